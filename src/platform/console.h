@@ -1,0 +1,52 @@
+// The console: plain lines on standard output before and after the full-screen phase, and the
+// file layer's messages during it. Texts arrive as CP437 and leave as UTF-8; bytes below 0x20
+// (BEL, CR, LF) stay control characters. Tests put a recording console in place of the real one.
+#ifndef FRISTWARTE_PLATFORM_CONSOLE_H_
+#define FRISTWARTE_PLATFORM_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Writes CP437 text without a line end.
+  virtual void Write(std::string_view cp437) = 0;
+  // Writes CP437 text and a line end.
+  void WriteLine(std::string_view cp437) {
+    Write(cp437);
+    Write("\n");
+  }
+  // Reads one line (without its end) as CP437. Returns false at the end of input, so that a run
+  // without a console (a cron job) goes on at once instead of waiting.
+  virtual bool ReadLine(std::string* line) = 0;
+  // Reads one key press; returns false at the end of input.
+  virtual bool ReadKey(char* key) = 0;
+  virtual void Delay(int milliseconds) = 0;
+  // Pushes written text out (before the screen changes hands or the program ends).
+  virtual void Flush() = 0;
+};
+
+// Standard input and output of the process.
+class RealConsole : public Console {
+ public:
+  void Write(std::string_view cp437) override;
+  bool ReadLine(std::string* line) override;
+  bool ReadKey(char* key) override;
+  void Delay(int milliseconds) override;
+  void Flush() override;
+};
+
+// The console in use; the real one unless a test has put another in place.
+Console& TheConsole();
+// Replaces the console (nullptr restores the real one). Returns the previous one.
+Console* SetConsole(Console* console);
+
+// Waits until the user presses Enter; at the end of input it goes on at once.
+void WaitForEnter();
+
+}  // namespace platform
+
+#endif  // FRISTWARTE_PLATFORM_CONSOLE_H_

@@ -1,0 +1,40 @@
+// The PC's code page 437: every text of the program is held in it, and this table turns it into
+// Unicode where text leaves the program (terminal, console, print system) and back on entry.
+#ifndef FRISTWARTE_PLATFORM_CP437_H_
+#define FRISTWARTE_PLATFORM_CP437_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The code point shown for each byte; 0x01-0x1F and 0x7F are the PC's symbols.
+char32_t Cp437ToCodePoint(uint8_t byte);
+
+// The byte for a code point, or nothing when code page 437 lacks the character.
+std::optional<uint8_t> CodePointToCp437(char32_t code_point);
+
+enum class ControlBytes {
+  kAsSymbols,  // every byte becomes its glyph (screen cells, printouts of graphics)
+  kKeep,       // bytes below 0x20 stay control characters (console lines: BEL, CR, LF)
+};
+
+// Converts CP437 bytes to UTF-8.
+std::string Cp437ToUtf8(std::string_view cp437, ControlBytes controls);
+
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(char32_t code_point, std::string* out);
+
+// Converts UTF-8 to CP437. Returns nothing when the text is not valid UTF-8 or holds a character
+// that code page 437 lacks; the caller that reads input refuses such a text.
+std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+
+// The CP437 form of a UTF-8 literal of the program's own texts ("Größe"). REQUIRES: every
+// character of the literal exists in code page 437 (checked; a missing one aborts).
+std::string Cp(std::string_view utf8_literal);
+
+}  // namespace platform
+
+#endif  // FRISTWARTE_PLATFORM_CP437_H_

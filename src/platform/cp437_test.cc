@@ -1,0 +1,49 @@
+#include "platform/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+TEST(Cp437, EveryByteSurvivesTheRoundTripThroughUtf8) {
+  for (int b = 1; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    const std::string utf8 = Cp437ToUtf8(one, ControlBytes::kAsSymbols);
+    EXPECT_EQ(Utf8ToCp437(utf8), one) << "byte " << b;
+  }
+}
+
+TEST(Cp437, ConvertsTheProgramsTexts) {
+  struct {
+    const char* utf8;
+    const char* cp437;
+  } kCases[] = {
+      {"Größe", "Gr\x94\xE1" "e"},
+      {"Bestätigung", "Best\x84tigung"},
+      {"Übermäßig", "\x9A" "berm\x84\xE1ig"},
+      {"≡", "\xF0"},
+      {"┌─┤", "\xDA\xC4\xB4"},
+      {"░", "\xB0"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Cp(c.utf8), c.cp437) << c.utf8;
+    EXPECT_EQ(Cp437ToUtf8(c.cp437, ControlBytes::kKeep), c.utf8);
+  }
+}
+
+TEST(Cp437, ControlBytesStayOrBecomeSymbols) {
+  EXPECT_EQ(Cp437ToUtf8("\x07" "A\r\n", ControlBytes::kKeep), "\x07" "A\r\n");
+  EXPECT_EQ(Cp437ToUtf8("\x07\x7F", ControlBytes::kAsSymbols), "•⌂");
+  EXPECT_EQ(Cp437ToUtf8("\x01\x1F", ControlBytes::kAsSymbols), "☺▼");
+}
+
+TEST(Cp437, RefusesCharactersTheCodePageLacksAndBrokenUtf8) {
+  const char* kRefused[] = {"€", "ł", "\xC3", "\xC3\x28", "\xE2\x94", "\xC0\xAF", "\xED\xA0\x80",
+                            "\xF4\x90\x80\x80", "\xFF"};
+  for (const char* s : kRefused) EXPECT_FALSE(Utf8ToCp437(s).has_value()) << s;
+  EXPECT_EQ(Utf8ToCp437("ok"), "ok");
+  EXPECT_EQ(CodePointToCp437(0x03B2), 0xE1);  // beta typed for sharp s
+}
+
+}  // namespace
+}  // namespace platform
