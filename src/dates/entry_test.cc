@@ -1,0 +1,75 @@
+#include "dates/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dates/calendar.h"
+#include "dates/today.h"
+#include "divers/clock.h"
+#include "testing/fake_host_clock.h"
+
+namespace dates {
+namespace {
+
+class EntryTest : public ::testing::Test {
+ protected:
+  EntryTest() {
+    divers::SetHostClock(&clock_);
+    clock_.Set(1994, 3, 5, 12, 0, 0);
+    RefreshToday();
+  }
+  ~EntryTest() override {
+    divers::SetHostClock(nullptr);
+    ResetDateUnit();
+  }
+  fwtest::FakeHostClock clock_;
+};
+
+TEST_F(EntryTest, TakesTheFirstAllowedKindThatFits) {
+  const int32_t today = EncodeDate(5, 3, 1994);
+  struct {
+    std::string text;
+    EntryKind allowed, default_kind;
+    EntryKind kind;
+    int32_t value;
+  } kCases[] = {
+      {"", 2, 2, kDeadlineEntry, 21},
+      {"-", 2, 2, kDeadlineEntry, 0},
+      {"3 Wochen", 2, 2, kDeadlineEntry, 21},
+      {"14.12.1994", 2, 2, kNoEntry, 0},
+      {"12:00", 4, 4, kTimeEntry, TicksOfTime(12, 0, 0)},
+      {"", 4, 4, kTimeEntry, TicksOfTime(12, 0, 0)},
+      {"x", 4, 4, kNoEntry, 0},
+      {"14.12.1994", 4, 4, kNoEntry, 0},
+      {"14.12.1994", 5, 1, kNoEntry, 0},
+      {"14.12.94", 3, 1, kDateEntry, EncodeDate(14, 12, 1994)},
+      {"3 Wochen", 3, 1, kDeadlineEntry, 21},
+      {"Nein", 3, 1, kDeadlineEntry, 21},
+      {"12.5", 3, 1, kDateEntry, EncodeDate(15, 12, 2005)},
+      {"", 3, 1, kDateEntry, today},
+      {"-", 3, 1, kDateEntry, 0},
+      {"", 3, 2, kDeadlineEntry, 21},
+      {"-", 3, 2, kDeadlineEntry, 0},
+      {"14.12.94", 3, 2, kDateEntry, EncodeDate(14, 12, 1994)},
+      {"", 1, 2, kDateEntry, today},
+      {"3 Wochen", 1, 1, kNoEntry, 0},
+      {"x", 3, 1, kNoEntry, 0},
+      {"14.12.94", 0, 0, kNoEntry, 0},
+      // Length limits count blanks: 12 characters are no date, 41 no deadline.
+      {" 14.12.1994 ", 1, 1, kNoEntry, 0},
+      {" 14.12.1994 ", 3, 1, kNoEntry, 0},
+      {"3 Wochen" + std::string(32, ' '), 2, 1, kDeadlineEntry, 21},
+      {"3 Wochen" + std::string(33, ' '), 2, 1, kNoEntry, 0},
+      {std::string(255, 'x'), 7, 1, kNoEntry, 0},
+  };
+  for (const auto& c : kCases) {
+    int32_t value = -99;
+    EXPECT_EQ(ReadEntry(c.text, c.allowed, c.default_kind, &value), c.kind)
+        << "«" << c.text << "» allowed " << int{c.allowed};
+    EXPECT_EQ(value, c.value) << "«" << c.text << "» allowed " << int{c.allowed};
+  }
+}
+
+}  // namespace
+}  // namespace dates

@@ -1,0 +1,33 @@
+#include "divers/helpers_startup.h"
+
+#include <string>
+#include <vector>
+
+#include "divers/params.h"
+#include "divers/program_files.h"
+#include "divers/text_helpers.h"
+#include "platform/host_env.h"
+#include "platform/process.h"
+
+namespace divers {
+
+void StartHelpers(int argc, const char* const* argv) {
+  std::vector<std::string> parameters;
+  for (int i = 1; i < argc; ++i) parameters.push_back(HostToText(argv[i]).str());
+  SetProgramParameters(std::move(parameters));
+  SetInfoMode(ParamValue("?"));
+
+  std::string current;
+  if (!platform::TheHostEnv().CurrentDir(&current)) platform::RuntimeErrorStop(3, "GetDir", "");
+  FindProgramPaths(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+  FindTempDir();
+}
+
+Text UnitBannerLine(std::string_view unit_name, std::string_view version, std::string_view rest) {
+  std::string line(PadRight(std::string("Unit ").append(unit_name), 32).view());
+  line.append(version);
+  line.append(rest);
+  return Text(line);
+}
+
+}  // namespace divers

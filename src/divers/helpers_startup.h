@@ -1,0 +1,25 @@
+// The helpers' start-up, the first thing the program does with its command line: it takes over
+// the parameters, sets the information switch and finds the program's file names and its
+// temporary directory. Also the banner line that each unit writes in information mode.
+#ifndef FRISTWARTE_DIVERS_HELPERS_STARTUP_H_
+#define FRISTWARTE_DIVERS_HELPERS_STARTUP_H_
+
+#include <string_view>
+
+#include "divers/counted_string.h"
+
+namespace divers {
+
+// Takes argv[1..argc-1] as the program's parameters (UTF-8 turned into CP437), sets InfoMode
+// from the parameter "?", then runs FindProgramPaths with argv[0] and FindTempDir. Stops the
+// program with run-time error 3 when the current directory cannot be read, and with the error of
+// the failed change when the return from the temporary directory fails.
+void StartHelpers(int argc, const char* const* argv);
+
+// A unit's banner line: "Unit <name>" padded with blanks to 32 characters, the version text
+// ("Ver. 1.16"), then `rest`. CP437 in and out.
+Text UnitBannerLine(std::string_view unit_name, std::string_view version, std::string_view rest);
+
+}  // namespace divers
+
+#endif  // FRISTWARTE_DIVERS_HELPERS_STARTUP_H_

@@ -1,0 +1,71 @@
+#include "divers/params.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace divers {
+namespace {
+
+class ParamValueTest : public ::testing::Test {
+ protected:
+  ~ParamValueTest() override { SetProgramParameters({}); }
+};
+
+TEST_F(ParamValueTest, FindsTheNameInItsThreeFormsAndCutsTheValue) {
+  struct {
+    std::vector<std::string> parameters;
+    const char* name;
+    bool found;
+    std::string value;
+  } kCases[] = {
+      {{"/F=KUNDEN"}, "F", true, "KUNDEN"},
+      {{"-f:kunden"}, "F", true, "KUNDEN"},
+      {{"f=kunden"}, "F", true, "KUNDEN"},
+      {{"/x/F=KUNDEN"}, "F", true, "KUNDEN"},
+      {{"/F = kun den"}, "f", true, "KUNDEN"},
+      {{"/F=A-B"}, "F", true, "A"},
+      {{"/F=A/B"}, "F", true, "A"},
+      {{"/F="}, "F", true, ""},
+      {{"/F"}, "F", true, ""},
+      {{"/CHECK"}, "CHECK", true, ""},
+      {{"/check"}, "Check", true, ""},
+      {{"/CHECK"}, "F", false, ""},
+      {{"/FAST"}, "F", true, ""},
+      {{"/CHECK", "/F=Test"}, "F", true, "TEST"},
+      {{"/F=erst", "/F=zweit"}, "F", true, "ERST"},
+      {{"/FAST", "/F=zweit"}, "F", true, ""},
+      {{"/?"}, "?", true, ""},
+      {{"-?"}, "?", true, ""},
+      {{"?"}, "?", true, ""},
+      {{"/no87"}, "no87", true, ""},
+      {{"/NO87"}, "no87", true, ""},
+      {{"/F=m" + platform::Cp("ü") + "ller"}, "F", true, "M" + platform::Cp("Ü") + "LLER"},
+      {{}, "F", false, ""},
+      {{""}, "F", false, ""},
+      {{"   "}, "CHECK", false, ""},
+      // The bare name matches anywhere, so "F" is found inside "/CHECK=OFF" at its first "F".
+      {{"/CHECK=OFF"}, "F", true, ""},
+      // "/F" inside the text wins over an earlier bare "F".
+      {{"F/F:X"}, "F", true, "X"},
+  };
+  for (const auto& c : kCases) {
+    SetProgramParameters(c.parameters);
+    Text value("stale");
+    EXPECT_EQ(ParamValue(c.name, &value), c.found) << c.name;
+    EXPECT_EQ(value.view(), c.value) << c.name;
+  }
+}
+
+TEST_F(ParamValueTest, AValueIsCutAtTheTextCapacity) {
+  SetProgramParameters({"/F=" + std::string(300, 'a')});
+  Text value;
+  EXPECT_TRUE(ParamValue("F", &value));
+  EXPECT_EQ(value.view(), std::string(255, 'A'));
+}
+
+}  // namespace
+}  // namespace divers

@@ -1,0 +1,64 @@
+// Where the program lives and where its files go: the program's directory, name and path, the
+// directory it was started in, the directory for temporary files, and the names of the settings
+// file, the help file and the customer files built from them. These are host paths (bytes as
+// the file system takes them, any length; directories end in "/"); names are never upper-cased.
+#ifndef FRISTWARTE_DIVERS_PROGRAM_FILES_H_
+#define FRISTWARTE_DIVERS_PROGRAM_FILES_H_
+
+#include <string>
+#include <string_view>
+
+#include "divers/counted_string.h"
+
+namespace divers {
+
+struct ProgramFiles {
+  std::string program_dir;   // directory of the program file, ending in "/"
+  std::string program_name;  // the program file's name, as it was started ("fristwarte")
+  std::string start_dir;     // the current directory at start-up, ending in "/"
+  std::string temp_dir;      // directory for temporary files, ending in "/"
+};
+
+// The program's file names as found at start-up (all empty before).
+const ProgramFiles& TheProgramFiles();
+// For tests and the start-up: replaces them all.
+void SetProgramFiles(const ProgramFiles& files);
+
+const std::string& ProgramDir();
+const std::string& ProgramName();
+std::string ProgramPath();  // ProgramDir() + ProgramName()
+const std::string& StartDir();
+const std::string& TempDir();
+
+// Finds the program's directory and name from the name it was started by (argv[0]): a name
+// without "/" is looked up in PATH like a shell does (first executable file found; the current
+// directory when none is found), a relative path is taken against the current directory, and
+// "." and ".." are resolved by the text of the path. Symbolic links are not followed, so a link
+// to the program in another directory makes that directory the program's directory. An empty
+// name falls back to the file the system loaded.
+// REQUIRES: the current directory can be read (the helpers' start-up checks it).
+void FindProgramPaths(std::string_view invocation);
+
+// Sets StartDir to the current directory and TempDir to the directory named by the environment
+// variable "TEMP" when it can be entered, else to the program's directory. Returns to the start
+// directory afterwards; when that fails the program stops with the run-time error of the failed
+// directory change. REQUIRES: FindProgramPaths has run.
+void FindTempDir();
+
+// The full name of one of the program's files. A name with an extension: the directory is TempDir
+// when the extension begins with "$", otherwise ProgramDir ("KUNDEN", "KDB" gives
+// /opt/fw/KUNDEN.KDB). An empty name stands for the program's own file: its extension, when its
+// name has one, is replaced, otherwise "." and the extension are appended ("", "INI" gives
+// /opt/fw/fristwarte.INI). Name and extension are CP437 program texts and enter the path as
+// UTF-8. No length limit.
+std::string BuildFileName(std::string_view name, std::string_view extension);
+
+// A host path or argument as a program text: UTF-8 becomes CP437, a character the code page lacks
+// becomes "_". Longer texts are cut at 255.
+Text HostToText(std::string_view host);
+// A program text as a host path piece: CP437 becomes UTF-8.
+std::string TextToHost(std::string_view cp437);
+
+}  // namespace divers
+
+#endif  // FRISTWARTE_DIVERS_PROGRAM_FILES_H_

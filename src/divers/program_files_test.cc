@@ -1,0 +1,230 @@
+#include "divers/program_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "divers/helpers_startup.h"
+#include "divers/params.h"
+#include "platform/cp437.h"
+#include "testing/fake_host_env.h"
+#include "testing/program_end.h"
+#include "testing/recording_console.h"
+
+namespace divers {
+namespace {
+
+class ProgramFilesTest : public ::testing::Test {
+ protected:
+  ~ProgramFilesTest() override {
+    SetProgramFiles({});
+    SetProgramParameters({});
+    SetInfoMode(false);
+  }
+  fwtest::FakeHostEnv env_;
+};
+
+TEST_F(ProgramFilesTest, FindsTheProgramsDirectoryFromTheNameItWasStartedBy) {
+  struct {
+    const char* cwd;
+    const char* invocation;
+    const char* path;  // nullptr: PATH not set
+    std::vector<std::string> executables;
+    const char* dir;
+    const char* name;
+  } kCases[] = {
+      {"/home/u", "/opt/fw/fristwarte", "/usr/bin", {}, "/opt/fw/", "fristwarte"},
+      {"/home/u", "./fristwarte", "/usr/bin", {}, "/home/u/", "fristwarte"},
+      {"/home/u/work", "../bin/fw", nullptr, {}, "/home/u/bin/", "fw"},
+      {"/w", "bin/../sub/./fw", nullptr, {}, "/w/sub/", "fw"},
+      {"/w", "/a/b/../../../c/fw", nullptr, {}, "/c/", "fw"},
+      {"/w", "//opt//fw///fristwarte", nullptr, {}, "/opt/fw/", "fristwarte"},
+      {"/", "fw.bin", nullptr, {}, "/", "fw.bin"},
+      {"/w/", "./x", nullptr, {}, "/w/", "x"},
+      // A name without "/" is looked up in PATH: the first entry with an executable file wins.
+      {"/w", "fw", "/usr/bin:/opt/a:/opt/b", {"/opt/b/fw", "/opt/a/fw"}, "/opt/a/", "fw"},
+      {"/w", "fw", "/usr/bin:/opt/a", {"/opt/a/fwx"}, "/w/", "fw"},
+      {"/w", "fw", "/usr/bin::/opt/a", {"/w/fw", "/opt/a/fw"}, "/w/", "fw"},
+      {"/w", "fw", "bin:/opt/a", {"/w/bin/fw", "/opt/a/fw"}, "/w/bin/", "fw"},
+      {"/w", "fw", "/opt/a/", {"/opt/a/fw"}, "/opt/a/", "fw"},
+      {"/w", "fw", nullptr, {"/usr/bin/fw"}, "/w/", "fw"},
+  };
+  for (const auto& c : kCases) {
+    fwtest::FakeHostEnv env;
+    env.SetCurrentDir(c.cwd);
+    if (c.path) env.SetVar("PATH", c.path);
+    for (const std::string& e : c.executables) env.AddExecutable(e);
+    FindProgramPaths(c.invocation);
+    EXPECT_EQ(ProgramDir(), c.dir) << c.invocation << " in " << c.cwd;
+    EXPECT_EQ(ProgramName(), c.name) << c.invocation << " in " << c.cwd;
+    EXPECT_EQ(ProgramPath(), std::string(c.dir) + c.name);
+  }
+}
+
+TEST_F(ProgramFilesTest, AStartWithoutAnyNameTakesTheFileTheSystemLoaded) {
+  env_.SetCurrentDir("/w");
+  env_.SetExecutablePath("/usr/local/bin/fristwarte");
+  FindProgramPaths("");
+  EXPECT_EQ(ProgramPath(), "/usr/local/bin/fristwarte");
+}
+
+TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirectory) {
+  struct {
+    const char* temp;  // nullptr: not set
+    bool enterable;
+    bool refused;
+    const char* want;
+  } kCases[] = {
+      {"/tmp", true, false, "/tmp/"},
+      {"/tmp/", true, false, "/tmp/"},
+      {"/var/tmp/fw", true, false, "/var/tmp/fw/"},
+      {nullptr, false, false, "/opt/fw/"},
+      {"", false, false, "/opt/fw/"},
+      {"/gibt/es/nicht", false, false, "/opt/fw/"},
+      {"/root/tmp", true, true, "/opt/fw/"},
+  };
+  for (const auto& c : kCases) {
+    fwtest::FakeHostEnv env;
+    env.SetCurrentDir("/home/u");
+    if (c.temp) env.SetVar("TEMP", c.temp);
+    if (c.temp && c.enterable) env.AddDir(c.temp);
+    if (c.temp && c.refused) env.RefuseDir(c.temp);
+    SetProgramFiles({"/opt/fw/", "fristwarte", "", ""});
+    FindTempDir();
+    EXPECT_EQ(TempDir(), c.want) << (c.temp ? c.temp : "(unset)");
+    EXPECT_EQ(StartDir(), "/home/u/");
+    EXPECT_EQ(env.current_dir(), "/home/u");
+  }
+}
+
+TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryStopsTheProgram) {
+  fwtest::RecordingConsole console;
+  fwtest::ProgramEndCatcher catcher;
+  env_.SetCurrentDir("/home/u");
+  env_.SetVar("TEMP", "/tmp");
+  env_.AddDir("/tmp");
+  env_.RefuseDir("/home/u");
+  SetProgramFiles({"/opt/fw/", "fristwarte", "", ""});
+  EXPECT_EQ(catcher.Run([] { FindTempDir(); }), 5);
+  EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u\n");
+}
+
+TEST_F(ProgramFilesTest, BuildsTheNamesOfTheProgramsFiles) {
+  struct {
+    const char* program_dir;
+    const char* program_name;
+    std::string name;
+    const char* extension;
+    std::string want;
+  } kCases[] = {
+      {"/opt/fw/", "fristwarte", "", "INI", "/opt/fw/fristwarte.INI"},
+      {"/opt/fw/", "fristwarte", "", "HLP", "/opt/fw/fristwarte.HLP"},
+      {"/opt/fw/", "fristwarte", "KUNDEN", "KDB", "/opt/fw/KUNDEN.KDB"},
+      {"/opt/fw/", "fristwarte", "", "$$$", "/tmp/fristwarte.$$$"},
+      {"/opt/fw/", "fristwarte", "KUNDEN", "$$$", "/tmp/KUNDEN.$$$"},
+      {"/opt/fw/", "PROG.EXE", "", "INI", "/opt/fw/PROG.INI"},
+      {"/opt/fw/", "fw.tar.gz", "", "INI", "/opt/fw/fw.tar.INI"},
+      {"/opt/fw/", "fw.", "", "INI", "/opt/fw/fw.INI"},
+      {"/opt/fw/", ".fw", "", "INI", "/opt/fw/.fw.INI"},
+      {"/opt/fw.d/", "prog", "", "INI", "/opt/fw.d/prog.INI"},
+      {"/opt/fw/", "fristwarte", platform::Cp("MÜLLER"), "KDB", "/opt/fw/MÜLLER.KDB"},
+      {"/opt/fw/", "fristwarte", std::string(80, 'K'), "KDB",
+       "/opt/fw/" + std::string(80, 'K') + ".KDB"},
+  };
+  for (const auto& c : kCases) {
+    SetProgramFiles({c.program_dir, c.program_name, "/home/u/", "/tmp/"});
+    EXPECT_EQ(BuildFileName(c.name, c.extension), c.want);
+  }
+  const std::string deep = "/" + std::string(300, 'd') + "/";
+  SetProgramFiles({deep, "fristwarte", "/", "/tmp/"});
+  EXPECT_EQ(BuildFileName("", "INI"), deep + "fristwarte.INI");
+}
+
+TEST_F(ProgramFilesTest, HostTextsBecomeCp437AndBack) {
+  struct {
+    const char* host;
+    std::string text;
+  } kCases[] = {
+      {"kunden", "kunden"},
+      {"Müller", platform::Cp("Müller")},
+      {"Łódź", "_" + platform::Cp("ó") + "d_"},
+      {"a\xFF"
+       "b",
+       "a_b"},
+      {"\xC3", "_"},
+      {"\xC3(", "_("},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(HostToText(c.host).view(), c.text) << c.host;
+  EXPECT_EQ(TextToHost(platform::Cp("Größe")), "Größe");
+}
+
+TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
+  env_.SetCurrentDir("/home/u");
+  env_.SetVar("PATH", "/usr/bin:/opt/fw");
+  env_.AddExecutable("/opt/fw/fristwarte");
+  env_.SetVar("TEMP", "/tmp");
+  env_.AddDir("/tmp");
+  const char* argv[] = {"fristwarte", "/F=Müller", "/?"};
+  StartHelpers(3, argv);
+  EXPECT_TRUE(InfoMode());
+  EXPECT_EQ(ProgramParameters(), (std::vector<std::string>{platform::Cp("/F=Müller"), "/?"}));
+  Text value;
+  EXPECT_TRUE(ParamValue("F", &value));
+  EXPECT_EQ(value.view(), platform::Cp("MÜLLER"));
+  EXPECT_EQ(ProgramPath(), "/opt/fw/fristwarte");
+  EXPECT_EQ(StartDir(), "/home/u/");
+  EXPECT_EQ(TempDir(), "/tmp/");
+
+  const char* plain[] = {"/opt/fw/fristwarte", "/CHECK"};
+  StartHelpers(2, plain);
+  EXPECT_FALSE(InfoMode());
+}
+
+TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
+  fwtest::RecordingConsole console;
+  fwtest::ProgramEndCatcher catcher;
+  env_.SetCurrentDir("");
+  const char* argv[] = {"fristwarte"};
+  EXPECT_EQ(catcher.Run([&] { StartHelpers(1, argv); }), 3);
+  EXPECT_EQ(console.text(), "Runtime error 3 at GetDir\n");
+}
+
+TEST(UnitBannerLine, PadsTheUnitNameTo32Characters) {
+  EXPECT_EQ(UnitBannerLine("Datum", "Ver. 1.16", " Rest").view(),
+            "Unit Datum                      Ver. 1.16 Rest");
+}
+
+// On the real host: a symbolic link to the program, found through PATH, makes the link's
+// directory the program's directory.
+TEST(ProgramFilesOnTheHost, ASymbolicLinkToTheProgramIsNotFollowed) {
+  char pattern[] = "/tmp/fw_paths_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  ASSERT_EQ(mkdir((root + "/install").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((root + "/data").c_str(), 0755), 0);
+  { std::ofstream(root + "/install/fristwarte") << "#!/bin/sh\n"; }
+  ASSERT_EQ(chmod((root + "/install/fristwarte").c_str(), 0755), 0);
+  ASSERT_EQ(symlink((root + "/install/fristwarte").c_str(), (root + "/data/fristwarte").c_str()),
+            0);
+  const char* saved_path = std::getenv("PATH");
+  const std::string old_path = saved_path ? saved_path : "";
+  setenv("PATH", (root + "/data:" + old_path).c_str(), 1);
+
+  FindProgramPaths("fristwarte");
+  EXPECT_EQ(ProgramDir(), root + "/data/");
+  FindProgramPaths(root + "/data/../data/fristwarte");
+  EXPECT_EQ(ProgramDir(), root + "/data/");
+
+  setenv("PATH", old_path.c_str(), 1);
+  SetProgramFiles({});
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
+}  // namespace divers
