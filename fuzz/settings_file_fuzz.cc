@@ -1,0 +1,69 @@
+// Feeds arbitrary bytes to the settings-file reader with the program's six blocks registered:
+// a block is either loaded whole from its place in the file or keeps its value; after a save
+// of all blocks, a fresh load gives back exactly what was saved, without a report.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "persistence/heap_reserve.h"
+#include "persistence/settings_file.h"
+#include "testing/mem_file_system.h"
+#include "testing/program_end.h"
+#include "testing/recording_console.h"
+
+namespace {
+
+constexpr char kPath[] = "/f/FW.INI";
+constexpr uint16_t kSizes[] = {39, 1288, 258, 1848, 26, 256};
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+struct Blocks {
+  explicit Blocks(char base) {
+    for (size_t i = 0; i < data.size(); ++i) data[i].assign(kSizes[i], base + i);
+  }
+  void RegisterWith(persistence::SettingsFile& file) {
+    for (auto& block : data) file.Register(block.data(), static_cast<uint16_t>(block.size()));
+  }
+  std::array<std::string, 6> data;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  fwtest::MemFileSystem fs;
+  fwtest::RecordingConsole console;
+  fwtest::ProgramEndCatcher catcher;
+  fs.SetFile(kPath, bytes);
+
+  Blocks blocks('a');
+  persistence::SettingsFile file;
+  file.Init(kPath, "Fristwarte Setup");
+  blocks.RegisterWith(file);
+  file.LoadAll();
+  for (size_t i = 0; i < blocks.data.size(); ++i) {
+    const std::string untouched(kSizes[i], static_cast<char>('a' + i));
+    const size_t at = 256 + static_cast<size_t>(file.SeekOf(static_cast<int>(i))) + 3;
+    Require(blocks.data[i] == untouched ||
+            (at + kSizes[i] <= bytes.size() && bytes.compare(at, kSizes[i], blocks.data[i]) == 0));
+  }
+  file.SaveAll();
+  file.Done();
+
+  console.Clear();
+  Blocks again('A');
+  persistence::SettingsFile reread;
+  reread.Init(kPath, "Fristwarte Setup");
+  again.RegisterWith(reread);
+  reread.LoadAll();
+  Require(again.data == blocks.data);
+  Require(console.text().empty());
+  reread.Done();
+  persistence::ResetHeapReserve();
+  return 0;
+}

@@ -1,0 +1,41 @@
+// The collection a record file loads all its records into and saves them from. The customer
+// collections implement it; PlainCollection keeps the records in file order.
+#ifndef FRISTWARTE_PERSISTENCE_COLLECTION_H_
+#define FRISTWARTE_PERSISTENCE_COLLECTION_H_
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace persistence {
+
+class Collection {
+ public:
+  virtual ~Collection() = default;
+  virtual int32_t ItemCount() const = 0;
+  // The bytes of the item at index (from 0), exactly one record long.
+  // REQUIRES: 0 <= index < ItemCount().
+  virtual std::span<const uint8_t> ItemBytes(int32_t index) const = 0;
+  // Takes a copy of a record read from the file; a sorted collection places it by its key (and
+  // may refuse it).
+  virtual void InsertRecord(std::span<const uint8_t> record) = 0;
+};
+
+// Records in the order inserted.
+class PlainCollection : public Collection {
+ public:
+  int32_t ItemCount() const override { return static_cast<int32_t>(items_.size()); }
+  std::span<const uint8_t> ItemBytes(int32_t index) const override { return items_[index]; }
+  void InsertRecord(std::span<const uint8_t> record) override {
+    items_.emplace_back(record.begin(), record.end());
+  }
+  void Clear() { items_.clear(); }
+  const std::vector<std::vector<uint8_t>>& items() const { return items_; }
+
+ private:
+  std::vector<std::vector<uint8_t>> items_;
+};
+
+}  // namespace persistence
+
+#endif  // FRISTWARTE_PERSISTENCE_COLLECTION_H_

@@ -1,0 +1,67 @@
+// Load and save of a customer-sized record file (175-byte records) on the real disk, for counts
+// up to the collection limit of 16380: both grow linearly with the count.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "persistence/collection.h"
+#include "persistence/record_file.h"
+
+namespace {
+
+std::string ScratchFile() {
+  static std::string dir = [] {
+    char pattern[] = "/tmp/fw-bench-XXXXXX";
+    return std::string(mkdtemp(pattern));
+  }();
+  return dir + "/KUNDEN.KDB";
+}
+
+persistence::PlainCollection Records(int n) {
+  persistence::PlainCollection coll;
+  std::vector<uint8_t> record(175);
+  for (int i = 0; i < n; ++i) {
+    record[0] = static_cast<uint8_t>(i);
+    coll.InsertRecord(record);
+  }
+  return coll;
+}
+
+void BM_SaveCollection(benchmark::State& state) {
+  const persistence::PlainCollection coll = Records(static_cast<int>(state.range(0)));
+  persistence::RecordFile file;
+  file.SetHeader("Kundendatenbank V1");
+  file.Init(ScratchFile(), 175, false);
+  for (auto _ : state) {
+    file.Safety();
+    file.FWrite_Coll(coll);
+  }
+  file.Done();
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_LoadCollection(benchmark::State& state) {
+  persistence::RecordFile file;
+  file.SetHeader("Kundendatenbank V1");
+  file.Init(ScratchFile(), 175, false);
+  file.Safety();
+  file.FWrite_Coll(Records(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    persistence::PlainCollection loaded;
+    file.FRead_Coll(loaded);
+    benchmark::DoNotOptimize(loaded.ItemCount());
+  }
+  file.Done();
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_SaveCollection)->RangeMultiplier(4)->Range(16, 16380)->Complexity();
+BENCHMARK(BM_LoadCollection)->RangeMultiplier(4)->Range(16, 16380)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

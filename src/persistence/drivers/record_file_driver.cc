@@ -1,0 +1,44 @@
+// Opens a record file, loads all its records and saves a collection of new ones through the
+// safety copy, as the program saves a customer file. Usage:
+//   record_file_driver FILE COUNT GENERATION
+// The file holds the header "Kundendatenbank V1" and records of 175 bytes; record i of the new
+// contents is filled from GENERATION and i, so that two generations differ in every record.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "persistence/collection.h"
+#include "persistence/record_file.h"
+#include "platform/console.h"
+#include "platform/process.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s FILE COUNT GENERATION\n", argv[0]);
+    return 2;
+  }
+  const std::string name = argv[1];
+  const int count = std::atoi(argv[2]);
+  const int generation = std::atoi(argv[3]);
+  constexpr uint16_t kRecordSize = 175;
+
+  persistence::RecordFile file;
+  file.SetHeader("Kundendatenbank V1");
+  file.Init(name, kRecordSize, false);
+  persistence::PlainCollection loaded;
+  file.FRead_Coll(loaded);
+  platform::TheConsole().WriteLine("geladen: " + std::to_string(loaded.ItemCount()));
+
+  persistence::PlainCollection coll;
+  std::vector<uint8_t> record(kRecordSize);
+  for (int i = 0; i < count; ++i) {
+    for (int b = 0; b < kRecordSize; ++b) record[b] = static_cast<uint8_t>(generation * 31 + i + b);
+    coll.InsertRecord(record);
+  }
+  file.Safety();
+  file.FWrite_Coll(coll);
+  file.Done();
+  platform::TheConsole().WriteLine("gespeichert: " + std::to_string(coll.ItemCount()));
+  platform::EndProgram(0);
+}

@@ -1,0 +1,63 @@
+// Unit File: the existence test shared by the record files and the settings file, the DOS file
+// attributes as the program sees them on this host, the header of a new settings file, and the
+// one safe way the file layer replaces a file's contents (a complete temporary file renamed over
+// it). Every host access goes through platform::TheFileSystem().
+#ifndef FRISTWARTE_PERSISTENCE_FILE_ACCESS_H_
+#define FRISTWARTE_PERSISTENCE_FILE_ACCESS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "divers/counted_string.h"
+
+namespace persistence {
+
+// DOS attribute bits.
+inline constexpr uint8_t kReadOnly = 0x01;
+inline constexpr uint8_t kHidden = 0x02;
+inline constexpr uint8_t kSystem = 0x04;
+inline constexpr uint8_t kDirectory = 0x10;
+inline constexpr uint8_t kArchive = 0x20;
+
+// The suffix of the temporary file that holds a file's new contents until it replaces the file.
+// Names the safety-copy rule produces never end in it.
+inline constexpr std::string_view kNewContentsSuffix = "~neu";
+
+// True for a regular file (links followed); false for a directory, any other kind, a missing
+// name, or a name that cannot be examined.
+bool FileExists(const std::string& name);
+
+// The file's attributes: kArchive, plus kReadOnly when its owner may not write it; kDirectory
+// for a directory; 0 for a missing name.
+uint8_t GetFileAttributes(const std::string& name);
+
+// Applies attributes: without kReadOnly the owner gets the write permission back (other bits
+// stay); with it every write permission goes. Hidden and system have no counterpart here and are
+// ignored, as is a missing file. Returns 0 or the I/O error code.
+int SetFileAttributes(const std::string& name, uint8_t attributes);
+
+// Replaces the file's contents by bytes: writes them to name + kNewContentsSuffix, flushes it,
+// renames it over the file and flushes the directory, so that the file holds either its old or
+// its new contents at every moment. On failure the temporary file is removed (as far as that
+// works), *operation names the failed step and the I/O error code is returned; 0 on success.
+int ReplaceFileContents(const std::string& name, std::string_view bytes, const char** operation);
+
+// Removes name + kNewContentsSuffix when an interrupted replacement left it. It never holds the
+// only copy of anything: the file it was meant for still has its old contents.
+void RemoveLeftoverNewContents(const std::string& name);
+
+// The 256-byte header block of a settings file: the characters of text from byte 0, 0x1A after
+// them, zeros, and 0x1A in byte 255.
+std::string SettingsHeaderBlock(const divers::Text& text);
+
+// Creates (or replaces) the file name holding exactly the header block of text. A failure ends
+// the program through the run-time error stop.
+void CreateHeaderFile(const std::string& name, const divers::Text& text);
+
+// A host path as a CP437 text for the console: UTF-8 names are converted, other bytes kept.
+std::string DisplayName(const std::string& name);
+
+}  // namespace persistence
+
+#endif  // FRISTWARTE_PERSISTENCE_FILE_ACCESS_H_

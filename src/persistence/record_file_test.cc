@@ -1,0 +1,458 @@
+#include "persistence/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/signal_hold.h"
+#include "testing/mem_file_system.h"
+#include "testing/program_end.h"
+#include "testing/recording_console.h"
+#include "testing/stamped_record_file.h"
+
+namespace persistence {
+namespace {
+
+using platform::Cp;
+
+constexpr char kPath[] = "/d/KUNDEN.KDB";
+constexpr char kCopy[] = "/d/KUNDEN.$DB";
+const std::string kHeader = "Test V1\x1A";  // header text and its end mark: HeaderSize 8
+
+std::string Record(int i, int size) {
+  std::string r(size, static_cast<char>('a' + i % 26));
+  r[0] = static_cast<char>(i & 0xFF);
+  return r;
+}
+
+std::string Records(int first, int n, int size) {
+  std::string all;
+  for (int i = first; i < first + n; ++i) all += Record(i, size);
+  return all;
+}
+
+PlainCollection CollectionOf(int first, int n, int size) {
+  PlainCollection coll;
+  for (int i = first; i < first + n; ++i) {
+    const std::string r = Record(i, size);
+    coll.InsertRecord({reinterpret_cast<const uint8_t*>(r.data()), r.size()});
+  }
+  return coll;
+}
+
+std::string Joined(const PlainCollection& coll) {
+  std::string all;
+  for (const auto& item : coll.items()) all.append(item.begin(), item.end());
+  return all;
+}
+
+class RecordFileTest : public ::testing::Test {
+ protected:
+  void Open(int record_size = 10, bool keep_read_only = false) {
+    file_.SetHeader("Test V1");
+    file_.Init(kPath, static_cast<uint16_t>(record_size), keep_read_only);
+  }
+  std::vector<std::string> Lines() const { return console_.Lines(); }
+
+  fwtest::MemFileSystem fs_;
+  fwtest::RecordingConsole console_;
+  fwtest::ProgramEndCatcher catcher_;
+  RecordFile file_;
+};
+
+TEST(SafetyCopyName, FollowsTheDollarRule) {
+  struct {
+    const char* file;
+    const char* copy;
+  } kCases[] = {
+      {"KUNDEN.KDB", "KUNDEN.$DB"},
+      {"A.$XY", "A.&XY"},
+      {"KUNDEN", "KUNDEN$00"},
+      {"KUNDEN.", "KUNDEN$00"},
+      {"NAME.TEXT", "NAME.TEXT$00"},
+      {"X.K", "X.$"},
+      {"/d/KUNDEN.KDB", "/d/KUNDEN.$DB"},
+      {"/data/v1.2/KUNDEN", "/data/v1.2/KUNDEN$00"},
+      {"/a.b/K.", "/a.b/K$00"},
+      {"X..", "X.$00"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(SafetyCopyName(c.file), c.copy) << c.file;
+}
+
+TEST_F(RecordFileTest, InitOnAMissingFileCreatesItWithTheHeaderOnly) {
+  Open();
+  EXPECT_EQ(fs_.File(kPath), kHeader);
+  EXPECT_EQ(file_.FSize(), 0);
+  EXPECT_EQ(file_.FPos(), 1);
+  EXPECT_TRUE(file_.is_open());
+  EXPECT_TRUE(file_.intact());
+  EXPECT_FALSE(file_.safety_copy());
+  EXPECT_EQ(file_.temp_name(), kCopy);
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
+  fs_.SetFile(kPath, kHeader + Records(100, 3, 175));
+  Open(175);
+  PlainCollection coll = CollectionOf(0, 24, 175);
+  fs_.ResetCounter();
+  file_.Safety();
+  EXPECT_TRUE(file_.safety_copy());
+  EXPECT_EQ(fs_.File(kCopy), kHeader + Records(100, 3, 175));
+  file_.FWrite_Coll(coll);
+
+  EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 24, 175));
+  EXPECT_EQ(fs_.FileNames(), std::vector<std::string>{kPath});
+  EXPECT_FALSE(file_.safety_copy());
+  EXPECT_EQ(file_.FSize(), 24);
+  EXPECT_TRUE(file_.intact());
+  std::vector<std::string> writes;
+  for (const std::string& op : fs_.log()) {
+    if (op.rfind("Write ", 0) == 0) writes.push_back(op);
+  }
+  // The copy of the old file, the header, 23 records, 1 record.
+  EXPECT_EQ(writes, (std::vector<std::string>{"Write 533", "Write 8", "Write 4025", "Write 175"}));
+  EXPECT_EQ(console_.text(), "");
+
+  PlainCollection loaded;
+  file_.FRead_Coll(loaded);
+  EXPECT_EQ(Joined(loaded), Records(0, 24, 175));
+}
+
+TEST_F(RecordFileTest, AnEmptyCollectionLeavesTheHeaderOnly) {
+  fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
+  Open();
+  file_.Safety();
+  file_.FWrite_Coll(PlainCollection());
+  EXPECT_EQ(fs_.File(kPath), kHeader);
+  EXPECT_EQ(file_.FSize(), 0);
+}
+
+TEST_F(RecordFileTest, ReportsTrailingBytesAndKeepsWholeRecords) {
+  fs_.SetFile(kPath, kHeader + Records(0, 2, 10) + "12345");
+  Open();
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         Cp("\aDatei nicht typverträglich oder Datenfehler !"), "33 8 10"}));
+  EXPECT_EQ(file_.FSize(), 2);
+  EXPECT_TRUE(file_.intact());
+  PlainCollection coll;
+  file_.FRead_Coll(coll);
+  EXPECT_EQ(Joined(coll), Records(0, 2, 10));
+}
+
+TEST_F(RecordFileTest, AForeignHeaderIsReportedAndTheFileStillUsed) {
+  fs_.SetFile(kPath, "Alt  V1\x1A" + Records(0, 1, 10));
+  Open();
+  EXPECT_EQ(Lines(), std::vector<std::string>{Cp("\aDatei nicht typverträglich !")});
+  EXPECT_TRUE(file_.intact());
+  uint8_t rec[10];
+  file_.FSeek(1);
+  file_.FRead(rec);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(rec), 10), Records(0, 1, 10));
+}
+
+TEST_F(RecordFileTest, SeeksOutsideTheRecordsAreReportedAndTolerated) {
+  fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
+  Open();
+  struct {
+    int32_t n;
+    bool reported;
+  } kCases[] = {{1, false}, {2, false}, {3, false}, {4, true}, {0, true}, {-5, true}};
+  for (const auto& c : kCases) {
+    console_.Clear();
+    file_.FSeek(c.n);
+    EXPECT_EQ(console_.text(), c.reported ? "\aSeekfehler !\n" : "") << c.n;
+    EXPECT_EQ(file_.FPos(), c.n);
+  }
+  EXPECT_TRUE(file_.intact());
+}
+
+TEST_F(RecordFileTest, NoTransferReachesTheHeaderBeforeTheFirstRecord) {
+  fs_.SetFile(kPath, kHeader + Records(0, 1, 10));
+  Open();
+  file_.FSeek(0);
+  console_.Clear();
+  const std::string other = Record(9, 10);
+  file_.FWrite(reinterpret_cast<const uint8_t*>(other.data()));
+  uint8_t rec[10];
+  file_.FSeek(0);
+  file_.FRead(rec);
+  EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"FWrite-Fehler IOResult=25", "\aSeekfehler !",
+                                               "FRead-Fehler IOResult=25"}));
+  EXPECT_FALSE(file_.intact());
+}
+
+TEST_F(RecordFileTest, WritingPastTheLastRecordRaisesTheCount) {
+  fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
+  Open();
+  const std::string r = Record(7, 10);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(r.data());
+  file_.FSeek(2);
+  file_.FWrite(bytes);
+  EXPECT_EQ(file_.FSize(), 2);
+  EXPECT_EQ(file_.FPos(), 3);
+  file_.FWrite(bytes);
+  EXPECT_EQ(file_.FSize(), 3);
+  file_.FAppend(bytes);
+  EXPECT_EQ(file_.FSize(), 4);
+  EXPECT_EQ(fs_.File(kPath), kHeader + Record(0, 10) + r + r + r);
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(RecordFileTest, AppendAfterTheSafetyCopyGoesToTheEndNotOverTheHeader) {
+  fs_.SetFile(kPath, kHeader + Records(0, 1, 10));
+  Open();
+  file_.FSeek(2);  // the append position, remembered across the reopen
+  file_.Safety();
+  const std::string r = Record(5, 10);
+  file_.FAppend(reinterpret_cast<const uint8_t*>(r.data()));
+  file_.FSave();
+  EXPECT_EQ(fs_.File(kPath), kHeader + Record(0, 10) + r);
+  EXPECT_FALSE(fs_.HasFile(kCopy));
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(RecordFileTest, RecordChangesCommittedByFSaveRemoveTheCopy) {
+  fs_.SetFile(kPath, kHeader + Records(0, 3, 10));
+  Open();
+  file_.Safety();
+  const std::string r = Record(20, 10);
+  file_.FSeek(2);
+  file_.FWrite(reinterpret_cast<const uint8_t*>(r.data()));
+  file_.FSave();
+  EXPECT_EQ(fs_.File(kPath), kHeader + Record(0, 10) + r + Record(2, 10));
+  EXPECT_FALSE(file_.safety_copy());
+  EXPECT_FALSE(fs_.HasFile(kCopy));
+}
+
+TEST_F(RecordFileTest, AnExistingTemporaryFileStopsSafetyAndTouchesNothing) {
+  fs_.SetFile(kPath, kHeader + Records(0, 1, 10));
+  Open();
+  fs_.SetFile(kCopy, "older copy");
+  EXPECT_EQ(catcher_.Run([&] { file_.Safety(); }), 1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         Cp("\aTemporärdatei /d/KUNDEN.$DB existiert bereits !"),
+                         Cp("möglicherweise ist die Datei /d/KUNDEN.KDB beschädigt."),
+                         Cp("Bitte prüfen sie dies und löschen ggf. die Temporärdatei !"),
+                         "----- stelle Arbeit ohne Sicherung aktueller Daten ein -----"}));
+  EXPECT_EQ(fs_.File(kCopy), "older copy");
+  EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
+}
+
+TEST_F(RecordFileTest, ACopyLeftByAnEarlierRunStopsTheOpenBeforeAnyWork) {
+  fs_.SetFile(kPath, kHeader + Records(0, 1, 10), 0444);
+  fs_.SetFile(kCopy, kHeader);
+  EXPECT_EQ(catcher_.Run([&] { Open(10, /*keep_read_only=*/true); }), 1);
+  EXPECT_EQ(Lines().size(), 4u);
+  EXPECT_EQ(Lines()[0], Cp("\aTemporärdatei /d/KUNDEN.$DB existiert bereits !"));
+  EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
+  EXPECT_EQ(fs_.Mode(kPath), 0444u);
+  EXPECT_EQ(fs_.File(kCopy), kHeader);
+}
+
+TEST_F(RecordFileTest, LeftoverHalfWrittenFilesAreRemovedAtTheOpen) {
+  fs_.SetFile(kPath, kHeader + Records(0, 1, 10));
+  fs_.SetFile(std::string(kPath) + "~neu", "half");
+  fs_.SetFile(std::string(kCopy) + "~neu", "half");
+  Open();
+  EXPECT_EQ(fs_.FileNames(), std::vector<std::string>{kPath});
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(RecordFileTest, AfterAReportedFailureTheSaveKeepsTheCopyAndStops) {
+  fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
+  Open();
+  uint8_t rec[10];
+  file_.FSeek(3);
+  file_.FRead(rec);  // beyond the end: a short read
+  ASSERT_FALSE(file_.intact());
+  console_.Clear();
+  console_.AddInputLine("");
+  file_.Safety();
+  EXPECT_EQ(console_.line_reads(), 1);
+  EXPECT_EQ(catcher_.Run([&] { file_.FWrite_Coll(CollectionOf(5, 1, 10)); }), 1);
+  EXPECT_EQ(Lines(), (std::vector<std::string>{
+                         Cp("\aDie Dateiverwaltung hatte mit Problemen zu kämpfen,"),
+                         Cp("die Möglicherweise die aktuellen Daten korrumpierten"),
+                         "\aDie Sicherung der Datei /d/KUNDEN.KDB verlief nicht",
+                         Cp("erfolgreich ! Bitte prüfen Sie die Daten und ersetzen diese"),
+                         "ggf. durch die der Sicherheitskopie /d/KUNDEN.$DB.",
+                         Cp("Die Temporärdatei muß anschließend gelöscht werden !")}));
+  EXPECT_EQ(fs_.File(kCopy), kHeader + Records(0, 2, 10));
+}
+
+TEST_F(RecordFileTest, ReadOnlyRules) {
+  struct {
+    bool read_only;
+    bool keep_read_only;
+    bool stops;
+    uint32_t mode_after_done;
+  } kCases[] = {
+      {true, false, true, 0444},
+      {true, true, false, 0444},
+      {false, true, false, 0444},
+      {false, false, false, 0664},
+  };
+  for (const auto& c : kCases) {
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fs.SetFile(kPath, kHeader, c.read_only ? 0444 : 0664);
+    RecordFile file;
+    file.SetHeader("Test V1");
+    const std::optional<int> end = catcher_.Run([&] { file.Init(kPath, 10, c.keep_read_only); });
+    if (c.stops) {
+      EXPECT_EQ(end, 1);
+      EXPECT_EQ(console.Lines(),
+                (std::vector<std::string>{"\a/d/KUNDEN.KDB ist Read-only. Das Objekt hat keine",
+                                          "Zuggriffsberechtigung und quittiert !"}));
+      EXPECT_EQ(fs.Mode(kPath), 0444u);
+      continue;
+    }
+    EXPECT_EQ(end, std::nullopt);
+    EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable while in use";
+    file.Done();
+    EXPECT_EQ(fs.Mode(kPath), c.mode_after_done) << c.read_only << c.keep_read_only;
+    EXPECT_EQ(console.text(), "");
+  }
+}
+
+TEST_F(RecordFileTest, DisposeDeletesAndTheNextUseRecreatesWithTheHeader) {
+  fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
+  Open();
+  file_.FDispose();
+  EXPECT_FALSE(fs_.HasFile(kPath));
+  EXPECT_FALSE(file_.exists());
+  EXPECT_EQ(file_.FSize(), 0);
+  const std::string r = Record(1, 10);
+  file_.FAppend(reinterpret_cast<const uint8_t*>(r.data()));
+  EXPECT_EQ(fs_.File(kPath), kHeader + r);
+}
+
+TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
+  const std::string r = Record(3, 10);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(r.data());
+  uint8_t rec[10];
+  struct Case {
+    const char* what;
+    std::function<void(RecordFile&)> action;
+    int64_t failing;  // the operation of the action that fails
+    int error;
+    fwtest::FaultKind kind;
+    std::vector<std::string> lines;
+    std::optional<int> exit;
+  };
+  const fwtest::FaultKind kError = fwtest::FaultKind::kError;
+  const fwtest::FaultKind kShort = fwtest::FaultKind::kShort;
+  const Case kCases[] = {
+      {"FWrite", [&](RecordFile& f) { f.FWrite(bytes); }, 1, ENOSPC, kError,
+       {"FWrite-Fehler IOResult=101"}, std::nullopt},
+      {"FWrite short", [&](RecordFile& f) { f.FWrite(bytes); }, 1, 0, kShort,
+       {"FWrite-Fehler IOResult=101"}, std::nullopt},
+      {"FRead", [&](RecordFile& f) { f.FRead(rec); }, 1, EIO, kError,
+       {"FRead-Fehler IOResult=162"}, std::nullopt},
+      {"FRead short", [&](RecordFile& f) { f.FRead(rec); }, 1, 0, kShort,
+       {"FRead-Fehler IOResult=100"}, std::nullopt},
+      {"FAppend", [&](RecordFile& f) { f.FAppend(bytes); }, 2, EACCES, kError,
+       {"FAppend-Fehler IOResult=5"}, std::nullopt},
+      {"FSeek", [&](RecordFile& f) { f.FSeek(2); }, 1, EIO, kError,
+       {"FSeek-Fehler IOResult=162"}, std::nullopt},
+      {"WriteHeader", [&](RecordFile& f) { f.WriteHeader(); }, 2, ENOSPC, kError,
+       {"WriteHeader-Fehler: IOResult=101"}, std::nullopt},
+      {"ReadHeader", [&](RecordFile& f) { f.ReadHeader(); }, 1, EIO, kError,
+       {"ReadHeader-Fehler: IOResult=162", Cp("\aDatei nicht typverträglich !")},
+       std::nullopt},
+      {"FRead_Coll", [&](RecordFile& f) { PlainCollection c; f.FRead_Coll(c); }, 2, EIO, kError,
+       {"FRead_Coll-Fehler IOResult=162", "FRead_Coll-Fehler in Datenmenge"}, std::nullopt},
+      {"FWrite_Coll short", [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); }, 6, 0,
+       kShort, {"FWrite_Coll-Fehler in Datenmenge"}, std::nullopt},
+      {"FDispose", [&](RecordFile& f) { f.FDispose(); }, 2, EACCES, kError,
+       {"FDispose-Fehler 2 IOResult=5"}, std::nullopt},
+      {"Done", [&](RecordFile& f) { f.Done(); }, 1, EIO, kError,
+       {"Done-Fehler IOResult=162"}, std::nullopt},
+      {"FCalcSize", [&](RecordFile& f) { f.FCalcSize(); }, 1, EIO, kError,
+       {"Runtime error 162 at FCalcSize /d/KUNDEN.KDB"}, 162},
+      {"Safety read", [&](RecordFile& f) { f.Safety(); }, 4, EIO, kError,
+       {"Runtime error 162 at Safety /d/KUNDEN.KDB"}, 162},
+  };
+  for (const Case& c : kCases) {
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fs.SetFile(kPath, kHeader + Records(0, 1, 10));
+    RecordFile file;
+    file.SetHeader("Test V1");
+    file.Init(kPath, 10, false);
+    file.FSeek(1);
+    fs.ResetCounter();
+    fs.FailAt(c.failing, c.error, c.kind);
+    EXPECT_EQ(catcher_.Run([&] { c.action(file); }), c.exit) << c.what;
+    EXPECT_EQ(console.Lines(), c.lines) << c.what;
+    if (!c.exit) {
+      EXPECT_FALSE(file.intact()) << c.what;
+    }
+  }
+}
+
+// A collection that notes whether interrupts are held while the save reads it.
+class WatchingCollection : public PlainCollection {
+ public:
+  std::span<const uint8_t> ItemBytes(int32_t index) const override {
+    held_while_read = platform::SignalHoldDepth() > 0;
+    return PlainCollection::ItemBytes(index);
+  }
+  mutable bool held_while_read = false;
+};
+
+TEST_F(RecordFileTest, InterruptsWaitFromTheCopyUntilItIsRemoved) {
+  Open();
+  WatchingCollection coll;
+  coll.InsertRecord(std::vector<uint8_t>(10, 1));
+  EXPECT_EQ(platform::SignalHoldDepth(), 0);
+  file_.Safety();
+  EXPECT_GT(platform::SignalHoldDepth(), 0);
+  file_.FWrite_Coll(coll);
+  EXPECT_TRUE(coll.held_while_read);
+  EXPECT_EQ(platform::SignalHoldDepth(), 0);
+}
+
+TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
+  struct {
+    const char* header;
+    size_t header_size;
+  } kCases[] = {{"Kundendatenbank V1", 27},
+                {"KundenMahnTermine V1", 29},
+                {"KundenErinnerungsTermine V1", 36},
+                {"KundenHinweisTermine V1", 32}};
+  for (const auto& c : kCases) {
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    {
+      fwtest::StampedRecordFile file;
+      file.SetStampedHeader(c.header);
+      file.stamp = {1, 2, 3, 4, 5, 6, 7, 8};
+      file.Init(kPath, 175, false);
+      EXPECT_EQ(fs.File(kPath)->size(), c.header_size);
+      EXPECT_EQ(file.header_size(), c.header_size);
+      file.stamp = {9, 9, 9, 9, 0, 0, 0, 1};
+      file.Safety();
+      file.FWrite_Coll(CollectionOf(0, 2, 175));
+      file.Done();
+    }
+    const std::string stamp("\x09\x09\x09\x09\x00\x00\x00\x01", 8);
+    EXPECT_EQ(fs.File(kPath), std::string(c.header) + "\x1A" + stamp + Records(0, 2, 175));
+    fwtest::StampedRecordFile again;
+    again.SetStampedHeader(c.header);
+    again.Init(kPath, 175, false);
+    EXPECT_EQ(std::string(again.stamp.begin(), again.stamp.end()), stamp);
+    EXPECT_EQ(again.FSize(), 2);
+    EXPECT_EQ(console.text(), "");
+  }
+}
+
+}  // namespace
+}  // namespace persistence

@@ -1,0 +1,154 @@
+#include "persistence/settings_file.h"
+
+#include <cstring>
+
+#include "persistence/file_access.h"
+#include "persistence/heap_reserve.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/file_system.h"
+#include "platform/io_error.h"
+#include "platform/process.h"
+
+namespace persistence {
+
+void SettingsFile::Init(const std::string& file_name, const divers::Text& header_text) {
+  Reserve(kSettingsReserve, kSettingsLargestBlock);
+  reserved_ = true;
+  entries_.clear();
+  current_ = -1;
+  file_name_ = file_name;
+  header_text_ = header_text;
+  RemoveLeftoverNewContents(file_name_);
+  if (!FileExists(file_name_)) CreateHeaderFile(file_name_, header_text_);
+}
+
+void SettingsFile::Register(void* addr, uint16_t size) {
+  int32_t seek = 0;
+  if (!entries_.empty()) {
+    const Entry& last = entries_.back();
+    seek = last.seek + last.size + kInfoblockSize;
+  }
+  entries_.push_back(Entry{size, addr, seek});
+}
+
+bool SettingsFile::Exists() const { return FileExists(file_name_); }
+
+int SettingsFile::Find(const void* addr) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].addr == addr) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string SettingsFile::ReadImage(const char* operation) {
+  platform::FileSystem& fs = platform::TheFileSystem();
+  auto stop = [&](int error) {
+    platform::RuntimeErrorStop(platform::IoErrorCode(error), operation, DisplayName(file_name_));
+  };
+  int handle = -1;
+  int error = fs.Open(file_name_, platform::OpenMode::kReadWrite, &handle);
+  if (error != 0) stop(error);
+  int64_t length = 0;
+  error = fs.Length(handle, &length);
+  std::string image;
+  if (error == 0) {
+    image.resize(static_cast<size_t>(length));
+    size_t got = 0;
+    error = fs.Read(handle, image.data(), image.size(), &got);
+    if (error == 0 && got != image.size()) {
+      fs.Close(handle);
+      platform::RuntimeErrorStop(platform::kShortRead, operation, DisplayName(file_name_));
+    }
+  }
+  const int close_error = fs.Close(handle);
+  if (error != 0) stop(error);
+  if (close_error != 0) stop(close_error);
+  return image;
+}
+
+void SettingsFile::WriteImage(const std::string& image, const char* operation) {
+  const char* step = "";
+  const int code = ReplaceFileContents(file_name_, image, &step);
+  if (code != 0) {
+    platform::RuntimeErrorStop(code, std::string(operation) + " " + step, DisplayName(file_name_));
+  }
+}
+
+bool SettingsFile::ValidIn(const std::string& image, int index) {
+  const Entry& entry = entries_[index];
+  const int64_t at = kSettingsHeaderSize + static_cast<int64_t>(entry.seek);
+  if (at + kInfoblockSize + entry.size > static_cast<int64_t>(image.size())) return false;
+  const auto* info = reinterpret_cast<const uint8_t*>(image.data() + at);
+  if (info[0] == 0) return false;
+  const uint16_t stored = static_cast<uint16_t>(info[1] | (info[2] << 8));
+  if (stored != entry.size) {
+    platform::Console& console = platform::TheConsole();
+    console.WriteLine("\aSetupdatei korrupt !");
+    console.WriteLine(std::to_string(index + 1) + ". Eintrag Seek=" + std::to_string(entry.seek) +
+                      " Size=" + std::to_string(entry.size));
+    console.WriteLine(platform::Cp("Infoblock: Gültig=") + "TRUE Size=" + std::to_string(stored) +
+                      " Byte");
+    return false;
+  }
+  return true;
+}
+
+bool SettingsFile::EntryValid(const void* addr) {
+  current_ = Find(addr);
+  if (current_ < 0) return false;
+  return ValidIn(ReadImage("Setup.EntryValid"), current_);
+}
+
+void SettingsFile::LoadAll() {
+  if (entries_.empty()) return;
+  const std::string image = ReadImage("Setup.LoadAll");
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    current_ = static_cast<int>(i);
+    if (!ValidIn(image, current_)) continue;
+    const Entry& entry = entries_[i];
+    std::memcpy(entry.addr, image.data() + kSettingsHeaderSize + entry.seek + kInfoblockSize,
+                entry.size);
+  }
+}
+
+void SettingsFile::SaveInto(std::string* image, int index) {
+  current_ = index;
+  const Entry& entry = entries_[index];
+  const size_t at = kSettingsHeaderSize + static_cast<size_t>(entry.seek);
+  // A block that is not validly stored first gets the file extended with zeros up to its
+  // Infoblock, so that the entries before it read as never written.
+  if (!ValidIn(*image, index) && image->size() <= at) image->resize(at + 1, '\0');
+  const size_t end = at + kInfoblockSize + entry.size;
+  if (image->size() < end) image->resize(end, '\0');
+  (*image)[at] = 1;
+  (*image)[at + 1] = static_cast<char>(entry.size & 0xFF);
+  (*image)[at + 2] = static_cast<char>(entry.size >> 8);
+  std::memcpy(image->data() + at + kInfoblockSize, entry.addr, entry.size);
+}
+
+void SettingsFile::SaveAll() {
+  if (entries_.empty()) return;
+  std::string image = ReadImage("Setup.SaveAll");
+  for (size_t i = 0; i < entries_.size(); ++i) SaveInto(&image, static_cast<int>(i));
+  WriteImage(image, "Setup.SaveAll");
+}
+
+void SettingsFile::Save(const void* addr) {
+  const int index = Find(addr);
+  current_ = index;
+  if (index < 0) return;
+  std::string image = ReadImage("Setup.Save");
+  SaveInto(&image, index);
+  WriteImage(image, "Setup.Save");
+}
+
+void SettingsFile::Done() {
+  file_name_.clear();
+  entries_.clear();
+  current_ = -1;
+  if (reserved_) Release(kSettingsReserve);
+  reserved_ = false;
+}
+
+}  // namespace persistence

@@ -1,0 +1,83 @@
+// SettingsFile (unit Setup): stores the memory images of registered program variables in one
+// binary file and loads them back. An entry is found by the address of its block; its place in
+// the file follows from the order of registration and the sizes.
+//
+// File layout (little-endian; no directory, count or checksum):
+//   0              256 bytes  header block: the header text, 0x1A, zeros, 0x1A in byte 255
+//   256 + Seek     1 byte     valid flag: 1 when the block was written, 0 in a gap
+//   256 + Seek + 1 2 bytes    the stored block's size
+//   256 + Seek + 3 Size bytes the block, a copy of its memory
+// The first entry has Seek 0; each further one previous Seek + previous Size + 3.
+//
+// Every file operation is fatal (the run-time error stop). A block is replaced by writing the
+// whole file image beside the file and renaming it over it, so a torn write cannot damage the
+// other blocks.
+#ifndef FRISTWARTE_PERSISTENCE_SETTINGS_FILE_H_
+#define FRISTWARTE_PERSISTENCE_SETTINGS_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "divers/counted_string.h"
+
+namespace persistence {
+
+inline constexpr int kSettingsHeaderSize = 256;
+inline constexpr int kInfoblockSize = 3;
+// The heap the entry list may take, announced to the heap reserve.
+inline constexpr uint16_t kSettingsReserve = 1792;
+inline constexpr uint16_t kSettingsLargestBlock = 14;
+
+class SettingsFile {
+ public:
+  // Reserves heap for the entry list, stores the names and creates the file with its header
+  // block when it does not exist.
+  void Init(const std::string& file_name, const divers::Text& header_text);
+  // Appends an entry; the order of the calls fixes the layout. REQUIRES: the block stays at its
+  // address while this object lives.
+  void Register(void* addr, uint16_t size);
+  bool Exists() const;
+  // Loads every valid stored block into its memory; the others keep their values.
+  void LoadAll();
+  // Saves every registered block.
+  void SaveAll();
+  // Saves the block of the first entry registered with addr; nothing when there is none.
+  void Save(const void* addr);
+  // Forgets the entries and the name and gives the reservation back.
+  void Done();
+
+  // Whether the stored copy of the entry with addr lies wholly in the file, is marked valid and
+  // has the registered size. A size mismatch is reported with BEL "Setupdatei korrupt !" and
+  // two lines naming the entry and the stored size. The entry found becomes the current one.
+  bool EntryValid(const void* addr);
+
+  const std::string& file_name() const { return file_name_; }
+  int entry_count() const { return static_cast<int>(entries_.size()); }
+  // The Seek of an entry (0-based index in registration order).
+  int32_t SeekOf(int index) const { return entries_.at(index).seek; }
+  // The index of the current entry, -1 when none.
+  int current() const { return current_; }
+
+ private:
+  struct Entry {
+    uint16_t size;
+    void* addr;
+    int32_t seek;
+  };
+  int Find(const void* addr) const;
+  bool ValidIn(const std::string& image, int index);
+  void SaveInto(std::string* image, int index);
+  std::string ReadImage(const char* operation);
+  void WriteImage(const std::string& image, const char* operation);
+
+  std::vector<Entry> entries_;
+  int current_ = -1;
+  std::string file_name_;
+  divers::Text header_text_;
+  bool reserved_ = false;
+};
+
+}  // namespace persistence
+
+#endif  // FRISTWARTE_PERSISTENCE_SETTINGS_FILE_H_

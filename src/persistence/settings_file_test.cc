@@ -1,0 +1,313 @@
+#include "persistence/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "persistence/file_access.h"
+#include "persistence/heap_reserve.h"
+#include "platform/cp437.h"
+#include "testing/fake_memory_info.h"
+#include "testing/file_damage.h"
+#include "testing/mem_file_system.h"
+#include "testing/program_end.h"
+#include "testing/recording_console.h"
+
+namespace persistence {
+namespace {
+
+constexpr char kPath[] = "/p/FW.INI";
+constexpr int kSizes[] = {39, 1288, 258, 1848, 26, 256};
+
+// The program's six blocks: each filled with its own byte.
+struct Blocks {
+  Blocks() { Fill(0); }
+  void Fill(int base) {
+    for (size_t i = 0; i < data.size(); ++i) {
+      data[i].assign(kSizes[i], static_cast<char>(base + 1 + i));
+    }
+  }
+  std::array<std::string, 6> data;
+};
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  SettingsFileTest() { ResetHeapReserve(); }
+  ~SettingsFileTest() override { ResetHeapReserve(); }
+
+  void Open(SettingsFile& file, Blocks& blocks) {
+    file.Init(kPath, "Fristwarte");
+    for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
+  }
+  // The file after a SaveAll of blocks filled with base.
+  std::string SavedImage(int base) {
+    fwtest::MemFileSystem fs;
+    Blocks blocks;
+    blocks.Fill(base);
+    SettingsFile file;
+    Open(file, blocks);
+    file.SaveAll();
+    return *fs.File(kPath);
+  }
+
+  fwtest::FakeMemoryInfo memory_{1 << 30};
+  fwtest::MemFileSystem fs_;
+  fwtest::RecordingConsole console_;
+  fwtest::ProgramEndCatcher catcher_;
+};
+
+TEST_F(SettingsFileTest, InitCreatesTheHeaderBlockAndLoadsNothing) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  std::string want(256, '\0');
+  want.replace(0, 10, "Fristwarte");
+  want[10] = 0x1A;
+  want[255] = 0x1A;
+  EXPECT_EQ(fs_.File(kPath), want);
+  Blocks loaded;
+  loaded.Fill(50);
+  SettingsFile again;
+  Open(again, loaded);
+  again.LoadAll();
+  EXPECT_EQ(loaded.data[0], std::string(39, 51));
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(SettingsFileTest, EntriesFollowOneAnotherWithTheirInfoblocks) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  EXPECT_EQ(file.SeekOf(0), 0);
+  EXPECT_EQ(file.SeekOf(1), 42);
+  file.SaveAll();
+  const std::string image = *fs_.File(kPath);
+  size_t total = 256;
+  for (int size : kSizes) total += 3 + size;
+  EXPECT_EQ(image.size(), total);
+  EXPECT_EQ(image.substr(256, 4), std::string("\x01\x27\x00\x01", 4));
+  EXPECT_EQ(image.substr(298, 3), std::string("\x01\x08\x05", 3));  // 1288 = 0x508
+
+  Blocks loaded;
+  loaded.Fill(50);
+  SettingsFile again;
+  Open(again, loaded);
+  again.LoadAll();
+  EXPECT_EQ(loaded.data, blocks.data);
+}
+
+TEST_F(SettingsFileTest, SavingALaterBlockFillsTheGapWithNeverWrittenEntries) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  file.Save(blocks.data[3].data());
+  const int32_t seek = 39 + 1288 + 258 + 9;
+  const std::string image = *fs_.File(kPath);
+  ASSERT_EQ(image.size(), 256u + seek + 3 + 1848);
+  EXPECT_EQ(image.substr(256, seek), std::string(seek, '\0'));
+  EXPECT_EQ(image.substr(256 + seek, 3), std::string("\x01\x38\x07", 3));  // 1848 = 0x738
+  EXPECT_EQ(image.substr(256 + seek + 3), blocks.data[3]);
+
+  Blocks loaded;
+  loaded.Fill(50);
+  SettingsFile again;
+  Open(again, loaded);
+  again.LoadAll();
+  EXPECT_EQ(loaded.data[0], std::string(39, 51)) << "a gap reads as never written";
+  EXPECT_EQ(loaded.data[2], std::string(258, 53));
+  EXPECT_EQ(loaded.data[3], blocks.data[3]);
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(SettingsFileTest, AStoredSizeOffByOneIsReportedNotLoadedAndRewrittenOnSave) {
+  fs_.SetFile(kPath, SavedImage(0));
+  fwtest::SetByte(fs_, kPath, 257, 40);
+  Blocks blocks;
+  blocks.Fill(70);
+  SettingsFile file;
+  Open(file, blocks);
+  file.LoadAll();
+  const std::vector<std::string> report = {"\aSetupdatei korrupt !", "1. Eintrag Seek=0 Size=39",
+                                           platform::Cp("Infoblock: Gültig=TRUE Size=40 Byte")};
+  EXPECT_EQ(console_.Lines(), report);
+  EXPECT_EQ(blocks.data[0], std::string(39, 71));
+  EXPECT_EQ(blocks.data[1], std::string(1288, 2)) << "the other blocks load";
+
+  console_.Clear();
+  file.Save(blocks.data[0].data());
+  EXPECT_EQ(console_.Lines(), report) << "reported once more on saving";
+  console_.Clear();
+  EXPECT_TRUE(file.EntryValid(blocks.data[0].data()));
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(SettingsFileTest, SavingAnUnregisteredAddressChangesNothing) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  const std::string before = *fs_.File(kPath);
+  int other = 0;
+  fs_.ResetCounter();
+  file.Save(&other);
+  EXPECT_EQ(fs_.operations(), 0);
+  EXPECT_EQ(fs_.File(kPath), before);
+  EXPECT_FALSE(file.EntryValid(&other));
+  EXPECT_EQ(file.current(), -1);
+}
+
+TEST_F(SettingsFileTest, BytesBeyondTheLastEntryAreKept) {
+  fs_.SetFile(kPath, SavedImage(0) + "tail");
+  Blocks blocks;
+  blocks.Fill(9);
+  SettingsFile file;
+  Open(file, blocks);
+  file.Save(blocks.data[5].data());
+  const std::string image = *fs_.File(kPath);
+  EXPECT_EQ(image.substr(image.size() - 4), "tail");
+  EXPECT_EQ(image.substr(image.size() - 4 - 256), blocks.data[5] + "tail");
+}
+
+TEST_F(SettingsFileTest, InitAndDoneReserveAndReleaseTheEntryHeap) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  EXPECT_EQ(ReservedTotal(), 2048 + 1792);
+  EXPECT_EQ(LargestBlock(), 14);
+  file.Done();
+  EXPECT_EQ(ReservedTotal(), 2048);
+  EXPECT_EQ(file.file_name(), "");
+  EXPECT_EQ(file.entry_count(), 0);
+}
+
+TEST_F(SettingsFileTest, AFailingFileOperationIsARunTimeErrorStop) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  struct {
+    int error;
+    int code;
+  } kCases[] = {{EACCES, 5}, {ENOSPC, 101}, {EIO, 162}, {ENOENT, 2}};
+  for (const auto& c : kCases) {
+    fs_.ResetCounter();
+    fs_.FailAt(1, c.error);
+    console_.Clear();
+    EXPECT_EQ(catcher_.Run([&] { file.LoadAll(); }), c.code);
+    EXPECT_EQ(console_.text(),
+              "Runtime error " + std::to_string(c.code) + " at Setup.LoadAll /p/FW.INI\n");
+  }
+  fs_.ClearFaults();
+}
+
+TEST_F(SettingsFileTest, ABlockSaveFailingAnywhereLeavesTheWholeOldFileOrTheNewOne) {
+  const std::string old_image = SavedImage(0);
+  Blocks probe;
+  int64_t operations = 0;
+  {
+    fwtest::MemFileSystem fs;
+    fs.SetFile(kPath, old_image);
+    SettingsFile file;
+    Open(file, probe);
+    fs.ResetCounter();
+    file.Save(probe.data[2].data());
+    operations = fs.operations();
+  }
+  for (int64_t n = 1; n <= operations + 1; ++n) {
+    for (bool cut : {false, true}) {
+      fwtest::MemFileSystem fs;
+      fwtest::RecordingConsole console;
+      fs.SetFile(kPath, old_image);
+      Blocks blocks;
+      blocks.Fill(0);
+      blocks.data[2].assign(258, 'X');
+      SettingsFile file;
+      Open(file, blocks);
+      fs.ResetCounter();
+      fs.FailAt(n, EIO, fwtest::FaultKind::kError, fwtest::FaultDuration::kFromThenOn);
+      const std::optional<int> exit = catcher_.Run([&] { file.Save(blocks.data[2].data()); });
+      if (cut) fs.PowerCut();
+      std::string new_image = old_image;
+      new_image.replace(256 + 39 + 3 + 1288 + 3 + 3, 258, blocks.data[2]);
+      const std::optional<std::string> data = fs.File(kPath);
+      SCOPED_TRACE("operation " + std::to_string(n) + (cut ? " and a power cut" : ""));
+      ASSERT_TRUE(data.has_value());
+      EXPECT_TRUE(*data == old_image || *data == new_image);
+      if (!exit && !cut) {
+        EXPECT_EQ(*data, new_image);
+      }
+      if (exit) {
+        EXPECT_EQ(*exit, 162);
+      }
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, EveryTruncationLoadsTheWholeBlocksAndNoneOfTheRest) {
+  const std::string full = SavedImage(0);
+  for (size_t length = 0; length <= full.size(); ++length) {
+    fs_.SetFile(kPath, full.substr(0, length));
+    Blocks blocks;
+    blocks.Fill(100);
+    SettingsFile file;
+    Open(file, blocks);
+    console_.Clear();
+    file.LoadAll();
+    size_t end = 256;
+    for (size_t i = 0; i < blocks.data.size(); ++i) {
+      end += 3 + kSizes[i];
+      const char want = static_cast<char>(end <= length ? 1 + i : 101 + i);
+      ASSERT_EQ(blocks.data[i], std::string(kSizes[i], want)) << length << " block " << i;
+    }
+    ASSERT_EQ(console_.text(), "") << length;
+    file.Done();
+  }
+}
+
+TEST_F(SettingsFileTest, RandomContentsNeverLoadPartOfABlock) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    const std::string bytes = fwtest::RandomBytes(256 + (seed * 37) % 4000, seed);
+    fs_.SetFile(kPath, bytes);
+    Blocks blocks;
+    blocks.Fill(100);
+    SettingsFile file;
+    Open(file, blocks);
+    file.LoadAll();
+    for (size_t i = 0; i < blocks.data.size(); ++i) {
+      const std::string untouched(kSizes[i], static_cast<char>(101 + i));
+      const size_t at = 256 + file.SeekOf(static_cast<int>(i)) + 3;
+      ASSERT_TRUE(blocks.data[i] == untouched || bytes.compare(at, kSizes[i], blocks.data[i]) == 0);
+    }
+    file.SaveAll();
+    console_.Clear();
+    Blocks again;
+    SettingsFile reread;
+    Open(reread, again);
+    reread.LoadAll();
+    ASSERT_EQ(again.data, blocks.data) << "a save repairs every entry";
+    ASSERT_EQ(console_.text(), "");
+    file.Done();
+    reread.Done();
+  }
+}
+
+TEST(CreateHeaderFile, WritesTheTextTheEndMarksAndZeros) {
+  fwtest::MemFileSystem fs;
+  struct {
+    std::string text;
+  } kCases[] = {{""}, {"0123456789"}, {std::string(255, 'x')}};
+  for (const auto& c : kCases) {
+    fs.SetFile(kPath, "old contents that are longer than two hundred and fifty six bytes" +
+                          std::string(300, 'o'));
+    CreateHeaderFile(kPath, divers::Text(c.text));
+    std::string want(256, '\0');
+    want.replace(0, c.text.size(), c.text);
+    want[c.text.size()] = 0x1A;
+    want[255] = 0x1A;
+    EXPECT_EQ(fs.File(kPath), want) << c.text.size();
+  }
+}
+
+}  // namespace
+}  // namespace persistence

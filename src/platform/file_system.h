@@ -1,0 +1,91 @@
+// The file-system seam: every file operation of the record files and the settings file goes
+// through this interface, so that tests can run them on an in-memory file system that fails the
+// N-th operation or loses what was not flushed. Results are 0 or an errno value; io_error.h turns
+// them into the codes the program reports.
+#ifndef FRISTWARTE_PLATFORM_FILE_SYSTEM_H_
+#define FRISTWARTE_PLATFORM_FILE_SYSTEM_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+enum class OpenMode {
+  kReadWrite,       // an existing file, for reading and writing
+  kReadOnly,        // an existing file, for reading
+  kCreateNew,       // a new file for reading and writing; EEXIST when the name is taken
+  kCreateTruncate,  // a new or emptied file for reading and writing
+};
+
+enum class FileKind { kRegular, kDirectory, kOther };
+
+struct FileInfo {
+  FileKind kind = FileKind::kRegular;
+  uint32_t mode = 0;  // the permission bits (07777)
+  int64_t size = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens a file and stores its handle. Fails with ENOENT, EEXIST, EACCES, ...
+  virtual int Open(const std::string& path, OpenMode mode, int* handle) = 0;
+  // Closes the handle; the handle is gone afterwards even when an error is returned.
+  virtual int Close(int handle) = 0;
+  // Reads up to size bytes at the handle's position, retrying short reads until done, the end of
+  // the file or an error; *done is the number of bytes transferred in every case.
+  virtual int Read(int handle, void* data, size_t size, size_t* done) = 0;
+  // Writes size bytes at the handle's position, retrying until done or failed; *done is the
+  // number of bytes transferred. A device that takes no more bytes without an error leaves
+  // *done < size with a result of 0, which callers count as a short write.
+  virtual int Write(int handle, const void* data, size_t size, size_t* done) = 0;
+  // Sets the handle's byte position (from the start of the file).
+  virtual int Seek(int handle, int64_t offset) = 0;
+  // The file's length in bytes.
+  virtual int Length(int handle, int64_t* length) = 0;
+  // Flushes the file's contents to the disk. A failure is final: the data may be lost, and
+  // calling again proves nothing.
+  virtual int Sync(int handle) = 0;
+  // Looks at a path, following symbolic links. ENOENT when nothing is there.
+  virtual int Stat(const std::string& path, FileInfo* info) = 0;
+  // Sets the permission bits of a path.
+  virtual int SetMode(const std::string& path, uint32_t mode) = 0;
+  // Removes a file name.
+  virtual int Remove(const std::string& path) = 0;
+  // Renames a file, replacing a file of the new name in one step.
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Flushes the directory that holds the path, so that its creations, renames and removals
+  // survive a power cut.
+  virtual int SyncDirectoryOf(const std::string& path) = 0;
+};
+
+// POSIX file descriptors.
+class RealFileSystem : public FileSystem {
+ public:
+  int Open(const std::string& path, OpenMode mode, int* handle) override;
+  int Close(int handle) override;
+  int Read(int handle, void* data, size_t size, size_t* done) override;
+  int Write(int handle, const void* data, size_t size, size_t* done) override;
+  int Seek(int handle, int64_t offset) override;
+  int Length(int handle, int64_t* length) override;
+  int Sync(int handle) override;
+  int Stat(const std::string& path, FileInfo* info) override;
+  int SetMode(const std::string& path, uint32_t mode) override;
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int SyncDirectoryOf(const std::string& path) override;
+};
+
+// The file system in use; the real one unless a test has put another in place.
+FileSystem& TheFileSystem();
+// Replaces the file system (nullptr restores the real one). Returns the previous one.
+FileSystem* SetFileSystem(FileSystem* file_system);
+
+// The directory part of a path ("." for a bare name, "/" for a name in the root).
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace platform
+
+#endif  // FRISTWARTE_PLATFORM_FILE_SYSTEM_H_

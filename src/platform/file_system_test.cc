@@ -1,0 +1,192 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "platform/free_memory.h"
+#include "platform/io_error.h"
+#include "platform/signal_hold.h"
+
+namespace platform {
+namespace {
+
+class RealFileSystemTest : public ::testing::Test {
+ protected:
+  RealFileSystemTest() {
+    char pattern[] = "/tmp/fw-fs-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  ~RealFileSystemTest() override { std::system(("rm -rf " + dir_).c_str()); }
+  std::string Path(const char* name) const { return dir_ + "/" + name; }
+
+  RealFileSystem fs_;
+  std::string dir_;
+};
+
+TEST_F(RealFileSystemTest, OpenModesCreateTruncateOrRefuse) {
+  int h = -1;
+  EXPECT_EQ(fs_.Open(Path("a"), OpenMode::kReadWrite, &h), ENOENT);
+  ASSERT_EQ(fs_.Open(Path("a"), OpenMode::kCreateNew, &h), 0);
+  size_t done = 0;
+  EXPECT_EQ(fs_.Write(h, "hello", 5, &done), 0);
+  EXPECT_EQ(done, 5u);
+  EXPECT_EQ(fs_.Sync(h), 0);
+  EXPECT_EQ(fs_.Close(h), 0);
+  EXPECT_EQ(fs_.Open(Path("a"), OpenMode::kCreateNew, &h), EEXIST);
+
+  ASSERT_EQ(fs_.Open(Path("a"), OpenMode::kReadWrite, &h), 0);
+  int64_t length = 0;
+  EXPECT_EQ(fs_.Length(h, &length), 0);
+  EXPECT_EQ(length, 5);
+  char buffer[16];
+  EXPECT_EQ(fs_.Seek(h, 3), 0);
+  EXPECT_EQ(fs_.Read(h, buffer, sizeof buffer, &done), 0);
+  EXPECT_EQ(std::string(buffer, done), "lo");
+  EXPECT_EQ(fs_.Seek(h, -1), EINVAL);
+  EXPECT_EQ(fs_.Close(h), 0);
+
+  ASSERT_EQ(fs_.Open(Path("a"), OpenMode::kCreateTruncate, &h), 0);
+  EXPECT_EQ(fs_.Length(h, &length), 0);
+  EXPECT_EQ(length, 0);
+  EXPECT_EQ(fs_.Close(h), 0);
+}
+
+TEST_F(RealFileSystemTest, ReadsAndWritesGoOnAcrossPipeBoundaries) {
+  // A pipe delivers at most what was written so far: the read must collect the pieces.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    for (int i = 0; i < 4; ++i) {
+      (void)!write(fds[1], "abcd", 4);
+      usleep(2000);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  char buffer[16];
+  size_t done = 0;
+  EXPECT_EQ(fs_.Read(fds[0], buffer, 16, &done), 0);
+  EXPECT_EQ(std::string(buffer, done), "abcdabcdabcdabcd");
+  close(fds[0]);
+  waitpid(child, nullptr, 0);
+}
+
+TEST_F(RealFileSystemTest, StatFollowsLinksAndTellsTheKinds) {
+  int h = -1;
+  ASSERT_EQ(fs_.Open(Path("file"), OpenMode::kCreateNew, &h), 0);
+  fs_.Close(h);
+  ASSERT_EQ(symlink(Path("file").c_str(), Path("link").c_str()), 0);
+  ASSERT_EQ(mkdir(Path("dir").c_str(), 0755), 0);
+  FileInfo info;
+  EXPECT_EQ(fs_.Stat(Path("link"), &info), 0);
+  EXPECT_EQ(info.kind, FileKind::kRegular);
+  EXPECT_EQ(fs_.Stat(Path("dir"), &info), 0);
+  EXPECT_EQ(info.kind, FileKind::kDirectory);
+  EXPECT_EQ(fs_.Stat(Path("none"), &info), ENOENT);
+  EXPECT_EQ(fs_.SetMode(Path("file"), 0444), 0);
+  EXPECT_EQ(fs_.Stat(Path("file"), &info), 0);
+  EXPECT_EQ(info.mode, 0444u);
+}
+
+TEST_F(RealFileSystemTest, RenameReplacesAndRemoveDeletes) {
+  int h = -1;
+  size_t done = 0;
+  ASSERT_EQ(fs_.Open(Path("new"), OpenMode::kCreateNew, &h), 0);
+  fs_.Write(h, "new", 3, &done);
+  fs_.Close(h);
+  ASSERT_EQ(fs_.Open(Path("old"), OpenMode::kCreateNew, &h), 0);
+  fs_.Close(h);
+  EXPECT_EQ(fs_.Rename(Path("new"), Path("old")), 0);
+  EXPECT_EQ(fs_.SyncDirectoryOf(Path("old")), 0);
+  FileInfo info;
+  EXPECT_EQ(fs_.Stat(Path("old"), &info), 0);
+  EXPECT_EQ(info.size, 3);
+  EXPECT_EQ(fs_.Stat(Path("new"), &info), ENOENT);
+  EXPECT_EQ(fs_.Remove(Path("old")), 0);
+  EXPECT_EQ(fs_.Remove(Path("old")), ENOENT);
+}
+
+TEST(DirectoryOf, TakesThePartBeforeTheLastSlash) {
+  struct {
+    const char* path;
+    const char* dir;
+  } kCases[] = {{"/d/K.KDB", "/d"}, {"K.KDB", "."}, {"/K.KDB", "/"}, {"a/b/c", "a/b"}};
+  for (const auto& c : kCases) EXPECT_EQ(DirectoryOf(c.path), c.dir) << c.path;
+}
+
+TEST(IoErrorCode, MapsHostErrorsToTheProgramsCodes) {
+  struct {
+    int error;
+    int code;
+  } kCases[] = {{0, 0},       {ENOENT, 2}, {ENOTDIR, 3}, {EMFILE, 4},   {EACCES, 5},
+                {EPERM, 5},   {EROFS, 5},  {EBADF, 6},   {ENOSPC, 101}, {EDQUOT, 101},
+                {EFBIG, 101}, {EIO, 162},  {EEXIST, 80}, {ESPIPE, 25},  {12345, 162}};
+  for (const auto& c : kCases) EXPECT_EQ(IoErrorCode(c.error), c.code) << c.error;
+}
+
+TEST(ProcKilobytes, ReadsTheLineOfTheKey) {
+  const char* text = "MemTotal:  1000 kB\nMemAvailable:    2048 kB\nVmSize:\t 7 kB\n";
+  EXPECT_EQ(ProcKilobytes(text, "MemAvailable"), 2048 * 1024);
+  EXPECT_EQ(ProcKilobytes(text, "VmSize"), 7 * 1024);
+  EXPECT_EQ(ProcKilobytes(text, "Mem"), -1);
+  EXPECT_EQ(ProcKilobytes(text, "Swap"), -1);
+}
+
+TEST(RealMemoryInfo, ALimitOnTheDataSegmentBoundsTheAnswer) {
+  const pid_t child = fork();
+  if (child == 0) {
+    RealMemoryInfo info;
+    const int64_t unlimited = info.AvailableBytes();
+    const std::string status = [] {
+      FILE* f = fopen("/proc/self/status", "r");
+      std::string text(8192, '\0');
+      text.resize(fread(text.data(), 1, text.size(), f));
+      fclose(f);
+      return text;
+    }();
+    const int64_t data = ProcKilobytes(status, "VmData");
+    rlimit limit{static_cast<rlim_t>(data + (64 << 20)), RLIM_INFINITY};
+    if (unlimited <= 0 || data < 0 || setrlimit(RLIMIT_DATA, &limit) != 0) _exit(2);
+    const int64_t limited = info.AvailableBytes();
+    _exit(limited <= (64 << 20) && limited > (32 << 20) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+volatile sig_atomic_t g_terms = 0;
+
+TEST(SignalHold, HeldSignalsArriveWhenTheLastHoldEnds) {
+  struct sigaction action = {};
+  struct sigaction previous = {};
+  action.sa_handler = [](int) { g_terms = g_terms + 1; };
+  sigaction(SIGTERM, &action, &previous);
+  {
+    SignalHold outer;
+    {
+      SignalHold inner;
+      raise(SIGTERM);
+      EXPECT_EQ(g_terms, 0);
+    }
+    EXPECT_EQ(g_terms, 0) << "still held by the outer hold";
+    EXPECT_EQ(SignalHoldDepth(), 1);
+  }
+  EXPECT_EQ(g_terms, 1);
+  EXPECT_EQ(SignalHoldDepth(), 0);
+  sigaction(SIGTERM, &previous, nullptr);
+}
+
+}  // namespace
+}  // namespace platform

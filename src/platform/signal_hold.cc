@@ -1,0 +1,32 @@
+#include "platform/signal_hold.h"
+
+#include <signal.h>
+
+namespace platform {
+namespace {
+
+int g_depth = 0;
+sigset_t g_saved;
+
+}  // namespace
+
+SignalHold::SignalHold() {
+  if (g_depth++ > 0) return;
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGINT);
+  sigaddset(&held, SIGTERM);
+  sigaddset(&held, SIGHUP);
+  sigaddset(&held, SIGQUIT);
+  sigprocmask(SIG_BLOCK, &held, &g_saved);
+}
+
+SignalHold::~SignalHold() {
+  if (--g_depth > 0) return;
+  // Restoring the earlier mask delivers what arrived meanwhile.
+  sigprocmask(SIG_SETMASK, &g_saved, nullptr);
+}
+
+int SignalHoldDepth() { return g_depth; }
+
+}  // namespace platform

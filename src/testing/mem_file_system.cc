@@ -1,0 +1,233 @@
+#include "testing/mem_file_system.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace fwtest {
+
+MemFileSystem::MemFileSystem() { previous_ = platform::SetFileSystem(this); }
+
+MemFileSystem::~MemFileSystem() { platform::SetFileSystem(previous_); }
+
+void MemFileSystem::SetFile(const std::string& path, const std::string& bytes, uint32_t mode) {
+  auto node = std::make_shared<Node>();
+  node->data = bytes;
+  node->flushed = bytes;
+  node->mode = mode;
+  names_[path] = node;
+  flushed_names_[path] = node;
+}
+
+std::optional<std::string> MemFileSystem::File(const std::string& path) const {
+  auto it = names_.find(path);
+  if (it == names_.end()) return std::nullopt;
+  return it->second->data;
+}
+
+uint32_t MemFileSystem::Mode(const std::string& path) const {
+  auto it = names_.find(path);
+  return it == names_.end() ? 0 : it->second->mode;
+}
+
+std::vector<std::string> MemFileSystem::FileNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, node] : names_) names.push_back(name);
+  return names;
+}
+
+void MemFileSystem::FailAt(int64_t n, int error, FaultKind kind, FaultDuration duration) {
+  fault_at_ = n;
+  fault_error_ = error;
+  fault_kind_ = kind;
+  fault_duration_ = duration;
+}
+
+bool MemFileSystem::IsTransfer(int64_t n) const {
+  return n >= 1 && n <= static_cast<int64_t>(transfer_.size()) && transfer_[n - 1];
+}
+
+std::optional<FaultKind> MemFileSystem::Count(const char* what, const std::string& path) {
+  ++operations_;
+  log_.push_back(std::string(what) + " " + path);
+  transfer_.resize(operations_);
+  transfer_[operations_ - 1] = std::strcmp(what, "Read") == 0 || std::strcmp(what, "Write") == 0;
+  if (fault_at_ <= 0) return std::nullopt;
+  if (operations_ == fault_at_ ||
+      (fault_duration_ == FaultDuration::kFromThenOn && operations_ > fault_at_)) {
+    return fault_kind_;
+  }
+  return std::nullopt;
+}
+
+void MemFileSystem::PowerCut() {
+  handles_.clear();
+  names_ = flushed_names_;
+  for (auto& [name, node] : names_) node->data = node->flushed;
+  fault_at_ = 0;
+}
+
+int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* handle) {
+  if (auto fault = Count("Open", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
+  if (directories_.count(path)) return EISDIR;
+  auto it = names_.find(path);
+  std::shared_ptr<Node> node;
+  switch (mode) {
+    case platform::OpenMode::kReadWrite:
+    case platform::OpenMode::kReadOnly:
+      if (it == names_.end()) return ENOENT;
+      node = it->second;
+      break;
+    case platform::OpenMode::kCreateNew:
+      if (it != names_.end()) return EEXIST;
+      node = std::make_shared<Node>();
+      names_[path] = node;
+      break;
+    case platform::OpenMode::kCreateTruncate:
+      if (it == names_.end()) {
+        node = std::make_shared<Node>();
+        names_[path] = node;
+      } else {
+        node = it->second;
+        node->data.clear();
+      }
+      break;
+  }
+  const int h = next_handle_++;
+  handles_[h] = Handle{node, 0, mode != platform::OpenMode::kReadOnly};
+  *handle = h;
+  return 0;
+}
+
+int MemFileSystem::Close(int handle) {
+  auto it = handles_.find(handle);
+  const std::optional<FaultKind> fault = Count("Close", "");
+  if (it == handles_.end()) return EBADF;
+  handles_.erase(it);
+  if (fault) return *fault == FaultKind::kShort ? EIO : fault_error_;
+  return 0;
+}
+
+int MemFileSystem::Read(int handle, void* data, size_t size, size_t* done) {
+  *done = 0;
+  const std::optional<FaultKind> fault = Count("Read", std::to_string(size));
+  if (fault == FaultKind::kError) return fault_error_;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return EBADF;
+  Handle& h = it->second;
+  const int64_t length = static_cast<int64_t>(h.node->data.size());
+  size_t n = h.position >= length ? 0 : std::min<size_t>(size, length - h.position);
+  if (fault == FaultKind::kShort) n /= 2;
+  if (n > 0) std::memcpy(data, h.node->data.data() + h.position, n);
+  h.position += static_cast<int64_t>(n);
+  *done = n;
+  return 0;
+}
+
+int MemFileSystem::Write(int handle, const void* data, size_t size, size_t* done) {
+  *done = 0;
+  const std::optional<FaultKind> fault = Count("Write", std::to_string(size));
+  if (fault == FaultKind::kError) return fault_error_;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return EBADF;
+  Handle& h = it->second;
+  if (!h.writable) return EBADF;
+  size_t n = size;
+  if (fault == FaultKind::kShort) n /= 2;
+  std::string& bytes = h.node->data;
+  if (static_cast<int64_t>(bytes.size()) < h.position + static_cast<int64_t>(n)) {
+    bytes.resize(h.position + n, '\0');
+  }
+  if (n > 0) std::memcpy(bytes.data() + h.position, data, n);
+  h.position += static_cast<int64_t>(n);
+  *done = n;
+  return 0;
+}
+
+int MemFileSystem::Seek(int handle, int64_t offset) {
+  if (auto fault = Count("Seek", "")) return fault == FaultKind::kShort ? EIO : fault_error_;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return EBADF;
+  if (offset < 0) return EINVAL;
+  it->second.position = offset;
+  return 0;
+}
+
+int MemFileSystem::Length(int handle, int64_t* length) {
+  if (auto fault = Count("Length", "")) return fault == FaultKind::kShort ? EIO : fault_error_;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return EBADF;
+  *length = static_cast<int64_t>(it->second.node->data.size());
+  return 0;
+}
+
+int MemFileSystem::Sync(int handle) {
+  if (auto fault = Count("Sync", "")) return fault == FaultKind::kShort ? EIO : fault_error_;
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return EBADF;
+  it->second.node->flushed = it->second.node->data;
+  return 0;
+}
+
+int MemFileSystem::Stat(const std::string& path, platform::FileInfo* info) {
+  if (auto fault = Count("Stat", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
+  if (directories_.count(path)) {
+    info->kind = platform::FileKind::kDirectory;
+    info->mode = 0755;
+    info->size = 0;
+    return 0;
+  }
+  auto it = names_.find(path);
+  if (it == names_.end()) return ENOENT;
+  info->kind = platform::FileKind::kRegular;
+  info->mode = it->second->mode;
+  info->size = static_cast<int64_t>(it->second->data.size());
+  return 0;
+}
+
+int MemFileSystem::SetMode(const std::string& path, uint32_t mode) {
+  if (auto fault = Count("SetMode", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
+  auto it = names_.find(path);
+  if (it == names_.end()) return ENOENT;
+  it->second->mode = mode & 07777;
+  return 0;
+}
+
+int MemFileSystem::Remove(const std::string& path) {
+  if (auto fault = Count("Remove", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
+  if (directories_.count(path)) return EISDIR;
+  if (names_.erase(path) == 0) return ENOENT;
+  return 0;
+}
+
+int MemFileSystem::Rename(const std::string& from, const std::string& to) {
+  if (auto fault = Count("Rename", from + " " + to)) {
+    return fault == FaultKind::kShort ? EIO : fault_error_;
+  }
+  auto it = names_.find(from);
+  if (it == names_.end()) return ENOENT;
+  if (directories_.count(to)) return EISDIR;
+  std::shared_ptr<Node> node = it->second;
+  names_.erase(it);
+  names_[to] = node;
+  return 0;
+}
+
+int MemFileSystem::SyncDirectoryOf(const std::string& path) {
+  const std::string dir = platform::DirectoryOf(path);
+  if (auto fault = Count("SyncDirectory", dir)) {
+    return fault == FaultKind::kShort ? EIO : fault_error_;
+  }
+  for (auto it = flushed_names_.begin(); it != flushed_names_.end();) {
+    if (platform::DirectoryOf(it->first) == dir && !names_.count(it->first)) {
+      it = flushed_names_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [name, node] : names_) {
+    if (platform::DirectoryOf(name) == dir) flushed_names_[name] = node;
+  }
+  return 0;
+}
+
+}  // namespace fwtest

@@ -1,0 +1,109 @@
+// An in-memory file system for tests of the file layer. It counts every operation and can make
+// the N-th one fail (once, or from then on, as a dying disk does), with an errno or as a short
+// transfer. It also keeps what a power cut would leave: file contents survive only once flushed
+// with Sync, and creations, renames and removals only once their directory was flushed.
+// While it lives it replaces the real file system.
+#ifndef FRISTWARTE_TESTING_MEM_FILE_SYSTEM_H_
+#define FRISTWARTE_TESTING_MEM_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace fwtest {
+
+enum class FaultKind {
+  kError,  // the operation fails with the given errno and transfers nothing
+  kShort,  // a read or write transfers half of its bytes and reports no error; any other
+           // operation fails with EIO
+};
+
+enum class FaultDuration { kOnce, kFromThenOn };
+
+class MemFileSystem : public platform::FileSystem {
+ public:
+  MemFileSystem();
+  ~MemFileSystem() override;
+  MemFileSystem(const MemFileSystem&) = delete;
+  MemFileSystem& operator=(const MemFileSystem&) = delete;
+
+  // Puts a file in place, flushed (it survives a power cut).
+  void SetFile(const std::string& path, const std::string& bytes, uint32_t mode = 0644);
+  // The current contents, or nothing when no file has the name.
+  std::optional<std::string> File(const std::string& path) const;
+  bool HasFile(const std::string& path) const { return File(path).has_value(); }
+  uint32_t Mode(const std::string& path) const;
+  void AddDirectory(const std::string& path) { directories_.insert(path); }
+  // Every file name, sorted.
+  std::vector<std::string> FileNames() const;
+
+  // Makes operation number n (counted from 1 since the last ResetCounter) fail.
+  void FailAt(int64_t n, int error, FaultKind kind = FaultKind::kError,
+              FaultDuration duration = FaultDuration::kOnce);
+  void ClearFaults() { fault_at_ = 0; }
+  void ResetCounter() {
+    operations_ = 0;
+    log_.clear();
+  }
+  int64_t operations() const { return operations_; }
+  // The operations since the last ResetCounter, one per entry: "Open /d/x.kdb", "Write 4025"
+  // (transfers give their size), "Close ".
+  const std::vector<std::string>& log() const { return log_; }
+  // Whether operation n was a read or a write (only these can be cut short).
+  bool IsTransfer(int64_t n) const;
+
+  // Forgets everything that was not flushed, closes every handle and clears the faults.
+  void PowerCut();
+  int open_handles() const { return static_cast<int>(handles_.size()); }
+
+  int Open(const std::string& path, platform::OpenMode mode, int* handle) override;
+  int Close(int handle) override;
+  int Read(int handle, void* data, size_t size, size_t* done) override;
+  int Write(int handle, const void* data, size_t size, size_t* done) override;
+  int Seek(int handle, int64_t offset) override;
+  int Length(int handle, int64_t* length) override;
+  int Sync(int handle) override;
+  int Stat(const std::string& path, platform::FileInfo* info) override;
+  int SetMode(const std::string& path, uint32_t mode) override;
+  int Remove(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int SyncDirectoryOf(const std::string& path) override;
+
+ private:
+  struct Node {
+    std::string data;
+    std::string flushed;
+    uint32_t mode = 0644;
+  };
+  struct Handle {
+    std::shared_ptr<Node> node;
+    int64_t position = 0;
+    bool writable = false;
+  };
+  // Counts an operation; returns the fault to apply to it, if any.
+  std::optional<FaultKind> Count(const char* what, const std::string& path);
+
+  platform::FileSystem* previous_;
+  std::map<std::string, std::shared_ptr<Node>> names_;
+  std::map<std::string, std::shared_ptr<Node>> flushed_names_;
+  std::set<std::string> directories_;
+  std::map<int, Handle> handles_;
+  int next_handle_ = 3;
+  int64_t operations_ = 0;
+  std::vector<std::string> log_;
+  std::vector<bool> transfer_;
+  int64_t fault_at_ = 0;
+  int fault_error_ = 0;
+  FaultKind fault_kind_ = FaultKind::kError;
+  FaultDuration fault_duration_ = FaultDuration::kOnce;
+};
+
+}  // namespace fwtest
+
+#endif  // FRISTWARTE_TESTING_MEM_FILE_SYSTEM_H_
