@@ -1,6 +1,6 @@
 # Shared by the run and test scripts: makes sure the Debian packages the project needs are there.
 # As root it installs the missing ones; otherwise it names them and fails.
-fw_packages=(cmake g++ make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev faketime
+fw_packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev faketime
              tmux strace clang-14 libclang-rt-14-dev libvterm-dev)
 
 fw_ensure_packages() {

@@ -1,0 +1,50 @@
+// The program-wide set of enabled commands. Menus, status items and buttons follow it: a disabled
+// command greys them and they cannot send it. Every change is announced once, at the next idle
+// moment, by the broadcast kCmCommandSetChanged to all views.
+#ifndef FRISTWARTE_TUI_COMMAND_SET_H_
+#define FRISTWARTE_TUI_COMMAND_SET_H_
+
+#include <bitset>
+#include <cstdint>
+#include <initializer_list>
+
+namespace tui {
+
+class CommandSet {
+ public:
+  // A new set holds every command.
+  CommandSet() { bits_.set(); }
+  static CommandSet Empty() {
+    CommandSet s;
+    s.bits_.reset();
+    return s;
+  }
+  CommandSet(std::initializer_list<uint16_t> commands) {
+    for (uint16_t c : commands) bits_.set(c);
+  }
+  bool Has(uint16_t command) const { return bits_.test(command); }
+  void Add(uint16_t command) { bits_.set(command); }
+  void Remove(uint16_t command) { bits_.reset(command); }
+  friend bool operator==(const CommandSet&, const CommandSet&) = default;
+
+ private:
+  std::bitset<65536> bits_;
+};
+
+bool CommandEnabled(uint16_t command);
+void EnableCommand(uint16_t command);
+void DisableCommand(uint16_t command);
+void EnableCommands(std::initializer_list<uint16_t> commands);
+void DisableCommands(std::initializer_list<uint16_t> commands);
+const CommandSet& CurrentCommands();
+void SetCurrentCommands(const CommandSet& commands);
+
+// True when the set changed since the last call; the application asks at idle time.
+bool TakeCommandSetChanged();
+
+// For tests: every command enabled again, no change pending.
+void ResetCommands();
+
+}  // namespace tui
+
+#endif  // FRISTWARTE_TUI_COMMAND_SET_H_

@@ -1,0 +1,28 @@
+// Turns terminal input into key events: the bytes of the terminal's UTF-8 stream and the keys it
+// names (arrows, F-keys with their modifiers) become the layer's 16-bit key codes. Typed
+// characters arrive as CP437; one that the code page lacks, and invalid UTF-8, are dropped. An
+// escape byte followed by another item of the same burst is the Alt prefix; an escape at the end
+// of a burst is the Esc key. A pure function of one burst.
+#ifndef FRISTWARTE_TUI_KEY_DECODER_H_
+#define FRISTWARTE_TUI_KEY_DECODER_H_
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "tui/events.h"
+
+namespace tui {
+
+// Decodes items [0, count) of a burst; items other than bytes and named keys are skipped.
+void DecodeKeys(const platform::InputItem* items, size_t count, std::vector<Event>* out);
+
+inline std::vector<Event> DecodeKeys(const std::vector<platform::InputItem>& burst) {
+  std::vector<Event> out;
+  DecodeKeys(burst.data(), burst.size(), &out);
+  return out;
+}
+
+}  // namespace tui
+
+#endif  // FRISTWARTE_TUI_KEY_DECODER_H_

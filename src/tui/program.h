@@ -1,0 +1,160 @@
+// The application object: the root group with the desktop, the menu bar and the status line, the
+// event loop (idle calls when no event waits, timers, mouse repeats, the screen rendered and sent
+// to the terminal before waiting), modal execution of dialogs with a data record, the palette and
+// the screen mode. Exactly one exists at a time (TheProgram()).
+//
+// A derived application overrides the Create... operations and calls Initialize() in its
+// constructor's body (the virtual calls reach the derived class only from there).
+#ifndef FRISTWARTE_TUI_PROGRAM_H_
+#define FRISTWARTE_TUI_PROGRAM_H_
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "tui/cell_buffer.h"
+#include "tui/desktop.h"
+#include "tui/group.h"
+#include "tui/menu.h"
+#include "tui/status_line.h"
+#include "tui/window.h"
+
+namespace tui {
+
+// Screen modes: the low byte is the kind of screen, bit 0x100 asks for 43/50 lines.
+constexpr uint16_t kSmBlackWhite = 0x0002;
+constexpr uint16_t kSmColor = 0x0003;
+constexpr uint16_t kSmMono = 0x0007;
+constexpr uint16_t kSmFont8x8 = 0x0100;
+
+// Mouse settings, part of the layer's state; the program reads and writes them.
+constexpr int kDefaultDoubleClickTicks = 8;  // timer ticks of 1/18.2 s
+int DoubleClickTicks();
+void SetDoubleClickTicks(int ticks);
+bool MouseButtonsSwapped();
+void SetMouseButtonsSwapped(bool swapped);
+
+// Milliseconds per timer tick (1/18.2 s).
+constexpr double kMillisecondsPerTick = 1000.0 / 18.2064893;
+
+class Program : public Group {
+ public:
+  // The terminal is not owned and must outlive the application.
+  explicit Program(platform::Terminal* terminal);
+  ~Program() override;
+
+  // Builds desktop, status line and menu bar through the Create operations. REQUIRES: called
+  // once, before Run.
+  void Initialize();
+  virtual std::unique_ptr<Desktop> CreateDesktop(const Rect& bounds);
+  // The default status line holds the standard invisible keys only.
+  virtual std::unique_ptr<StatusLine> CreateStatusLine(const Rect& bounds);
+  // The default menu bar is empty.
+  virtual std::unique_ptr<MenuBar> CreateMenuBar(const Rect& bounds);
+
+  Desktop* desktop() const { return desktop_; }
+  MenuBar* menu_bar() const { return menu_bar_; }
+  StatusLine* status_line() const { return status_line_; }
+  platform::Terminal* terminal() const { return terminal_; }
+
+  // Runs the event loop until kCmQuit (or the end of input); returns the ending command.
+  uint16_t Run();
+
+  // Every event of the program passes here, also inside modal dialogs: events put back come
+  // first, then terminal input; while none waits, Idle runs and the screen is sent. Keys, and
+  // clicks on the status line, go to the status line before they are returned.
+  void GetEvent(Event& event) override;
+  // Puts an event into the queue; it comes before terminal input, in order.
+  void PutEvent(const Event& event) override;
+  // Work done whenever no event waits: the command-set broadcast and the timers.
+  virtual void Idle();
+  // kCmQuit ends Run; Alt-1 to Alt-9 select the window of that number.
+  void HandleEvent(Event& event) override;
+  void EventError(Event& event) override;
+  // Help context: the highlighted menu item while the menu runs, else the focused view's.
+  uint16_t GetHelpCtx() const override;
+
+  // Runs a dialog (or any view) modally on the desktop: with data, its views are set from the
+  // record first, and the record is written back only when it ends with kCmOK. The view is
+  // destroyed afterwards. Returns the ending command.
+  uint16_t ExecuteDialog(std::unique_ptr<View> view, void* data);
+  // Inserts a window into the desktop and focuses it.
+  Window* InsertWindow(std::unique_ptr<Window> window);
+
+  // The application palette of the current choice (127 entries, or more for a derived
+  // application). The base returns palette().
+  Palette GetPalette() const override;
+  std::string& palette() { return palette_; }
+  const std::string& palette() const { return palette_; }
+
+  // Screen mode word. The kind of screen follows the terminal (monochrome without colours,
+  // black-and-white when NO_COLOR is set and not empty, colour otherwise); only the line bit of
+  // a mode set here takes effect. Every change re-lays the application.
+  uint16_t screen_mode() const { return screen_mode_; }
+  void SetScreenMode(uint16_t mode);
+  PaletteChoice palette_choice() const { return choice_; }
+  // Called after the extent changed (terminal resize, line mode); the base does nothing.
+  virtual void ScreenChanged();
+
+  // Gives the terminal back for a shell and takes it again with a full redraw.
+  void Suspend();
+  void Resume();
+  // Sends every cell again at the next update.
+  void Redraw();
+  // Renders all views into the screen image and presents it to the terminal now.
+  void UpdateScreen();
+  const CellBuffer& screen() const { return screen_; }
+
+  // Timers run from the idle call: the callback runs every interval_ms. Returns an id.
+  int AddTimer(int interval_ms, std::function<void()> callback);
+  void RemoveTimer(int id);
+  // The time of the terminal's clock in timer ticks.
+  int64_t Ticks() const;
+
+ private:
+  struct Timer {
+    int id;
+    int interval_ms;
+    int64_t due_ms;
+    std::function<void()> callback;
+  };
+  void Relayout();
+  void TakeInput(const std::vector<platform::InputItem>& burst);
+  void TakeMouse(const platform::MouseReport& report);
+  bool RunTimers();
+  int WaitTimeout() const;
+
+  platform::Terminal* terminal_;
+  Desktop* desktop_ = nullptr;
+  MenuBar* menu_bar_ = nullptr;
+  StatusLine* status_line_ = nullptr;
+  std::deque<Event> pending_;  // put back by views: before terminal input
+  std::deque<Event> input_;    // decoded terminal input
+  std::string palette_;
+  uint16_t screen_mode_ = kSmColor;
+  PaletteChoice choice_ = PaletteChoice::kColor;
+  CellBuffer screen_;
+  std::vector<Timer> timers_;
+  int next_timer_id_ = 1;
+  // Mouse state.
+  uint8_t buttons_ = 0;
+  Point mouse_where_;
+  int64_t last_press_ms_ = -1000000;
+  Point last_press_where_;
+  uint8_t last_press_button_ = 0;
+  bool last_was_double_ = false;
+  int64_t last_mouse_ms_ = 0;
+  int64_t last_auto_ms_ = 0;
+};
+
+Program* TheProgram();
+// The application's desktop (nullptr without an application).
+Desktop* TheDesktop();
+
+}  // namespace tui
+
+#endif  // FRISTWARTE_TUI_PROGRAM_H_
