@@ -5,6 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -346,16 +348,26 @@ TEST(NcursesTerminal, CtrlZGivesTheTerminalBackAndFgRedrawsEverything) {
   pty.Drain(20);
   kill(pid, SIGTSTP);
   int status = 0;
-  // The child stops (unless its process group may not stop, when it goes on at once).
-  for (int i = 0; i < 50; ++i) {
+  // The child stops (unless its process group may not stop, when it goes on at once and may
+  // already have ended here).
+  bool ended = false;
+  for (int i = 0; i < 250; ++i) {
     const pid_t w = waitpid(pid, &status, WUNTRACED | WNOHANG);
-    if (w == pid) break;
+    if (w == pid) {
+      ended = WIFEXITED(status) || WIFSIGNALED(status);
+      break;
+    }
     usleep(20000);
   }
   const std::string stopped = pty.Drain(50);
   EXPECT_NE(stopped.find("\033[?1049l"), std::string::npos);
   kill(pid, SIGCONT);
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  if (!ended) {
+    pid_t w;
+    while ((w = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    ASSERT_EQ(w, pid);
+  }
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   const std::string resumed = stopped + pty.Drain(50);
