@@ -1,4 +1,8 @@
 // Wires the real platform into the program and runs it.
-#include "platform/process.h"
+#include "platform/end_signals.h"
+#include "shell/startup.h"
 
-int main() { platform::EndProgram(0); }
+int main(int argc, char** argv) {
+  platform::InstallEndSignals();
+  shell::RunProgram(argc, argv);
+}

@@ -1,0 +1,222 @@
+// The start-up benchmark: for N customers it writes a customer file in a scratch directory,
+// then times the real program's start-up with a full check (load of the four files, the check,
+// the three list files saved, the shutdown), with its peak memory, next to the I/O floor of the
+// same run: copying the customer file with plain read and write. Figures, not a test.
+//
+// Usage: startup_bench [PROGRAM] [N ...]   (default: the built fristwarte; 10000 100000 1000000)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "customers/customer_record.h"
+#include "customers/record_collection.h"
+#include "dates/today.h"
+#include "divers/little_endian.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+const char* const kSurnames[] = {"Müller",  "Schmidt", "Schneider", "Fischer", "Weber",
+                                 "Meyer",   "Wagner",  "Becker",    "Schulz",  "Hoffmann",
+                                 "Schäfer", "Koch",    "Bauer",     "Richter", "Klein"};
+
+// The customer file as the program writes it: header, stamp, records in name order.
+void WriteCustomerFile(const std::string& path, int n, int32_t today) {
+  std::mt19937 random(42);
+  customers::RecordCollection table(customers::KeyKind::kName, false);
+  table.BeginLoad(n);
+  for (int i = 0; i < n; ++i) {
+    customers::CustomerRecord r;
+    // The surnames in CP437 ("ü" 0x81, "ä" 0x84), numbered so that every name is taken once.
+    std::string name = kSurnames[i % 15];
+    for (size_t p = name.find("\xC3\xBC"); p != std::string::npos; p = name.find("\xC3\xBC"))
+      name.replace(p, 2, "\x81");
+    for (size_t p = name.find("\xC3\xA4"); p != std::string::npos; p = name.find("\xC3\xA4"))
+      name.replace(p, 2, "\x84");
+    name += " & Partner " + std::to_string(i);
+    r.SetName(customers::Name(name));
+    r.SetComment(customers::Comment("Rueckruf wegen Angebot " + std::to_string(random() % 1000)));
+    r.SetFirstContact(today - 400 - static_cast<int32_t>(random() % 2000));
+    r.SetLastContact(today - static_cast<int32_t>(random() % 300));
+    r.SetKinds(static_cast<customers::ContactKinds>(random() % 32));
+    const unsigned kind = random() % 100;
+    if (kind < 70) {  // an appointment in the coming four months or missed in the last month
+      r.SetState(customers::kScheduled);
+      r.SetNextAppointment(today - 30 + static_cast<int32_t>(random() % 150));
+    } else if (kind < 75) {
+      r.SetState(customers::kInWork);
+      r.SetNextAppointment(today - static_cast<int32_t>(random() % 10));
+    } else {
+      r.SetState(customers::kUnscheduled);
+    }
+    r.SetEditDate(today - static_cast<int32_t>(random() % 200));
+    table.InsertRecord(r.bytes);
+  }
+  table.EndLoad();
+  std::string bytes = "Kundendatenbank V1\x1A";
+  bytes.resize(bytes.size() + 8);  // stamp (0, 0): differs from every list, so the check runs
+  FILE* out = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    std::fwrite(table.ItemBytes(i).data(), 1, customers::CustomerRecord::kSize, out);
+  }
+  std::fclose(out);
+}
+
+// Marks the customer file as changed (a stamp no list has), so that the next start checks.
+void ChangeStamp(const std::string& path, int32_t value) {
+  chmod(path.c_str(), 0644);
+  const int fd = open(path.c_str(), O_WRONLY);
+  uint8_t stamp[4];
+  divers::PutI32(stamp, value);
+  if (pwrite(fd, stamp, 4, 23) != 4) std::perror("pwrite");
+  close(fd);
+}
+
+double CopyFloor(const std::string& from, const std::string& to) {
+  const Clock::time_point start = Clock::now();
+  const int in = open(from.c_str(), O_RDONLY);
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char> buffer(1 << 16);
+  ssize_t got;
+  while ((got = read(in, buffer.data(), buffer.size())) > 0) {
+    if (write(out, buffer.data(), static_cast<size_t>(got)) != got) std::perror("write");
+  }
+  close(in);
+  close(out);
+  const double ms = MillisecondsSince(start);
+  unlink(to.c_str());
+  return ms;
+}
+
+struct Run {
+  double ms = 0;
+  long peak_kb = 0;
+  int status = -1;
+};
+
+Run RunProgram(const std::string& dir, const std::string& output) {
+  Run run;
+  const Clock::time_point start = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    const int null_in = open("/dev/null", O_RDONLY);
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(null_in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    execl("./fristwarte", "./fristwarte", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  struct rusage usage;
+  wait4(pid, &status, 0, &usage);
+  run.ms = MillisecondsSince(start);
+  run.peak_kb = usage.ru_maxrss;
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return run;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef FW_PROGRAM
+  std::string program = FW_PROGRAM;
+#else
+  std::string program = "fristwarte";
+#endif
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.find_first_not_of("0123456789") == std::string::npos) {
+      sizes.push_back(std::atoi(arg.c_str()));
+    } else {
+      program = arg;
+    }
+  }
+  if (sizes.empty()) sizes = {10000, 100000, 1000000};
+  char* real = realpath(program.c_str(), nullptr);
+  if (!real) {
+    std::fprintf(stderr, "program not found: %s\n", program.c_str());
+    return 1;
+  }
+  program = real;
+  std::free(real);
+  dates::RefreshToday();
+  const int32_t today = dates::TodayNumber();
+
+  std::printf("%9s %9s %10s %12s %7s %10s %8s  %s\n", "N", "file MB", "floor ms", "start-up ms",
+              "ratio", "peak MB", "peak/file", "report");
+  for (int n : sizes) {
+    char pattern[] = "/tmp/fw_startup_bench_XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    if (symlink(program.c_str(), (dir + "/fristwarte").c_str()) != 0) std::perror("symlink");
+    const std::string kdb = dir + "/fristwarte.KDB";
+    WriteCustomerFile(kdb, n, today);
+    struct stat info;
+    stat(kdb.c_str(), &info);
+    const double file_mb = static_cast<double>(info.st_size) / 1e6;
+
+    // The first start creates the settings and list files and checks; then three timed starts,
+    // each after the customer file's stamp was changed, so that each runs the full check.
+    const std::string output = dir + "/out.txt";
+    RunProgram(dir, output);
+    std::vector<double> floors, starts;
+    long peak_kb = 0;
+    int status = 0;
+    for (int round = 1; round <= 3; ++round) {
+      floors.push_back(CopyFloor(kdb, dir + "/copy.KDB"));
+      ChangeStamp(kdb, round);
+      const Run run = RunProgram(dir, output);
+      starts.push_back(run.ms);
+      peak_kb = std::max(peak_kb, run.peak_kb);
+      status |= run.status;
+    }
+    std::string report;
+    if (FILE* in = std::fopen(output.c_str(), "r")) {
+      char line[256];
+      while (std::fgets(line, sizeof line, in)) {
+        std::string text = line;
+        if (text.find("Mahnungen") != std::string::npos ||
+            text.find("Erinnerungen") != std::string::npos ||
+            text.find("Hinweise") != std::string::npos) {
+          text.erase(text.find_last_not_of(" \n") + 1);
+          report += text.substr(text.find_first_not_of(' ')) + "; ";
+        }
+      }
+      std::fclose(in);
+    }
+    const double floor_ms = Median(floors);
+    const double start_ms = Median(starts);
+    const double peak_mb = static_cast<double>(peak_kb) * 1024 / 1e6;
+    std::printf("%9d %9.1f %10.1f %12.1f %7.2f %10.1f %8.2f  %s%s\n", n, file_mb, floor_ms,
+                start_ms, start_ms / floor_ms, peak_mb, peak_mb / file_mb, report.c_str(),
+                status == 0 ? "" : " (exit status not 0)");
+    std::fflush(stdout);
+    if (std::getenv("FW_BENCH_KEEP")) continue;
+    std::string remove = "rm -rf '" + dir + "'";
+    if (std::system(remove.c_str()) != 0) std::perror("rm");
+  }
+  return 0;
+}

@@ -1,0 +1,312 @@
+#include "customers/appointment_check.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "customers/customer_files.h"
+#include "dates/date_reading.h"
+#include "dates/today.h"
+#include "divers/params.h"
+#include "divers/text_helpers.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+
+namespace customers {
+namespace {
+
+constexpr uint16_t kDunningCommand = 111;
+constexpr uint16_t kReminderCommand = 112;
+constexpr uint16_t kNoticeCommand = 113;
+
+class DefaultSettings : public CheckSettings {
+ public:
+  CheckTiming Timing() override { return CheckTiming(); }
+  void RecordCheck(dates::DayNumber, const ChangeStamp&) override {}
+};
+
+CheckSettings* g_settings = nullptr;
+CheckUi* g_ui = nullptr;
+uint8_t g_embedded = 0;
+int32_t g_dunning = 0;
+int32_t g_reminders = 0;
+int32_t g_notices = 0;
+
+// Day numbers are signed 32-bit and their arithmetic wraps, as it does in the stored files'
+// program; damaged dates must not make the computation undefined.
+int32_t Plus(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t Minus(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// Steps back one day at a time until the weekday is the reference day; a reference day that is
+// no weekday (a damaged settings file) ends the search after seven steps.
+dates::DayNumber BackToReferenceDay(dates::DayNumber day, int32_t reference_day) {
+  for (int step = 0; step < 7 && dates::WeekdayOf(day) != reference_day; ++step) {
+    day = Minus(day, 1);
+  }
+  return day;
+}
+
+void ShowMessage(const std::string& text, uint16_t options) {
+  if (g_ui) {
+    g_ui->ShowMessage(text, options);
+    return;
+  }
+  // Before the application exists a message becomes console lines.
+  std::string line;
+  for (char c : text) {
+    if (c == '\r') {
+      platform::TheConsole().WriteLine(line);
+      line.clear();
+    } else if (c != '\x03') {
+      line.push_back(c);
+    }
+  }
+  platform::TheConsole().WriteLine(line);
+}
+
+// The last day that counts as a reminder.
+dates::DayNumber ReminderHorizon(const CheckTiming& timing, dates::DayNumber today) {
+  dates::DayNumber horizon = Plus(today, timing.reminder_lead);
+  if (timing.dynamic && timing.reminder_lead >= 7) {
+    horizon = BackToReferenceDay(horizon, timing.reference_day);
+  }
+  return horizon;
+}
+
+DueKind ClassifyUpTo(const CustomerRecord& r, const CheckTiming& timing, dates::DayNumber today,
+                     dates::DayNumber horizon) {
+  switch (r.State()) {
+    case kScheduled:
+      if (Minus(today, r.NextAppointment()) >= timing.dunning_deadline) return kDunning;
+      return r.NextAppointment() <= horizon ? kReminder : kNotDue;
+    case kInWork:
+      return Minus(today, r.EditDate()) >= timing.in_work_deadline ? kDunning : kReminder;
+    case kUnscheduled:
+      return Minus(today, r.EditDate()) >= timing.notice_deadline ? kNotice : kNotDue;
+    default:
+      return kNotDue;
+  }
+}
+
+RecordCollection& ListFor(DueKind kind) {
+  return kind == kDunning ? DunningList() : kind == kReminder ? ReminderList() : NoticeList();
+}
+
+// The literal check: every customer reclassified one after another. Used when the table is not
+// in name order (an overwrite renamed a customer), where lookups by name can meet another
+// customer than the one at hand.
+void ReclassifyEach() {
+  RecordCollection& table = CustomerTable();
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    const CustomerRecord copy = table.At(i);
+    Reclassify(copy, copy, nullptr, nullptr);
+  }
+}
+
+// The same result built directly. In a table in strict name order every lookup finds the
+// customer at hand and the lists never hold an equal name, so each customer only lands in its
+// list: the name-ordered notice list in table order, the date-ordered lists with a later
+// customer before earlier ones of the same date.
+void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
+  const RecordCollection& table = CustomerTable();
+  std::vector<int32_t> dunning;
+  std::vector<int32_t> reminders;
+  int32_t notices = 0;
+  std::vector<DueKind> kinds(static_cast<size_t>(table.ItemCount()));
+  const dates::DayNumber horizon = ReminderHorizon(timing, today);
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    const DueKind kind = ClassifyUpTo(table.At(i), timing, today, horizon);
+    kinds[i] = kind;
+    if (kind == kDunning) dunning.push_back(i);
+    if (kind == kReminder) reminders.push_back(i);
+    if (kind == kNotice) ++notices;
+  }
+  auto fill = [&table](RecordCollection& list, const std::vector<int32_t>& members) {
+    // One 64-bit key per member: the date (its sign bit turned, so that unsigned order is
+    // signed order) above the inverted index (a later customer first).
+    std::vector<uint64_t> keys;
+    keys.reserve(members.size());
+    for (int32_t i : members) {
+      const auto date = static_cast<uint32_t>(table.At(i).NextAppointment()) ^ 0x80000000u;
+      keys.push_back((static_cast<uint64_t>(date) << 32) | ~static_cast<uint32_t>(i));
+    }
+    std::sort(keys.begin(), keys.end());
+    list.Reserve(static_cast<int32_t>(members.size()));
+    for (uint64_t key : keys) {
+      list.AppendInOrder(table, static_cast<int32_t>(~static_cast<uint32_t>(key)));
+    }
+    if (!members.empty()) list.set_modified(true);
+  };
+  fill(DunningList(), dunning);
+  fill(ReminderList(), reminders);
+  RecordCollection& notice_list = NoticeList();
+  notice_list.Reserve(notices);
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    if (kinds[i] == kNotice) notice_list.AppendInOrder(table, i);
+  }
+  if (notices > 0) notice_list.set_modified(true);
+}
+
+}  // namespace
+
+CheckSettings* SetCheckSettings(CheckSettings* settings) {
+  CheckSettings* previous = g_settings;
+  g_settings = settings;
+  return previous;
+}
+
+CheckSettings& TheCheckSettings() {
+  static DefaultSettings defaults;
+  return g_settings ? *g_settings : defaults;
+}
+
+CheckUi* SetCheckUi(CheckUi* ui) {
+  CheckUi* previous = g_ui;
+  g_ui = ui;
+  return previous;
+}
+
+uint8_t EmbeddedFlag() { return g_embedded; }
+void SetEmbeddedFlag(uint8_t flag) { g_embedded = flag; }
+int32_t DunningCount() { return g_dunning; }
+int32_t ReminderCount() { return g_reminders; }
+int32_t NoticeCount() { return g_notices; }
+
+void ResetCheckState() {
+  g_embedded = 0;
+  g_dunning = g_reminders = g_notices = 0;
+}
+
+DueKind Classify(const CustomerRecord& r, const CheckTiming& timing, dates::DayNumber today) {
+  return ClassifyUpTo(r, timing, today, ReminderHorizon(timing, today));
+}
+
+void Reclassify(const CustomerRecord& old_record, const CustomerRecord& new_record, ListView* view,
+                int32_t* focus) {
+  const CheckTiming timing = TheCheckSettings().Timing();
+  const dates::DayNumber today = dates::TodayNumber();
+  const bool changed = !SameContents(old_record, new_record);
+  RecordCollection& table = CustomerTable();
+  const Name old_name = old_record.GetName();
+  const int32_t i = table.FindByName(old_name.view());
+  if (i < 0) {
+    ShowMessage(
+        "\x03Kunde nicht in\r\x03"
+        "Datenbank gefunden",
+        kErrorBox | kOkButton);
+  } else {
+    table.Overwrite(i, new_record);
+    if (changed && (new_record.State() != kScheduled ||
+                    new_record.NextAppointment() <= Plus(today, timing.reminder_lead))) {
+      table.set_modified(true);
+    }
+  }
+  for (RecordCollection* list : {&DunningList(), &ReminderList(), &NoticeList()}) {
+    const int32_t j = list->FindByName(old_name.view());
+    if (j >= 0) list->DeleteAt(j);
+  }
+  const DueKind kind = Classify(new_record, timing, today);
+  if (kind != kNotDue) ListFor(kind).InsertCopy(new_record);
+  if (view) {
+    const int32_t size = view->List().ItemCount();
+    view->SetRange(size);
+    if (focus) {
+      if (*focus > size - 1) *focus = size - 1;
+      view->FocusItem(*focus);
+    }
+  }
+}
+
+void RunCheck() {
+  const CheckTiming timing = TheCheckSettings().Timing();
+  const dates::DayNumber today = dates::TodayNumber();
+  DunningList().FreeAll();
+  ReminderList().FreeAll();
+  NoticeList().FreeAll();
+  if (CustomerTable().ordered()) {
+    ClassifyAll(timing, today);
+  } else {
+    ReclassifyEach();
+  }
+  Database& db = TheDatabase();
+  const ChangeStamp stamp = CustomerTable().stamp();
+  TheCheckSettings().RecordCheck(today, stamp);
+  // The lists take the customer file's stamp together with their new contents, in one save:
+  // a list file never shows the new stamp over old records.
+  for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+    db.Collection(part).set_stamp(stamp);
+    SaveCollection(db.Collection(part), db.File(part));
+  }
+  Recount();
+}
+
+void Recount() {
+  g_dunning = DunningList().ItemCount();
+  g_reminders = ReminderList().ItemCount();
+  g_notices = NoticeList().ItemCount();
+  if (g_ui) {
+    g_ui->EnableCommand(kDunningCommand, g_dunning > 0);
+    g_ui->EnableCommand(kReminderCommand, g_reminders > 0);
+    g_ui->EnableCommand(kNoticeCommand, g_notices > 0);
+  }
+}
+
+bool CheckDue() {
+  const CheckTiming timing = TheCheckSettings().Timing();
+  const dates::DayNumber today = dates::TodayNumber();
+  dates::DayNumber next =
+      timing.last_check == 0 ? today : Plus(timing.last_check, timing.check_interval);
+  if (timing.dynamic && timing.check_interval >= 7) {
+    next = BackToReferenceDay(next, timing.reference_day);
+  }
+  platform::Console& console = platform::TheConsole();
+  if (divers::InfoMode()) {
+    console.WriteLine(platform::Cp("nächster Check am ") + dates::DateText(next).str() +
+                      " vorgesehen");
+  }
+  const bool due_by_date = EmbeddedFlag() == 1 && (today >= next || timing.check_interval == 0);
+  Database& db = TheDatabase();
+  bool changed = false;
+  for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+    if (!(db.File(part).stamp() == db.File(kCustomerPart).stamp())) changed = true;
+  }
+  if (divers::InfoMode() && changed) {
+    console.WriteLine(platform::Cp("Check wegen Änderung in Datenbank"));
+  }
+  return due_by_date || changed;
+}
+
+std::string CheckReportText() {
+  if (g_dunning + g_reminders + g_notices == 0) return "\x03Keine Termine zu bearbeiten !";
+  auto line = [](int32_t count, const char* word, const char* plural) {
+    std::string text = "\x03" + divers::IntToText(count).str() + word;
+    if (count != 1) text += plural;
+    return text;
+  };
+  return line(g_dunning, " Mahnung", "en") + "\r" + line(g_reminders, " Erinnerung", "en") + "\r" +
+         line(g_notices, " Hinweis", "e");
+}
+
+void CheckReport() {
+  RunCheck();
+  if (TheCheckSettings().Timing().auto_open_lists) {
+    SetEmbeddedFlag(1);
+    return;
+  }
+  ShowMessage(CheckReportText(), kInformationBox | kOkButton);
+}
+
+divers::Text ReminderHorizonText(int32_t lead) {
+  const CheckTiming timing = TheCheckSettings().Timing();
+  dates::DayNumber day = Minus(Plus(dates::TodayNumber(), lead), 1);
+  if (lead >= 7 && timing.dynamic) day = BackToReferenceDay(day, timing.reference_day);
+  std::string text(dates::WeekdayName(dates::WeekdayOf(day)).substr(0, 2));
+  text += ",";
+  text += dates::DateText(day).view();
+  return divers::Text(text);
+}
+
+}  // namespace customers

@@ -1,0 +1,331 @@
+#include "customers/appointment_check.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "customers/test_database.h"
+#include "dates/date_reading.h"
+#include "divers/params.h"
+#include "platform/cp437.h"
+
+namespace customers {
+namespace {
+
+class FakeSettings : public CheckSettings {
+ public:
+  FakeSettings() { previous_ = SetCheckSettings(this); }
+  ~FakeSettings() override { SetCheckSettings(previous_); }
+  CheckTiming Timing() override { return timing; }
+  void RecordCheck(dates::DayNumber day, const ChangeStamp& stamp) override {
+    ++checks;
+    last_day = day;
+    last_stamp = stamp;
+    timing.last_check = day;
+  }
+  CheckTiming timing;
+  int checks = 0;
+  dates::DayNumber last_day = 0;
+  ChangeStamp last_stamp;
+
+ private:
+  CheckSettings* previous_;
+};
+
+class FakeUi : public CheckUi {
+ public:
+  FakeUi() { SetCheckUi(this); }
+  ~FakeUi() override { SetCheckUi(nullptr); }
+  void ShowMessage(const std::string& text, uint16_t options) override {
+    messages.push_back(text);
+    last_options = options;
+  }
+  void EnableCommand(uint16_t command, bool enabled) override { commands[command] = enabled; }
+  std::vector<std::string> messages;
+  uint16_t last_options = 0;
+  std::map<uint16_t, bool> commands;
+};
+
+const dates::DayNumber kMonday = dates::EncodeDate(7, 3, 1994);
+
+TEST(Classify, CasesAroundDay1000) {
+  CheckTiming t;
+  t.dynamic = false;  // deadlines 3, 7, 1, 60
+  struct {
+    AppointmentState state;
+    dates::DayNumber next;
+    dates::DayNumber edit;
+    DueKind want;
+  } const kCases[] = {
+      {kScheduled, 997, 0, 'M'},
+      {kScheduled, 998, 0, 'E'},
+      {kScheduled, 1000, 0, 'E'},
+      {kScheduled, 1007, 0, 'E'},
+      {kScheduled, 1008, 0, ' '},
+      {kScheduled, 0, 0, 'M'},
+      {kInWork, 1005, 1000, 'E'},
+      {kInWork, 1005, 999, 'M'},
+      {kUnscheduled, 0, 940, 'H'},
+      {kUnscheduled, 0, 941, ' '},
+      {3, 0, 0, ' '},
+      {9, 997, 0, ' '},
+      // Damaged dates wrap around instead of overflowing: 1000 - INT32_MIN is negative.
+      {kScheduled, INT32_MIN, 0, 'E'},
+      {kUnscheduled, 0, INT32_MAX, ' '},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Classify(MakeRecord("x", c.next, c.state, c.edit), t, 1000), c.want)
+        << int{c.state} << " " << c.next << " " << c.edit;
+  }
+}
+
+TEST(Classify, DynamicHorizonEndsOnTheReferenceDay) {
+  CheckTiming t;  // dynamic, Samstag, lead 7
+  EXPECT_EQ(Classify(MakeRecord("x", kMonday + 5), t, kMonday), kReminder);
+  EXPECT_EQ(Classify(MakeRecord("x", kMonday + 6), t, kMonday), kNotDue);
+  t.reminder_lead = 6;  // below a week the horizon stays where it is
+  EXPECT_EQ(Classify(MakeRecord("x", kMonday + 6), t, kMonday), kReminder);
+  t.reminder_lead = 7;
+  t.reference_day = 9;  // no weekday: the search gives up after seven steps, at today
+  EXPECT_EQ(Classify(MakeRecord("x", kMonday), t, kMonday), kReminder);
+  EXPECT_EQ(Classify(MakeRecord("x", kMonday + 1), t, kMonday), kNotDue);
+}
+
+TEST(ReminderHorizonText, NamesTheLastDayOfThePeriod) {
+  TestDatabase db;
+  FakeSettings settings;
+  struct {
+    int day;  // of March 1994
+    bool dynamic;
+    int32_t reference_day;
+    int32_t lead;
+    const char* want;
+  } const kCases[] = {
+      {7, true, 5, 7, "Sa,12.3.1994"},  {12, true, 5, 7, "Sa,12.3.1994"},
+      {7, false, 5, 7, "So,13.3.1994"}, {7, true, 5, 3, "Mi,9.3.1994"},
+      {7, true, 42, 7, "So,6.3.1994"},  // no weekday: seven steps back from 13.3.
+  };
+  for (const auto& c : kCases) {
+    db.SetToday(1994, 3, c.day);
+    settings.timing.dynamic = c.dynamic;
+    settings.timing.reference_day = c.reference_day;
+    EXPECT_EQ(ReminderHorizonText(c.lead).str(), c.want) << c.day << c.dynamic << c.lead;
+  }
+}
+
+TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
+  const dates::DayNumber friday = kMonday - 3;
+  struct {
+    uint8_t embedded;
+    int32_t interval;
+    dates::DayNumber last_check;
+    bool dynamic;
+    int today;  // of March 1994
+    bool lists_changed;
+    bool want;
+    const char* next_text;
+  } const kCases[] = {
+      {1, 7, friday, true, 5, false, true, "5.3.1994"},     // the following Saturday
+      {1, 7, friday, false, 5, false, false, "11.3.1994"},  // a week after the Friday
+      {1, 7, friday, false, 11, false, true, "11.3.1994"},
+      {1, 0, kMonday, true, 7, false, true, "7.3.1994"},  // every start
+      {1, 7, 0, false, 7, false, true, "7.3.1994"},       // never checked: today
+      {0, 0, 0, true, 20, false, false, "20.3.1994"},     // without /CHECK dates do not count
+      {0, 7, friday, true, 5, true, true, "5.3.1994"},
+  };
+  for (const auto& c : kCases) {
+    TestDatabase db;
+    FakeSettings settings;
+    db.SetToday(1994, 3, c.today);
+    db.Open();
+    if (c.lists_changed) TestDatabase::File(kNoticePart).set_stamp({1, 2});
+    settings.timing.check_interval = c.interval;
+    settings.timing.last_check = c.last_check;
+    settings.timing.dynamic = c.dynamic;
+    SetEmbeddedFlag(c.embedded);
+    divers::SetInfoMode(true);
+    EXPECT_EQ(CheckDue(), c.want) << c.next_text;
+    divers::SetInfoMode(false);
+    std::vector<std::string> want_lines = {platform::Cp("nächster Check am ") + c.next_text +
+                                           " vorgesehen"};
+    if (c.lists_changed) want_lines.push_back(platform::Cp("Check wegen Änderung in Datenbank"));
+    EXPECT_EQ(db.console.Lines(), want_lines);
+  }
+}
+
+// A table of random customers: many equal dates, every state, some damaged states.
+std::vector<CustomerRecord> RandomCustomers(int n, dates::DayNumber today, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<CustomerRecord> records;
+  for (int i = 0; i < n; ++i) {
+    const AppointmentState state = static_cast<AppointmentState>(random() % 4);
+    CustomerRecord r =
+        MakeRecord("Kunde " + std::to_string(i), today + static_cast<int32_t>(random() % 20) - 8,
+                   state, today - static_cast<int32_t>(random() % 90));
+    r.SetComment(Comment(std::to_string(i)));
+    records.push_back(r);
+  }
+  return records;
+}
+
+std::vector<std::string> Contents(const RecordCollection& coll) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < coll.ItemCount(); ++i) {
+    out.emplace_back(reinterpret_cast<const char*>(coll.At(i).bytes.data()), 175);
+  }
+  return out;
+}
+
+TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
+  TestDatabase db;
+  FakeSettings settings;
+  const ChangeStamp customer_stamp{12345, 678};
+  db.fs.SetFile(
+      TestDatabase::Path(kCustomerPart),
+      FileImage(kCustomerPart, customer_stamp, RandomCustomers(400, dates::TodayNumber(), 3)));
+  // Stale lists from an earlier check.
+  db.fs.SetFile(TestDatabase::Path(kDunningPart),
+                FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
+  db.Open();
+  RunCheck();
+  const std::vector<std::string> lists[3] = {Contents(DunningList()), Contents(ReminderList()),
+                                             Contents(NoticeList())};
+  EXPECT_GT(lists[0].size(), 10u);
+  EXPECT_GT(lists[1].size(), 10u);
+  EXPECT_GT(lists[2].size(), 10u);
+  EXPECT_EQ(DunningCount(), static_cast<int32_t>(lists[0].size()));
+  EXPECT_EQ(settings.checks, 1);
+  EXPECT_EQ(settings.last_day, dates::TodayNumber());
+  EXPECT_EQ(settings.last_stamp, customer_stamp);
+  EXPECT_FALSE(CustomerTable().modified());
+
+  // The files hold the lists under the customer file's stamp.
+  const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
+  for (int k = 0; k < 3; ++k) {
+    std::vector<CustomerRecord> records;
+    const RecordCollection& list = TheDatabase().Collection(parts[k]);
+    for (int32_t i = 0; i < list.ItemCount(); ++i) records.push_back(list.At(i));
+    EXPECT_EQ(*db.fs.File(TestDatabase::Path(parts[k])),
+              FileImage(parts[k], customer_stamp, records));
+    EXPECT_FALSE(list.modified());
+  }
+
+  // The literal way: empty lists, then every customer reclassified in table order.
+  for (int k = 0; k < 3; ++k) TheDatabase().Collection(parts[k]).FreeAll();
+  for (int32_t i = 0; i < CustomerTable().ItemCount(); ++i) {
+    const CustomerRecord copy = CustomerTable().At(i);
+    Reclassify(copy, copy, nullptr, nullptr);
+  }
+  EXPECT_EQ(Contents(DunningList()), lists[0]);
+  EXPECT_EQ(Contents(ReminderList()), lists[1]);
+  EXPECT_EQ(Contents(NoticeList()), lists[2]);
+  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_TRUE(db.console.text().empty()) << db.console.text();
+}
+
+TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
+  TestDatabase db;
+  FakeSettings settings;
+  const dates::DayNumber today = dates::TodayNumber();
+  db.Open();
+  for (const char* n : {"Anton", "Berta", "Caesar"})
+    CustomerTable().InsertCopy(MakeRecord(n, today));
+  // A renamed customer now shares Caesar's name: lookups by name find the first of them, so the
+  // second Caesar overwrites the first and replaces it in the reminder list.
+  CustomerTable().Overwrite(0, MakeRecord("Caesar", today + 1));
+  RunCheck();
+  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Caesar", "Berta"}));
+  EXPECT_EQ(ReminderList().At(0).NextAppointment(), today);
+  EXPECT_EQ(CustomerTable().At(0).NextAppointment(), today);  // overwritten by the later Caesar
+}
+
+TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
+  TestDatabase db;
+  FakeSettings settings;
+  FakeUi ui;
+  const dates::DayNumber today = dates::TodayNumber();
+  db.Open();
+  CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
+  CustomerTable().InsertCopy(MakeRecord("Bode", today - 6));
+  CustomerTable().set_modified(false);
+  RunCheck();
+  ASSERT_EQ(Names(DunningList()), (std::vector<std::string>{"Bode", "Abel"}));
+
+  struct View : ListView {
+    const RecordCollection& List() const override { return DunningList(); }
+    void SetRange(int32_t count) override { range = count; }
+    void FocusItem(int32_t index) override { focused = index; }
+    int32_t range = -1;
+    int32_t focused = -1;
+  } view;
+  // A new appointment beyond the reminder period: out of every list, table overwritten but not
+  // marked modified.
+  CustomerRecord edited = DunningList().At(1);
+  edited.SetNextAppointment(today + 30);
+  int32_t focus = 1;
+  Reclassify(DunningList().At(1), edited, &view, &focus);
+  EXPECT_EQ(Names(DunningList()), (std::vector<std::string>{"Bode"}));
+  EXPECT_EQ(view.range, 1);
+  EXPECT_EQ(focus, 0);
+  EXPECT_EQ(view.focused, 0);
+  EXPECT_EQ(CustomerTable().At(0).NextAppointment(), today + 30);
+  EXPECT_FALSE(CustomerTable().modified());
+  // In work from today: a reminder, and the table is marked.
+  edited.SetState(kInWork);
+  edited.SetEditDate(today);
+  Reclassify(CustomerTable().At(0), edited, nullptr, nullptr);
+  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Abel"}));
+  EXPECT_TRUE(CustomerTable().modified());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(Reclassify, ACustomerMissingFromTheTableGetsAMessageAndStillMoves) {
+  TestDatabase db;
+  FakeSettings settings;
+  FakeUi ui;
+  const dates::DayNumber today = dates::TodayNumber();
+  db.Open();
+  CustomerTable().InsertCopy(MakeRecord("Abel", today + 40));
+  DunningList().InsertCopy(MakeRecord("Geloescht", today - 9));
+  CustomerRecord edited = MakeRecord("Geloescht", today + 2);
+  Reclassify(DunningList().At(0), edited, nullptr, nullptr);
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"\x03Kunde nicht in\r\x03"
+                                                   "Datenbank gefunden"}));
+  EXPECT_EQ(ui.last_options, kErrorBox | kOkButton);
+  EXPECT_EQ(DunningList().ItemCount(), 0);
+  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Geloescht"}));
+  EXPECT_EQ(Names(CustomerTable()), (std::vector<std::string>{"Abel"}));
+}
+
+TEST(CheckReport, CountsInAMessageOrOpensTheLists) {
+  TestDatabase db;
+  FakeSettings settings;
+  FakeUi ui;
+  const dates::DayNumber today = dates::TodayNumber();
+  db.Open();
+  CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
+  CustomerTable().InsertCopy(MakeRecord("Bode", today));
+  CustomerTable().InsertCopy(MakeRecord("Cohn", today + 1));
+  settings.timing.auto_open_lists = false;
+  CheckReport();
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"\x03"
+                                                   "1 Mahnung\r\x03"
+                                                   "2 Erinnerungen\r\x03"
+                                                   "0 Hinweise"}));
+  EXPECT_EQ(ui.last_options, kInformationBox | kOkButton);
+  EXPECT_EQ(ui.commands, (std::map<uint16_t, bool>{{111, true}, {112, true}, {113, false}}));
+  EXPECT_EQ(EmbeddedFlag(), 0);
+
+  settings.timing.auto_open_lists = true;
+  CheckReport();
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(EmbeddedFlag(), 1);
+
+  CustomerTable().FreeAll();
+  RunCheck();
+  EXPECT_EQ(CheckReportText(), "\x03Keine Termine zu bearbeiten !");
+}
+
+}  // namespace
+}  // namespace customers

@@ -1,0 +1,198 @@
+#include "customers/customer_files.h"
+
+#include <cstring>
+
+#include "dates/today.h"
+#include "divers/clock.h"
+#include "divers/little_endian.h"
+#include "divers/program_files.h"
+#include "persistence/file_access.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/file_lock.h"
+#include "platform/process.h"
+
+namespace customers {
+namespace {
+
+struct PartInfo {
+  std::string_view extension;
+  std::string_view header;
+  bool keep_read_only;
+};
+
+constexpr PartInfo kParts[kDatabaseParts] = {
+    {"KDB", "Kundendatenbank V1", true},
+    {"KMT", "KundenMahnTermine V1", false},
+    {"KET", "KundenErinnerungsTermine V1", false},
+    {"KHT", "KundenHinweisTermine V1", false},
+};
+
+// Which files were bound by the current OpenDatabase (a stop in the middle leaves the rest).
+std::array<bool, kDatabaseParts> g_bound{};
+
+void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
+  divers::PutI32(out, stamp.day);
+  divers::PutI32(out + 4, stamp.ticks);
+}
+
+[[noreturn]] void StopForLock(const std::string& customer_file, const std::string& lock_file,
+                              platform::LockResult result, int error) {
+  platform::Console& console = platform::TheConsole();
+  const std::string name = persistence::DisplayName(customer_file);
+  if (result == platform::LockResult::kBusy) {
+    console.WriteLine("\aDie Datenbank " + name + " wird bereits von einem anderen");
+    console.WriteLine(
+        platform::Cp("Fristwarte-Programm bearbeitet. Bitte beenden Sie dieses zuerst !"));
+  } else {
+    console.WriteLine("\aDie Sperrdatei " + persistence::DisplayName(lock_file) +
+                      " kann nicht angelegt werden. IOResult=" + std::to_string(error));
+    console.WriteLine(
+        platform::Cp("Ohne sie wäre die Datenbank vor einem zweiten Programm nicht sicher."));
+  }
+  console.WriteLine("----- stelle Arbeit ohne Zugriff auf die Datenbank ein -----");
+  platform::EndProgram(1);
+}
+
+}  // namespace
+
+void CustomerFile::SetStampedHeader(std::string_view text) {
+  SetHeader(text);
+  ExtendHeader(kStampSize);
+}
+
+void CustomerFile::WriteHeader() {
+  persistence::RecordFile::WriteHeader();
+  uint8_t bytes[kStampSize];
+  PutStamp(bytes, stamp_);
+  if (WriteBytes(bytes, kStampSize) != 0) {
+    platform::TheConsole().WriteLine("K WriteHeader-Fehler");
+    ClearIntact();
+  }
+}
+
+void CustomerFile::ReadHeader() {
+  persistence::RecordFile::ReadHeader();
+  uint8_t bytes[kStampSize];
+  if (ReadBytes(bytes, kStampSize) != 0) {
+    platform::TheConsole().WriteLine("K ReadHeader-Fehler");
+    ClearIntact();
+    return;
+  }
+  stamp_ = {divers::GetI32(bytes), divers::GetI32(bytes + 4)};
+}
+
+void CustomerFile::NewHeader(const ChangeStamp& stamp) {
+  if (!is_open()) FNew();
+  stamp_ = stamp;
+  if (SeekByte(0) != 0) {
+    platform::TheConsole().WriteLine("K NewHeader-Fehler");
+    ClearIntact();
+  }
+  WriteHeader();
+  FSeek(1);
+}
+
+RecordCollection& Database::Collection(int part) {
+  switch (part) {
+    case kCustomerPart:
+      return customer_table;
+    case kDunningPart:
+      return dunning_list;
+    case kReminderPart:
+      return reminder_list;
+    default:
+      return notice_list;
+  }
+}
+
+Database& TheDatabase() {
+  static Database database;
+  return database;
+}
+
+RecordCollection& CustomerTable() { return TheDatabase().customer_table; }
+RecordCollection& DunningList() { return TheDatabase().dunning_list; }
+RecordCollection& ReminderList() { return TheDatabase().reminder_list; }
+RecordCollection& NoticeList() { return TheDatabase().notice_list; }
+
+std::string_view PartExtension(int part) { return kParts[part].extension; }
+std::string_view PartHeaderText(int part) { return kParts[part].header; }
+
+std::string LockFileName(const divers::Text& database_name) {
+  return divers::BuildFileName(database_name.view(), "LCK");
+}
+
+ChangeStamp StampNow() { return {dates::TodayNumber(), divers::TicksNow()}; }
+
+void OpenDatabase(const divers::Text& database_name) {
+  Database& db = TheDatabase();
+  if (db.open) CloseDatabase();
+  const std::string customer_file =
+      divers::BuildFileName(database_name.view(), kParts[0].extension);
+  const std::string lock_file = LockFileName(database_name);
+  int error = 0;
+  const platform::LockResult locked = platform::TheDatabaseLocker().Acquire(lock_file, &error);
+  if (locked != platform::LockResult::kLocked) StopForLock(customer_file, lock_file, locked, error);
+  db.open = true;
+
+  const ChangeStamp initial = StampNow();
+  for (int part = 0; part < kDatabaseParts; ++part) {
+    CustomerFile& file = db.File(part);
+    RecordCollection& coll = db.Collection(part);
+    file.SetStampedHeader(kParts[part].header);
+    file.set_stamp(initial);
+    g_bound[part] = true;
+    file.Init(divers::BuildFileName(database_name.view(), kParts[part].extension),
+              CustomerRecord::kSize, kParts[part].keep_read_only);
+    coll.FreeAll();
+    coll.Reserve((file.FSize() / 10) * 10 + 10);
+    coll.set_modified(false);
+    // Every collection starts from its file's stamp, so that a list saved without a check in
+    // between keeps the stamp its file had.
+    coll.set_stamp(file.stamp());
+    LoadCollection(coll, file);
+  }
+}
+
+void CloseDatabase() {
+  Database& db = TheDatabase();
+  if (!db.open) return;
+  for (int part = 0; part < kDatabaseParts; ++part) {
+    if (!g_bound[part]) continue;
+    RecordCollection& coll = db.Collection(part);
+    if (coll.modified()) SaveCollection(coll, db.File(part));
+    coll.FreeAll();
+    coll.set_modified(false);
+    db.File(part).Done();
+    g_bound[part] = false;
+  }
+  db.open = false;
+  platform::TheDatabaseLocker().Release();
+}
+
+void LoadCollection(RecordCollection& coll, CustomerFile& file) {
+  coll.BeginLoad(file.FSize());
+  file.FRead_Coll(coll);
+  coll.EndLoad();
+  coll.set_modified(false);
+}
+
+void SaveCollection(RecordCollection& coll, CustomerFile& file) {
+  if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow());
+  file.Safety();
+  // The new contents carry the new stamp from the start: a file with changed records must never
+  // stand on disk under its old stamp, which would hide the change from the next start.
+  file.set_stamp(coll.stamp());
+  file.FWrite_Coll(coll);
+  file.NewHeader(coll.stamp());
+  coll.set_modified(false);
+}
+
+void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp) {
+  coll.set_stamp(stamp);
+  file.NewHeader(stamp);
+  if (!coll.is_due_list()) coll.set_modified(true);
+}
+
+}  // namespace customers

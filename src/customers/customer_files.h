@@ -1,0 +1,106 @@
+// The customer database: four record files in the program's directory (the customer file and
+// the dunning, reminder and notice lists), each mirrored by a sorted collection that the program
+// works on and writes back as a whole. Each file's header carries a change stamp: in the
+// customer file the moment it was last saved with changes, in a due-list file the customer
+// file's stamp at the last check. While the database is open a lock file beside it keeps a
+// second program away.
+//
+// File layout (all four; n = length of the header text: 18, 20, 27, 23):
+//   0      n    header text ("Kundendatenbank V1", "KundenMahnTermine V1",
+//               "KundenErinnerungsTermine V1", "KundenHinweisTermine V1")
+//   n      1    0x1A
+//   n+1    4    stamp day (day number, i32)
+//   n+5    4    stamp ticks since midnight (i32)
+//   n+9    175  each record, in collection order
+#ifndef FRISTWARTE_CUSTOMERS_CUSTOMER_FILES_H_
+#define FRISTWARTE_CUSTOMERS_CUSTOMER_FILES_H_
+
+#include <array>
+#include <string>
+
+#include "customers/record_collection.h"
+#include "divers/counted_string.h"
+#include "persistence/record_file.h"
+
+namespace customers {
+
+// A record file whose header ends in a change stamp.
+class CustomerFile : public persistence::RecordFile {
+ public:
+  static constexpr uint16_t kStampSize = 8;
+
+  // The header text and the stamp bytes after it.
+  void SetStampedHeader(std::string_view text);
+
+  // The record file's header, then the stamp; a failed stamp transfer prints
+  // "K WriteHeader-Fehler" / "K ReadHeader-Fehler" and clears Intact.
+  void WriteHeader() override;
+  void ReadHeader() override;
+
+  // Opens the file when it is closed, stores the stamp and rewrites the header; a failure to
+  // position prints "K NewHeader-Fehler" and clears Intact. The current record is 1 afterwards.
+  void NewHeader(const ChangeStamp& stamp);
+
+  // The stamp read from the file or last written to it.
+  const ChangeStamp& stamp() const { return stamp_; }
+  void set_stamp(const ChangeStamp& stamp) { stamp_ = stamp; }
+
+ private:
+  ChangeStamp stamp_;
+};
+
+// The four files in the order they are opened.
+enum DatabasePart { kCustomerPart = 0, kDunningPart = 1, kReminderPart = 2, kNoticePart = 3 };
+inline constexpr int kDatabaseParts = 4;
+
+// The open database: program-wide, from OpenDatabase to CloseDatabase.
+struct Database {
+  std::array<CustomerFile, kDatabaseParts> files;
+  RecordCollection customer_table{KeyKind::kName, false};
+  RecordCollection dunning_list{KeyKind::kNextAppointment, true};
+  RecordCollection reminder_list{KeyKind::kNextAppointment, true};
+  RecordCollection notice_list{KeyKind::kName, true};
+  bool open = false;
+
+  RecordCollection& Collection(int part);
+  CustomerFile& File(int part) { return files[part]; }
+};
+
+Database& TheDatabase();
+// Shorthands for the four program-wide collections and the customer file.
+RecordCollection& CustomerTable();
+RecordCollection& DunningList();
+RecordCollection& ReminderList();
+RecordCollection& NoticeList();
+
+// The extension and the header text of a part ("KDB", "Kundendatenbank V1", ...).
+std::string_view PartExtension(int part);
+std::string_view PartHeaderText(int part);
+
+// The lock file of a database, beside its customer file: the database name with "LCK".
+std::string LockFileName(const divers::Text& database_name);
+
+// Opens or creates the four files of the named database in the program's directory and loads
+// the four collections. A missing file is created with a header carrying one stamp taken at the
+// start, the same for all four. Ends the program with exit code 1 (before touching any file)
+// when another program holds the database, and when the lock file cannot be had at all. File
+// errors are reported by the record files (several of them stop the program).
+void OpenDatabase(const divers::Text& database_name);
+// Saves each collection whose Modified is set, then ends its file (the customer file is left
+// read-only) and gives the lock up. Nothing when the database is not open.
+void CloseDatabase();
+
+// Reads every record of the collection's file into it in one pass; Modified := false.
+void LoadCollection(RecordCollection& coll, CustomerFile& file);
+// Rewrites the file from the collection behind a safety copy, always, changed or not. A modified
+// customer table first takes a new stamp (today, ticks now); due lists keep theirs.
+void SaveCollection(RecordCollection& coll, CustomerFile& file);
+// Stamp := stamp, rewrite the file's header; a customer table is then Modified.
+void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
+
+// The stamp of this moment on the program clock.
+ChangeStamp StampNow();
+
+}  // namespace customers
+
+#endif  // FRISTWARTE_CUSTOMERS_CUSTOMER_FILES_H_

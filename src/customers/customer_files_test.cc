@@ -1,0 +1,128 @@
+#include "customers/customer_files.h"
+
+#include <gtest/gtest.h>
+
+#include "customers/test_database.h"
+#include "divers/clock.h"
+#include "persistence/file_access.h"
+
+namespace customers {
+namespace {
+
+ChangeStamp StampOf(const std::string& file, int part) {
+  const size_t at = PartHeaderText(part).size() + 1;
+  const auto* p = reinterpret_cast<const uint8_t*>(file.data() + at);
+  return {divers::GetI32(p), divers::GetI32(p + 4)};
+}
+
+TEST(CustomerFiles, NewDatabaseGetsFourHeaderOnlyFilesWithOneStamp) {
+  TestDatabase db;
+  db.Open();
+  const size_t kSizes[] = {27, 29, 36, 32};
+  const ChangeStamp expected = StampNow();
+  for (int part = 0; part < kDatabaseParts; ++part) {
+    const std::optional<std::string> file = db.fs.File(TestDatabase::Path(part));
+    ASSERT_TRUE(file.has_value()) << part;
+    EXPECT_EQ(file->size(), kSizes[part]);
+    EXPECT_EQ(file->substr(0, PartHeaderText(part).size()), PartHeaderText(part));
+    EXPECT_EQ((*file)[PartHeaderText(part).size()], '\x1A');
+    EXPECT_EQ(StampOf(*file, part), expected) << part;
+    EXPECT_EQ(db.File(part).stamp(), expected);
+  }
+  EXPECT_EQ(db.locker.held(), "/fw/KUNDEN.LCK");
+  CloseDatabase();
+  // Only the customer file is left read-only between runs.
+  EXPECT_EQ(db.fs.Mode(TestDatabase::Path(kCustomerPart)) & 0222, 0u);
+  EXPECT_NE(db.fs.Mode(TestDatabase::Path(kDunningPart)) & 0200, 0u);
+  EXPECT_EQ(db.locker.held(), "");
+}
+
+TEST(CustomerFiles, DuplicateNamesOnLoadKeepTheFirstAndTheNextSaveDropsTheOther) {
+  TestDatabase db;
+  CustomerRecord first = MakeRecord("Becker", 5);
+  first.SetComment(Comment("first"));
+  CustomerRecord second = MakeRecord("BECKER", 6);
+  const ChangeStamp old_stamp{700000, 1234};
+  db.fs.SetFile(
+      TestDatabase::Path(kCustomerPart),
+      FileImage(kCustomerPart, old_stamp, {MakeRecord("Zoe"), first, second, MakeRecord("Abel")}));
+  db.Open();
+  EXPECT_EQ(Names(CustomerTable()), (std::vector<std::string>{"Abel", "Becker", "Zoe"}));
+  EXPECT_EQ(CustomerTable().At(1).GetComment().str(), "first");
+  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_EQ(CustomerTable().stamp(), old_stamp);
+  SaveCollection(CustomerTable(), db.File(kCustomerPart));
+  // An unchanged table is rewritten in its order and keeps its stamp.
+  EXPECT_EQ(*db.fs.File(TestDatabase::Path(kCustomerPart)),
+            FileImage(kCustomerPart, old_stamp, {MakeRecord("Abel"), first, MakeRecord("Zoe")}));
+}
+
+TEST(CustomerFiles, SavingAChangedTableStampsItWithNow) {
+  TestDatabase db;
+  db.clock_.Set(1994, 3, 7, 1, 0, 0);  // one hour after midnight
+  dates::RefreshToday();
+  db.Open();
+  CustomerTable().InsertCopy(MakeRecord("Neu"));
+  SaveCollection(CustomerTable(), db.File(kCustomerPart));
+  const ChangeStamp want{dates::TodayNumber(), divers::TicksNow()};
+  EXPECT_EQ(want.ticks, 65543);  // 3600 s at 18.2064893 ticks per second
+  EXPECT_EQ(StampOf(*db.fs.File(TestDatabase::Path(kCustomerPart)), kCustomerPart), want);
+  EXPECT_FALSE(CustomerTable().modified());
+  // Due lists keep their stamp even when changed.
+  DunningList().InsertCopy(MakeRecord("Neu", 1));
+  const ChangeStamp list_stamp = DunningList().stamp();
+  db.clock_.Set(1994, 3, 7, 2, 0, 0);
+  SaveCollection(DunningList(), db.File(kDunningPart));
+  EXPECT_EQ(StampOf(*db.fs.File(TestDatabase::Path(kDunningPart)), kDunningPart), list_stamp);
+}
+
+TEST(CustomerFiles, CloseSavesOnlyModifiedCollections) {
+  TestDatabase db;
+  db.Open();
+  NoticeList().InsertCopy(MakeRecord("Hinz"));
+  db.fs.ResetCounter();
+  CloseDatabase();
+  int renames = 0;
+  for (const std::string& op : db.fs.log()) {
+    if (op.rfind("Rename", 0) == 0) {
+      ++renames;
+      EXPECT_NE(op.find("HT~neu"), std::string::npos) << op;
+    }
+  }
+  EXPECT_EQ(renames, 2);  // the safety copy and the new contents of the notice file
+  EXPECT_EQ(db.fs.File(TestDatabase::Path(kNoticePart))->size(), 32u + 175u);
+}
+
+TEST(CustomerFiles, SetStampRewritesTheHeaderAndMarksTheTable) {
+  TestDatabase db;
+  db.Open();
+  SetStamp(ReminderList(), db.File(kReminderPart), {5, 6});
+  EXPECT_FALSE(ReminderList().modified());
+  EXPECT_EQ(StampOf(*db.fs.File(TestDatabase::Path(kReminderPart)), kReminderPart),
+            (ChangeStamp{5, 6}));
+  SetStamp(CustomerTable(), db.File(kCustomerPart), {7, 8});
+  EXPECT_TRUE(CustomerTable().modified());
+}
+
+TEST(CustomerFiles, ASecondProgramOnTheDatabaseStopsBeforeTouchingAnything) {
+  TestDatabase db;
+  db.locker.SetBusy("/fw/KUNDEN.LCK");
+  const std::optional<int> code = db.catcher.Run([&] { db.Open(); });
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(db.fs.FileNames().empty());
+  EXPECT_NE(db.console.text().find("wird bereits von einem anderen"), std::string::npos);
+  EXPECT_EQ(db.console.text()[0], '\a');
+}
+
+TEST(CustomerFiles, AStampThatCannotBeReadIsReported) {
+  TestDatabase db;
+  // A customer file cut inside its stamp.
+  db.fs.SetFile(TestDatabase::Path(kCustomerPart),
+                FileImage(kCustomerPart, {1, 2}, {}).substr(0, 22));
+  db.Open();
+  EXPECT_NE(db.console.text().find("K ReadHeader-Fehler"), std::string::npos);
+  EXPECT_FALSE(db.File(kCustomerPart).intact());
+}
+
+}  // namespace
+}  // namespace customers

@@ -1,0 +1,182 @@
+#include "customers/record_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "customers/test_database.h"
+#include "divers/text_helpers.h"
+#include "platform/cp437.h"
+
+namespace customers {
+namespace {
+
+std::vector<std::string> Comments(const RecordCollection& coll) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < coll.ItemCount(); ++i) out.push_back(coll.At(i).GetComment().str());
+  return out;
+}
+
+CustomerRecord Tagged(std::string_view name, dates::DayNumber next, std::string_view tag) {
+  CustomerRecord r = MakeRecord(name, next);
+  r.SetComment(Comment(tag));
+  return r;
+}
+
+TEST(RecordCollection, EqualDatesPutTheLaterInsertionFirst) {
+  RecordCollection list(KeyKind::kNextAppointment, true);
+  list.InsertCopy(Tagged("A", 20, "first"));
+  list.InsertCopy(Tagged("B", 10, "early"));
+  list.InsertCopy(Tagged("C", 20, "second"));
+  list.InsertCopy(Tagged("D", 20, "third"));
+  EXPECT_EQ(Comments(list), (std::vector<std::string>{"early", "third", "second", "first"}));
+  EXPECT_TRUE(list.modified());
+}
+
+TEST(RecordCollection, NamesEqualInComparisonFormAreRefused) {
+  RecordCollection table(KeyKind::kName, false);
+  EXPECT_TRUE(table.InsertCopy(MakeRecord(platform::Cp("Müller"))));
+  EXPECT_FALSE(table.InsertCopy(MakeRecord("MUELLER")));
+  EXPECT_FALSE(table.InsertCopy(MakeRecord("m-u-e-l-l-e-r")));
+  EXPECT_TRUE(table.InsertCopy(MakeRecord("Mueller2")));
+  EXPECT_EQ(table.ItemCount(), 2);
+}
+
+TEST(RecordCollection, FindByNameAcrossSpellings) {
+  RecordCollection table(KeyKind::kName, false);
+  for (const char* n : {"Zander", "Abel", "Meier & Co.", "Strauss"}) {
+    table.InsertCopy(MakeRecord(n));
+  }
+  table.InsertCopy(MakeRecord(platform::Cp("Müller")));
+  RecordCollection list(KeyKind::kNextAppointment, true);
+  list.InsertCopy(MakeRecord("Zander", 5));
+  list.InsertCopy(MakeRecord(platform::Cp("Müller"), 3));
+  struct {
+    std::string name;
+    int32_t in_table;
+    int32_t in_list;
+  } const kCases[] = {
+      {"mueller", 2, 0},
+      {"MÜLLER", -1, -1},  // "Ü" in UTF-8 bytes is no CP437 umlaut
+      {platform::Cp("MÜLLER"), 2, 0},
+      {"meier co", 1, -1},
+      {platform::Cp("Strauß"), 3, -1},
+      {"zander", 4, 1},
+      {"Zande", -1, -1},
+      {"", -1, -1},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(table.FindByName(c.name), c.in_table) << c.name;
+    EXPECT_EQ(list.FindByName(c.name), c.in_list) << c.name;
+  }
+}
+
+TEST(RecordCollection, LongNamesWithEqualBeginningsSortByTheirWholeForm) {
+  RecordCollection table(KeyKind::kName, false);
+  const std::string stem = "Gesellschaft fuer Datenverarb ";  // 27 comparison bytes
+  for (const char* tail : {"Sued", "Nord", "Nord GmbH", "Ost"}) {
+    table.InsertCopy(MakeRecord(stem + tail));
+  }
+  EXPECT_FALSE(table.InsertCopy(MakeRecord(stem + "NORD")));
+  EXPECT_EQ(Names(table), (std::vector<std::string>{stem + "Nord", stem + "Nord GmbH", stem + "Ost",
+                                                    stem + "Sued"}));
+  EXPECT_EQ(table.FindByName(stem + "ost"), 2);
+  EXPECT_EQ(table.FindByName(stem + "os"), -1);
+}
+
+// Loading in one pass must give exactly what inserting the records one by one gives.
+TEST(RecordCollection, BulkLoadMatchesInsertingOneByOne) {
+  std::mt19937 random(7);
+  for (KeyKind kind : {KeyKind::kName, KeyKind::kNextAppointment}) {
+    for (int round = 0; round < 30; ++round) {
+      const int n = static_cast<int>(random() % 300);
+      std::vector<CustomerRecord> records;
+      for (int i = 0; i < n; ++i) {
+        // Few distinct names and dates, so that equal keys and duplicates are common; some names
+        // are long enough to need their whole comparison form.
+        std::string name = (random() % 4 == 0 ? std::string(30, 'x') : std::string()) + "Kunde " +
+                           std::to_string(random() % 60);
+        if (random() % 3 == 0) name = divers::UpperCase(name).str();
+        CustomerRecord r = Tagged(name, static_cast<int32_t>(random() % 20) - 3, std::to_string(i));
+        records.push_back(r);
+      }
+      if (round % 5 == 0) {  // a file already in order
+        RecordCollection sorter(kind, false);
+        for (const auto& r : records) sorter.InsertCopy(r);
+        records.clear();
+        for (int32_t i = 0; i < sorter.ItemCount(); ++i) records.push_back(sorter.At(i));
+      }
+      RecordCollection one_by_one(kind, false);
+      RecordCollection bulk(kind, false);
+      for (const auto& r : records) one_by_one.InsertRecord(r.bytes);
+      bulk.BeginLoad(n);
+      for (const auto& r : records) bulk.InsertRecord(r.bytes);
+      bulk.EndLoad();
+      ASSERT_EQ(bulk.ItemCount(), one_by_one.ItemCount());
+      for (int32_t i = 0; i < bulk.ItemCount(); ++i) {
+        ASSERT_EQ(bulk.At(i).bytes, one_by_one.At(i).bytes) << "round " << round << " at " << i;
+      }
+    }
+  }
+}
+
+TEST(RecordCollection, OverwriteOutOfOrderKeepsLookupsRight) {
+  RecordCollection table(KeyKind::kName, false);
+  for (const char* n : {"Anton", "Berta", "Caesar", "Dora"}) table.InsertCopy(MakeRecord(n));
+  table.Overwrite(0, MakeRecord("Zeppelin"));
+  EXPECT_FALSE(table.ordered());
+  EXPECT_EQ(table.FindByName("zeppelin"), 0);
+  EXPECT_EQ(table.FindByName("dora"), 3);
+  table.Overwrite(1, MakeRecord("Bruno"));  // in place, without moving
+  EXPECT_EQ(Names(table), (std::vector<std::string>{"Zeppelin", "Bruno", "Caesar", "Dora"}));
+}
+
+TEST(RecordCollection, SearchCustomerModes) {
+  RecordCollection table(KeyKind::kName, false);
+  const struct {
+    const char* name;
+    const char* comment;
+  } kRows[] = {{"Abel", "Termin im Mai"},
+               {"Becker", "ruft an"},
+               {"Mayer-Becker", "Mai-Termin"},
+               {"Zoe", ""}};
+  for (const auto& row : kRows) {
+    CustomerRecord r = MakeRecord(row.name);
+    r.SetComment(Comment(row.comment));
+    table.InsertCopy(r);
+  }
+  struct {
+    char field;
+    bool prefix;
+    const char* pattern;
+    int32_t start;
+    int32_t want;
+  } const kCases[] = {
+      {'N', true, "beck", 0, 1},    {'N', false, "beck", 2, 2}, {'n', false, "BECK", -5, 1},
+      {'N', true, "beck", 2, -1},   {'K', false, "mai", 0, 0},  {'K', true, "mai", 0, 2},
+      {'K', false, "termin", 1, 2}, {'N', false, "  ", 3, 3},   {'N', false, "xyz", 0, -1},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(table.SearchCustomer(c.field, c.prefix, c.pattern, c.start), c.want)
+        << c.field << c.prefix << c.pattern << c.start;
+  }
+  RecordCollection empty(KeyKind::kName, false);
+  EXPECT_EQ(empty.SearchCustomer('N', false, "", 4), 4);
+  EXPECT_EQ(empty.SearchCustomer('N', false, "a", 0), -1);
+}
+
+TEST(RecordCollection, DeleteAndFreeAll) {
+  RecordCollection table(KeyKind::kName, false);
+  for (const char* n : {"A", "B", "C"}) table.InsertCopy(MakeRecord(n));
+  table.set_modified(false);
+  table.DeleteAt(1);
+  EXPECT_TRUE(table.modified());
+  EXPECT_EQ(Names(table), (std::vector<std::string>{"A", "C"}));
+  table.FreeAll();
+  EXPECT_EQ(table.ItemCount(), 0);
+}
+
+}  // namespace
+}  // namespace customers

@@ -1,0 +1,105 @@
+// For the tests of this folder: a program in /fw/ on an in-memory file system, a fixed clock, a
+// recording console, a fake lock, and helpers that build records and customer files.
+#ifndef FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
+#define FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
+
+#include <string>
+#include <vector>
+
+#include "customers/appointment_check.h"
+#include "customers/customer_files.h"
+#include "customers/customer_record.h"
+#include "dates/calendar.h"
+#include "dates/today.h"
+#include "divers/clock.h"
+#include "divers/little_endian.h"
+#include "divers/program_files.h"
+#include "testing/fake_database_locker.h"
+#include "testing/fake_host_clock.h"
+#include "testing/mem_file_system.h"
+#include "testing/program_end.h"
+#include "testing/recording_console.h"
+
+namespace customers {
+
+inline CustomerRecord MakeRecord(std::string_view name, dates::DayNumber next = 0,
+                                 AppointmentState state = kScheduled, dates::DayNumber edit = 0) {
+  CustomerRecord r;
+  r.SetName(Name(name));
+  r.SetNextAppointment(next);
+  r.SetState(state);
+  r.SetEditDate(edit);
+  return r;
+}
+
+inline std::string StampBytes(const ChangeStamp& s) {
+  std::string bytes(8, '\0');
+  divers::PutI32(reinterpret_cast<uint8_t*>(bytes.data()), s.day);
+  divers::PutI32(reinterpret_cast<uint8_t*>(bytes.data()) + 4, s.ticks);
+  return bytes;
+}
+
+// A whole customer file: header text, 0x1A, stamp, records.
+inline std::string FileImage(int part, const ChangeStamp& stamp,
+                             const std::vector<CustomerRecord>& records) {
+  std::string bytes(PartHeaderText(part));
+  bytes.push_back('\x1A');
+  bytes += StampBytes(stamp);
+  for (const CustomerRecord& r : records) {
+    bytes.append(reinterpret_cast<const char*>(r.bytes.data()), CustomerRecord::kSize);
+  }
+  return bytes;
+}
+
+inline std::vector<std::string> Names(const RecordCollection& coll) {
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < coll.ItemCount(); ++i) names.push_back(coll.At(i).GetName().str());
+  return names;
+}
+
+class TestDatabase {
+ public:
+  static constexpr const char* kDir = "/fw/";
+
+  // Today is 7 March 1994 (a Monday) at 10:00 unless a test sets another day.
+  TestDatabase() {
+    clock_.Set(1994, 3, 7, 10, 0, 0);
+    previous_clock_ = divers::SetHostClock(&clock_);
+    divers::ResetClockOffset();
+    divers::SetProgramFiles({kDir, "fristwarte", kDir, kDir});
+    dates::RefreshToday();
+    ResetCheckState();
+  }
+  ~TestDatabase() {
+    CloseDatabase();
+    SetCheckSettings(nullptr);
+    SetCheckUi(nullptr);
+    ResetCheckState();
+    divers::SetHostClock(previous_clock_);
+    divers::SetProgramFiles({});
+    dates::ResetDateUnit();
+  }
+
+  void SetToday(int year, int month, int day) {
+    clock_.Set(year, month, day, 10, 0, 0);
+    dates::RefreshToday();
+  }
+  static std::string Path(int part, const std::string& name = "KUNDEN") {
+    return std::string(kDir) + name + "." + std::string(PartExtension(part));
+  }
+  void Open(const std::string& name = "KUNDEN") { OpenDatabase(divers::Text(name)); }
+  static CustomerFile& File(int part) { return TheDatabase().File(part); }
+
+  fwtest::MemFileSystem fs;
+  fwtest::FakeHostClock clock_;
+  fwtest::RecordingConsole console;
+  fwtest::FakeDatabaseLocker locker;
+  fwtest::ProgramEndCatcher catcher;
+
+ private:
+  platform::HostClock* previous_clock_;
+};
+
+}  // namespace customers
+
+#endif  // FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_

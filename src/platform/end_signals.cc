@@ -1,0 +1,72 @@
+#include "platform/end_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/process.h"
+
+namespace platform {
+namespace {
+
+volatile sig_atomic_t g_pending = 0;
+
+// The crash line, made ready before any crash: a handler may only write bytes.
+char g_crash_line[160];
+size_t g_crash_length = 0;
+
+void OnEndSignal(int signal_number) {
+  if (g_pending == 0) g_pending = signal_number;
+}
+
+void OnCrashSignal(int signal_number) {
+  if (g_crash_length > 0) {
+    ssize_t ignored = write(STDOUT_FILENO, g_crash_line, g_crash_length);
+    (void)ignored;
+  }
+  signal(signal_number, SIG_DFL);
+  raise(signal_number);
+}
+
+void Install(int signal_number, void (*handler)(int), bool only_over_default) {
+  struct sigaction action;
+  if (only_over_default) {
+    struct sigaction current;
+    if (sigaction(signal_number, nullptr, &current) != 0) return;
+    if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+  }
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = only_over_default ? SA_RESETHAND : 0;
+  sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallEndSignals() {
+  const std::string line = Cp437ToUtf8(
+      Cp("\aProgrammabbruch durch einen schweren Fehler: nichts wurde mehr gesichert.\n"),
+      ControlBytes::kKeep);
+  g_crash_length = std::min(line.size(), sizeof g_crash_line);
+  std::memcpy(g_crash_line, line.data(), g_crash_length);
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(s, OnEndSignal, false);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) Install(s, OnCrashSignal, true);
+}
+
+int PendingEndSignal() { return g_pending; }
+
+void EndIfSignalled() {
+  const int signal_number = g_pending;
+  if (signal_number != 0) EndProgram(128 + signal_number);
+}
+
+void NoteEndSignal(int signal_number) { OnEndSignal(signal_number); }
+void ClearEndSignal() { g_pending = 0; }
+
+}  // namespace platform

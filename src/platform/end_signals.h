@@ -1,0 +1,28 @@
+// The orderly end on a signal from outside: SIGTERM, SIGHUP, SIGINT and SIGQUIT are noted by a
+// handler and acted on by the program at its next safe point (EndIfSignalled), where it ends
+// through its exit handlers (modified collections are saved) with exit status 128 + the signal.
+// Doing the end inside the handler would run file code in the middle of whatever the program was
+// doing. A crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) ends the program at once without any
+// saving, because memory may be damaged; the files on disk keep what was last saved.
+#ifndef FRISTWARTE_PLATFORM_END_SIGNALS_H_
+#define FRISTWARTE_PLATFORM_END_SIGNALS_H_
+
+namespace platform {
+
+// Installs the handlers. The ending signals interrupt a wait for input (no automatic restart),
+// so that a program waiting for Enter ends at once. A crash handler is installed only where no
+// other handler (a sanitizer's) is in place; it writes one line and dies by the signal.
+void InstallEndSignals();
+
+// The ending signal that arrived and was not acted on yet; 0 when none.
+int PendingEndSignal();
+// Ends the program with 128 + the signal when one arrived (EndProgram runs the exit handlers).
+void EndIfSignalled();
+
+// For tests: notes a signal as the handler does, and forgets it again.
+void NoteEndSignal(int signal_number);
+void ClearEndSignal();
+
+}  // namespace platform
+
+#endif  // FRISTWARTE_PLATFORM_END_SIGNALS_H_

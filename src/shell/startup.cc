@@ -1,0 +1,213 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+
+#include "customers/appointment_check.h"
+#include "customers/customer_files.h"
+#include "customers/customer_record.h"
+#include "dates/today.h"
+#include "divers/clock.h"
+#include "divers/params.h"
+#include "divers/program_files.h"
+#include "divers/text_helpers.h"
+#include "persistence/heap_reserve.h"
+#include "persistence/unit_banners.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/end_signals.h"
+#include "platform/process.h"
+#include "platform/terminal_probe.h"
+#include "shell/settings_blocks.h"
+#include "shell/utility_unit.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kSettingsHeader = "Fristwarte INI-File";
+constexpr int kInfoPauseMs = 1000;
+
+InteractivePhase g_interactive = nullptr;
+
+platform::Console& Con() { return platform::TheConsole(); }
+
+// The check's side of the timing settings block.
+class TimingBlockSettings : public customers::CheckSettings {
+ public:
+  customers::CheckTiming Timing() override {
+    const TimingSettings& t = Settings().timing;
+    customers::CheckTiming timing;
+    timing.check_interval = t.CheckInterval();
+    timing.reference_day = t.ReferenceDay();
+    timing.dynamic = t.Dynamic();
+    timing.reminder_lead = t.ReminderLead();
+    timing.in_work_deadline = t.InWorkDeadline();
+    timing.dunning_deadline = t.DunningDeadline();
+    timing.notice_deadline = t.NoticeDeadline();
+    timing.last_check = t.LastCheck();
+    timing.auto_open_lists = t.AutoOpenLists();
+    return timing;
+  }
+  void RecordCheck(dates::DayNumber day, const customers::ChangeStamp& stamp) override {
+    TimingSettings& t = Settings().timing;
+    t.SetLastCheck(day);
+    t.SetStampAtLastCheck(stamp.day, stamp.ticks);
+    TheSettingsFile().Save(t.bytes.data());
+  }
+};
+
+TimingBlockSettings g_timing_settings;
+
+}  // namespace
+
+void SetInteractivePhase(InteractivePhase phase) { g_interactive = phase; }
+
+persistence::SettingsFile& TheSettingsFile() {
+  static persistence::SettingsFile file;
+  return file;
+}
+
+void RegisterAndLoadSettings() {
+  SettingsBlocks& s = Settings();
+  persistence::SettingsFile& file = TheSettingsFile();
+  file.Register(s.timing.bytes.data(), TimingSettings::kSize);
+  file.Register(s.desktop.bytes.data(), DesktopSettings::kSize);
+  file.Register(s.printer_selection.bytes.data(), PrinterSelection::kSize);
+  file.Register(s.printer_definition.bytes.data(), PrinterDefinition::kSize);
+  file.Register(s.print_options.bytes.data(), PrintOptions::kSize);
+  file.Register(s.database_name.bytes.data(), DatabaseNameBlock::kSize);
+  file.LoadAll();
+}
+
+void EvaluateCommandLine() {
+  customers::SetEmbeddedFlag(divers::ParamValue("CHECK") ? 1 : 0);
+  divers::Text value;
+  if (divers::ParamValue("F", &value) && value.length() >= 1 && value.length() <= 8) {
+    Settings().database_name.SetName(value);
+  }
+}
+
+void DeriveDatabaseName() {
+  DatabaseNameBlock& block = Settings().database_name;
+  if (!block.Name().empty()) return;
+  const std::string name = divers::HostToText(divers::ProgramName()).str();
+  block.SetName(divers::Text(name.substr(0, name.find('.'))));
+  TheSettingsFile().Save(block.bytes.data());
+  if (divers::InfoMode()) Con().WriteLine("Datenbankname " + block.Name().str());
+}
+
+void ShutdownHandler() {
+  customers::CloseDatabase();
+  TheSettingsFile().Done();
+}
+
+std::string BannerLine() {
+  return divers::PadRight("Fristwarte", 22).str() +
+         "Ver. 0.70   14.12.1994   Terminverwaltung mit Mahnungen, Erinnerungen und Hinweisen";
+}
+
+std::string RecordSizeLine() {
+  return platform::Cp("Größe der Datenbankeinträge ") +
+         std::to_string(customers::CustomerRecord::kSize) + " Byte pro Kunde";
+}
+
+std::vector<std::string> ReportLines(int32_t dunning, int32_t reminders, int32_t notices) {
+  if (dunning <= 0 && reminders <= 0 && notices <= 0) {
+    return {"Fristwarte hat keine zu bearbeitenden Termine gefunden."};
+  }
+  auto counted = [](int32_t count, const char* text) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%3d", static_cast<int>(count));
+    return std::string(digits) + text;
+  };
+  return {"Fristwarte hat zu bearbeitende Termine gefunden:", counted(dunning, " Mahnungen"),
+          counted(reminders, " Erinnerungen"), counted(notices, " Hinweise")};
+}
+
+std::string NoTerminalLine() {
+  return platform::Cp(
+      "Fristwarte: kein Terminal - die Vollbild-Oberfläche braucht eines; Ende nach dem Bericht.");
+}
+
+void RunProgram(int argc, const char* const* argv) {
+  // 1. The units, in their order.
+  StartUtilityUnit(argc, argv);
+  dates::StartDateUnit();
+  if (divers::InfoMode()) persistence::WriteUnitBanners();
+  customers::SetCheckSettings(&g_timing_settings);
+  platform::EndIfSignalled();
+
+  // 2.-4. The settings.
+  TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader));
+  RegisterAndLoadSettings();
+  dates::SetDefaultDeadline(Settings().timing.StandardDeadline());
+
+  // 5.-6. The command line and the database name.
+  EvaluateCommandLine();
+  DeriveDatabaseName();
+  platform::EndIfSignalled();
+
+  // 7.-8. The database, and from now on the shutdown handler at every end.
+  customers::OpenDatabase(Settings().database_name.Name());
+  platform::PushExitHandler(ShutdownHandler);
+  platform::EndIfSignalled();
+
+  // 9. The information lines.
+  if (divers::InfoMode()) {
+    Con().WriteLine(BannerLine());
+    Con().WriteLine(RecordSizeLine());
+    Con().WriteLine(customers::EmbeddedFlag() == 1 ? "embedded mode" : "interactive mode");
+    Con().WriteLine("Kommandozeilen-Parameter:");
+    Con().WriteLine(platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "));
+    Con().WriteLine("");
+    Con().Delay(kInfoPauseMs);
+  }
+
+  // 10.-11. The check decision and the report.
+  if (customers::CheckDue()) {
+    Con().WriteLine(platform::Cp("Datenbank wird geprüft..."));
+    customers::RunCheck();
+  } else {
+    customers::Recount();
+  }
+  platform::EndIfSignalled();
+  for (const std::string& line : ReportLines(customers::DunningCount(), customers::ReminderCount(),
+                                             customers::NoticeCount())) {
+    Con().WriteLine(line);
+  }
+  Con().Flush();
+
+  // 12. In information mode the user reads the lines first.
+  if (divers::InfoMode()) platform::WaitForEnter();
+  platform::EndIfSignalled();
+
+  // 13.-15. The full-screen phase, which needs a terminal.
+  if (!platform::TheTerminalProbe().StdioIsTerminal()) {
+    platform::TheTerminalProbe().WriteErrorLine(NoTerminalLine());
+  } else if (g_interactive) {
+    g_interactive();
+  }
+  platform::EndIfSignalled();
+
+  // 16.
+  platform::EndProgram(0);
+}
+
+void ResetProgramState() {
+  platform::DropExitHandlers();
+  platform::ClearEndSignal();
+  ResetUtilityUnit();
+  divers::SetProgramParameters({});
+  divers::SetInfoMode(false);
+  divers::SetProgramFiles({});
+  divers::ResetClockOffset();
+  dates::ResetDateUnit();
+  persistence::ResetHeapReserve();
+  TheSettingsFile().Done();
+  Settings() = SettingsBlocks();
+  customers::ResetCheckState();
+  customers::SetCheckSettings(nullptr);
+  customers::SetCheckUi(nullptr);
+  customers::CloseDatabase();
+}
+
+}  // namespace shell

@@ -1,0 +1,52 @@
+// The program's main sequence: the units start in order, the settings are loaded, the command
+// line read, the customer database opened, the check decided and run, and the report printed on
+// the console; then the full-screen phase runs (when it is plugged in and there is a terminal),
+// and the program ends through its shutdown handler. Also the console lines of that sequence.
+#ifndef FRISTWARTE_SHELL_STARTUP_H_
+#define FRISTWARTE_SHELL_STARTUP_H_
+
+#include <string>
+#include <vector>
+
+#include "persistence/settings_file.h"
+
+namespace shell {
+
+// The full-screen phase: create the application, recount, run its event loop, destroy it. The
+// application sets it from main; until then a start in a terminal ends after the report.
+using InteractivePhase = void (*)();
+void SetInteractivePhase(InteractivePhase phase);
+
+// The settings file object, for the whole run.
+persistence::SettingsFile& TheSettingsFile();
+
+// Runs the program from its first step to its end; never returns. Exit code 0 after a normal
+// end; the stops of the file layer and signals end it with their own codes.
+[[noreturn]] void RunProgram(int argc, const char* const* argv);
+
+// Steps of the sequence, for tests and for the application (after the DOS shell it repeats the
+// check decision).
+// Registers the six settings blocks in their order and loads them.
+void RegisterAndLoadSettings();
+// Sets the embedded flag from "CHECK" and the run's database name from "F" (1 to 8 characters).
+void EvaluateCommandLine();
+// An empty database name becomes the program's file name up to its first "." and is saved.
+void DeriveDatabaseName();
+// The program's exit handler: closes the database (saving modified collections) and the
+// settings file.
+void ShutdownHandler();
+
+// Console texts.
+std::string BannerLine();
+std::string RecordSizeLine();
+// The report: four lines when anything is due, one otherwise.
+std::vector<std::string> ReportLines(int32_t dunning, int32_t reminders, int32_t notices);
+// The line on standard error of a start without a terminal.
+std::string NoTerminalLine();
+
+// For tests: every program-wide state of the shell and the units below back to a fresh start.
+void ResetProgramState();
+
+}  // namespace shell
+
+#endif  // FRISTWARTE_SHELL_STARTUP_H_

@@ -1,0 +1,196 @@
+#include "shell/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "customers/appointment_check.h"
+#include "customers/customer_files.h"
+#include "dates/today.h"
+#include "divers/clock.h"
+#include "platform/cp437.h"
+#include "platform/end_signals.h"
+#include "shell/settings_blocks.h"
+#include "testing/fake_database_locker.h"
+#include "testing/fake_host_clock.h"
+#include "testing/fake_host_env.h"
+#include "testing/fake_memory_info.h"
+#include "testing/fake_terminal_probe.h"
+#include "testing/mem_file_system.h"
+#include "testing/program_end.h"
+#include "testing/recording_console.h"
+
+namespace shell {
+namespace {
+
+int g_phase_runs = 0;
+void CountingPhase() { ++g_phase_runs; }
+
+// The program as /fw/fristwarte on an in-memory disk, on Monday 4 March 2024.
+class Program {
+ public:
+  explicit Program(bool terminal = false) : probe(terminal), memory(1 << 30) {
+    ResetProgramState();
+    env.SetCurrentDir("/fw/");
+    env.AddExecutable("/fw/fristwarte");
+    clock.Set(2024, 3, 4, 10, 0, 0);
+    previous_clock_ = divers::SetHostClock(&clock);
+    g_phase_runs = 0;
+  }
+  ~Program() {
+    ResetProgramState();
+    SetInteractivePhase(nullptr);
+    divers::SetHostClock(previous_clock_);
+  }
+  // Runs the program with the parameters; returns its exit code.
+  int Run(std::vector<const char*> args) {
+    ResetProgramState();
+    args.insert(args.begin(), "/fw/fristwarte");
+    console.Clear();
+    const std::optional<int> code =
+        catcher.Run([&] { RunProgram(static_cast<int>(args.size()), args.data()); });
+    return code.value_or(-1);
+  }
+
+  fwtest::MemFileSystem fs;
+  fwtest::FakeHostEnv env;
+  fwtest::FakeHostClock clock;
+  fwtest::RecordingConsole console;
+  fwtest::FakeDatabaseLocker locker;
+  fwtest::FakeTerminalProbe probe;
+  fwtest::FakeMemoryInfo memory;
+  fwtest::ProgramEndCatcher catcher;
+
+ private:
+  platform::HostClock* previous_clock_;
+};
+
+TEST(Startup, FirstRunCreatesTheDatabaseNamedAfterTheProgram) {
+  Program p;
+  EXPECT_EQ(p.Run({}), 0);
+  EXPECT_EQ(p.console.Lines(),
+            (std::vector<std::string>{"Fristwarte hat keine zu bearbeitenden Termine gefunden."}));
+  EXPECT_EQ(p.probe.error_lines(), (std::vector<std::string>{NoTerminalLine()}));
+  for (const char* name : {"/fw/fristwarte.KDB", "/fw/fristwarte.KMT", "/fw/fristwarte.KET",
+                           "/fw/fristwarte.KHT", "/fw/fristwarte.INI"}) {
+    EXPECT_TRUE(p.fs.HasFile(name)) << name;
+  }
+  EXPECT_EQ(p.fs.File("/fw/fristwarte.INI")->size(), 3989u);
+  EXPECT_EQ(p.fs.Mode("/fw/fristwarte.KDB") & 0222, 0u);  // the shutdown handler closed it
+  EXPECT_EQ(p.locker.held(), "");
+  EXPECT_EQ(p.locker.requests(), (std::vector<std::string>{"/fw/fristwarte.LCK"}));
+}
+
+TEST(Startup, CheckSwitchRunsTheFirstCheckAndStoresTheDay) {
+  Program p;
+  EXPECT_EQ(p.Run({"/check"}), 0);
+  EXPECT_EQ(p.console.Lines(),
+            (std::vector<std::string>{platform::Cp("Datenbank wird geprüft..."),
+                                      "Fristwarte hat keine zu bearbeitenden Termine gefunden."}));
+  // The settings file now holds the timing block with today as LastCheck.
+  const std::string ini = *p.fs.File("/fw/fristwarte.INI");
+  EXPECT_EQ(ini[256], 1);
+  EXPECT_EQ(divers::GetI32(reinterpret_cast<const uint8_t*>(ini.data()) + 259 + 22),
+            dates::TodayNumber());
+  // The same day again: no check.
+  EXPECT_EQ(p.Run({"/CHECK"}), 0);
+  EXPECT_EQ(p.console.Lines().size(), 1u);
+}
+
+TEST(Startup, DatabaseParameterHoldsForOneRunOnly) {
+  Program p;
+  struct {
+    const char* arg;
+    const char* file;
+  } const kCases[] = {
+      {"/F=kunden", "/fw/KUNDEN.KDB"},
+      {"-f:ABCDEFGH", "/fw/ABCDEFGH.KDB"},
+      {"/F=ABCDEFGHI", nullptr},  // nine characters: ignored
+      {"/F=", nullptr},
+  };
+  p.Run({});
+  const std::string ini = *p.fs.File("/fw/fristwarte.INI");
+  for (const auto& c : kCases) {
+    EXPECT_EQ(p.Run({c.arg}), 0);
+    if (c.file) {
+      EXPECT_TRUE(p.fs.HasFile(c.file)) << c.arg;
+    }
+    EXPECT_EQ(*p.fs.File("/fw/fristwarte.INI"), ini) << c.arg;
+  }
+  EXPECT_FALSE(p.fs.HasFile("/fw/ABCDEFGHI.KDB"));
+  EXPECT_EQ(p.locker.requests().back(), "/fw/fristwarte.LCK");
+}
+
+TEST(Startup, InformationModeWritesItsLinesInOrderAndWaitsForEnter) {
+  Program p;
+  p.Run({});
+  p.console.AddInputLine("");
+  EXPECT_EQ(p.Run({"/?", "/CHECK"}), 0);
+  const std::vector<std::string> lines = p.console.Lines();
+  const std::vector<std::string> want_middle = {
+      BannerLine(),
+      platform::Cp("Größe der Datenbankeinträge 175 Byte pro Kunde"),
+      "embedded mode",
+      "Kommandozeilen-Parameter:",
+      platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "),
+      "",
+      platform::Cp("nächster Check am 2.3.2024 vorgesehen"),
+      platform::Cp("Datenbank wird geprüft..."),
+      "Fristwarte hat keine zu bearbeitenden Termine gefunden.",
+  };
+  auto at = std::find(lines.begin(), lines.end(), BannerLine());
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + want_middle.size()), want_middle);
+  EXPECT_EQ(lines.front().substr(0, 11), "Unit Divers");
+  EXPECT_EQ(lines.back().substr(0, 10), "Differenz ");
+  EXPECT_EQ(p.console.delayed_ms(), 1000);
+  EXPECT_EQ(p.console.line_reads(), 1);
+  EXPECT_EQ(BannerLine().substr(0, 22 + 9), "Fristwarte            Ver. 0.70");
+}
+
+TEST(Startup, DerivedNameIsShownInInformationMode) {
+  Program p;
+  p.Run({"/?"});
+  const std::vector<std::string> lines = p.console.Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Datenbankname fristwarte"), lines.end());
+}
+
+TEST(Startup, FullScreenPhaseRunsOnlyInATerminal) {
+  Program without;
+  SetInteractivePhase(CountingPhase);
+  EXPECT_EQ(without.Run({}), 0);
+  EXPECT_EQ(g_phase_runs, 0);
+  Program with(true);
+  SetInteractivePhase(CountingPhase);
+  EXPECT_EQ(with.Run({}), 0);
+  EXPECT_EQ(g_phase_runs, 1);
+  EXPECT_TRUE(with.probe.error_lines().empty());
+}
+
+TEST(Startup, APendingSignalEndsThroughTheShutdownHandler) {
+  Program p;
+  p.Run({});
+  ResetProgramState();
+  p.console.Clear();
+  const std::optional<int> code = p.catcher.Run([&] {
+    const char* argv[] = {"/fw/fristwarte"};
+    customers::SetCheckUi(nullptr);
+    platform::NoteEndSignal(15);
+    RunProgram(1, argv);
+  });
+  EXPECT_EQ(code, 128 + 15);
+  // Ended at the first safe point, before the database was opened.
+  EXPECT_EQ(p.locker.requests().size(), 1u);
+  platform::ClearEndSignal();
+}
+
+TEST(Startup, ReportLines) {
+  EXPECT_EQ(ReportLines(0, 0, 0),
+            (std::vector<std::string>{"Fristwarte hat keine zu bearbeitenden Termine gefunden."}));
+  EXPECT_EQ(ReportLines(2, 0, 11),
+            (std::vector<std::string>{"Fristwarte hat zu bearbeitende Termine gefunden:",
+                                      "  2 Mahnungen", "  0 Erinnerungen", " 11 Hinweise"}));
+  EXPECT_EQ(ReportLines(5, 1000, 123456)[2], "1000 Erinnerungen");
+  EXPECT_EQ(ReportLines(5, 1000, 123456)[3], "123456 Hinweise");
+}
+
+}  // namespace
+}  // namespace shell

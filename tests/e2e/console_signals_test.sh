@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Signals in the console phase of the real program: SIGTERM in the middle of the check (sent by
+# strace when the first save renames a file) ends the program in order with status 143 and leaves
+# complete files; SIGHUP while the program waits for Enter runs the shutdown handler (status
+# 129); a crash signal ends it without saving and leaves the files as they were.
+#
+# Usage: console_signals_test.sh PROGRAM
+set -u
+program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+command -v strace >/dev/null || { echo "strace is missing"; exit 1; }
+scratch=$(mktemp -d)
+cleanup() {
+  [ -n "${holder:-}" ] && kill "$holder" 2>/dev/null
+  chmod -R u+w "$scratch"
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
+
+dir=$scratch/db
+mkdir -p "$dir"
+ln -s "$program" "$dir/fristwarte"
+export FAKETIME_DONT_FAKE_MONOTONIC=1
+day='2024-03-04 10:00:00'
+stamp() { od -An -tx1 -j"$2" -N8 "$1"; }
+record() {
+  perl -e 'my ($n, $next, $st, $ed) = @ARGV;
+    print pack("v C a40 l< l< v l< C a80 C l< a32", 0, length($n), $n, 0, 0, 0, $next, 0, "",
+               $st, $ed, "");' "$@"
+}
+# The program started under $1 (faketime runs it as a child of its own).
+program_pid() {
+  local parent=$1 child
+  for _ in 1 2 3 4; do
+    for child in $(pgrep -P "$parent"); do
+      [ "$(cat "/proc/$child/comm" 2>/dev/null)" == fristwarte ] && { echo "$child"; return; }
+    done
+    parent=$(pgrep -P "$parent" | head -n 1)
+    [ -n "$parent" ] || return
+  done
+}
+leftovers() { (cd "$dir" && ls | grep -E '\$|~neu' ); }
+# A changed customer file of 300 customers, so that the next start checks and saves all lists.
+new_customers() {
+  rm -f "$dir/fristwarte.KDB"
+  {
+    printf 'Kundendatenbank V1\032'
+    perl -e 'print pack("l< l<", 1000, '"$1"')'
+    for i in $(seq 100 399); do
+      record "Kunde $i" $((today - i % 9)) $((i % 3)) $((today - i % 90))
+    done
+  } >"$dir/fristwarte.KDB"
+}
+
+(cd "$dir" && faketime "$day" ./fristwarte </dev/null >/dev/null 2>&1)
+today=$(od -An -td4 -j19 -N4 "$dir/fristwarte.KDB" | tr -d ' ')
+
+# --- SIGTERM during the check.
+new_customers 1
+(cd "$dir" && strace -f -o /dev/null -e trace=rename,renameat,renameat2 \
+  -e inject=rename,renameat,renameat2:signal=SIGTERM:when=1 \
+  faketime "$day" ./fristwarte </dev/null >"$scratch/out" 2>"$scratch/err")
+rc=$?
+expect_eq "SIGTERM: exit status" "$rc" 143
+grep -q "Datenbank wird geprüft" "$scratch/out" || fail "SIGTERM: the check did not start"
+expect_eq "SIGTERM: no leftover files" "$(leftovers)" ""
+expect_eq "SIGTERM: read-only customer file" "$(stat -c %A "$dir/fristwarte.KDB")" "-r--r--r--"
+kdb=$(stamp "$dir/fristwarte.KDB" 19)
+for f in KMT:21 KET:28 KHT:24; do
+  expect_eq "SIGTERM: stamp of ${f%:*}" "$(stamp "$dir/fristwarte.${f%:*}" "${f#*:}")" "$kdb"
+done
+(cd "$dir" && faketime "$day" ./fristwarte </dev/null >"$scratch/out" 2>/dev/null)
+grep -q "Datenbank wird geprüft" "$scratch/out" && fail "SIGTERM: the lists were not complete"
+grep -q "zu bearbeitende Termine gefunden:" "$scratch/out" || fail "SIGTERM: no report after it"
+
+# --- SIGHUP while the information mode waits for Enter: the shutdown handler runs.
+new_customers 2
+mkfifo "$scratch/in"
+sleep 60 >"$scratch/in" &
+holder=$!
+(cd "$dir" && faketime "$day" ./fristwarte "/?" <"$scratch/in" >"$scratch/out" 2>&1) &
+pid=$!
+for _ in $(seq 100); do
+  grep -q "Termine gefunden" "$scratch/out" && break
+  sleep 0.1
+done
+[ "$(stat -c %A "$dir/fristwarte.KDB")" == "-rw-r--r--" ] || fail "SIGHUP: file not open"
+kill -HUP "$(program_pid "$pid")"
+wait "$pid"
+expect_eq "SIGHUP: exit status" "$?" 129
+expect_eq "SIGHUP: read-only customer file" "$(stat -c %A "$dir/fristwarte.KDB")" "-r--r--r--"
+grep -q "freier Heap bei Austritt" "$scratch/out" || fail "SIGHUP: the exit handlers did not run"
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+holder=
+
+# --- A crash signal ends the program without saving; the files stay as they were.
+sums=$(cd "$dir" && md5sum fristwarte.K* | md5sum)
+sleep 60 >"$scratch/in" &
+holder=$!
+(cd "$dir" && faketime "$day" ./fristwarte "/?" <"$scratch/in" >"$scratch/out" 2>&1) &
+pid=$!
+for _ in $(seq 100); do
+  grep -q "Termine gefunden" "$scratch/out" && break
+  sleep 0.1
+done
+kill -SEGV "$(program_pid "$pid")"
+wait "$pid"
+# faketime reports a child's death by a signal as a failure of its own (1); a sanitizer build
+# reports the crash itself. Either way the program must not have ended normally.
+status=$?
+[ "$status" -ne 0 ] || fail "SIGSEGV: exit status $status"
+grep -q "freier Heap bei Austritt" "$scratch/out" && fail "SIGSEGV: the exit handlers ran"
+expect_eq "SIGSEGV: files as they were" "$(cd "$dir" && md5sum fristwarte.K* | md5sum)" "$sums"
+expect_eq "SIGSEGV: no leftover files" "$(leftovers)" ""
+kill "$holder" 2>/dev/null
+wait "$holder" 2>/dev/null
+holder=
+(cd "$dir" && faketime "$day" ./fristwarte </dev/null >"$scratch/out" 2>/dev/null)
+expect_eq "after SIGSEGV: the next start runs" "$?" 0
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "console signals: all checks passed"
