@@ -14,6 +14,7 @@
 #include "tui/command_set.h"
 #include "tui/keys.h"
 #include "tui/program.h"
+#include "tui_demo_controls.h"
 
 namespace {
 
@@ -24,52 +25,6 @@ constexpr uint16_t kCmNewWindow = 200;
 constexpr uint16_t kCmDialog = 201;
 constexpr uint16_t kCmToggle = 202;
 constexpr uint16_t kCmLines = 203;
-
-// A one-line text entry, enough to fill the demo dialog until the real controls take its place.
-class DemoEntry : public View {
- public:
-  explicit DemoEntry(const Rect& r) : View(r) {
-    options_ |= kOfSelectable | kOfFirstClick;
-    state_ |= kSfCursorVisible;
-  }
-  void Draw(Canvas& c) override {
-    const uint8_t a = GetColor(GetState(kSfFocused) ? 2 : 1);
-    c.Fill(GetExtent(), ' ', a);
-    c.Text(1, 0, text_, a, size_.x - 2);
-    SetCursor(1 + static_cast<int>(text_.size()), 0);
-  }
-  Palette GetPalette() const override {
-    static constexpr char kPalette[] = {kDlgInputNormal, kDlgInputSelected};
-    return Palette(kPalette, 2);
-  }
-  void HandleEvent(Event& e) override {
-    View::HandleEvent(e);
-    if (e.what != kEvKeyDown) return;
-    if (e.key.code == kKeyBackspace) {
-      if (!text_.empty()) text_.pop_back();
-    } else if (e.key.char_code() >= 0x20 && e.key.scan_code() != 0x0F &&
-               static_cast<int>(text_.size()) < size_.x - 3) {
-      text_.push_back(static_cast<char>(e.key.char_code()));
-    } else {
-      return;
-    }
-    ClearEvent(e);
-    DrawView();
-  }
-  size_t DataSize() const override { return 41; }
-  void GetData(void* rec) const override {
-    auto* p = static_cast<uint8_t*>(rec);
-    p[0] = static_cast<uint8_t>(text_.size());
-    std::memcpy(p + 1, text_.data(), text_.size());
-  }
-  void SetData(const void* rec) override {
-    const auto* p = static_cast<const uint8_t*>(rec);
-    text_.assign(reinterpret_cast<const char*>(p + 1), std::min<int>(p[0], 40));
-  }
-
- private:
-  std::string text_;
-};
 
 // A plain text line in a window or dialog.
 class Caption : public View {
@@ -154,35 +109,13 @@ class Demo : public Program {
 
  private:
   void RunDialog() {
-    auto d = std::make_unique<Dialog>(Rect(0, 0, 44, 9), "Eingabe");
-    d->set_options(d->options() | kOfCentered);
-    d->Insert(std::make_unique<Caption>(Rect(2, 2, 10, 3), "~N~ame:"));
-    d->Insert(std::make_unique<DemoEntry>(Rect(10, 2, 40, 3)));
-    d->Insert(std::make_unique<Caption>(Rect(2, 4, 42, 5), "Enter oder F2: OK, Esc: Abbruch"));
-    uint8_t record[41] = {};
-    const uint16_t cmd = ExecuteDialogWithEnter(std::move(d), record);
-    if (cmd == kCmOK) {
-      result_->set_text("Eingabe: " + std::string(reinterpret_cast<char*>(record + 1), record[0]));
+    // The dialog with every control lives in tui_demo_controls.cc.
+    std::string name;
+    if (demo::RunControlsDialog(this, &name) == kCmOK) {
+      result_->set_text("Eingabe: " + name);
     } else {
       result_->set_text("Abgebrochen.");
     }
-  }
-
-  uint16_t ExecuteDialogWithEnter(std::unique_ptr<Dialog> d, void* record) {
-    // The demo dialog ends with OK on Enter: a broadcast listener stands in for the default
-    // button until the real buttons exist.
-    class EnterIsOk : public View {
-     public:
-      EnterIsOk() : View(Rect(0, 0, 0, 0)) {}
-      void HandleEvent(Event& e) override {
-        if (e.what == kEvBroadcast && e.message.command == kCmDefault) {
-          ClearEvent(e);
-          PutEvent(Event::Command(kCmOK));
-        }
-      }
-    };
-    d->Insert(std::make_unique<EnterIsOk>());
-    return ExecuteDialog(std::move(d), record);
   }
 
   Caption* result_ = nullptr;

@@ -1,0 +1,30 @@
+#include "tui/dos_shell.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/host_env.h"
+#include "platform/shell_process.h"
+#include "tui/message_box.h"
+
+namespace tui {
+
+bool DosShell(Program* app) {
+  const std::string program = platform::ShellProgramName(platform::TheHostEnv());
+  app->Suspend();
+  platform::TheConsole().WriteLine(kShellReturnHint);
+  platform::TheConsole().Flush();
+  const int status = platform::TheShellProcess().Run(program);
+  app->Resume();
+  if (status < 0) {
+    // The name is the host's; shown as far as code page 437 has its characters.
+    std::string shown;
+    for (char c : program) shown.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
+    MessageBox("\x03Kann den Befehlsinterpreter\r\x03" + shown + "\r\x03nicht starten.",
+               kMfError | kMfOKButton);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tui

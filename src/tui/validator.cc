@@ -1,0 +1,19 @@
+#include "tui/validator.h"
+
+namespace tui {
+
+bool Validator::IsValid(std::string_view) { return true; }
+
+void Validator::Error() {}
+
+bool Validator::IsValidInput(std::string*, bool) { return true; }
+
+size_t Validator::Transfer(std::string*, void*, TransferDirection) { return 0; }
+
+bool Validator::Validate(std::string_view text) {
+  if (IsValid(text)) return true;
+  Error();
+  return false;
+}
+
+}  // namespace tui
