@@ -18,14 +18,52 @@ Console* g_console = nullptr;
 
 void RealConsole::Write(std::string_view cp437) {
   const std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kKeep);
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  if (holder_ != nullptr) {
+    held_ += utf8;
+    return;
+  }
+  std::fwrite(utf8.data(), 1, utf8.size(), out_);
 }
 
+void RealConsole::WriteHeldLines() {
+  if (held_.empty()) return;
+  std::fwrite(held_.data(), 1, held_.size(), out_);
+  held_.clear();
+  std::fflush(out_);
+}
+
+void RealConsole::SetScreenHolder(ScreenHolder* holder) {
+  holder_ = holder;
+  if (holder_ == nullptr) WriteHeldLines();
+}
+
+namespace {
+
+// Lends the screen for the time of one read, so that the user sees what is asked.
+class LentScreen {
+ public:
+  explicit LentScreen(ScreenHolder* holder) : holder_(holder) {
+    if (holder_ != nullptr) holder_->LendScreen();
+  }
+  ~LentScreen() {
+    if (holder_ != nullptr) holder_->TakeScreenBack();
+  }
+  LentScreen(const LentScreen&) = delete;
+  LentScreen& operator=(const LentScreen&) = delete;
+
+ private:
+  ScreenHolder* holder_;
+};
+
+}  // namespace
+
 bool RealConsole::ReadLine(std::string* line) {
-  std::fflush(stdout);
+  LentScreen lent(holder_);
+  WriteHeldLines();
+  std::fflush(out_);
   std::string raw;
   int c;
-  while ((c = std::fgetc(stdin)) != EOF && c != '\n') raw.push_back(static_cast<char>(c));
+  while ((c = std::fgetc(in_)) != EOF && c != '\n') raw.push_back(static_cast<char>(c));
   if (c == EOF && raw.empty()) return false;
   if (!raw.empty() && raw.back() == '\r') raw.pop_back();
   // Typed text is UTF-8; characters the code page lacks become '?'.
@@ -35,36 +73,43 @@ bool RealConsole::ReadLine(std::string* line) {
 }
 
 bool RealConsole::ReadKey(char* key) {
-  std::fflush(stdout);
+  LentScreen lent(holder_);
+  WriteHeldLines();
+  std::fflush(out_);
+  const int fd = fileno(in_);
   termios saved;
-  const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+  const bool tty = fd >= 0 && isatty(fd) && tcgetattr(fd, &saved) == 0;
   if (tty) {
     termios raw = saved;
     raw.c_lflag &= ~(ICANON | ECHO);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    tcsetattr(fd, TCSANOW, &raw);
   }
-  const int c = std::fgetc(stdin);
-  if (tty) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  const int c = std::fgetc(in_);
+  if (tty) tcsetattr(fd, TCSANOW, &saved);
   if (c == EOF) return false;
   *key = static_cast<char>(c);
   return true;
 }
 
 void RealConsole::Delay(int milliseconds) {
-  std::fflush(stdout);
+  if (holder_ == nullptr) std::fflush(out_);
   timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   while (nanosleep(&left, &left) != 0 && errno == EINTR) {
   }
 }
 
-void RealConsole::Flush() { std::fflush(stdout); }
-
-Console& TheConsole() {
-  static RealConsole real;
-  return g_console ? *g_console : real;
+void RealConsole::Flush() {
+  if (holder_ == nullptr) std::fflush(out_);
 }
+
+RealConsole& TheRealConsole() {
+  static RealConsole real;
+  return real;
+}
+
+Console& TheConsole() { return g_console ? *g_console : TheRealConsole(); }
 
 Console* SetConsole(Console* console) {
   Console* previous = g_console;

@@ -4,6 +4,7 @@
 #ifndef FRISTWARTE_PLATFORM_CONSOLE_H_
 #define FRISTWARTE_PLATFORM_CONSOLE_H_
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -29,20 +30,49 @@ class Console {
   virtual void Flush() = 0;
 };
 
-// Standard input and output of the process.
+// The full-screen interface while it holds the terminal: console lines cannot be written over
+// its picture (they would vanish with the alternate screen), so the console keeps them until the
+// terminal is given back, and lends the screen out for a moment when it must ask the user.
+class ScreenHolder {
+ public:
+  virtual ~ScreenHolder() = default;
+  // Gives the terminal back to line mode, so that lines can be written and read.
+  virtual void LendScreen() = 0;
+  // Takes the terminal again and redraws the full picture.
+  virtual void TakeScreenBack() = 0;
+};
+
+// Standard input and output of the process (or the given streams).
 class RealConsole : public Console {
  public:
+  RealConsole(FILE* in = stdin, FILE* out = stdout) : in_(in), out_(out) {}
   void Write(std::string_view cp437) override;
   bool ReadLine(std::string* line) override;
   bool ReadKey(char* key) override;
   void Delay(int milliseconds) override;
   void Flush() override;
+
+  // While a holder is set, written lines are kept; they are written when the holder lends the
+  // screen for a read and when it goes (nullptr: the terminal is in line mode again, for good or
+  // for a shell).
+  void SetScreenHolder(ScreenHolder* holder);
+
+ private:
+  void WriteHeldLines();
+
+  FILE* in_;
+  FILE* out_;
+  ScreenHolder* holder_ = nullptr;
+  std::string held_;  // UTF-8 text written while the screen was held
 };
 
 // The console in use; the real one unless a test has put another in place.
 Console& TheConsole();
 // Replaces the console (nullptr restores the real one). Returns the previous one.
 Console* SetConsole(Console* console);
+
+// The real console of the process, whatever console is in use.
+RealConsole& TheRealConsole();
 
 // Waits until the user presses Enter; at the end of input it goes on at once.
 void WaitForEnter();

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "platform/terminal_style.h"
@@ -39,6 +40,18 @@ size_t g_reset_len = 0;
 char g_init[256];
 size_t g_init_len = 0;
 NcursesTerminal* g_open = nullptr;
+
+// Lends the open terminal to the console when it must ask the user something.
+class ConsoleLoan : public ScreenHolder {
+ public:
+  void LendScreen() override {
+    if (g_open != nullptr) g_open->Suspend();
+  }
+  void TakeScreenBack() override {
+    if (g_open != nullptr) g_open->Resume();
+  }
+};
+ConsoleLoan g_console_loan;
 bool g_handlers_installed = false;
 bool g_exit_handler_pushed = false;
 
@@ -244,6 +257,8 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std:
   t->open_ = true;
   g_active = 1;
   g_open = t.get();
+  // Console lines written from now on wait until the terminal is given back.
+  TheRealConsole().SetScreenHolder(&g_console_loan);
   if (!g_exit_handler_pushed) {
     g_exit_handler_pushed = true;
     PushExitHandler(CloseOpenTerminal);
@@ -288,6 +303,8 @@ void NcursesTerminal::Close() {
   if (g_active) RestoreTerminalNow();
   g_active = 0;
   g_open = nullptr;
+  // The lines written meanwhile appear on the normal screen now.
+  TheRealConsole().SetScreenHolder(nullptr);
 }
 
 void NcursesTerminal::DefineExtraKeys() {
@@ -483,11 +500,14 @@ void NcursesTerminal::Suspend() {
   endwin();
   std::fflush(out_);
   suspended_ = true;
+  // In line mode the console writes again, beginning with the lines it held.
+  TheRealConsole().SetScreenHolder(nullptr);
 }
 
 void NcursesTerminal::Resume() {
   if (!open_ || !suspended_) return;
   suspended_ = false;
+  TheRealConsole().SetScreenHolder(&g_console_loan);
   reset_prog_mode();
   std::fputs(kMouseOn, out_);
   std::fflush(out_);

@@ -12,8 +12,8 @@ std::vector<uint8_t> Bytes(const uint8_t* p, size_t n) { return {p, p + n}; }
 TEST(SettingsBlocks, TimingDefaultsSitAtTheirOffsets) {
   const TimingSettings t;
   EXPECT_EQ(Bytes(t.bytes.data(), TimingSettings::kSize),
-            (std::vector<uint8_t>{7, 0, 0, 0, 5, 1,  7, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 60, 0,
-                                  0, 0, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 21, 0, 0, 0, 1}));
+            (std::vector<uint8_t>{7, 0, 0, 0, 5, 1, 7, 0, 0, 0, 1, 0, 0, 0, 3,  0, 0, 0, 60, 0,
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 21, 0, 0, 0, 1}));
   TimingSettings u;
   u.SetLastCheck(-2);
   u.SetStampAtLastCheck(0x01020304, 7);
@@ -66,8 +66,8 @@ TEST(SettingsBlocks, PrinterBlocksHoldTheirFixedDefaults) {
 
   const PrintOptions o;
   EXPECT_EQ(Bytes(o.bytes.data(), 26),
-            (std::vector<uint8_t>{8, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0x50, 0, 0, 0, 1, 0,
-                                  4, 0, 1, 0, 3, 0}));
+            (std::vector<uint8_t>{8, 0,    0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 1,
+                                  0, 0x50, 0, 0, 0, 1, 0, 4, 0, 1, 0, 3, 0}));
 }
 
 TEST(SettingsBlocks, SizesMatchTheSettingsFileLayout) {

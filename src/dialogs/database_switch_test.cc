@@ -1,0 +1,81 @@
+// The database name dialog and the product information.
+#include "dialogs/database_switch.h"
+
+#include <gtest/gtest.h>
+
+#include "dialogs/product_information.h"
+#include "testing/fake_terminal.h"
+#include "tui/command_set.h"
+#include "tui/program.h"
+
+namespace dialogs {
+namespace {
+
+class SmallDialogsTest : public ::testing::Test {
+ protected:
+  SmallDialogsTest() : app_(&term_) {
+    tui::ResetCommands();
+    app_.Initialize();
+  }
+  fwtest::FakeTerminal term_;
+  tui::Program app_;
+};
+
+// The 39x8 dialog centred on the desktop: columns 20..58, rows 8..15.
+TEST_F(SmallDialogsTest, TheDatabaseDialogShowsTheNameAndReturnsTheTypedOne) {
+  struct Case {
+    const char* typed;  // nullptr: cancelled
+    const char* want;
+    uint16_t result;
+  } cases[] = {
+      {"ALT", "ALT", tui::kCmOK},
+      {"ABCDEFGHIJ", "ABCDEFGH", tui::kCmOK},  // eight characters at most
+      {nullptr, "KUNDEN", tui::kCmCancel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    fwtest::FakeTerminal term;
+    tui::Program app(&term);
+    app.Initialize();
+    term.Then([&] {
+      EXPECT_EQ(term.Text(20, 8, 2), "╔═");  // the close icon follows
+      EXPECT_EQ(term.Text(22, 10, 21), " Datenbankname:      ");
+      EXPECT_EQ(term.Text(44, 10, 6), "KUNDEN");
+      EXPECT_EQ(app.GetHelpCtx(), kHcDatabaseSwitch);
+    });
+    if (c.typed != nullptr) {
+      term.Type(c.typed);
+      term.Enter();
+    } else {
+      term.Type("X");
+      term.Esc();
+    }
+    divers::Text name("KUNDEN");
+    EXPECT_EQ(AskDatabaseName(&name), c.result);
+    EXPECT_EQ(name.view(), c.want);
+  }
+}
+
+TEST_F(SmallDialogsTest, ALongStoredNameShowsItsFirstEightCharacters) {
+  term_.Then([&] { EXPECT_EQ(term_.Text(44, 10, 9), "ABCDEFGH "); });
+  term_.Enter();
+  divers::Text name("ABCDEFGHIJKL");
+  EXPECT_EQ(AskDatabaseName(&name), tui::kCmOK);
+  EXPECT_EQ(name.view(), "ABCDEFGH");
+}
+
+// The 44x18 dialog: columns 18..61, rows 3..20; the text is centred in columns 20..59.
+TEST_F(SmallDialogsTest, ProductInformationShowsNamePurposeAndVersion) {
+  term_.Then([&] {
+    EXPECT_EQ(term_.Text(20, 5, 40), "               Fristwarte               ");
+    EXPECT_EQ(term_.Text(20, 6, 40), "       Terminverwaltungsprogramm        ");
+    EXPECT_EQ(term_.Text(20, 7, 40), "       Version 0.70 vom 14.12.94        ");
+    EXPECT_EQ(term_.Text(35, 18, 10).find("OK") != std::string::npos, true);
+  });
+  term_.Enter();
+  ShowProductInformation();
+  EXPECT_TRUE(term_.ScriptDone());
+}
+
+}  // namespace
+}  // namespace dialogs

@@ -1,0 +1,75 @@
+// What the application's tests share: the program state they touch put back to its defaults,
+// a fixed clock, a fixed amount of free memory, and due lists of a given size.
+#ifndef FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
+#define FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
+
+#include <string>
+
+#include "customers/appointment_check.h"
+#include "customers/customer_files.h"
+#include "dates/today.h"
+#include "divers/clock.h"
+#include "shell/desktop_settings.h"
+#include "shell/settings_blocks.h"
+#include "testing/fake_host_clock.h"
+#include "testing/fake_memory_info.h"
+#include "testing/recording_console.h"
+#include "tui/command_set.h"
+#include "tui/program.h"
+
+namespace shell {
+
+class AppState {
+ public:
+  AppState() {
+    Reset();
+    previous_clock_ = divers::SetHostClock(&clock_);
+    dates::RefreshToday();
+  }
+  ~AppState() {
+    divers::SetHostClock(previous_clock_);
+    Reset();
+  }
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  // Fills the three due lists with that many customers each and recounts.
+  static void SetCounts(int dunning, int reminders, int notices) {
+    Fill(customers::DunningList(), dunning);
+    Fill(customers::ReminderList(), reminders);
+    Fill(customers::NoticeList(), notices);
+    customers::Recount();
+  }
+
+  fwtest::FakeHostClock clock_;  // Saturday 5.3.1994, 10:00:00
+  fwtest::FakeMemoryInfo memory_{1000000};
+  fwtest::RecordingConsole console_;
+
+ private:
+  static void Fill(customers::RecordCollection& list, int n) {
+    list.FreeAll();
+    for (int i = 0; i < n; ++i) {
+      customers::CustomerRecord r;
+      r.SetName(customers::Name("Kunde " + std::to_string(i)));
+      r.SetNextAppointment(728000 + i);
+      list.InsertCopy(r);
+    }
+  }
+  static void Reset() {
+    tui::ResetCommands();
+    tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
+    tui::SetMouseButtonsSwapped(false);
+    customers::DunningList().FreeAll();
+    customers::ReminderList().FreeAll();
+    customers::NoticeList().FreeAll();
+    customers::ResetCheckState();
+    Settings() = SettingsBlocks();
+    SetSettingsFile(nullptr);
+    dates::ResetDateUnit();
+  }
+  platform::HostClock* previous_clock_ = nullptr;
+};
+
+}  // namespace shell
+
+#endif  // FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_

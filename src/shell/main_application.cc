@@ -1,0 +1,402 @@
+#include "shell/main_application.h"
+
+#include <utility>
+#include <vector>
+
+#include "customers/customer_files.h"
+#include "dialogs/background_pattern.h"
+#include "dialogs/colors.h"
+#include "dialogs/database_switch.h"
+#include "dialogs/mouse_options.h"
+#include "dialogs/product_information.h"
+#include "divers/program_files.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/end_signals.h"
+#include "platform/ncurses_terminal.h"
+#include "shell/desktop_settings.h"
+#include "shell/pattern_background.h"
+#include "shell/settings_blocks.h"
+#include "tui/command_set.h"
+#include "tui/dos_shell.h"
+#include "tui/help_file.h"
+#include "tui/help_window.h"
+#include "tui/keys.h"
+#include "tui/message_box.h"
+
+namespace shell {
+namespace {
+
+using tui::AltKey;
+using tui::MenuCommand;
+using tui::MenuSeparator;
+using tui::MenuSubmenu;
+
+tui::Menu ProgramMenu() {
+  tui::Menu system;
+  system.Add(MenuCommand("~I~nfo", kCmInfo, AltKey('I'), 11))
+      .Add(MenuCommand("~D~OS-Shell", tui::kCmDosShell, AltKey('D'), 12))
+      .Add(MenuSeparator())
+      .Add(MenuCommand("E~x~it", tui::kCmQuit, AltKey('X'), 13));
+  tui::Menu data;
+  data.Add(MenuCommand("~K~unden", kCmCustomers, AltKey('K'), 21))
+      .Add(MenuSeparator())
+      .Add(MenuCommand("~M~ahnungen", kCmDunningList, AltKey('M'), 22))
+      .Add(MenuCommand("~E~rinnerungen", kCmReminderList, AltKey('E'), 23))
+      .Add(MenuCommand("~H~inweise", kCmNoticeList, AltKey('H'), 24))
+      .Add(MenuSeparator())
+      .Add(MenuCommand("~C~heck", kCmCheck, AltKey('C'), 25))
+      .Add(MenuSeparator())
+      .Add(MenuCommand("~w~echseln", kCmSwitchDatabase, AltKey('W'), 26));
+  tui::Menu options;
+  options.Add(MenuCommand("~D~atum/Zeit", kCmDateTime, AltKey('D'), 41))
+      .Add(MenuSeparator())
+      .Add(MenuCommand("D~r~uckersetup", kCmPrinterSetup, AltKey('R'), 42))
+      .Add(MenuCommand("Druck~o~ptionen", kCmPrintOptions, AltKey('O'), 44))
+      .Add(MenuSeparator())
+      .Add(MenuCommand("Ma~u~s", kCmMouse, AltKey('U'), 45))
+      .Add(MenuSeparator())
+      .Add(MenuCommand("~F~arben", kCmColors, AltKey('F'), 46))
+      .Add(MenuCommand("H~i~ntergrund", kCmBackground, AltKey('I'), 47))
+      .Add(MenuCommand("25/43 ~Z~eilen", kCmScreenLines, AltKey('Z'), 48));
+  tui::Menu bar;
+  bar.Add(MenuSubmenu("~\xF0~", 10, std::move(system)))
+      .Add(MenuSubmenu("K~u~ndendaten", 20, std::move(data)))
+      .Add(MenuCommand("~T~iming", kCmTiming, AltKey('T'), 30))
+      .Add(MenuSubmenu("~O~ptionen", 40, std::move(options)))
+      .Add(MenuCommand("E~x~it", tui::kCmQuit, AltKey('X'), 13));
+  return bar;
+}
+
+// The status line drops presses of any button but the left one alone before it follows them,
+// as the application's event fetch does for every other view.
+class AppStatusLine : public tui::StatusLine {
+ public:
+  using tui::StatusLine::StatusLine;
+  void HandleEvent(tui::Event& event) override {
+    if (event.what == tui::kEvMouseDown && event.mouse.buttons != tui::kMbLeft) {
+      event.what = tui::kEvNothing;
+      return;
+    }
+    tui::StatusLine::HandleEvent(event);
+  }
+};
+
+int32_t Dunning() { return customers::DunningCount(); }
+int32_t Reminders() { return customers::ReminderCount(); }
+int32_t Notices() { return customers::NoticeCount(); }
+
+}  // namespace
+
+MainApplication::MainApplication(platform::Terminal* terminal) : tui::Program(terminal) {
+  palette() = tui::StandardAppPalette(palette_choice()) + tui::HelpPaletteEntries(palette_choice());
+  Initialize();
+  // The indicators go on top of menu bar and status line; places are set by LayoutIndicators.
+  const tui::Rect cell(0, 0, 1, 1);
+  clock_ = Insert(std::make_unique<ClockView>(cell));
+  heap_ = Insert(std::make_unique<HeapView>(cell));
+  database_name_ = Insert(std::make_unique<DatabaseNameView>(cell));
+  counters_[0] = Insert(std::make_unique<CounterView>(cell, &Dunning));
+  counters_[1] = Insert(std::make_unique<CounterView>(cell, &Reminders));
+  counters_[2] = Insert(std::make_unique<CounterView>(cell, &Notices));
+  set_help_ctx(kHcApplication);
+  if (palette_choice() != tui::PaletteChoice::kColor) tui::DisableCommand(kCmScreenLines);
+  ApplyDesktopSettings(*this);
+  LayoutIndicators();
+  tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
+  for (uint16_t c :
+       {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList, kCmTiming, kCmDateTime}) {
+    if (!WindowAvailable(c)) tui::DisableCommand(c);
+  }
+  previous_ui_ = customers::SetCheckUi(this);
+}
+
+MainApplication::~MainApplication() { customers::SetCheckUi(previous_ui_); }
+
+std::unique_ptr<tui::MenuBar> MainApplication::CreateMenuBar(const tui::Rect& bounds) {
+  tui::Rect r = bounds;
+  r.b.y = r.a.y + 1;
+  return std::make_unique<tui::MenuBar>(r, ProgramMenu());
+}
+
+std::unique_ptr<tui::StatusLine> MainApplication::CreateStatusLine(const tui::Rect& bounds) {
+  std::vector<tui::StatusItem> items = tui::StandardStatusKeys();
+  items.push_back({"~F1~-Hilfe", tui::kKeyF1, tui::kCmHelp});
+  items.push_back({"~M~ahnungen:  ", 0, kCmDunningList});
+  items.push_back({"~E~rinnerungen:  ", 0, kCmReminderList});
+  items.push_back({"~H~inweise:  ", 0, kCmNoticeList});
+  return std::make_unique<AppStatusLine>(bounds, std::vector<tui::StatusDef>{{0, 0xFFFF, items}});
+}
+
+void MainApplication::LayoutIndicators() {
+  const int w = size().x;
+  const int h = size().y;
+  clock_->Locate(tui::Rect(w - 24, 0, w, 1));
+  heap_->Locate(tui::Rect(w - 22, h - 1, w - 10, h));
+  database_name_->Locate(tui::Rect(w - 8, h - 1, w, h));
+  counters_[0]->Locate(tui::Rect(21, h - 1, 24, h));
+  counters_[1]->Locate(tui::Rect(38, h - 1, 41, h));
+  counters_[2]->Locate(tui::Rect(51, h - 1, 54, h));
+}
+
+void MainApplication::ScreenChanged() {
+  tui::Program::ScreenChanged();
+  if (clock_ != nullptr) LayoutIndicators();
+}
+
+void MainApplication::GetEvent(tui::Event& event) {
+  tui::Program::GetEvent(event);
+  if (event.what == tui::kEvCommand && event.message.command == tui::kCmHelp) {
+    // A second request from inside the help window is dropped.
+    if (!help_open_) ShowHelp();
+    event.what = tui::kEvNothing;
+  }
+  if (event.what == tui::kEvMouseDown && event.mouse.buttons != tui::kMbLeft) {
+    event.what = tui::kEvNothing;
+  }
+}
+
+void MainApplication::ShowHelp() {
+  help_open_ = true;
+  const uint16_t context = GetHelpCtx();
+  const std::string name = divers::BuildFileName("", "HLP");
+  tui::HelpFile file;
+  if (file.Open(name) != tui::HelpFileStatus::kOk) {
+    tui::MessageBox(platform::Cp("\x03Kann Hilfedatei nicht öffnen !\r\x03") +
+                        std::string(divers::HostToText(name).view()),
+                    tui::kMfError | tui::kMfOKButton);
+  } else {
+    ExecuteDialog(std::make_unique<tui::HelpWindow>(&file, context), nullptr);
+  }
+  help_open_ = false;
+}
+
+void MainApplication::Idle() {
+  tui::Program::Idle();
+  // A hang-up or termination that arrived meanwhile ends the program here, through the exit
+  // handlers that save the database; the event loop would not notice it otherwise.
+  platform::EndIfSignalled();
+  UpdateIndicators();
+  if (customers::EmbeddedFlag() == 1 && Settings().timing.AutoOpenLists()) {
+    pending_lists_ = kDunningBit | kReminderBit | kNoticeBit;
+    active_list_ = 0;
+    customers::SetEmbeddedFlag(0);
+  }
+  OpenPendingList();
+}
+
+void MainApplication::UpdateIndicators() {
+  clock_->Update();
+  heap_->Update();
+  database_name_->Update();
+  for (CounterView* c : counters_) c->Update();
+}
+
+void MainApplication::OpenPendingList() {
+  if (pending_lists_ == 0 || active_list_ != 0) return;
+  struct Pending {
+    uint16_t bit;
+    int32_t (*count)();
+    uint16_t command;
+  };
+  static constexpr Pending kOrder[] = {{kDunningBit, &Dunning, kCmDunningList},
+                                       {kReminderBit, &Reminders, kCmReminderList},
+                                       {kNoticeBit, &Notices, kCmNoticeList}};
+  for (const Pending& p : kOrder) {
+    if ((pending_lists_ & p.bit) == 0) continue;
+    pending_lists_ = static_cast<uint16_t>(pending_lists_ & ~p.bit);
+    if (p.count() != 0) {
+      active_list_ = p.bit;
+      PutEvent(tui::Event::Command(p.command));
+    }
+    return;
+  }
+}
+
+void MainApplication::HandleEvent(tui::Event& event) {
+  if (event.what == tui::kEvCommand && event.message.command == tui::kCmDosShell) {
+    ClearEvent(event);
+    DosShell();
+    return;
+  }
+  tui::Program::HandleEvent(event);
+  if (event.what != tui::kEvCommand) return;
+  switch (event.message.command) {
+    case kCmInfo:
+      dialogs::ShowProductInformation();
+      break;
+    case kCmCustomers:
+      // FIXME: the customer list window; until it exists the command stays disabled.
+      break;
+    case kCmDunningList:
+    case kCmReminderList:
+    case kCmNoticeList:
+      RunDueList(event.message.command);
+      active_list_ = 0;
+      break;
+    case kCmCheck:
+      customers::CheckReport();
+      break;
+    case kCmSwitchDatabase:
+      SwitchDatabase();
+      break;
+    case kCmTiming:
+    case kCmDateTime:
+      // FIXME: the timing and date/time dialogs; until they exist the commands stay disabled.
+      break;
+    case kCmPrinterSetup:
+    case kCmPrintOptions:
+      break;  // the printer blocks are kept, never edited
+    case kCmMouse:
+      if (dialogs::EditMouseOptions()) CaptureDesktopSettings(*this);
+      break;
+    case kCmColors:
+      if (dialogs::EditColors(&palette())) {
+        Redraw();
+        CaptureDesktopSettings(*this);
+      }
+      break;
+    case kCmBackground:
+      EditPattern();
+      break;
+    case kCmScreenLines:
+      SwitchScreenLines();
+      break;
+    default:
+      return;
+  }
+  ClearEvent(event);
+}
+
+// FIXME: the due-list windows; until they exist nothing opens and the commands stay disabled.
+void MainApplication::RunDueList(uint16_t) {}
+
+bool MainApplication::WindowAvailable(uint16_t command) const {
+  switch (command) {
+    case kCmCustomers:
+    case kCmDunningList:
+    case kCmReminderList:
+    case kCmNoticeList:
+    case kCmTiming:
+    case kCmDateTime:
+      return false;  // their windows come with the customer list, due lists and dialogs
+    default:
+      return true;
+  }
+}
+
+void MainApplication::EnableCommand(uint16_t command, bool enabled) {
+  if (enabled && WindowAvailable(command)) {
+    tui::EnableCommand(command);
+  } else {
+    tui::DisableCommand(command);
+  }
+}
+
+void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
+  tui::MessageBox(text, options);
+}
+
+void MainApplication::RunCommandShell() { tui::DosShell(this); }
+
+void MainApplication::DosShell() {
+  customers::CloseDatabase();
+  RunCommandShell();
+  customers::OpenDatabase(Settings().database_name.Name());
+  if (customers::CheckDue()) customers::RunCheck();
+  customers::Recount();
+  Redraw();
+}
+
+void MainApplication::EditPattern() {
+  std::string pattern;
+  if (auto* bg = dynamic_cast<PatternBackground*>(desktop()->background())) {
+    pattern = bg->Pattern();
+  }
+  if (!dialogs::EditBackgroundPattern(&pattern)) return;
+  ReplacePattern(*this, pattern);
+  CaptureDesktopSettings(*this);
+}
+
+void MainApplication::SwitchScreenLines() {
+  const uint16_t mode = static_cast<uint16_t>(screen_mode() ^ tui::kSmFont8x8);
+  Settings().desktop.SetScreenMode(mode);
+  CaptureDesktopSettings(*this);
+  SetScreenMode(mode);
+  LayoutIndicators();
+  Redraw();
+}
+
+namespace {
+
+// The database name the program uses when none is given: its file name up to the first ".".
+divers::Text DefaultDatabaseName() {
+  const std::string& program = divers::ProgramName();
+  return divers::HostToText(program.substr(0, program.find('.')));
+}
+
+bool DatabaseUsable() {
+  customers::Database& db = customers::TheDatabase();
+  if (!db.open) return false;
+  for (int part = 0; part < customers::kDatabaseParts; ++part) {
+    if (!db.File(part).intact()) return false;
+  }
+  return true;
+}
+
+void UseDatabaseName(const divers::Text& name) {
+  Settings().database_name.SetName(name);
+  SaveSettingsBlock(&Settings().database_name);
+}
+
+}  // namespace
+
+void MainApplication::SwitchDatabase() {
+  // The files are closed before the dialog, whatever the user chooses.
+  customers::CloseDatabase();
+  const divers::Text previous = Settings().database_name.Name();
+  divers::Text name = previous;
+  const uint16_t result = dialogs::AskDatabaseName(&name);
+  if (name.view().empty()) name = DefaultDatabaseName();
+  UseDatabaseName(name);
+  customers::OpenDatabase(name);
+  if (!DatabaseUsable() && name.view() != previous.view()) {
+    // The file layer has reported why; the program goes on with the database it had.
+    customers::CloseDatabase();
+    UseDatabaseName(previous);
+    customers::OpenDatabase(previous);
+    customers::Recount();
+    return;
+  }
+  if (result == tui::kCmOK) {
+    customers::CheckReport();
+    if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
+  } else {
+    customers::Recount();
+  }
+}
+
+uint16_t RunApplication(platform::Terminal* terminal) {
+  auto app = std::make_unique<MainApplication>(terminal);
+  customers::Recount();
+  if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
+  const uint16_t result = app->Run();
+  app.reset();
+  return result;
+}
+
+void RunInteractivePhase() {
+  std::string error;
+  std::unique_ptr<platform::NcursesTerminal> terminal =
+      platform::NcursesTerminal::Open(stdin, stdout, &error);
+  if (terminal == nullptr) {
+    platform::TheConsole().WriteLine(error);
+    platform::TheConsole().Flush();
+    return;
+  }
+  RunApplication(terminal.get());
+  // The console report is on the terminal again once it is given back.
+  terminal->Close();
+}
+
+}  // namespace shell

@@ -1,0 +1,284 @@
+// The application's commands that work on the customer database: the check with its report, the
+// database switch and the DOS shell, on an in-memory file system.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "customers/appointment_check.h"
+#include "customers/customer_files.h"
+#include "divers/program_files.h"
+#include "persistence/heap_reserve.h"
+#include "platform/shell_process.h"
+#include "shell/app_test_support.h"
+#include "shell/main_application.h"
+#include "testing/fake_database_locker.h"
+#include "testing/fake_terminal.h"
+#include "testing/mem_file_system.h"
+#include "testing/program_end.h"
+
+namespace shell {
+namespace {
+
+using fwtest::FakeTerminal;
+
+// The check reads the timing settings block.
+class TimingFromSettings : public customers::CheckSettings {
+ public:
+  customers::CheckTiming Timing() override {
+    customers::CheckTiming t;
+    t.dynamic = false;
+    t.auto_open_lists = Settings().timing.AutoOpenLists();
+    return t;
+  }
+  void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override { ++checks; }
+  int checks = 0;
+};
+
+class RecordingApp : public MainApplication {
+ public:
+  using MainApplication::MainApplication;
+  std::vector<uint16_t> opened;
+  int shells = 0;
+
+ protected:
+  void RunDueList(uint16_t command) override { opened.push_back(command); }
+  void RunCommandShell() override {
+    ++shells;
+    open_during_shell = customers::TheDatabase().open;
+  }
+
+ public:
+  bool open_during_shell = true;
+};
+
+class AppDatabaseTest : public ::testing::Test {
+ protected:
+  AppDatabaseTest() {
+    persistence::ResetHeapReserve();
+    divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
+    fs_.AddDirectory("/fw");
+    fs_.AddDirectory("/fw/");
+    previous_settings_ = customers::SetCheckSettings(&timing_);
+    Settings().database_name.SetName("KUNDEN");
+    customers::OpenDatabase("KUNDEN");
+  }
+  ~AppDatabaseTest() override {
+    customers::CloseDatabase();
+    customers::SetCheckSettings(previous_settings_);
+    divers::SetProgramFiles({});
+    persistence::ResetHeapReserve();
+  }
+  // Customers due on today's date: dunning ones missed by three days, reminders due today.
+  void AddDueCustomers(int dunning, int reminders) {
+    const dates::DayNumber today = dates::TodayNumber();
+    for (int i = 0; i < dunning + reminders; ++i) {
+      customers::CustomerRecord r;
+      r.SetName(customers::Name("Kunde " + std::to_string(i)));
+      r.SetNextAppointment(i < dunning ? today - 3 : today);
+      customers::CustomerTable().InsertCopy(r);
+    }
+  }
+
+  AppState state_;
+  fwtest::MemFileSystem fs_;
+  fwtest::FakeDatabaseLocker locker_;
+  TimingFromSettings timing_;
+  customers::CheckSettings* previous_settings_ = nullptr;
+};
+
+TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
+  struct Case {
+    int dunning, reminders;
+    std::vector<std::string> lines;  // the box's text lines, trimmed
+  } cases[] = {
+      {0, 0, {"Keine Termine zu bearbeiten !"}},
+      {1, 2, {"1 Mahnung", "2 Erinnerungen", "0 Hinweise"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dunning);
+    customers::CustomerTable().FreeAll();
+    AddDueCustomers(c.dunning, c.reminders);
+    Settings().timing.SetAutoOpenLists(false);
+    FakeTerminal term;
+    RecordingApp app(&term);
+    term.Alt('c');
+    term.Then([&] {
+      std::string screen;
+      for (const std::string& line : term.Lines()) screen += line + "\n";
+      EXPECT_NE(screen.find("Information"), std::string::npos) << screen;
+      for (const std::string& l : c.lines) EXPECT_NE(screen.find(l), std::string::npos) << l;
+    });
+    term.Enter();
+    term.Wait(10);
+    app.Run();
+    EXPECT_EQ(term.Text(21, 24, 3), std::to_string(c.dunning) + "  ");
+    EXPECT_TRUE(app.opened.empty());
+    EXPECT_GE(timing_.checks, 1);
+  }
+}
+
+TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMessage) {
+  AddDueCustomers(1, 2);
+  FakeTerminal term;
+  RecordingApp app(&term);
+  term.Alt('c');
+  term.Wait(10);
+  term.Then([&] { EXPECT_EQ(term.Line(12).find("Information"), std::string::npos); });
+  term.Wait(10);
+  app.Run();
+  EXPECT_EQ(app.opened, (std::vector<uint16_t>{kCmDunningList, kCmReminderList}));
+}
+
+TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomers) {
+  AddDueCustomers(0, 1);
+  customers::CustomerTable().set_modified(true);
+  Settings().timing.SetAutoOpenLists(false);
+  FakeTerminal term;
+  RecordingApp app(&term);
+  term.Alt('w');
+  term.Type("ALT");
+  term.Enter();  // the dialog
+  term.Then([&] {
+    EXPECT_EQ(Settings().database_name.Name().view(), "ALT");
+    EXPECT_EQ(customers::CustomerTable().ItemCount(), 0);
+    EXPECT_EQ(locker_.held(), customers::LockFileName("ALT"));
+    EXPECT_TRUE(fs_.HasFile("/fw/ALT.KDB"));
+  });
+  term.Enter();  // the check's message
+  term.Wait(10);
+  term.Then([&] { EXPECT_EQ(term.Text(72, 24, 8), "ALT     "); });
+  term.Alt('w');
+  term.Type("KUNDEN");
+  term.Enter();
+  term.Enter();
+  term.Wait(10);
+  app.Run();
+  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
+  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(term.Text(72, 24, 8), "KUNDEN  ");
+  EXPECT_EQ(term.Text(38, 24, 3), "1  ");
+}
+
+TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
+  AddDueCustomers(0, 1);
+  customers::CustomerTable().set_modified(true);
+  FakeTerminal term;
+  RecordingApp app(&term);
+  term.Alt('w');
+  term.Type("ALT");
+  term.Esc();
+  term.Wait(10);
+  app.Run();
+  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);  // saved on the close, loaded again
+  EXPECT_EQ(timing_.checks, 0);
+  EXPECT_FALSE(fs_.HasFile("/fw/ALT.KDB"));
+}
+
+TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
+  divers::SetProgramFiles({"/fw/", "fristwarte.bin", "/fw/", "/fw/"});
+  FakeTerminal term;
+  RecordingApp app(&term);
+  term.Alt('w');
+  term.Key(platform::TermKey::kDelete);  // the selected name is removed
+  term.Enter();
+  term.Wait(10);
+  app.Run();
+  EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
+  EXPECT_TRUE(fs_.HasFile("/fw/fristwarte.KDB"));
+}
+
+TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterwards) {
+  FakeTerminal term;
+  RecordingApp app(&term);
+  term.Alt('d');
+  term.Wait(10);
+  app.Run();
+  EXPECT_EQ(app.shells, 1);
+  EXPECT_FALSE(app.open_during_shell);
+  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
+}
+
+TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase) {
+  AddDueCustomers(0, 1);
+  customers::CustomerTable().set_modified(true);
+  FakeTerminal term;
+  RecordingApp app(&term);
+  term.Alt('w');
+  term.Type("NEU");
+  term.Then([&] {
+    // The open that creates the new customer file is refused (access denied): the seventh file
+    // operation of the switch, after the looks for the file and its safety copies.
+    fs_.ResetCounter();
+    fs_.FailAt(7, 5);
+  });
+  term.Enter();
+  term.Wait(10);
+  fwtest::ProgramEndCatcher catcher;
+  const std::optional<int> ended = catcher.Run([&] { app.Run(); });
+  EXPECT_FALSE(ended.has_value()) << *ended;
+  ASSERT_GE(fs_.log().size(), 7u);
+  EXPECT_EQ(fs_.log()[6], "Open /fw/NEU.KDB");  // the operation that was refused
+  EXPECT_NE(state_.console_.text().find("IOResult="), std::string::npos) << state_.console_.text();
+  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
+}
+
+// Runs no program: it looks at the database while "the shell" runs and can change its files.
+class FakeShell : public platform::ShellProcess {
+ public:
+  FakeShell() { previous_ = platform::SetShellProcess(this); }
+  ~FakeShell() override { platform::SetShellProcess(previous_); }
+  int Run(const std::string& program) override {
+    programs.push_back(program);
+    open_while_running = customers::TheDatabase().open;
+    if (during) during();
+    return 0;
+  }
+  std::vector<std::string> programs;
+  bool open_while_running = true;
+  std::function<void()> during;
+
+ private:
+  platform::ShellProcess* previous_;
+};
+
+TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheCheck) {
+  FakeShell shell;
+  shell.during = [&] {
+    fs_.Remove("/fw/KUNDEN.KMT");
+    state_.clock_.Set(1994, 3, 5, 11, 0, 0);  // the new file takes a stamp of its own
+  };
+  FakeTerminal term;
+  MainApplication app(&term);
+  term.Alt('d');
+  term.Wait(10);
+  app.Run();
+  ASSERT_EQ(shell.programs.size(), 1u);
+  EXPECT_FALSE(shell.open_while_running);
+  EXPECT_EQ(term.suspends(), 1);
+  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_TRUE(fs_.HasFile("/fw/KUNDEN.KMT"));
+  EXPECT_EQ(timing_.checks, 1);  // the new file's stamp differs from the customer file's
+}
+
+TEST_F(AppDatabaseTest, AShellThatChangesNothingRunsNoCheck) {
+  FakeShell shell;
+  FakeTerminal term;
+  MainApplication app(&term);
+  term.Alt('d');
+  term.Wait(10);
+  app.Run();
+  EXPECT_EQ(shell.programs.size(), 1u);
+  EXPECT_EQ(timing_.checks, 0);
+}
+
+}  // namespace
+}  // namespace shell

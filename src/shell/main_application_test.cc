@@ -1,0 +1,351 @@
+// The application on the stand-in terminal: menu bar, status line and indicators at their
+// columns, Alt keys, the dropped right button, the counters, the automatic opening of the due
+// lists, the hour change, and the 25/43 lines switch.
+#include "shell/main_application.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "shell/app_test_support.h"
+#include "testing/fake_terminal.h"
+#include "tui/command_set.h"
+#include "tui/help_window.h"
+#include "tui/keys.h"
+
+namespace shell {
+namespace {
+
+using fwtest::FakeTerminal;
+
+// Records the due lists it is asked to open instead of opening them.
+class ListRecordingApp : public MainApplication {
+ public:
+  using MainApplication::MainApplication;
+  std::vector<uint16_t> opened;
+
+ protected:
+  void RunDueList(uint16_t command) override { opened.push_back(command); }
+};
+
+// Records every menu command instead of carrying it out.
+class CommandRecordingApp : public MainApplication {
+ public:
+  using MainApplication::MainApplication;
+  void HandleEvent(tui::Event& e) override {
+    if (e.what == tui::kEvCommand && e.message.command != tui::kCmQuit &&
+        e.message.command != tui::kCmMenu) {
+      commands.push_back(e.message.command);
+      ClearEvent(e);
+      return;
+    }
+    MainApplication::HandleEvent(e);
+  }
+  std::vector<uint16_t> commands;
+};
+
+class MainApplicationTest : public ::testing::Test {
+ protected:
+  AppState state_;
+  FakeTerminal term_;
+};
+
+TEST_F(MainApplicationTest, MenuBarStatusLineAndIndicatorsStandAtTheirColumns) {
+  Settings().database_name.SetName("KUNDEN");
+  AppState::SetCounts(2, 0, 5);
+  MainApplication app(&term_);
+  term_.Wait(10);
+  app.Run();
+  EXPECT_EQ(term_.Text(0, 0, 56),
+            "  ≡  Kundendaten  Timing  Optionen  Exit" + std::string(16, ' '));
+  EXPECT_EQ(term_.Text(56, 0, 24), "Sa,5.3.1994  10:00:00   ");
+  // The counters stand on the blanks after the colons.
+  EXPECT_EQ(term_.Line(24),
+            " F1-Hilfe  Mahnungen:2   Erinnerungen:0   Hinweise:5      1000000 Byte  KUNDEN  ");
+  EXPECT_EQ(app.status_line()->ItemColumn(0, 8), 10);
+  EXPECT_EQ(term_.AttrAt(60, 0), app.palette()[1]);    // clock: menu normal
+  EXPECT_EQ(term_.AttrAt(21, 24), app.palette()[31]);  // counters: entry 32
+  EXPECT_EQ(term_.AttrAt(74, 24), app.palette()[1]);   // database name
+  EXPECT_EQ(term_.AttrAt(0, 3), app.palette()[0]);     // desktop
+  EXPECT_EQ(app.GetHelpCtx(), kHcApplication);
+}
+
+TEST_F(MainApplicationTest, CountersShowTheirFirstThreeDigitsLeftAligned) {
+  AppState::SetCounts(1000, 12, 0);
+  MainApplication app(&term_);
+  term_.Wait(10);
+  app.Run();
+  EXPECT_EQ(term_.Text(21, 24, 3), "100");
+  EXPECT_EQ(term_.Text(38, 24, 3), "12 ");
+  EXPECT_EQ(term_.Text(51, 24, 3), "0  ");
+  EXPECT_EQ(term_.Text(54, 24, 1), " ");  // nothing spills over
+}
+
+TEST_F(MainApplicationTest, FreeMemoryColoursFollowTheThresholds) {
+  struct Case {
+    int64_t bytes;
+    const char* text;
+    int palette_entry;  // 0: the error attribute
+  } cases[] =
+      {
+          {125000, " 125000 Byte", 0},       {125001, " 125001 Byte", 25},
+          {224999, " 224999 Byte", 25},      {225000, " 225000 Byte", 26},
+          {80000000000, "9999999 Byte", 26},  // more than the columns hold
+      };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    state_.memory_.Set(c.bytes);
+    FakeTerminal term;
+    MainApplication app(&term);
+    term.Wait(10);
+    app.Run();
+    EXPECT_EQ(term.Text(58, 24, 12), c.text);
+    const uint8_t want =
+        c.palette_entry == 0 ? tui::kErrorAttribute : app.palette()[c.palette_entry - 1];
+    EXPECT_EQ(term.AttrAt(60, 24), want);
+  }
+}
+
+TEST_F(MainApplicationTest, TheFreeMemoryViewFollowsAChangeWhileRunning) {
+  MainApplication app(&term_);
+  term_.Wait(100);
+  term_.Then([&] { state_.memory_.Set(200000); });
+  term_.Wait(100);
+  app.Run();
+  EXPECT_EQ(term_.Text(58, 24, 12), " 200000 Byte");
+}
+
+TEST_F(MainApplicationTest, DatabaseNamesAreShownFromTheLastBackslash) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"KUNDEN", "KUNDEN"},
+      {"C:\\DATEN\\FW\\KUNDEN", "C:KUNDEN"},
+      {"\\DATEN\\ALT", "ALT"},
+      {"A:B", "A:B"},  // a drive without directories is not doubled
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DatabaseNameShown(c.name), c.shown) << c.name;
+}
+
+TEST_F(MainApplicationTest, AltKeysReachTitlesFirstThenTheFirstEnabledEntry) {
+  struct Case {
+    char alt;
+    std::vector<uint16_t> want;
+  } cases[] = {
+      {'D', {tui::kCmDosShell}},  // not "~D~atum/Zeit"
+      {'I', {kCmInfo}},           // not "H~i~ntergrund"
+      {'C', {kCmCheck}},
+      {'W', {kCmSwitchDatabase}},
+      {'F', {kCmColors}},
+      {'Z', {kCmScreenLines}},
+      {'R', {}},  // "D~r~uckersetup" stays disabled
+      {'O', {}},  // opens "~O~ptionen", not "Druck~o~ptionen"
+      {'U', {}},  // opens "K~u~ndendaten", not "Ma~u~s"
+      {'T', {}},  // "~T~iming": no window yet, disabled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alt);
+    tui::ResetCommands();
+    FakeTerminal term;
+    CommandRecordingApp app(&term);
+    term.Alt(c.alt);
+    term.Esc();
+    app.Run();
+    EXPECT_EQ(app.commands, c.want);
+  }
+}
+
+TEST_F(MainApplicationTest, AltOOpensTheOptionsMenuWithItsEntries) {
+  CommandRecordingApp app(&term_);
+  term_.Alt('o');
+  term_.Then([&] {
+    EXPECT_EQ(term_.Text(25, 2, 17), "│ Datum/Zeit    │");
+    EXPECT_EQ(term_.Text(25, 3, 17), "├───────────────┤");
+    EXPECT_EQ(term_.Text(25, 7, 17), "│ Maus          │");
+    EXPECT_EQ(term_.Text(25, 11, 17), "│ 25/43 Zeilen  │");
+    EXPECT_EQ(term_.Text(25, 12, 17), "└───────────────┘");
+    EXPECT_EQ(term_.AttrAt(28, 4), app.palette()[2]);  // "Druckersetup" greyed
+    EXPECT_EQ(term_.AttrAt(28, 5), app.palette()[2]);
+    EXPECT_EQ(app.GetHelpCtx(), 41);
+  });
+  term_.Key(platform::TermKey::kUp);  // wraps to the last entry
+  term_.Enter();
+  app.Run();
+  EXPECT_EQ(app.commands, std::vector<uint16_t>{kCmScreenLines});
+}
+
+TEST_F(MainApplicationTest, RightAndTwoButtonPressesAreDroppedEverywhere) {
+  CommandRecordingApp app(&term_);
+  term_.Click(3, 24, platform::kTermButtonRight);  // "F1-Hilfe"
+  term_.Click(8, 0, platform::kTermButtonRight);   // "Kundendaten"
+  term_.Press(3, 24, platform::kTermButtonLeft);
+  term_.Press(3, 24, platform::kTermButtonRight);  // both held
+  term_.Release(3, 24, platform::kTermButtonRight);
+  term_.Release(3, 24, platform::kTermButtonLeft);
+  term_.Then([&] { EXPECT_FALSE(app.menu_bar()->active()); });
+  term_.Click(38, 0);  // "Exit" on the bar, left button
+  term_.Type("x");     // never reached
+  EXPECT_EQ(app.Run(), tui::kCmQuit);
+  EXPECT_TRUE(app.commands.empty());
+}
+
+TEST_F(MainApplicationTest, CountersFollowRecountAndTheListCommandsStayDisabled) {
+  MainApplication app(&term_);
+  term_.Then([&] { EXPECT_EQ(term_.Text(21, 24, 3), "0  "); });
+  term_.Then([&] { AppState::SetCounts(3, 1, 0); });
+  term_.Wait(10);
+  app.Run();
+  EXPECT_EQ(term_.Text(21, 24, 3), "3  ");
+  EXPECT_EQ(term_.Text(38, 24, 3), "1  ");
+  // The due-list windows do not exist yet: their commands stay disabled whatever the counters.
+  EXPECT_FALSE(tui::CommandEnabled(kCmDunningList));
+  EXPECT_FALSE(tui::CommandEnabled(kCmCustomers));
+  EXPECT_FALSE(tui::CommandEnabled(kCmPrinterSetup));
+  EXPECT_FALSE(tui::CommandEnabled(kCmPrintOptions));
+  EXPECT_TRUE(tui::CommandEnabled(kCmScreenLines));
+  EXPECT_TRUE(tui::CommandEnabled(kCmCheck));
+}
+
+TEST_F(MainApplicationTest, TheScreenLinesSwitchIsDisabledOnMonochromeScreens) {
+  term_.set_colors(0);
+  MainApplication app(&term_);
+  EXPECT_FALSE(tui::CommandEnabled(kCmScreenLines));
+  EXPECT_EQ(app.palette().substr(127), tui::HelpPaletteEntries(tui::PaletteChoice::kMonochrome));
+}
+
+TEST_F(MainApplicationTest, TheApplicationPaletteCarriesTheHelpColours) {
+  MainApplication app(&term_);
+  ASSERT_EQ(app.palette().size(), 135u);
+  EXPECT_EQ(app.palette().substr(0, 127), tui::StandardAppPalette(tui::PaletteChoice::kColor));
+  EXPECT_EQ(app.palette().substr(127), "\x37\x3F\x3A\x13\x13\x30\x3E\x1E");
+}
+
+TEST_F(MainApplicationTest, AutomaticOpeningTakesTheNonEmptyListsDunningFirst) {
+  struct Case {
+    bool auto_open;
+    int dunning, reminders, notices;
+    std::vector<uint16_t> want;
+  } cases[] = {
+      {true, 2, 0, 5, {kCmDunningList, kCmNoticeList}},
+      {true, 0, 1, 0, {kCmReminderList}},
+      {true, 1, 1, 1, {kCmDunningList, kCmReminderList, kCmNoticeList}},
+      {false, 2, 0, 5, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dunning * 100 + c.reminders * 10 + c.notices);
+    Settings().timing.SetAutoOpenLists(c.auto_open);
+    AppState::SetCounts(c.dunning, c.reminders, c.notices);
+    customers::SetEmbeddedFlag(1);
+    FakeTerminal term;
+    ListRecordingApp app(&term);
+    term.Wait(100);
+    term.Wait(100);
+    app.Run();
+    EXPECT_EQ(app.opened, c.want);
+    EXPECT_EQ(app.pending_lists(), 0);
+    EXPECT_EQ(app.active_list(), 0);
+    // Without automatic opening the byte stays as it was.
+    EXPECT_EQ(customers::EmbeddedFlag(), c.auto_open ? 0 : 1);
+  }
+}
+
+// Opens one list per command and keeps it "open" until the test closes it.
+class ModalListApp : public MainApplication {
+ public:
+  using MainApplication::MainApplication;
+  std::vector<uint16_t> opened;
+
+ protected:
+  void RunDueList(uint16_t command) override {
+    opened.push_back(command);
+    while (!close_) {
+      tui::Event e;
+      GetEvent(e);
+      if (e.what == tui::kEvNothing && tui::InputHasEnded()) break;
+    }
+    close_ = false;
+  }
+
+ public:
+  bool close_ = false;
+};
+
+TEST_F(MainApplicationTest, TheNextListOpensOnlyAfterThePreviousOneIsClosed) {
+  AppState::SetCounts(2, 0, 5);
+  customers::SetEmbeddedFlag(1);
+  ModalListApp app(&term_);
+  term_.Wait(100);
+  term_.Then([&] {
+    EXPECT_EQ(app.opened, std::vector<uint16_t>{kCmDunningList});
+    EXPECT_EQ(app.active_list(), kDunningBit);
+    EXPECT_EQ(app.pending_lists(), kReminderBit | kNoticeBit);
+    app.close_ = true;
+  });
+  term_.Type("x");  // the window closes with the next event
+  term_.Wait(100);
+  term_.Then([&] {
+    EXPECT_EQ(app.opened, (std::vector<uint16_t>{kCmDunningList, kCmNoticeList}));
+    app.close_ = true;
+  });
+  term_.Type("x");
+  term_.Wait(100);
+  app.Run();
+  EXPECT_EQ(app.pending_lists(), 0);
+}
+
+TEST_F(MainApplicationTest, TheClockRunsAndTodayIsReadAgainWhenTheHourChanges) {
+  state_.clock_.Set(1994, 3, 5, 23, 59, 58);
+  MainApplication app(&term_);
+  term_.Then([&] { EXPECT_EQ(term_.Text(56, 0, 24), "Sa,5.3.1994  23:59:58   "); });
+  term_.Then([&] { state_.clock_.Set(1994, 3, 5, 23, 59, 59); });
+  term_.Wait(100);
+  term_.Then([&] { EXPECT_EQ(term_.Text(56, 0, 24), "Sa,5.3.1994  23:59:59   "); });
+  term_.Then([&] { state_.clock_.Set(1994, 3, 6, 0, 0, 1); });
+  term_.Wait(100);
+  app.Run();
+  EXPECT_EQ(term_.Text(56, 0, 24), "So,6.3.1994  00:00:01   ");
+  EXPECT_EQ(dates::TodayText().view(), "6.3.1994");
+}
+
+TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {
+  FakeTerminal term(80, 50);
+  MainApplication app(&term);
+  EXPECT_EQ(app.size().y, 25);
+  term.Then([&] { app.PutEvent(tui::Event::Command(kCmScreenLines)); });
+  term.Wait(10);
+  term.Then([&] {
+    EXPECT_EQ(app.size().y, 50);
+    EXPECT_EQ(term.Text(0, 49, 22), " F1-Hilfe  Mahnungen:0");
+    EXPECT_EQ(term.Text(21, 49, 3), "0  ");
+    EXPECT_EQ(term.Text(58, 49, 12), "1000000 Byte");
+    EXPECT_EQ(Settings().desktop.ScreenMode(), tui::kSmColor | tui::kSmFont8x8);
+    EXPECT_TRUE(Settings().desktop.Stored());
+    app.PutEvent(tui::Event::Command(kCmScreenLines));
+  });
+  term.Wait(10);
+  app.Run();
+  EXPECT_EQ(app.size().y, 25);
+  EXPECT_EQ(term.Text(21, 24, 3), "0  ");
+  EXPECT_EQ(Settings().desktop.ScreenMode(), tui::kSmColor);
+}
+
+TEST_F(MainApplicationTest, AResizedTerminalGetsItsIndicatorsAtTheNewEdges) {
+  Settings().database_name.SetName("KUNDEN");
+  MainApplication app(&term_);
+  term_.Wait(10);
+  term_.Resize(100, 30);
+  term_.Wait(10);
+  app.Run();
+  EXPECT_EQ(term_.Text(76, 0, 24), "Sa,5.3.1994  10:00:00   ");
+  // In the 25-line mode the application keeps 25 lines of the taller terminal.
+  EXPECT_EQ(term_.Text(78, 24, 12), "1000000 Byte");
+  EXPECT_EQ(term_.Text(92, 24, 8), "KUNDEN  ");
+  EXPECT_EQ(term_.Text(21, 24, 3), "0  ");
+}
+
+}  // namespace
+}  // namespace shell

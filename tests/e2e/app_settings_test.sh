@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# What the program keeps from one start to the next, in tmux (80x25), the date fixed with
+# faketime: a switch to another database (its files created, its name in the status line and at
+# the next start) and back with an empty name; a changed desktop colour still there after a
+# restart. $1 is the built fristwarte.
+set -euo pipefail
+program="$1"
+dir=$(mktemp -d)
+sock="$dir/tmux.sock"
+cleanup() {
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+# The date is fixed through libfaketime itself where it can be found: the faketime wrapper's
+# semaphores are named by process number and collide with ones that earlier runs left behind.
+libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1 || true)
+offset=$(($(date -d '1994-03-05 10:00:00' +%s) - $(date +%s)))
+if [ -n "$libfaketime" ]; then
+  fixed_date="env LD_PRELOAD=$libfaketime FAKETIME=$offset"
+else
+  fixed_date="faketime '1994-03-05 10:00:00'"
+fi
+
+pane() { tmux -S "$sock" capture-pane -p -t fw; }
+fail() {
+  echo "$1" >&2
+  pane >&2 || true
+  exit 1
+}
+wait_for() {
+  for _ in $(seq 100); do
+    if pane | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for: $1"
+}
+wait_gone() {
+  for _ in $(seq 100); do
+    if ! pane | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "still shown: $1"
+}
+# The escape sequences tmux shows for the first desktop row: they carry its colours.
+desktop_colours() {
+  tmux -S "$sock" capture-pane -p -e -t fw | sed -n 2p | { grep -o $'\e\[[0-9;]*m' || true; } | sort -u
+}
+# The database name at columns 72 to 79 of the status line (tmux drops trailing blanks).
+status_name() { pane | sed -n 25p | cut -c 73-80 | sed "s/ *$//"; }
+keys() { tmux -S "$sock" send-keys -t fw "$@"; }
+# start: runs the program in a new tmux session; stop: Alt-X and its exit code.
+start() {
+  rm -f "$dir/status"
+  tmux -S "$sock" -f /dev/null new-session -d -s fw -x 80 -y 25 \
+    "cd '$dir'; TERM=tmux-256color $fixed_date ./fristwarte; echo \"exit=\$?\" > '$dir/status'; sleep 60"
+  # The full screen, unless the program ended after its report (no full-screen phase built in).
+  for _ in $(seq 100); do
+    pane | grep -qF "F1-Hilfe" && break
+    [ -s "$dir/status" ] && fail "the program ended without its full screen: $(cat "$dir/status")"
+    sleep 0.1
+  done
+  wait_for "F1-Hilfe"
+}
+stop() {
+  keys M-x
+  for _ in $(seq 100); do
+    [ -s "$dir/status" ] && break
+    sleep 0.1
+  done
+  grep -qx "exit=0" "$dir/status" || fail "did not end with exit code 0"
+  tmux -S "$sock" kill-server 2>/dev/null || true
+}
+
+cp "$program" "$dir/fristwarte"
+
+start
+[ "$(status_name)" = "fristwar" ] || fail "database name"
+keys M-w
+wait_for "Datenbankname:"
+keys -l "ZWEI"
+keys Enter
+wait_gone "Datenbankname:"
+for _ in $(seq 50); do [ "$(status_name)" = "ZWEI" ] && break; sleep 0.1; done
+[ "$(status_name)" = "ZWEI" ] || fail "the status line does not follow the switch"
+for ext in KDB KMT KET KHT; do [ -f "$dir/ZWEI.$ext" ] || fail "ZWEI.$ext not created"; done
+stop
+
+# The next start opens the database of the last switch.
+start
+[ "$(status_name)" = "ZWEI" ] || fail "the switch was not kept"
+# Back with an empty name: the database named after the program.
+keys M-w
+wait_for "Datenbankname:"
+keys BSpace Enter
+wait_gone "Datenbankname:"
+for _ in $(seq 50); do [ "$(status_name)" = "fristwar" ] && break; sleep 0.1; done
+[ "$(status_name)" = "fristwar" ] || fail "not back on the program's database"
+
+# The desktop colour: the next foreground colour chosen in "~F~arben", confirmed with Enter.
+before=$(desktop_colours)
+[ -n "$before" ] || fail "no colours seen on the desktop"
+keys M-o
+wait_for "Farben"
+keys f
+wait_for "Vordergrund"
+keys M-v Right Enter
+wait_gone "Vordergrund"
+after=$(desktop_colours)
+[ "$before" != "$after" ] || fail "the desktop colour did not change"
+stop
+
+start
+[ "$(desktop_colours)" = "$after" ] || fail "the colour was not kept: $(desktop_colours | od -c | head)"
+stop
+echo "application settings end to end: ok"
