@@ -8,6 +8,7 @@
 #undef columns
 
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -427,9 +428,22 @@ PollResult NcursesTerminal::Poll(int timeout_ms, std::vector<InputItem>* burst) 
     burst->push_back(InputItem::Resize());
     return PollResult::kInput;
   }
-  wtimeout(stdscr, timeout_ms);
+  // Input ncurses holds already comes first; otherwise wait on the terminal itself, which also
+  // tells a hang-up (the terminal closed without a signal) from a quiet moment.
+  wtimeout(stdscr, 0);
   int c = wgetch(stdscr);
-  if (c == ERR) return PollResult::kTimeout;
+  if (c == ERR) {
+    pollfd p{fileno(in_), POLLIN, 0};
+    int ready;
+    while ((ready = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+      if (g_resumed) return Poll(0, burst);
+    }
+    if (ready < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return PollResult::kEnded;
+    if (ready == 0) return PollResult::kTimeout;
+    wtimeout(stdscr, 0);
+    c = wgetch(stdscr);
+    if (c == ERR) return PollResult::kTimeout;
+  }
   Take(c, burst);
   // Everything that is there at once belongs to the same burst (ESC + key is Alt + key).
   wtimeout(stdscr, 0);

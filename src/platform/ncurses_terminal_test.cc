@@ -39,9 +39,14 @@ class Pty {
   }
   ~Pty() {
     close(slave_);
-    close(master_);
+    if (master_ >= 0) close(master_);
   }
   int slave() const { return slave_; }
+  // Hangs the terminal up, as a closed terminal window does.
+  void CloseMaster() {
+    close(master_);
+    master_ = -1;
+  }
   const std::string& name() const { return name_; }
   // Everything the program wrote so far (waits a little for late bytes).
   std::string Drain(int wait_ms = 100) {
@@ -336,6 +341,37 @@ TEST(NcursesTerminal, RestoresTheTerminalWhenASignalEndsTheProgram) {
     close(sync[0]);
     close(sync[1]);
   }
+}
+
+TEST(NcursesTerminal, AHungUpTerminalEndsTheInputInsteadOfSpinning) {
+  EnvTerm term("xterm-256color");
+  Pty pty;
+  int sync[2];
+  ASSERT_EQ(pipe(sync), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    pty.CloseMaster();  // only the parent's side keeps the terminal up
+    FILE *in, *out;
+    std::string error;
+    auto t = OpenOn(pty, &in, &out, &error);
+    if (t == nullptr) _exit(90);
+    const char ready = 'r';
+    if (write(sync[1], &ready, 1) != 1) _exit(91);
+    for (int i = 0; i < 100; ++i) {
+      std::vector<InputItem> burst;
+      if (t->Poll(50, &burst) == PollResult::kEnded) _exit(0);
+    }
+    _exit(92);  // still polling after five seconds
+  }
+  WaitForByte(sync[0]);
+  pty.Drain(20);
+  pty.CloseMaster();
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  close(sync[0]);
+  close(sync[1]);
 }
 
 TEST(NcursesTerminal, CtrlZGivesTheTerminalBackAndFgRedrawsEverything) {
