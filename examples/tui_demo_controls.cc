@@ -14,6 +14,7 @@
 #include "tui/dos_shell.h"
 #include "tui/help_compiler.h"
 #include "tui/help_window.h"
+#include "tui/history.h"
 #include "tui/input_line.h"
 #include "tui/keys.h"
 #include "tui/label.h"
@@ -36,6 +37,8 @@ constexpr uint16_t kCmDemoDevice = 213;
 constexpr uint16_t kCmDemoShell = 214;
 
 constexpr uint16_t kHcDemoDialog = 20;
+
+constexpr uint8_t kHistoryDemoNames = 1;
 
 // A small help text of its own, compiled when the help is asked for.
 constexpr char kDemoHelp[] =
@@ -104,6 +107,8 @@ class ControlsDialog : public Dialog {
         Insert(std::make_unique<InputLine>(Rect(13, 2, 40, 3), 40, std::make_unique<NoDigits>()));
     name->set_options(name->options() | kOfValidate);
     Insert(std::make_unique<Label>(Rect(2, 2, 12, 3), "~N~ame:", name));
+    // Down in the name line (or a click on the arrow) offers the names entered before.
+    Insert(std::make_unique<History>(Rect(40, 2, 42, 3), name, kHistoryDemoNames));
     auto* kinds = Insert(std::make_unique<CheckBoxes>(
         Rect(3, 5, 37, 8),
         std::vector<std::string>{"Besuch", "Fax/Brief", "Muster", Cp("Gespräch"), "sonstiges"}));
