@@ -125,6 +125,14 @@ std::string LockFileName(const divers::Text& database_name) {
 
 ChangeStamp StampNow() { return {dates::TodayNumber(), divers::TicksNow()}; }
 
+bool DatabaseInUse(const divers::Text& database_name) {
+  int error = 0;
+  platform::DatabaseLocker& locker = platform::TheDatabaseLocker();
+  const platform::LockResult probe = locker.Acquire(LockFileName(database_name), &error);
+  locker.Release();
+  return probe == platform::LockResult::kBusy;
+}
+
 void OpenDatabase(const divers::Text& database_name) {
   Database& db = TheDatabase();
   if (db.open) CloseDatabase();

@@ -86,6 +86,9 @@ std::string LockFileName(const divers::Text& database_name);
 // when another program holds the database, and when the lock file cannot be had at all. File
 // errors are reported by the record files (several of them stop the program).
 void OpenDatabase(const divers::Text& database_name);
+// True when another program holds the named database, so that OpenDatabase would stop. For a
+// switch of databases, which asks before it closes what it has. REQUIRES: no database is open.
+bool DatabaseInUse(const divers::Text& database_name);
 // Saves each collection whose Modified is set, then ends its file (the customer file is left
 // read-only) and gives the lock up. Nothing when the database is not open.
 void CloseDatabase();

@@ -358,6 +358,13 @@ void MainApplication::SwitchDatabase() {
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
   if (name.view().empty()) name = DefaultDatabaseName();
+  if (name.view() != previous.view() && customers::DatabaseInUse(name)) {
+    // Opening it would end the program; the user keeps the database he had instead.
+    tui::MessageBox(platform::Cp("\x03" "Die Datenbank ") + name.str() +
+                        platform::Cp(" wird bereits\r\x03von einem anderen Programm bearbeitet !"),
+                    tui::kMfError | tui::kMfOKButton);
+    name = previous;
+  }
   UseDatabaseName(name);
   customers::OpenDatabase(name);
   if (!DatabaseUsable() && name.view() != previous.view()) {

@@ -231,6 +231,33 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
 }
 
+TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn) {
+  AddDueCustomers(0, 1);
+  customers::CustomerTable().set_modified(true);
+  locker_.SetBusy(customers::LockFileName("ANDERE"));
+  FakeTerminal term;
+  RecordingApp app(&term);
+  term.Alt('w');
+  term.Type("ANDERE");
+  term.Enter();
+  term.Then([&] {
+    std::string screen;
+    for (int y = 0; y < 25; ++y) screen += term.Line(y) + "\n";
+    EXPECT_NE(screen.find("Die Datenbank ANDERE wird bereits"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("von einem anderen Programm bearbeitet !"), std::string::npos);
+  });
+  term.Enter();  // the message
+  term.Wait(10);
+  fwtest::ProgramEndCatcher catcher;
+  const std::optional<int> ended = catcher.Run([&] { app.Run(); });
+  EXPECT_FALSE(ended.has_value()) << *ended;
+  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
+  EXPECT_FALSE(fs_.HasFile("/fw/ANDERE.KDB"));
+}
+
 // Runs no program: it looks at the database while "the shell" runs and can change its files.
 class FakeShell : public platform::ShellProcess {
  public:
