@@ -15,7 +15,7 @@ targets=(record_file_kdb_fuzz record_file_kmt_fuzz record_file_ket_fuzz record_f
          settings_file_fuzz)
 
 # A few well-formed files to start from.
-seed() {
+start_corpus() {
   local target=$1 dir=$2
   case $target in
     record_file_kdb_fuzz) header="Kundendatenbank V1" ;;
@@ -39,7 +39,7 @@ run_one() {
   local target=$1
   local corpus=$build/corpus/$target artifacts=$build/artifacts/$target/
   mkdir -p "$corpus" "$artifacts"
-  [ -n "$(ls -A "$corpus")" ] || seed "$target" "$corpus"
+  [ -n "$(ls -A "$corpus")" ] || start_corpus "$target" "$corpus"
   local status=0
   "$build/$target" -max_total_time="$seconds" -artifact_prefix="$artifacts" \
     -print_final_stats=1 "$corpus" >"$build/$target.log" 2>&1 || status=$?

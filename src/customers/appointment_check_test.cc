@@ -155,8 +155,8 @@ TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
 }
 
 // A table of random customers: many equal dates, every state, some damaged states.
-std::vector<CustomerRecord> RandomCustomers(int n, dates::DayNumber today, uint32_t seed) {
-  std::mt19937 random(seed);
+std::vector<CustomerRecord> RandomCustomers(int n, dates::DayNumber today, uint32_t variant) {
+  std::mt19937 random(variant);
   std::vector<CustomerRecord> records;
   for (int i = 0; i < n; ++i) {
     const AppointmentState state = static_cast<AppointmentState>(random() % 4);

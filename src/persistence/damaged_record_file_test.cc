@@ -85,13 +85,13 @@ TEST(DamagedRecordFile, EveryTruncationLoadsTheWholeRecordsBeforeTheCut) {
 
 TEST(DamagedRecordFile, RandomBytesAreReadAsRecordsOfTheFile) {
   fwtest::MemFileSystem fs;
-  for (uint32_t seed = 1; seed <= 100; ++seed) {
-    const std::string bytes = fwtest::RandomBytes((seed * 97) % 2000, seed);
+  for (uint32_t sample = 1; sample <= 100; ++sample) {
+    const std::string bytes = fwtest::RandomBytes((sample * 97) % 2000, sample);
     fs.SetFile(kPath, bytes);
     const Loaded l = Load();
     const int32_t whole =
         bytes.size() < kHeaderSize ? 0 : (bytes.size() - kHeaderSize) / kRecordSize;
-    ASSERT_EQ(l.coll.ItemCount(), whole) << seed;
+    ASSERT_EQ(l.coll.ItemCount(), whole) << sample;
     for (int32_t i = 0; i < whole; ++i) {
       ASSERT_EQ(std::string(l.coll.items()[i].begin(), l.coll.items()[i].end()),
                 bytes.substr(kHeaderSize + i * kRecordSize, kRecordSize));

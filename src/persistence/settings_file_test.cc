@@ -266,8 +266,8 @@ TEST_F(SettingsFileTest, EveryTruncationLoadsTheWholeBlocksAndNoneOfTheRest) {
 }
 
 TEST_F(SettingsFileTest, RandomContentsNeverLoadPartOfABlock) {
-  for (uint32_t seed = 1; seed <= 200; ++seed) {
-    const std::string bytes = fwtest::RandomBytes(256 + (seed * 37) % 4000, seed);
+  for (uint32_t sample = 1; sample <= 200; ++sample) {
+    const std::string bytes = fwtest::RandomBytes(256 + (sample * 37) % 4000, sample);
     fs_.SetFile(kPath, bytes);
     Blocks blocks;
     blocks.Fill(100);

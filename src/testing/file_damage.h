@@ -26,8 +26,8 @@ inline void Truncate(MemFileSystem& fs, const std::string& path, size_t length) 
   fs.SetFile(path, bytes, fs.Mode(path));
 }
 
-inline std::string RandomBytes(size_t length, uint32_t seed) {
-  std::mt19937 random(seed);
+inline std::string RandomBytes(size_t length, uint32_t sample) {
+  std::mt19937 random(sample);
   std::string bytes(length, '\0');
   for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
   return bytes;
