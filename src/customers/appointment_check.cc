@@ -1,6 +1,7 @@
 #include "customers/appointment_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "customers/customer_files.h"
@@ -106,48 +107,97 @@ void ReclassifyEach() {
   }
 }
 
+// Puts the keys of a date-ordered list (date above inverted index, see ClassifyAll), which come
+// in table order, into ascending order. Appointment dates lie close together, so counting the
+// keys of each date places them in two passes; keys spread over a wide range of dates are
+// sorted instead.
+void SortDateKeys(std::vector<uint64_t>& keys) {
+  if (keys.size() < 2) return;
+  uint32_t low = UINT32_MAX;
+  uint32_t high = 0;
+  for (uint64_t key : keys) {
+    const auto date = static_cast<uint32_t>(key >> 32);
+    low = std::min(low, date);
+    high = std::max(high, date);
+  }
+  const uint64_t range = uint64_t{high} - low + 1;
+  if (range > keys.size() + 4096) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  std::vector<uint32_t> next(static_cast<size_t>(range) + 1, 0);
+  for (uint64_t key : keys) ++next[static_cast<uint32_t>(key >> 32) - low + 1];
+  for (size_t d = 1; d < next.size(); ++d) next[d] += next[d - 1];
+  std::vector<uint64_t> sorted(keys.size());
+  // Taking the keys from the last customer back puts a later customer first among those of
+  // one date, which is what the inverted index in the key's low half says.
+  for (size_t k = keys.size(); k-- > 0;) {
+    sorted[next[static_cast<uint32_t>(keys[k] >> 32) - low]++] = keys[k];
+  }
+  keys.swap(sorted);
+}
+
 // The same result built directly. In a table in strict name order every lookup finds the
 // customer at hand and the lists never hold an equal name, so each customer only lands in its
 // list: the name-ordered notice list in table order, the date-ordered lists with a later
 // customer before earlier ones of the same date.
 void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
   const RecordCollection& table = CustomerTable();
-  std::vector<int32_t> dunning;
-  std::vector<int32_t> reminders;
-  int32_t notices = 0;
-  std::vector<DueKind> kinds(static_cast<size_t>(table.ItemCount()));
+  const int32_t count = table.ItemCount();
+  // One 64-bit key per member of a date-ordered list: the date (its sign bit turned, so that
+  // unsigned order is signed order) above the inverted index (a later customer first). Taken
+  // in the one pass over the table, so that no record is read twice.
+  auto date_key = [](const CustomerRecord& r, int32_t i) {
+    const auto date = static_cast<uint32_t>(r.NextAppointment()) ^ 0x80000000u;
+    return (static_cast<uint64_t>(date) << 32) | ~static_cast<uint32_t>(i);
+  };
+  std::vector<uint64_t> dunning;
+  std::vector<uint64_t> reminders;
+  std::vector<int32_t> notices;
   const dates::DayNumber horizon = ReminderHorizon(timing, today);
-  for (int32_t i = 0; i < table.ItemCount(); ++i) {
-    const DueKind kind = ClassifyUpTo(table.At(i), timing, today, horizon);
-    kinds[i] = kind;
-    if (kind == kDunning) dunning.push_back(i);
-    if (kind == kReminder) reminders.push_back(i);
-    if (kind == kNotice) ++notices;
+  for (int32_t i = 0; i < count; ++i) {
+    const CustomerRecord& r = table.At(i);
+    switch (ClassifyUpTo(r, timing, today, horizon)) {
+      case kDunning:
+        dunning.push_back(date_key(r, i));
+        break;
+      case kReminder:
+        reminders.push_back(date_key(r, i));
+        break;
+      case kNotice:
+        notices.push_back(i);
+        break;
+      default:
+        break;
+    }
   }
-  auto fill = [&table](RecordCollection& list, const std::vector<int32_t>& members) {
-    // One 64-bit key per member: the date (its sign bit turned, so that unsigned order is
-    // signed order) above the inverted index (a later customer first).
-    std::vector<uint64_t> keys;
-    keys.reserve(members.size());
-    for (int32_t i : members) {
-      const auto date = static_cast<uint32_t>(table.At(i).NextAppointment()) ^ 0x80000000u;
-      keys.push_back((static_cast<uint64_t>(date) << 32) | ~static_cast<uint32_t>(i));
+  // The members of a date-ordered list lie all over the table: fetching a few ahead lets the
+  // memory work on several records at once.
+  constexpr size_t kAhead = 8;
+  auto prefetch = [&table](int32_t i) {
+    const char* at = reinterpret_cast<const char*>(&table.At(i));
+    for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) {
+      __builtin_prefetch(at + line);
     }
-    std::sort(keys.begin(), keys.end());
-    list.Reserve(static_cast<int32_t>(members.size()));
-    for (uint64_t key : keys) {
-      list.AppendInOrder(table, static_cast<int32_t>(~static_cast<uint32_t>(key)));
+  };
+  auto fill = [&](RecordCollection& list, std::vector<uint64_t>& keys) {
+    SortDateKeys(keys);
+    list.Reserve(static_cast<int32_t>(keys.size()));
+    auto index = [&keys](size_t k) {
+      return static_cast<int32_t>(~static_cast<uint32_t>(keys[k]));
+    };
+    for (size_t k = 0; k < keys.size(); ++k) {
+      if (k + kAhead < keys.size()) prefetch(index(k + kAhead));
+      list.AppendInOrder(table, index(k));
     }
-    if (!members.empty()) list.set_modified(true);
+    if (!keys.empty()) list.set_modified(true);
   };
   fill(DunningList(), dunning);
   fill(ReminderList(), reminders);
   RecordCollection& notice_list = NoticeList();
-  notice_list.Reserve(notices);
-  for (int32_t i = 0; i < table.ItemCount(); ++i) {
-    if (kinds[i] == kNotice) notice_list.AppendInOrder(table, i);
-  }
-  if (notices > 0) notice_list.set_modified(true);
+  notice_list.Reserve(static_cast<int32_t>(notices.size()));
+  for (int32_t i : notices) notice_list.AppendInOrder(table, i);
+  if (!notices.empty()) notice_list.set_modified(true);
 }
 
 }  // namespace

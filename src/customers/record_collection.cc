@@ -1,6 +1,7 @@
 #include "customers/record_collection.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
@@ -33,19 +34,21 @@ const FormTable& Forms() {
   return table;
 }
 
-// Writes the comparison form of a stored name (length byte, then characters) into out, which
-// holds 2 * 255 bytes; returns its length.
-int NameForm(const uint8_t* stored_name, char* out) {
-  const FormTable& t = Forms();
-  const int n = std::min<int>(stored_name[0], Name::kCapacity);
-  int length = 0;
-  for (int i = 1; i <= n; ++i) {
-    const uint8_t b = stored_name[i];
-    out[length] = t.text[b][0];
-    out[length + 1] = t.text[b][1];
-    length += t.length[b];
+// memcmp of the first n <= 24 bytes of two inline keys, a word at a time: the keys are compared
+// for every record of a load and of a search.
+int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
+  static_assert(std::endian::native == std::endian::little);
+  for (int i = 0; i < n; i += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      const int at = i + std::countr_zero(x ^ y) / 8;
+      return at < n ? int{a[at]} - int{b[at]} : 0;
+    }
   }
-  return length;
+  return 0;
 }
 
 }  // namespace
@@ -58,19 +61,33 @@ RecordCollection::Entry RecordCollection::MakeEntry(const CustomerRecord& record
 }
 
 void RecordCollection::FillKey(Entry* entry) {
-  char form[2 * Name::kCapacity + 2];
-  SetKey(entry, std::string_view(form, NameForm(entry->record.NameBytes(), form)));
-}
-
-void RecordCollection::SetKey(Entry* entry, std::string_view form) {
-  entry->key_length = static_cast<uint8_t>(form.size());
-  std::memset(entry->key, 0, kKeyInline);
-  std::memcpy(entry->key, form.data(), std::min<size_t>(form.size(), kKeyInline));
+  // Only the inline part of the form is written; the rest of the name only adds to its length.
+  // The table holds zeros after a form shorter than two bytes, so the key ends in zeros.
+  const FormTable& t = Forms();
+  const uint8_t* stored = entry->record.NameBytes();
+  const int n = std::min<int>(stored[0], Name::kCapacity);
+  char key[kKeyInline + 2] = {};
+  int length = 0;
+  int i = 1;
+  // No byte gives more than two, so the first kKeyInline / 2 bytes always fit.
+  for (const int sure = std::min(n, kKeyInline / 2); i <= sure; ++i) {
+    const uint8_t b = stored[i];
+    std::memcpy(key + length, t.text[b], 2);
+    length += t.length[b];
+  }
+  for (; i <= n && length < kKeyInline; ++i) {
+    const uint8_t b = stored[i];
+    std::memcpy(key + length, t.text[b], 2);
+    length += t.length[b];
+  }
+  for (; i <= n; ++i) length += t.length[stored[i]];
+  entry->key_length = static_cast<uint8_t>(length);
+  std::memcpy(entry->key, key, kKeyInline);
 }
 
 int RecordCollection::CompareNames(const Entry& a, const Entry& b) {
   const int n = std::min({int{a.key_length}, int{b.key_length}, kKeyInline});
-  const int c = std::memcmp(a.key, b.key, static_cast<size_t>(n));
+  const int c = CompareKeyBytes(a.key, b.key, n);
   if (c != 0) return c;
   if (a.key_length > kKeyInline && b.key_length > kKeyInline) {
     const divers::Text fa = divers::ComparisonForm(a.record.GetName().view());
@@ -127,6 +144,14 @@ void RecordCollection::InsertRecord(std::span<const uint8_t> record) {
     std::memcpy(entry.record.bytes.data(), record.data(),
                 std::min<size_t>(record.size(), CustomerRecord::kSize));
     FillKey(&entry);
+    // The order is checked while the previous entry is still at hand, so that a file already
+    // in collection order is not read through a second time.
+    const size_t n = entries_.size();
+    if (n >= 2 + load_start_ && (load_sorted_ || load_strict_)) {
+      const int c = CompareKeys(entries_[n - 2], entry);
+      if (c > 0) load_sorted_ = false;
+      if (c == 0) load_strict_ = false;
+    }
     return;
   }
   CustomerRecord copy;
@@ -136,6 +161,9 @@ void RecordCollection::InsertRecord(std::span<const uint8_t> record) {
 
 void RecordCollection::BeginLoad(int32_t expected_count) {
   loading_ = true;
+  load_start_ = entries_.size();
+  load_sorted_ = true;
+  load_strict_ = true;
   const size_t wanted = entries_.size() + static_cast<size_t>(std::max(expected_count, 0));
   if (wanted > entries_.capacity()) entries_.reserve(wanted);
 }
@@ -145,10 +173,16 @@ void RecordCollection::EndLoad() {
   ordered_ = true;
   const size_t n = entries_.size();
   if (n < 2) return;
-  // A file the program wrote is in collection order already: one pass proves it.
-  bool sorted = true;
-  bool strict = true;
-  for (size_t i = 1; i < n && sorted; ++i) {
+  // A file the program wrote is in collection order already, as the load has seen; records
+  // that stood in the collection before the load join the order check here.
+  bool sorted = load_sorted_;
+  bool strict = load_strict_;
+  if (load_start_ > 0 && load_start_ < n) {
+    const int c = CompareKeys(entries_[load_start_ - 1], entries_[load_start_]);
+    if (c > 0) sorted = false;
+    if (c == 0) strict = false;
+  }
+  for (size_t i = 1; i < load_start_ && sorted; ++i) {
     const int c = CompareKeys(entries_[i - 1], entries_[i]);
     if (c > 0) sorted = false;
     if (c == 0) strict = false;

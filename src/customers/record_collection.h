@@ -104,7 +104,6 @@ class RecordCollection : public persistence::Collection {
 
   static Entry MakeEntry(const CustomerRecord& record);
   static void FillKey(Entry* entry);
-  static void SetKey(Entry* entry, std::string_view comparison_form);
   // <0, 0, >0 as the names of a and b compare in comparison form.
   static int CompareNames(const Entry& a, const Entry& b);
   // The same against a comparison form held elsewhere.
@@ -122,6 +121,10 @@ class RecordCollection : public persistence::Collection {
   // False once an overwrite has put a name out of order: lookups by name then scan.
   bool ordered_ = true;
   bool loading_ = false;
+  // What the current bulk load has seen of the order of the records it appended so far.
+  size_t load_start_ = 0;
+  bool load_sorted_ = true;
+  bool load_strict_ = true;
   ChangeStamp stamp_;
   std::vector<Entry> entries_;
 };

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -26,45 +28,25 @@ int OpenFlags(OpenMode mode) {
   return O_RDONLY;
 }
 
-}  // namespace
+// Counts the writes, renames and removals of this program: read-ahead data taken in an earlier
+// generation may be older than the file and is dropped.
+uint64_t g_write_generation = 1;
 
-int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
-  int fd;
+// One read with retries on EINTR; the number of bytes or -1 with errno set.
+ssize_t ReadOnce(int fd, char* data, size_t size) {
+  ssize_t n;
   do {
-    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
-  *handle = fd;
-  return 0;
+    n = ::read(fd, data, size);
+  } while (n < 0 && errno == EINTR);
+  return n;
 }
 
-int RealFileSystem::Close(int handle) {
-  // On Linux the descriptor is released even when close reports EINTR; retrying could close a
-  // descriptor opened meanwhile. Durability is the business of Sync, not of close.
-  if (::close(handle) != 0 && errno != EINTR) return errno;
-  return 0;
-}
-
-int RealFileSystem::Read(int handle, void* data, size_t size, size_t* done) {
+// Writes everything, retrying short writes and EINTR; 0 or an errno value, *done the bytes
+// written.
+int WriteAll(int fd, const char* data, size_t size, size_t* done) {
   *done = 0;
-  char* p = static_cast<char*>(data);
   while (*done < size) {
-    const ssize_t n = ::read(handle, p + *done, size - *done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (n == 0) break;
-    *done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-int RealFileSystem::Write(int handle, const void* data, size_t size, size_t* done) {
-  *done = 0;
-  const char* p = static_cast<const char*>(data);
-  while (*done < size) {
-    const ssize_t n = ::write(handle, p + *done, size - *done);
+    const ssize_t n = ::write(fd, data + *done, size - *done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -75,13 +57,222 @@ int RealFileSystem::Write(int handle, const void* data, size_t size, size_t* don
   return 0;
 }
 
+// Takes an error that waited for its handle, once.
+int TakeDeferred(int* deferred) {
+  const int error = *deferred;
+  *deferred = 0;
+  return error;
+}
+
+}  // namespace
+
+RealFileSystem::Handle* RealFileSystem::Find(int handle) {
+  auto it = handles_.find(handle);
+  return it == handles_.end() ? nullptr : &it->second;
+}
+
+int RealFileSystem::FlushWrites(int handle, Handle& h) {
+  if (h.out.empty()) return 0;
+  size_t done = 0;
+  const int error = WriteAll(handle, h.out.data(), h.out.size(), &done);
+  ++g_write_generation;
+  h.out.clear();
+  if (error != 0) {
+    h.at = -1;
+    h.lost_error = error;
+    return error;
+  }
+  if (h.at >= 0) {
+    // Starts the disk writes of what was just passed on, so that they overlap with the rest of
+    // a large save and its Sync waits less. Only a hint: Sync still decides and reports.
+    ::sync_file_range(handle, h.at, static_cast<off_t>(done), SYNC_FILE_RANGE_WRITE);
+    h.at += static_cast<int64_t>(done);
+  }
+  return 0;
+}
+
+void RealFileSystem::ReleaseReadAhead(Handle& h) {
+  h.in.reset();
+  h.in_size = 0;
+  h.in_next = 0;
+}
+
+int RealFileSystem::DropReadAhead(int handle, Handle& h) {
+  const size_t unread = h.in_size - h.in_next;
+  ReleaseReadAhead(h);
+  if (unread == 0) return 0;
+  const off_t back = ::lseek(handle, -static_cast<off_t>(unread), SEEK_CUR);
+  if (back < 0) {
+    h.at = -1;
+    return errno;
+  }
+  h.at = back;
+  return 0;
+}
+
+void RealFileSystem::FlushAll() {
+  for (auto& [handle, h] : handles_) {
+    if (h.out.empty()) continue;
+    const int error = FlushWrites(handle, h);
+    if (error != 0 && h.deferred_error == 0) h.deferred_error = error;
+  }
+}
+
+int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
+  FlushAll();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  if (mode == OpenMode::kCreateTruncate) ++g_write_generation;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    Handle h;
+    h.writable = mode != OpenMode::kReadOnly;
+    h.at = 0;
+    handles_.insert_or_assign(fd, std::move(h));
+  } else {
+    handles_.erase(fd);
+  }
+  *handle = fd;
+  return 0;
+}
+
+int RealFileSystem::Close(int handle) {
+  int result = 0;
+  if (Handle* h = Find(handle)) {
+    result = TakeDeferred(&h->deferred_error);
+    const int flushed = FlushWrites(handle, *h);
+    if (result == 0) result = flushed;
+    if (result == 0) result = h->lost_error;
+    handles_.erase(handle);
+  }
+  // On Linux the descriptor is released even when close reports EINTR; retrying could close a
+  // descriptor opened meanwhile. Durability is the business of Sync, not of close.
+  if (::close(handle) != 0 && errno != EINTR && result == 0) result = errno;
+  return result;
+}
+
+int RealFileSystem::Read(int handle, void* data, size_t size, size_t* done) {
+  *done = 0;
+  char* p = static_cast<char*>(data);
+  Handle* h = Find(handle);
+  if (h == nullptr) {
+    while (*done < size) {
+      const ssize_t n = ReadOnce(handle, p + *done, size - *done);
+      if (n < 0) return errno;
+      if (n == 0) break;
+      *done += static_cast<size_t>(n);
+    }
+    return 0;
+  }
+  if (int error = TakeDeferred(&h->deferred_error)) return error;
+  if (int error = FlushWrites(handle, *h)) return error;
+  if (h->generation != g_write_generation) {
+    if (int error = DropReadAhead(handle, *h)) return error;
+  }
+  while (*done < size) {
+    const size_t buffered = h->in_size - h->in_next;
+    if (buffered > 0) {
+      const size_t n = std::min(buffered, size - *done);
+      std::memcpy(p + *done, h->in.get() + h->in_next, n);
+      h->in_next += n;
+      *done += n;
+      // A short fill reached the end of the file: once it is used up, the memory goes.
+      if (h->in_next == h->in_size && h->in_size < kReadAhead) ReleaseReadAhead(*h);
+      continue;
+    }
+    h->in_size = 0;
+    h->in_next = 0;
+    const size_t wanted = size - *done;
+    // A request as large as the read-ahead goes straight into the caller's memory.
+    const bool direct = wanted >= kReadAhead;
+    char* target = p + *done;
+    if (!direct) {
+      if (!h->in) h->in = std::make_unique_for_overwrite<char[]>(kReadAhead);
+      target = h->in.get();
+    }
+    const ssize_t n = ReadOnce(handle, target, direct ? wanted : kReadAhead);
+    if (n < 0) {
+      const int error = errno;
+      ReleaseReadAhead(*h);
+      h->at = -1;
+      return error;
+    }
+    if (h->at >= 0) h->at += n;
+    if (direct) {
+      *done += static_cast<size_t>(n);
+    } else {
+      h->in_size = static_cast<size_t>(n);
+      h->generation = g_write_generation;
+    }
+    if (n == 0) {
+      ReleaseReadAhead(*h);
+      break;
+    }
+  }
+  return 0;
+}
+
+int RealFileSystem::Write(int handle, const void* data, size_t size, size_t* done) {
+  *done = 0;
+  const char* p = static_cast<const char*>(data);
+  Handle* h = Find(handle);
+  if (h == nullptr) {
+    const int error = WriteAll(handle, p, size, done);
+    ++g_write_generation;
+    return error;
+  }
+  // A handle open for reading only fails now, as the system would, not at a later flush.
+  if (!h->writable) return EBADF;
+  if (int error = TakeDeferred(&h->deferred_error)) return error;
+  if (int error = DropReadAhead(handle, *h)) return error;
+  if (h->out.size() + size > kWriteBuffer) {
+    if (int error = FlushWrites(handle, *h)) return error;
+  }
+  if (size >= kWriteBuffer) {
+    const int error = WriteAll(handle, p, size, done);
+    ++g_write_generation;
+    if (error != 0) {
+      h->at = -1;
+      return error;
+    }
+    if (h->at >= 0) h->at += static_cast<int64_t>(size);
+    return 0;
+  }
+  // The buffer grows with the writes, so that a handle that writes a header only keeps a few
+  // bytes.
+  h->out.insert(h->out.end(), p, p + size);
+  *done = size;
+  return 0;
+}
+
 int RealFileSystem::Seek(int handle, int64_t offset) {
   if (offset < 0) return EINVAL;
+  if (Handle* h = Find(handle)) {
+    if (int error = TakeDeferred(&h->deferred_error)) return error;
+    if (int error = FlushWrites(handle, *h)) return error;
+    // A position inside the read-ahead data needs no system call (data gone stale meanwhile is
+    // dropped by the next Read or Write).
+    const int64_t first = h->at - static_cast<int64_t>(h->in_size);
+    if (h->in_size > 0 && h->at >= 0 && offset >= first && offset <= h->at) {
+      h->in_next = static_cast<size_t>(offset - first);
+      return 0;
+    }
+    ReleaseReadAhead(*h);
+    h->at = -1;
+  }
   if (::lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) return errno;
+  if (Handle* h = Find(handle)) h->at = offset;
   return 0;
 }
 
 int RealFileSystem::Length(int handle, int64_t* length) {
+  if (Handle* h = Find(handle)) {
+    if (int error = TakeDeferred(&h->deferred_error)) return error;
+    if (int error = FlushWrites(handle, *h)) return error;
+  }
   struct stat st;
   if (::fstat(handle, &st) != 0) return errno;
   *length = st.st_size;
@@ -89,11 +280,17 @@ int RealFileSystem::Length(int handle, int64_t* length) {
 }
 
 int RealFileSystem::Sync(int handle) {
+  if (Handle* h = Find(handle)) {
+    if (int error = TakeDeferred(&h->deferred_error)) return error;
+    if (int error = FlushWrites(handle, *h)) return error;
+    if (h->lost_error != 0) return h->lost_error;
+  }
   if (::fsync(handle) != 0) return errno;
   return 0;
 }
 
 int RealFileSystem::Stat(const std::string& path, FileInfo* info) {
+  FlushAll();
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return errno;
   info->kind = S_ISREG(st.st_mode)   ? FileKind::kRegular
@@ -105,21 +302,27 @@ int RealFileSystem::Stat(const std::string& path, FileInfo* info) {
 }
 
 int RealFileSystem::SetMode(const std::string& path, uint32_t mode) {
+  FlushAll();
   if (::chmod(path.c_str(), static_cast<mode_t>(mode)) != 0) return errno;
   return 0;
 }
 
 int RealFileSystem::Remove(const std::string& path) {
+  FlushAll();
+  ++g_write_generation;
   if (::unlink(path.c_str()) != 0) return errno;
   return 0;
 }
 
 int RealFileSystem::Rename(const std::string& from, const std::string& to) {
+  FlushAll();
+  ++g_write_generation;
   if (::rename(from.c_str(), to.c_str()) != 0) return errno;
   return 0;
 }
 
 int RealFileSystem::SyncDirectoryOf(const std::string& path) {
+  FlushAll();
   const std::string dir = DirectoryOf(path);
   int fd;
   do {

@@ -7,7 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -39,7 +42,9 @@ class FileSystem {
   virtual int Read(int handle, void* data, size_t size, size_t* done) = 0;
   // Writes size bytes at the handle's position, retrying until done or failed; *done is the
   // number of bytes transferred. A device that takes no more bytes without an error leaves
-  // *done < size with a result of 0, which callers count as a short write.
+  // *done < size with a result of 0, which callers count as a short write. An implementation
+  // may hold the bytes back; a failure to write them then shows at a later call on the handle,
+  // at Sync or Close at the latest.
   virtual int Write(int handle, const void* data, size_t size, size_t* done) = 0;
   // Sets the handle's byte position (from the start of the file).
   virtual int Seek(int handle, int64_t offset) = 0;
@@ -61,9 +66,29 @@ class FileSystem {
   virtual int SyncDirectoryOf(const std::string& path) = 0;
 };
 
-// POSIX file descriptors.
+// POSIX file descriptors. The record files move their data in blocks of 4 KiB; so that a save
+// or a load of a large file takes few system calls, the handles of regular files opened here
+// collect written bytes in a buffer of kWriteBuffer bytes and read ahead kReadAhead bytes.
+//
+// Written bytes reach the file when the buffer is full, and before every Sync, Close, Seek,
+// Length or Read on that handle and before every operation by path (Open, Stat, SetMode, Remove,
+// Rename, SyncDirectoryOf), so that everything seen by name is as it would be without the
+// buffer. A failed delayed write is returned by the call that caused it, or, when an operation
+// by path caused it, by the next call on the handle; the bytes it held are lost, and every
+// later Sync and Close of that handle fails with it too. A program that ends without closing
+// its files loses what was still buffered (the saves sync and close before they rename).
+// Read-ahead data is dropped whenever this program writes, renames or removes a file, so a
+// handle never reads bytes older than its own program's writes. Pipes, terminals and
+// descriptors not opened here are passed straight through. Not for use by several threads.
 class RealFileSystem : public FileSystem {
  public:
+  static constexpr size_t kWriteBuffer = 1 << 18;
+  static constexpr size_t kReadAhead = 1 << 18;
+
+  RealFileSystem() = default;
+  RealFileSystem(const RealFileSystem&) = delete;
+  RealFileSystem& operator=(const RealFileSystem&) = delete;
+
   int Open(const std::string& path, OpenMode mode, int* handle) override;
   int Close(int handle) override;
   int Read(int handle, void* data, size_t size, size_t* done) override;
@@ -76,6 +101,30 @@ class RealFileSystem : public FileSystem {
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
   int SyncDirectoryOf(const std::string& path) override;
+
+ private:
+  struct Handle {
+    bool writable = false;
+    std::vector<char> out;       // bytes written but not yet passed to the system
+    std::unique_ptr<char[]> in;  // kReadAhead bytes while in use; in[in_next, in_size) unread
+    size_t in_size = 0;
+    size_t in_next = 0;
+    int64_t at = -1;          // the descriptor's offset; -1 when not known
+    uint64_t generation = 0;  // the write generation the read-ahead data belongs to
+    int deferred_error = 0;   // a delayed write that failed outside a call on this handle
+    int lost_error = 0;       // a delayed write failed: Sync and Close report it
+  };
+
+  // The state of a buffered handle; nullptr for a descriptor that is passed straight through.
+  Handle* Find(int handle);
+  int FlushWrites(int handle, Handle& h);
+  static void ReleaseReadAhead(Handle& h);
+  // Gives the descriptor back the offset the caller sees, without read-ahead data.
+  int DropReadAhead(int handle, Handle& h);
+  // Flushes every handle before an operation by path; failures wait for their handle.
+  void FlushAll();
+
+  std::unordered_map<int, Handle> handles_;
 };
 
 // The file system in use; the real one unless a test has put another in place.
