@@ -66,7 +66,7 @@ void ListViewer::SelectItem(int) { Message(owner_, kEvBroadcast, kCmListItemSele
 void ListViewer::SetRange(int range) {
   range_ = std::max(0, range);
   if (focused_ >= range_) focused_ = std::max(0, range_ - 1);
-  if (top_item_ > focused_) top_item_ = focused_;
+  if (top_item_ > focused_) ScrollIntoView(focused_);  // back in view, from a whole column
   if (v_bar_ != nullptr) {
     v_bar_->SetParams(focused_, 0, std::max(0, range_ - 1), v_bar_->page_step(),
                       v_bar_->arrow_step());

@@ -1,5 +1,6 @@
 #include "tui/window.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "tui/keys.h"
@@ -17,6 +18,22 @@ constexpr FrameChars kSingle = {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
 constexpr uint8_t kCloseIcon = 0xFE;   // ■
 constexpr uint8_t kZoomIcon = 0x18;    // ↑
 constexpr uint8_t kUnzoomIcon = 0x12;  // ↕
+
+// A moved window keeps its title line within the owner's lines and two columns in view.
+Rect KeepReachable(Rect r, Point limit) {
+  if (r.a.y < 0) r = r.Moved(0, -r.a.y);
+  if (r.a.y > limit.y - 1) r = r.Moved(0, limit.y - 1 - r.a.y);
+  if (r.b.x < 2) r = r.Moved(2 - r.b.x, 0);
+  if (r.a.x > limit.x - 2) r = r.Moved(limit.x - 2 - r.a.x, 0);
+  return r;
+}
+
+// A sized window's lower right corner goes no further out than the owner's extent (or than it
+// was before, when the window already reached beyond).
+Point LimitCorner(Point corner, Point before, Point limit) {
+  return {std::min(corner.x, std::max(before.x, limit.x)),
+          std::min(corner.y, std::max(before.y, limit.y))};
+}
 
 }  // namespace
 
@@ -216,16 +233,10 @@ void Window::DragWithMouse(Event& event, bool resize) {
     Rect r = from;
     if (resize) {
       r.b = r.b + d;
+      if (owner_ != nullptr) r.b = LimitCorner(r.b, from.b, owner_->size());
     } else {
       r = from.Moved(d.x, d.y);
-      // Keep the title line reachable.
-      if (owner_ != nullptr) {
-        const Point limit = owner_->size();
-        if (r.a.y < 0) r = r.Moved(0, -r.a.y);
-        if (r.a.y > limit.y - 1) r = r.Moved(0, limit.y - 1 - r.a.y);
-        if (r.b.x < 2) r = r.Moved(2 - r.b.x, 0);
-        if (r.a.x > limit.x - 2) r = r.Moved(limit.x - 2 - r.a.x, 0);
-      }
+      if (owner_ != nullptr) r = KeepReachable(r, owner_->size());
     }
     Locate(r);
   }
@@ -268,8 +279,10 @@ void Window::MoveWithKeyboard() {
     }
     if (shift && (flags_ & kWfGrow)) {
       r.b = r.b + Point{dx, dy};
+      if (owner_ != nullptr) r.b = LimitCorner(r.b, GetBounds().b, owner_->size());
     } else if (flags_ & kWfMove) {
       r = r.Moved(dx, dy);
+      if (owner_ != nullptr) r = KeepReachable(r, owner_->size());
     }
     Locate(r);
   }
