@@ -5,50 +5,15 @@
 # restart. $1 is the built fristwarte.
 set -euo pipefail
 program="$1"
-dir=$(mktemp -d)
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-# The date is fixed through libfaketime itself where it can be found: the faketime wrapper's
-# semaphores are named by process number and collide with ones that earlier runs left behind.
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1 || true)
-offset=$(($(date -d '1994-03-05 10:00:00' +%s) - $(date +%s)))
-if [ -n "$libfaketime" ]; then
-  fixed_date="env LD_PRELOAD=$libfaketime FAKETIME=$offset"
-else
-  fixed_date="faketime '1994-03-05 10:00:00'"
-fi
-
-pane() { tmux -S "$sock" capture-pane -p -t fw; }
-fail() {
-  echo "$1" >&2
-  pane >&2 || true
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 100); do
-    if pane | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for: $1"
-}
-wait_gone() {
-  for _ in $(seq 100); do
-    if ! pane | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "still shown: $1"
-}
+session=fw
+source "$(dirname "$0")/tmux_lib.sh"
+fixed_date="faketime '1994-03-05 10:00:00'"
 # The escape sequences tmux shows for the first desktop row: they carry its colours.
 desktop_colours() {
   tmux -S "$sock" capture-pane -p -e -t fw | sed -n 2p | { grep -o $'\e\[[0-9;]*m' || true; } | sort -u
 }
 # The database name at columns 72 to 79 of the status line (tmux drops trailing blanks).
 status_name() { pane | sed -n 25p | cut -c 73-80 | sed "s/ *$//"; }
-keys() { tmux -S "$sock" send-keys -t fw "$@"; }
 # start: runs the program in a new tmux session; stop: Alt-X and its exit code.
 start() {
   rm -f "$dir/status"

@@ -6,38 +6,9 @@
 # terminal again. $1 is the built fristwarte.
 set -euo pipefail
 program="$1"
-dir=$(mktemp -d)
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-# The date is fixed through libfaketime itself where it can be found: the faketime wrapper's
-# semaphores are named by process number and collide with ones that earlier runs left behind.
-libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -1 || true)
-offset=$(($(date -d '1994-03-05 10:00:00' +%s) - $(date +%s)))
-if [ -n "$libfaketime" ]; then
-  fixed_date="env LD_PRELOAD=$libfaketime FAKETIME=$offset"
-else
-  fixed_date="faketime '1994-03-05 10:00:00'"
-fi
-
-pane() { tmux -S "$sock" capture-pane -p -t fw; }
-fail() {
-  echo "$1" >&2
-  pane >&2 || true
-  exit 1
-}
-# Waits until the pane shows the text; fails with the pane's contents after 10 s.
-wait_for() {
-  for _ in $(seq 100); do
-    if pane | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for: $1"
-}
-line() { pane | sed -n "$(($1 + 1))p"; }
+session=fw
+source "$(dirname "$0")/tmux_lib.sh"
+fixed_date="faketime '1994-03-05 10:00:00'"
 # Columns from (0-based) and count of a pane line.
 cols() { line "$1" | cut -c "$(($2 + 1))-$(($2 + $3))"; }
 

@@ -4,30 +4,13 @@
 # $1 is the built fristwarte; TUI_DEMO may name the demo instead.
 set -euo pipefail
 # The demo is built in the build tree's examples/, beside fristwarte.
-demo="${TUI_DEMO:-$(dirname "$1")/examples/tui_demo}"
+demo="$(realpath -m "${TUI_DEMO:-$(dirname "$1")/examples/tui_demo}")"
 if [ ! -x "$demo" ]; then
   echo "tui_demo not found at $demo (build the examples folder)" >&2
   exit 1
 fi
-dir=$(mktemp -d)
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-pane() { tmux -S "$sock" capture-pane -p -t demo; }
-# Waits until the pane shows the text; fails with the pane's contents after 10 s.
-wait_for() {
-  for _ in $(seq 100); do
-    if pane | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1" >&2
-  pane >&2
-  exit 1
-}
+session=demo
+source "$(dirname "$0")/tmux_lib.sh"
 
 tmux -S "$sock" -f /dev/null new-session -d -s demo -x 80 -y 25 \
   "cd '$dir'; TERM=tmux-256color '$demo'; echo \"exit=\$?\" > '$dir/status'; stty -a > '$dir/stty'; sleep 60"

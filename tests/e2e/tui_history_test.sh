@@ -8,26 +8,8 @@ if [ ! -x "$demo" ]; then
   echo "tui_demo not found at $demo (build the examples folder)" >&2
   exit 1
 fi
-dir=$(mktemp -d)
-sock="$dir/tmux.sock"
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-
-pane() { tmux -S "$sock" capture-pane -p -t demo; }
-# Waits until the pane shows the text; fails with the pane's contents after 10 s.
-wait_for() {
-  for _ in $(seq 100); do
-    if pane | grep -qF -- "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1" >&2
-  pane >&2
-  exit 1
-}
-keys() { tmux -S "$sock" send-keys -t demo "$@"; }
+session=demo
+source "$(dirname "$0")/tmux_lib.sh"
 open_dialog() {
   keys M-d
   wait_for "25/50 Zeilen"

@@ -1,0 +1,36 @@
+# Shared by the end-to-end tests that drive a full-screen program in tmux. Source it after
+# setting $session (the tmux session's name); it makes the scratch directory $dir with the tmux
+# socket $sock, removes both at exit, and offers the helpers below.
+dir=$(mktemp -d)
+sock="$dir/tmux.sock"
+cleanup() {
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+
+# The text of the pane; line N (from 0) of it.
+pane() { tmux -S "$sock" capture-pane -p -t "$session"; }
+line() { pane | sed -n "$(($1 + 1))p"; }
+keys() { tmux -S "$sock" send-keys -t "$session" "$@"; }
+fail() {
+  echo "$1" >&2
+  pane >&2 || true
+  exit 1
+}
+# Waits until the pane shows the text (or no longer shows it); fails with the pane's contents
+# after 10 s.
+wait_for() {
+  for _ in $(seq 100); do
+    if pane | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out waiting for: $1"
+}
+wait_gone() {
+  for _ in $(seq 100); do
+    if ! pane | grep -qF -- "$1"; then return 0; fi
+    sleep 0.1
+  done
+  fail "still shown: $1"
+}
