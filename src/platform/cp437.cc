@@ -141,8 +141,8 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
 std::string Cp(std::string_view utf8_literal) {
   std::optional<std::string> text = Utf8ToCp437(utf8_literal);
   if (!text) {
-    std::fprintf(stderr, "text not in code page 437: %.*s\n",
-                 static_cast<int>(utf8_literal.size()), utf8_literal.data());
+    std::fprintf(stderr, "text not in code page 437: %.*s\n", static_cast<int>(utf8_literal.size()),
+                 utf8_literal.data());
     std::abort();
   }
   return *text;

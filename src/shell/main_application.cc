@@ -360,8 +360,8 @@ void MainApplication::SwitchDatabase() {
   if (name.view().empty()) name = DefaultDatabaseName();
   if (name.view() != previous.view() && customers::DatabaseInUse(name)) {
     // Opening it would end the program; the user keeps the database he had instead.
-    tui::MessageBox(platform::Cp("\x03" "Die Datenbank ") + name.str() +
-                        platform::Cp(" wird bereits\r\x03von einem anderen Programm bearbeitet !"),
+    tui::MessageBox(platform::Cp("\003Die Datenbank ") + name.str() +
+                        platform::Cp(" wird bereits\r\003von einem anderen Programm bearbeitet !"),
                     tui::kMfError | tui::kMfOKButton);
     name = previous;
   }

@@ -71,7 +71,7 @@ PrinterDefinition::PrinterDefinition() {
   // character set and the font, every name followed by its selection sequence. "#27" stands for
   // the escape character.
   static constexpr std::string_view kSlots[] = {
-      "HP Deskjet", "#27E",    "#27&l66P", "#27&l6D",   "#27(s10H", "PC-8",    "#27(10U",
+      "HP Deskjet", "#27E",    "#27&l66P",  "#27&l6D", "#27(s10H", "PC-8",    "#27(10U",
       "PC-850",     "#27(12U", "HP Roman8", "#27(8U",  "Courier",  "#27(s3T",
   };
   int slot = 0;
@@ -81,9 +81,9 @@ PrinterDefinition::PrinterDefinition() {
 }
 
 PrintOptions::PrintOptions() {
-  static constexpr uint8_t kDefault[kSize] = {0x08, 0, 0, 0, 0x08, 0, 0, 0, 0, 0, 0, 0, 0x01,
-                                              0,    0x50, 0, 0, 0, 0x01, 0, 0x04, 0, 0x01, 0,
-                                              0x03, 0};
+  static constexpr uint8_t kDefault[kSize] = {0x08, 0, 0,    0,    0x08, 0,    0,    0, 0,
+                                              0,    0, 0,    0x01, 0,    0x50, 0,    0, 0,
+                                              0x01, 0, 0x04, 0,    0x01, 0,    0x03, 0};
   std::memcpy(bytes.data(), kDefault, kSize);
 }
 

@@ -41,7 +41,9 @@ class RecordingConsole : public platform::Console {
   std::vector<std::string> Lines() const;
   void Clear() { text_.clear(); }
   void AddInputLine(std::string line) { input_lines_.push_back(std::move(line)); }
-  void AddKeys(std::string keys) { input_keys_.insert(input_keys_.end(), keys.begin(), keys.end()); }
+  void AddKeys(std::string keys) {
+    input_keys_.insert(input_keys_.end(), keys.begin(), keys.end());
+  }
   int line_reads() const { return line_reads_; }
   int delayed_ms() const { return delayed_ms_; }
 
