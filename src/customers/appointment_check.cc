@@ -273,6 +273,7 @@ void Reclassify(const CustomerRecord& old_record, const CustomerRecord& new_reco
 void RunCheck() {
   const CheckTiming timing = TheCheckSettings().Timing();
   const dates::DayNumber today = dates::TodayNumber();
+  DropPendingLists();
   DunningList().FreeAll();
   ReminderList().FreeAll();
   NoticeList().FreeAll();

@@ -224,6 +224,37 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   EXPECT_TRUE(db.console.text().empty()) << db.console.text();
 }
 
+// Opening without the lists' records changes nothing that a check writes, counts or says, and
+// nothing is left for the close to save.
+TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
+  const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
+  std::vector<std::string> results[2];
+  int round = 0;
+  for (ListLoading loading : {ListLoading::kNow, ListLoading::kDeferred}) {
+    TestDatabase db;
+    FakeSettings settings;
+    db.fs.SetFile(
+        TestDatabase::Path(kCustomerPart),
+        FileImage(kCustomerPart, {12345, 678}, RandomCustomers(300, dates::TodayNumber(), 5)));
+    db.fs.SetFile(TestDatabase::Path(kDunningPart),
+                  FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
+    db.fs.SetFile(TestDatabase::Path(kNoticePart),
+                  FileImage(kNoticePart, {1, 1}, {MakeRecord("B"), MakeRecord("A")}));
+    OpenDatabase(divers::Text("KUNDEN"), loading);
+    RunCheck();
+    std::vector<std::string>& r = results[round++];
+    for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
+    r.push_back(std::to_string(DunningCount()) + " " + std::to_string(ReminderCount()) + " " +
+                std::to_string(NoticeCount()));
+    db.fs.ResetCounter();
+    CloseDatabase();
+    for (const std::string& op : db.fs.log()) EXPECT_EQ(op.rfind("Rename", 0), std::string::npos);
+    for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
+    r.push_back(db.console.text());
+  }
+  EXPECT_EQ(results[0], results[1]);
+}
+
 TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
   TestDatabase db;
   FakeSettings settings;

@@ -133,7 +133,7 @@ bool DatabaseInUse(const divers::Text& database_name) {
   return probe == platform::LockResult::kBusy;
 }
 
-void OpenDatabase(const divers::Text& database_name) {
+void OpenDatabase(const divers::Text& database_name, ListLoading lists) {
   Database& db = TheDatabase();
   if (db.open) CloseDatabase();
   const std::string customer_file =
@@ -145,6 +145,7 @@ void OpenDatabase(const divers::Text& database_name) {
   db.open = true;
 
   const ChangeStamp initial = StampNow();
+  db.lists_pending = lists == ListLoading::kDeferred;
   for (int part = 0; part < kDatabaseParts; ++part) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
@@ -154,14 +155,29 @@ void OpenDatabase(const divers::Text& database_name) {
     file.Init(divers::BuildFileName(database_name.view(), kParts[part].extension),
               CustomerRecord::kSize, kParts[part].keep_read_only);
     coll.FreeAll();
-    coll.Reserve((file.FSize() / 10) * 10 + 10);
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in
     // between keeps the stamp its file had.
     coll.set_stamp(file.stamp());
+    if (part != kCustomerPart && db.lists_pending) continue;
+    coll.Reserve((file.FSize() / 10) * 10 + 10);
     LoadCollection(coll, file);
   }
 }
+
+void LoadPendingLists() {
+  Database& db = TheDatabase();
+  if (!db.open || !db.lists_pending) return;
+  db.lists_pending = false;
+  for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+    RecordCollection& coll = db.Collection(part);
+    CustomerFile& file = db.File(part);
+    coll.Reserve((file.FSize() / 10) * 10 + 10);
+    LoadCollection(coll, file);
+  }
+}
+
+void DropPendingLists() { TheDatabase().lists_pending = false; }
 
 void CloseDatabase() {
   Database& db = TheDatabase();
@@ -176,6 +192,7 @@ void CloseDatabase() {
     g_bound[part] = false;
   }
   db.open = false;
+  db.lists_pending = false;
   platform::TheDatabaseLocker().Release();
 }
 

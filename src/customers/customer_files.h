@@ -61,6 +61,8 @@ struct Database {
   RecordCollection reminder_list{KeyKind::kNextAppointment, true};
   RecordCollection notice_list{KeyKind::kName, true};
   bool open = false;
+  // The due lists' records have not been read yet (OpenDatabase with ListLoading::kDeferred).
+  bool lists_pending = false;
 
   RecordCollection& Collection(int part);
   CustomerFile& File(int part) { return files[part]; }
@@ -80,12 +82,22 @@ std::string_view PartHeaderText(int part);
 // The lock file of a database, beside its customer file: the database name with "LCK".
 std::string LockFileName(const divers::Text& database_name);
 
+// Whether OpenDatabase reads the due lists' records at once or leaves them for LoadPendingLists
+// (or for RunCheck, which rebuilds the lists without them).
+enum class ListLoading { kNow, kDeferred };
+
 // Opens or creates the four files of the named database in the program's directory and loads
 // the four collections. A missing file is created with a header carrying one stamp taken at the
 // start, the same for all four. Ends the program with exit code 1 (before touching any file)
 // when another program holds the database, and when the lock file cannot be had at all. File
-// errors are reported by the record files (several of them stop the program).
-void OpenDatabase(const divers::Text& database_name);
+// errors are reported by the record files (several of them stop the program). With
+// ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
+// stamps are read), so that a check that rebuilds them never reads their old records.
+void OpenDatabase(const divers::Text& database_name, ListLoading lists = ListLoading::kNow);
+// Reads the due lists that OpenDatabase left unread; nothing when none waits.
+void LoadPendingLists();
+// The lists are about to be rebuilt: their unread records are not wanted any more.
+void DropPendingLists();
 // True when another program holds the named database, so that OpenDatabase would stop. For a
 // switch of databases, which asks before it closes what it has. REQUIRES: no database is open.
 bool DatabaseInUse(const divers::Text& database_name);

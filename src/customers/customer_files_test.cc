@@ -83,14 +83,50 @@ TEST(CustomerFiles, CloseSavesOnlyModifiedCollections) {
   db.fs.ResetCounter();
   CloseDatabase();
   int renames = 0;
+  int links = 0;
   for (const std::string& op : db.fs.log()) {
     if (op.rfind("Rename", 0) == 0) {
       ++renames;
       EXPECT_NE(op.find("HT~neu"), std::string::npos) << op;
     }
+    if (op.rfind("Link", 0) == 0) {
+      ++links;
+      EXPECT_NE(op.find(".$HT"), std::string::npos) << op;
+    }
   }
-  EXPECT_EQ(renames, 2);  // the safety copy and the new contents of the notice file
+  EXPECT_EQ(links, 1);    // the safety copy of the notice file
+  EXPECT_EQ(renames, 1);  // its new contents
   EXPECT_EQ(db.fs.File(TestDatabase::Path(kNoticePart))->size(), 32u + 175u);
+}
+
+// A deferred open reads the lists' headers and stamps but not their records; the records come
+// with LoadPendingLists, once, and a close before that leaves the list files as they were.
+TEST(CustomerFiles, DeferredListsWaitForTheirLoadAndAreNeverSavedUnread) {
+  const ChangeStamp list_stamp{600000, 77};
+  const std::string dunning =
+      FileImage(kDunningPart, list_stamp, {MakeRecord("Zorn", 4), MakeRecord("Abt", 9)});
+  for (bool load : {false, true}) {
+    SCOPED_TRACE(load ? "loaded" : "closed unread");
+    TestDatabase db;
+    db.fs.SetFile(TestDatabase::Path(kCustomerPart),
+                  FileImage(kCustomerPart, {700000, 1}, {MakeRecord("Kunz")}));
+    db.fs.SetFile(TestDatabase::Path(kDunningPart), dunning);
+    OpenDatabase(divers::Text("KUNDEN"), ListLoading::kDeferred);
+    EXPECT_EQ(Names(CustomerTable()), std::vector<std::string>{"Kunz"});
+    EXPECT_EQ(DunningList().ItemCount(), 0);
+    EXPECT_EQ(DunningList().stamp(), list_stamp);
+    EXPECT_EQ(db.File(kDunningPart).stamp(), list_stamp);
+    EXPECT_FALSE(DunningList().modified());
+    if (load) {
+      LoadPendingLists();
+      LoadPendingLists();  // nothing waits any more: no second copy of the records
+      EXPECT_EQ(DunningList().ItemCount(), 2);
+      EXPECT_FALSE(DunningList().modified());
+    }
+    CloseDatabase();
+    EXPECT_EQ(*db.fs.File(TestDatabase::Path(kDunningPart)), dunning);
+    EXPECT_EQ(db.console.text(), "");
+  }
 }
 
 TEST(CustomerFiles, SetStampRewritesTheHeaderAndMarksTheTable) {

@@ -13,6 +13,7 @@
 
 #include "customers/customer_record.h"
 #include "persistence/collection.h"
+#include "platform/large_memory.h"
 
 namespace customers {
 
@@ -126,7 +127,8 @@ class RecordCollection : public persistence::Collection {
   bool load_sorted_ = true;
   bool load_strict_ = true;
   ChangeStamp stamp_;
-  std::vector<Entry> entries_;
+  // The entries of a large collection take whole blocks of huge pages (see large_memory.h).
+  std::vector<Entry, platform::LargeTableAllocator<Entry>> entries_;
 };
 
 constexpr size_t RecordCollection::kEntrySize() { return sizeof(Entry); }

@@ -76,6 +76,9 @@ int RecordFile::Read(void* data, size_t size, size_t* done) {
 int RecordFile::Write(const void* data, size_t size, size_t* done) {
   *done = 0;
   if (data_ < 0) return EBADF;
+  // While the safety copy is a second name of the data file, a change in place would change the
+  // copy too.
+  if (safety_linked_ && !building_new_contents_) BreakSafetyLink();
   return Fs().Write(data_, data, size, done);
 }
 
@@ -115,6 +118,8 @@ void RecordFile::Init(const std::string& file_name, uint16_t record_size, bool k
   file_name_ = file_name;
   record_size_ = std::clamp<uint16_t>(record_size, 1, kTransferBlock);
   position_ = 0;
+  safety_linked_ = false;
+  building_new_contents_ = false;
   exists_ = FileExists(file_name_);
   is_open_ = false;
   if ((GetFileAttributes(file_name_) & kReadOnly) && !keep_read_only_) {
@@ -266,7 +271,11 @@ void RecordFile::FDispose() {
       if (code != 0) ReportFailure("FDispose-Fehler 1 IOResult=", code);
     }
     int error = Fs().Remove(file_name_);
-    if (error == 0) error = Fs().SyncDirectoryOf(file_name_);
+    // The old contents now have the copy's name alone.
+    if (error == 0) {
+      safety_linked_ = false;
+      error = Fs().SyncDirectoryOf(file_name_);
+    }
     if (error != 0) ReportFailure("FDispose-Fehler 2 IOResult=", platform::IoErrorCode(error));
   } else if (data_ >= 0) {
     CloseData();
@@ -295,16 +304,45 @@ void RecordFile::Safety() {
   // at the question above).
   if (!save_hold_) save_hold_.emplace();
   if (FileExists(temp_name_)) StopForLeftoverSafetyCopy();
+  if (!is_open_) FNew();
+  int code = SeekByte(0);
+  if (code != 0) Fatal(code, "Safety", file_name_);
+
+  // The data file is only ever replaced by a rename (FWrite_Coll) or changed in place after the
+  // copy was made a real one (BreakSafetyLink), so a second name for it is as good as a copy of
+  // its present contents. They are flushed first, since the copy must not depend on them. A
+  // file system without links, or a failure on the way, falls back to copying.
+  bool ok = true;
+  if (data_ >= 0 && Fs().Sync(data_) == 0 && Fs().Link(file_name_, temp_name_) == 0) {
+    safety_linked_ = true;
+    int error = Fs().SyncDirectoryOf(temp_name_);
+    if (error != 0) {
+      ok = false;
+      Line("Safety-Fehler 4 IOResult=" + std::to_string(platform::IoErrorCode(error)));
+    }
+  } else {
+    ok = CopySafety(data_);
+  }
+  code = CloseData();
+  is_open_ = false;
+  if (code != 0) {
+    ok = false;
+    Line("Safety-Fehler 3 IOResult=" + std::to_string(code));
+  }
+  if (ok) {
+    safety_copy_ = true;
+    return;
+  }
+  StopForFailedSafetyCopy();
+}
+
+bool RecordFile::CopySafety(int source) {
   bool ok = true;
   // Reports of the copy do not touch Intact: a failed copy always ends the program.
   auto report = [&ok](std::string_view text, int code) {
     ok = false;
     Line(std::string(text) + std::to_string(code));
   };
-  if (!is_open_) FNew();
-  int code = SeekByte(0);
-  if (code != 0) Fatal(code, "Safety", file_name_);
-
   // The copy is built under its own temporary name, so that a file under temp_name_ is always
   // complete.
   const std::string building = temp_name_ + std::string(kNewContentsSuffix);
@@ -312,38 +350,36 @@ void RecordFile::Safety() {
   int error = Fs().Open(building, platform::OpenMode::kCreateTruncate, &copy);
   if (error != 0) {
     report("Safety-Fehler 2 IOResult=", platform::IoErrorCode(error));
-  } else {
-    std::vector<char> buffer(kTransferBlock);
-    size_t got = 0;
-    do {
-      error = Read(buffer.data(), buffer.size(), &got);
-      if (error != 0) {
-        Fs().Close(copy);
-        Fs().Remove(building);
-        Fatal(platform::IoErrorCode(error), "Safety", file_name_);
-      }
-      size_t put = 0;
-      error = Fs().Write(copy, buffer.data(), got, &put);
-      if (error != 0) {
-        Fs().Close(copy);
-        Fs().Remove(building);
-        Fatal(platform::IoErrorCode(error), "Safety", temp_name_);
-      }
-      if (put != got) {
-        ok = false;
-        break;
-      }
-    } while (got == buffer.size());
-    if (ok) {
-      error = Fs().Sync(copy);
-      if (error != 0) report("Safety-Fehler 3 IOResult=", platform::IoErrorCode(error));
+    return false;
+  }
+  std::vector<char> buffer(kTransferBlock);
+  size_t got = 0;
+  do {
+    got = 0;
+    error = Fs().Read(source, buffer.data(), buffer.size(), &got);
+    if (error != 0) {
+      Fs().Close(copy);
+      Fs().Remove(building);
+      Fatal(platform::IoErrorCode(error), "Safety", file_name_);
     }
-    error = Fs().Close(copy);
+    size_t put = 0;
+    error = Fs().Write(copy, buffer.data(), got, &put);
+    if (error != 0) {
+      Fs().Close(copy);
+      Fs().Remove(building);
+      Fatal(platform::IoErrorCode(error), "Safety", temp_name_);
+    }
+    if (put != got) {
+      ok = false;
+      break;
+    }
+  } while (got == buffer.size());
+  if (ok) {
+    error = Fs().Sync(copy);
     if (error != 0) report("Safety-Fehler 3 IOResult=", platform::IoErrorCode(error));
   }
-  code = CloseData();
-  is_open_ = false;
-  if (code != 0) report("Safety-Fehler 3 IOResult=", code);
+  error = Fs().Close(copy);
+  if (error != 0) report("Safety-Fehler 3 IOResult=", platform::IoErrorCode(error));
   if (ok) {
     error = Fs().Rename(building, temp_name_);
     if (error == 0) {
@@ -353,11 +389,28 @@ void RecordFile::Safety() {
       report("Safety-Fehler 4 IOResult=", platform::IoErrorCode(error));
     }
   }
-  if (ok) {
-    safety_copy_ = true;
-    return;
+  if (!ok) Fs().Remove(building);
+  return ok;
+}
+
+void RecordFile::BreakSafetyLink() {
+  safety_linked_ = false;
+  // The bytes still held for the data file reach it before it is read: the copy must show the
+  // contents as they stood before the first change, and nothing has changed since the link.
+  int source = -1;
+  const int error = Fs().Open(file_name_, platform::OpenMode::kReadOnly, &source);
+  if (error != 0) {
+    Line("Safety-Fehler 2 IOResult=" + std::to_string(platform::IoErrorCode(error)));
+    StopForFailedSafetyCopy();
   }
-  Fs().Remove(building);
+  // The real copy replaces the second name in one rename, so the name always holds the old
+  // contents in full.
+  const bool ok = CopySafety(source);
+  Fs().Close(source);
+  if (!ok) StopForFailedSafetyCopy();
+}
+
+void RecordFile::StopForFailedSafetyCopy() {
   const std::string temp = DisplayName(temp_name_);
   Line(Bell(platform::Cp("Temporärdatei ") + temp + " zur Datei " + DisplayName(file_name_)));
   Line("konnte nicht erfolgreich angelegt werden.");
@@ -378,7 +431,10 @@ void RecordFile::RemoveSafetyCopy() {
     platform::EndProgram(1);
   }
   int error = Fs().Remove(temp_name_);
-  if (error == 0) error = Fs().SyncDirectoryOf(temp_name_);
+  if (error == 0) {
+    safety_linked_ = false;
+    error = Fs().SyncDirectoryOf(temp_name_);
+  }
   if (error != 0) Fatal(platform::IoErrorCode(error), "Safety-Delete", temp_name_);
   safety_copy_ = false;
   save_hold_.reset();
@@ -478,6 +534,7 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
     exists_ = true;
     is_open_ = true;
     count_ = 0;
+    building_new_contents_ = true;
     WriteHeader();
     FSeek(1);
     const int32_t total = coll.ItemCount();
@@ -511,6 +568,7 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
       }
     }
     const int code = CloseData();
+    building_new_contents_ = false;
     if (code != 0 && failures_ == failures_before) {
       ReportFailure("FWrite_Coll-Fehler IOResult=", code);
     }
@@ -519,6 +577,8 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
       error = Fs().Rename(building, file_name_);
       if (error == 0) {
         replaced = true;
+        // The old contents now have the copy's name alone.
+        safety_linked_ = false;
         error = Fs().SyncDirectoryOf(file_name_);
       }
       if (error != 0) {

@@ -13,8 +13,10 @@
 // ending in "IOResult=<code>"; Intact is cleared and the operation returns) or fatal (the
 // run-time error stop). The situations that could lose data end the program with exit code 1.
 //
-// Saving is safe against crashes and power cuts: the safety copy is built under a temporary name
-// and renamed into place once flushed; FWrite_Coll builds the new file beside the old one and
+// Saving is safe against crashes and power cuts: the safety copy is a second name (hard link) of
+// the flushed data file, made a real copy before the data file is changed in place, or, where the
+// file system has no links, a copy built under a temporary name and renamed into place once
+// flushed; FWrite_Coll builds the new file beside the old one and
 // renames it over it; directories are flushed after every rename and removal. The data file
 // therefore always holds its old or its new contents, and a file under the safety-copy name is
 // always complete.
@@ -134,6 +136,13 @@ class RecordFile {
   int CloseData();
   // The common end of FSave and FWrite_Coll.
   void RemoveSafetyCopy();
+  // Copies the file from source's position to its end under the safety-copy name (built under a
+  // temporary name, flushed, renamed into place); false after a reported failure.
+  bool CopySafety(int source);
+  // Turns a safety copy that is a second name of the data file into a real copy, before the data
+  // file is changed in place; a failure ends the program.
+  void BreakSafetyLink();
+  [[noreturn]] void StopForFailedSafetyCopy();
   [[noreturn]] void StopForLeftoverSafetyCopy();
   [[noreturn]] void Fatal(int code, std::string_view operation, const std::string& name);
 
@@ -146,6 +155,10 @@ class RecordFile {
   bool is_open_ = false;
   bool intact_ = true;
   bool safety_copy_ = false;
+  // The safety copy is a second name of the data file (a hard link), not a copy of its bytes.
+  bool safety_linked_ = false;
+  // FWrite_Coll is writing the new contents beside the data file.
+  bool building_new_contents_ = false;
   std::string temp_name_;
   bool keep_read_only_ = false;
   int32_t count_ = 0;

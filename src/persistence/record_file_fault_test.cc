@@ -1,7 +1,9 @@
 // Saves under a failing disk: every file operation of a save is made to fail in turn, with each
 // kind of fault, once and from then on; and the machine is cut off after each operation. After
 // each run the old contents must survive byte for byte, in the data file or in a complete safety
-// copy, and a copy left behind must stop the next open.
+// copy, and a copy left behind must stop the next open. Each save runs with the safety copy as a
+// second name of the data file and on a file system that refuses links (a real copy), both as a
+// rebuild from a collection and as changes in place (header, record, appended record).
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -52,6 +54,20 @@ constexpr Fault kFaults[] = {{"EIO", EIO, FaultKind::kError},
                              {"EACCES", EACCES, FaultKind::kError},
                              {"short", 0, FaultKind::kShort}};
 
+struct SaveCase {
+  const char* name;
+  int new_records;  // for a rebuild; a save in place changes one record and appends one
+  bool in_place;
+  bool links_refused;
+};
+
+// The file after the save in place: the header with the new stamp, record 1 replaced, one
+// record appended.
+std::string InPlaceImage(int old_records) {
+  return std::string(kHeaderText) + "\x1A" + std::string(8, 'n') + Records(0, 1) +
+         Records(101, old_records - 1) + Records(1, 1);
+}
+
 struct Outcome {
   std::optional<int> exit;
   std::vector<std::string> lines;
@@ -61,10 +77,13 @@ struct Outcome {
 
 class SaveUnderFaults {
  public:
-  SaveUnderFaults(int old_records, int new_records)
-      : old_(FileImage('o', 100, old_records)), new_(FileImage('n', 0, new_records)) {
-    for (char c : Records(0, new_records)) record_bytes_.push_back(static_cast<uint8_t>(c));
-    for (int i = 0; i < new_records; ++i) {
+  SaveUnderFaults(int old_records, const SaveCase& c)
+      : case_(c),
+        old_(FileImage('o', 100, old_records)),
+        new_(c.in_place ? InPlaceImage(old_records) : FileImage('n', 0, c.new_records)) {
+    const int records = c.in_place ? 2 : c.new_records;
+    for (char ch : Records(0, records)) record_bytes_.push_back(static_cast<uint8_t>(ch));
+    for (int i = 0; i < records; ++i) {
       coll_.InsertRecord({record_bytes_.data() + i * kRecordSize, kRecordSize});
     }
   }
@@ -77,6 +96,7 @@ class SaveUnderFaults {
     fwtest::RecordingConsole console;
     fwtest::ProgramEndCatcher catcher;
     fs.SetFile(kPath, old_);
+    fs.set_links_refused(case_.links_refused);
     Outcome outcome;
     {
       fwtest::StampedRecordFile file;
@@ -88,7 +108,15 @@ class SaveUnderFaults {
       before_save(fs);
       outcome.exit = catcher.Run([&] {
         file.Safety();
-        file.FWrite_Coll(coll_);
+        if (!case_.in_place) {
+          file.FWrite_Coll(coll_);
+          return;
+        }
+        file.FSeek(1);
+        file.FWrite(record_bytes_.data());
+        file.WriteHeader();
+        file.FAppend(record_bytes_.data() + kRecordSize);
+        file.FSave();
       });
       if (operations) *operations = fs.operations();
       fs.ClearFaults();
@@ -105,7 +133,9 @@ class SaveUnderFaults {
   void Check(const Outcome& o, const std::string& what) const {
     SCOPED_TRACE(what);
     ASSERT_TRUE(o.data.has_value()) << "the data file went missing";
-    EXPECT_TRUE(*o.data == old_ || *o.data == new_) << "the data file is neither old nor new";
+    // Changes in place may stop half done; the copy then holds the old contents.
+    EXPECT_TRUE(*o.data == old_ || *o.data == new_ || (case_.in_place && o.copy == old_))
+        << "the data file is neither old nor new";
     if (o.copy) {
       EXPECT_EQ(*o.copy, old_) << "the safety copy is not complete";
     }
@@ -140,6 +170,7 @@ class SaveUnderFaults {
     }
   }
 
+  const SaveCase& save_case() const { return case_; }
   const std::string& old_image() const { return old_; }
   const std::string& new_image() const { return new_; }
 
@@ -164,13 +195,14 @@ class SaveUnderFaults {
     }
   }
 
+  SaveCase case_;
   std::string old_;
   std::string new_;
   std::vector<uint8_t> record_bytes_;
   PlainCollection coll_;
 };
 
-class SaveFaults : public ::testing::TestWithParam<int> {};
+class SaveFaults : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(SaveFaults, EveryFailingOperationKeepsTheOldContents) {
   SaveUnderFaults save(3, GetParam());
@@ -195,8 +227,8 @@ TEST_P(SaveFaults, EveryFailingOperationKeepsTheOldContents) {
       }
     }
   }
-  std::printf("save of %d records: %lld operations, %d fault points, %d ended the program\n",
-              GetParam(), static_cast<long long>(operations), points, stops);
+  std::printf("save %s: %lld operations, %d fault points, %d ended the program\n", GetParam().name,
+              static_cast<long long>(operations), points, stops);
 }
 
 TEST_P(SaveFaults, APowerCutAfterAnyOperationLeavesOldOrNewContents) {
@@ -212,7 +244,8 @@ TEST_P(SaveFaults, APowerCutAfterAnyOperationLeavesOldOrNewContents) {
         true);
     SCOPED_TRACE("power cut after operation " + std::to_string(n));
     ASSERT_TRUE(o.data.has_value());
-    EXPECT_TRUE(*o.data == save.old_image() || *o.data == save.new_image());
+    EXPECT_TRUE(*o.data == save.old_image() || *o.data == save.new_image() ||
+                (save.save_case().in_place && o.copy == save.old_image()));
     if (o.copy) {
       EXPECT_EQ(*o.copy, save.old_image());
     }
@@ -222,11 +255,18 @@ TEST_P(SaveFaults, APowerCutAfterAnyOperationLeavesOldOrNewContents) {
       EXPECT_FALSE(o.copy.has_value());
     }
   }
-  std::printf("save of %d records: %lld power-cut points\n", GetParam(),
+  std::printf("save %s: %lld power-cut points\n", GetParam().name,
               static_cast<long long>(operations + 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, SaveFaults, ::testing::Values(0, 1, 24));
+constexpr SaveCase kSaveCases[] = {
+    {"RebuildOf0Linked", 0, false, false},   {"RebuildOf1Linked", 1, false, false},
+    {"RebuildOf24Linked", 24, false, false}, {"RebuildOf1Copied", 1, false, true},
+    {"RebuildOf24Copied", 24, false, true},  {"InPlaceLinked", 0, true, false},
+    {"InPlaceCopied", 0, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults, ::testing::ValuesIn(kSaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace persistence

@@ -96,6 +96,144 @@ TEST_F(RecordFileTest, InitOnAMissingFileCreatesItWithTheHeaderOnly) {
   EXPECT_EQ(console_.text(), "");
 }
 
+// The safety copy as a second name of the data file: each case fails one operation of Safety
+// (or none), counted from its start: 1 Stat of the copy name, 2 Seek, 3 Sync, 4 Link, 5 the
+// directory flush; without links 4 is refused and the copy opens (5) and reads (6).
+TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
+  const std::string old_file = kHeader + Records(0, 3, 10);
+  const std::string kStop = Cp("bitte nach Prüfung der Datenbank");
+  struct Case {
+    const char* what;
+    bool links_refused;
+    int64_t failing;  // 0: none
+    int links;        // names of the data file afterwards
+    std::optional<int> exit;
+    std::vector<std::string> first_lines;
+  };
+  const Case kCases[] = {
+      {"linked", false, 0, 2, std::nullopt, {}},
+      {"copied without links", true, 0, 1, std::nullopt, {}},
+      {"the flush before the link fails: copied", false, 3, 1, std::nullopt, {}},
+      {"the link fails: copied", false, 4, 1, std::nullopt, {}},
+      {"the directory flush after the link fails",
+       false,
+       5,
+       2,
+       1,
+       {"Safety-Fehler 4 IOResult=162"}},
+      {"the copy cannot read", true, 6, 1, 162, {"Runtime error 162 at Safety /d/KUNDEN.KDB"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher catcher;
+    fs.SetFile(kPath, old_file);
+    fs.set_links_refused(c.links_refused);
+    RecordFile file;
+    file.SetHeader("Test V1");
+    file.Init(kPath, 10, false);
+    fs.ResetCounter();
+    if (c.failing > 0) fs.FailAt(c.failing, EIO);
+    EXPECT_EQ(catcher.Run([&] { file.Safety(); }), c.exit);
+    const std::vector<std::string> lines = console.Lines();
+    ASSERT_GE(lines.size(), c.first_lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.first_lines.size()),
+              c.first_lines);
+    if (c.exit == 1) {
+      EXPECT_EQ(lines.back(), kStop);
+    }
+    EXPECT_EQ(fs.LinkCount(kPath), c.links);
+    EXPECT_EQ(fs.File(kPath), old_file);
+    if (c.exit != 162) {
+      EXPECT_EQ(fs.File(kCopy), old_file);
+    }
+    EXPECT_EQ(fs.FileNames(), (c.exit == 162 ? std::vector<std::string>{kPath}
+                                             : std::vector<std::string>{kCopy, kPath}));
+  }
+}
+
+// Every change in place while the copy is a second name first makes it a real copy; the copy
+// keeps the old bytes through the changes and a crash, and FSave removes it.
+TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
+  const std::string old_file = kHeader + Records(0, 3, 10);
+  const std::string rec = Record(7, 10);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(rec.data());
+  struct Case {
+    const char* what;
+    std::function<void(RecordFile&)> change;
+    std::string changed;
+  };
+  const Case kCases[] = {
+      {"FWrite", [&](RecordFile& f) { f.FSeek(2), f.FWrite(bytes); },
+       kHeader + Record(0, 10) + rec + Record(2, 10)},
+      {"FAppend", [&](RecordFile& f) { f.FAppend(bytes); }, old_file + rec},
+      {"WriteHeader", [&](RecordFile& f) { f.FSeek(1), f.WriteHeader(); }, old_file},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fs.SetFile(kPath, old_file);
+    RecordFile file;
+    file.SetHeader("Test V1");
+    file.Init(kPath, 10, false);
+    file.Safety();
+    ASSERT_EQ(fs.LinkCount(kPath), 2);
+    c.change(file);
+    EXPECT_EQ(fs.LinkCount(kPath), 1);
+    EXPECT_EQ(fs.File(kPath), c.changed);
+    EXPECT_EQ(fs.File(kCopy), old_file);
+    // A second change has nothing more to copy.
+    fs.ResetCounter();
+    c.change(file);
+    for (const std::string& op : fs.log()) EXPECT_EQ(op.find("$DB"), std::string::npos) << op;
+    fs.PowerCut();
+    EXPECT_EQ(fs.File(kCopy), old_file) << "the copy was not flushed";
+    EXPECT_EQ(console.text(), "");
+  }
+  fwtest::MemFileSystem fs;
+  fwtest::RecordingConsole console;
+  fs.SetFile(kPath, old_file);
+  RecordFile file;
+  file.SetHeader("Test V1");
+  file.Init(kPath, 10, false);
+  file.Safety();
+  file.FAppend(bytes);
+  file.FSave();
+  EXPECT_EQ(fs.FileNames(), std::vector<std::string>{kPath});
+  EXPECT_EQ(fs.File(kPath), old_file + rec);
+  EXPECT_EQ(console.text(), "");
+}
+
+// When the link cannot become a copy, nothing is changed: the data file and its second name
+// keep the old contents and the program stops.
+TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
+  const std::string old_file = kHeader + Records(0, 3, 10);
+  const std::string rec = Record(7, 10);
+  // After Safety: FAppend opens the file (Stat, Open, Length), seeks (Seek), then the copy opens
+  // the data file (5), opens the new copy (6), reads (7), writes (8), syncs (9).
+  for (int64_t failing : {5, 6, 7, 8, 9}) {
+    SCOPED_TRACE("operation " + std::to_string(failing));
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher catcher;
+    fs.SetFile(kPath, old_file);
+    RecordFile file;
+    file.SetHeader("Test V1");
+    file.Init(kPath, 10, false);
+    file.Safety();
+    fs.ResetCounter();
+    fs.FailAt(failing, EIO);
+    const std::optional<int> exit =
+        catcher.Run([&] { file.FAppend(reinterpret_cast<const uint8_t*>(rec.data())); });
+    ASSERT_TRUE(exit.has_value());
+    EXPECT_EQ(fs.File(kPath), old_file);
+    EXPECT_EQ(fs.File(kCopy), old_file);
+    EXPECT_EQ(fs.FileNames(), (std::vector<std::string>{kCopy, kPath}));
+  }
+}
+
 TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
   fs_.SetFile(kPath, kHeader + Records(100, 3, 175));
   Open(175);
@@ -104,6 +242,7 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
   file_.Safety();
   EXPECT_TRUE(file_.safety_copy());
   EXPECT_EQ(fs_.File(kCopy), kHeader + Records(100, 3, 175));
+  EXPECT_EQ(fs_.LinkCount(kPath), 2);
   file_.FWrite_Coll(coll);
 
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 24, 175));
@@ -115,8 +254,8 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
   for (const std::string& op : fs_.log()) {
     if (op.rfind("Write ", 0) == 0) writes.push_back(op);
   }
-  // The copy of the old file, the header, 23 records, 1 record.
-  EXPECT_EQ(writes, (std::vector<std::string>{"Write 533", "Write 8", "Write 4025", "Write 175"}));
+  // The header, 23 records, 1 record: the safety copy is the old file under a second name.
+  EXPECT_EQ(writes, (std::vector<std::string>{"Write 8", "Write 4025", "Write 175"}));
   EXPECT_EQ(console_.text(), "");
 
   PlainCollection loaded;
@@ -350,35 +489,100 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
   const fwtest::FaultKind kError = fwtest::FaultKind::kError;
   const fwtest::FaultKind kShort = fwtest::FaultKind::kShort;
   const Case kCases[] = {
-      {"FWrite", [&](RecordFile& f) { f.FWrite(bytes); }, 1, ENOSPC, kError,
-       {"FWrite-Fehler IOResult=101"}, std::nullopt},
-      {"FWrite short", [&](RecordFile& f) { f.FWrite(bytes); }, 1, 0, kShort,
-       {"FWrite-Fehler IOResult=101"}, std::nullopt},
-      {"FRead", [&](RecordFile& f) { f.FRead(rec); }, 1, EIO, kError,
-       {"FRead-Fehler IOResult=162"}, std::nullopt},
-      {"FRead short", [&](RecordFile& f) { f.FRead(rec); }, 1, 0, kShort,
-       {"FRead-Fehler IOResult=100"}, std::nullopt},
-      {"FAppend", [&](RecordFile& f) { f.FAppend(bytes); }, 2, EACCES, kError,
-       {"FAppend-Fehler IOResult=5"}, std::nullopt},
-      {"FSeek", [&](RecordFile& f) { f.FSeek(2); }, 1, EIO, kError,
-       {"FSeek-Fehler IOResult=162"}, std::nullopt},
-      {"WriteHeader", [&](RecordFile& f) { f.WriteHeader(); }, 2, ENOSPC, kError,
-       {"WriteHeader-Fehler: IOResult=101"}, std::nullopt},
-      {"ReadHeader", [&](RecordFile& f) { f.ReadHeader(); }, 1, EIO, kError,
+      {"FWrite",
+       [&](RecordFile& f) { f.FWrite(bytes); },
+       1,
+       ENOSPC,
+       kError,
+       {"FWrite-Fehler IOResult=101"},
+       std::nullopt},
+      {"FWrite short",
+       [&](RecordFile& f) { f.FWrite(bytes); },
+       1,
+       0,
+       kShort,
+       {"FWrite-Fehler IOResult=101"},
+       std::nullopt},
+      {"FRead",
+       [&](RecordFile& f) { f.FRead(rec); },
+       1,
+       EIO,
+       kError,
+       {"FRead-Fehler IOResult=162"},
+       std::nullopt},
+      {"FRead short",
+       [&](RecordFile& f) { f.FRead(rec); },
+       1,
+       0,
+       kShort,
+       {"FRead-Fehler IOResult=100"},
+       std::nullopt},
+      {"FAppend",
+       [&](RecordFile& f) { f.FAppend(bytes); },
+       2,
+       EACCES,
+       kError,
+       {"FAppend-Fehler IOResult=5"},
+       std::nullopt},
+      {"FSeek",
+       [&](RecordFile& f) { f.FSeek(2); },
+       1,
+       EIO,
+       kError,
+       {"FSeek-Fehler IOResult=162"},
+       std::nullopt},
+      {"WriteHeader",
+       [&](RecordFile& f) { f.WriteHeader(); },
+       2,
+       ENOSPC,
+       kError,
+       {"WriteHeader-Fehler: IOResult=101"},
+       std::nullopt},
+      {"ReadHeader",
+       [&](RecordFile& f) { f.ReadHeader(); },
+       1,
+       EIO,
+       kError,
        {"ReadHeader-Fehler: IOResult=162", Cp("\aDatei nicht typverträglich !")},
        std::nullopt},
-      {"FRead_Coll", [&](RecordFile& f) { PlainCollection c; f.FRead_Coll(c); }, 2, EIO, kError,
-       {"FRead_Coll-Fehler IOResult=162", "FRead_Coll-Fehler in Datenmenge"}, std::nullopt},
-      {"FWrite_Coll short", [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); }, 6, 0,
-       kShort, {"FWrite_Coll-Fehler in Datenmenge"}, std::nullopt},
-      {"FDispose", [&](RecordFile& f) { f.FDispose(); }, 2, EACCES, kError,
-       {"FDispose-Fehler 2 IOResult=5"}, std::nullopt},
-      {"Done", [&](RecordFile& f) { f.Done(); }, 1, EIO, kError,
-       {"Done-Fehler IOResult=162"}, std::nullopt},
-      {"FCalcSize", [&](RecordFile& f) { f.FCalcSize(); }, 1, EIO, kError,
-       {"Runtime error 162 at FCalcSize /d/KUNDEN.KDB"}, 162},
-      {"Safety read", [&](RecordFile& f) { f.Safety(); }, 4, EIO, kError,
-       {"Runtime error 162 at Safety /d/KUNDEN.KDB"}, 162},
+      {"FRead_Coll",
+       [&](RecordFile& f) {
+         PlainCollection c;
+         f.FRead_Coll(c);
+       },
+       2,
+       EIO,
+       kError,
+       {"FRead_Coll-Fehler IOResult=162", "FRead_Coll-Fehler in Datenmenge"},
+       std::nullopt},
+      {"FWrite_Coll short",
+       [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); },
+       6,
+       0,
+       kShort,
+       {"FWrite_Coll-Fehler in Datenmenge"},
+       std::nullopt},
+      {"FDispose",
+       [&](RecordFile& f) { f.FDispose(); },
+       2,
+       EACCES,
+       kError,
+       {"FDispose-Fehler 2 IOResult=5"},
+       std::nullopt},
+      {"Done",
+       [&](RecordFile& f) { f.Done(); },
+       1,
+       EIO,
+       kError,
+       {"Done-Fehler IOResult=162"},
+       std::nullopt},
+      {"FCalcSize",
+       [&](RecordFile& f) { f.FCalcSize(); },
+       1,
+       EIO,
+       kError,
+       {"Runtime error 162 at FCalcSize /d/KUNDEN.KDB"},
+       162},
   };
   for (const Case& c : kCases) {
     fwtest::MemFileSystem fs;

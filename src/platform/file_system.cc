@@ -321,6 +321,12 @@ int RealFileSystem::Rename(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int RealFileSystem::Link(const std::string& from, const std::string& to) {
+  FlushAll();
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  return 0;
+}
+
 int RealFileSystem::SyncDirectoryOf(const std::string& path) {
   FlushAll();
   const std::string dir = DirectoryOf(path);

@@ -61,6 +61,10 @@ class FileSystem {
   virtual int Remove(const std::string& path) = 0;
   // Renames a file, replacing a file of the new name in one step.
   virtual int Rename(const std::string& from, const std::string& to) = 0;
+  // Gives the file at from a second name, to (a hard link: both names show the same contents,
+  // and a write through one is seen through the other). EEXIST when to is taken; file systems
+  // without links refuse with EPERM, EXDEV, EMLINK, ENOTSUP or ENOSYS.
+  virtual int Link(const std::string& from, const std::string& to) = 0;
   // Flushes the directory that holds the path, so that its creations, renames and removals
   // survive a power cut.
   virtual int SyncDirectoryOf(const std::string& path) = 0;
@@ -72,7 +76,7 @@ class FileSystem {
 //
 // Written bytes reach the file when the buffer is full, and before every Sync, Close, Seek,
 // Length or Read on that handle and before every operation by path (Open, Stat, SetMode, Remove,
-// Rename, SyncDirectoryOf), so that everything seen by name is as it would be without the
+// Rename, Link, SyncDirectoryOf), so that everything seen by name is as it would be without the
 // buffer. A failed delayed write is returned by the call that caused it, or, when an operation
 // by path caused it, by the next call on the handle; the bytes it held are lost, and every
 // later Sync and Close of that handle fails with it too. A program that ends without closing
@@ -100,6 +104,7 @@ class RealFileSystem : public FileSystem {
   int SetMode(const std::string& path, uint32_t mode) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int Link(const std::string& from, const std::string& to) override;
   int SyncDirectoryOf(const std::string& path) override;
 
  private:

@@ -116,6 +116,31 @@ TEST_F(RealFileSystemTest, RenameReplacesAndRemoveDeletes) {
   EXPECT_EQ(fs_.Remove(Path("old")), ENOENT);
 }
 
+// A second name shows the bytes still buffered for the first, keeps the old contents when the
+// first name is replaced by a rename, and never replaces a taken name.
+TEST_F(RealFileSystemTest, LinkGivesASecondNameThatOutlivesARename) {
+  int h = -1;
+  size_t done = 0;
+  ASSERT_EQ(fs_.Open(Path("data"), OpenMode::kCreateNew, &h), 0);
+  fs_.Write(h, "old", 3, &done);
+  EXPECT_EQ(fs_.Link(Path("data"), Path("copy")), 0);
+  FileInfo info;
+  EXPECT_EQ(fs_.Stat(Path("copy"), &info), 0);
+  EXPECT_EQ(info.size, 3);
+  fs_.Close(h);
+  ASSERT_EQ(fs_.Open(Path("new"), OpenMode::kCreateNew, &h), 0);
+  fs_.Write(h, "newer", 5, &done);
+  fs_.Close(h);
+  EXPECT_EQ(fs_.Rename(Path("new"), Path("data")), 0);
+  char bytes[8] = {};
+  ASSERT_EQ(fs_.Open(Path("copy"), OpenMode::kReadOnly, &h), 0);
+  EXPECT_EQ(fs_.Read(h, bytes, sizeof bytes, &done), 0);
+  fs_.Close(h);
+  EXPECT_EQ(std::string(bytes, done), "old");
+  EXPECT_EQ(fs_.Link(Path("data"), Path("copy")), EEXIST);
+  EXPECT_EQ(fs_.Link(Path("none"), Path("other")), ENOENT);
+}
+
 TEST(DirectoryOf, TakesThePartBeforeTheLastSlash) {
   struct {
     const char* path;

@@ -147,7 +147,8 @@ void RunProgram(int argc, const char* const* argv) {
   platform::EndIfSignalled();
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
-  customers::OpenDatabase(Settings().database_name.Name());
+  // The due lists are read only if the check below does not rebuild them anyway.
+  customers::OpenDatabase(Settings().database_name.Name(), customers::ListLoading::kDeferred);
   platform::PushExitHandler(ShutdownHandler);
   platform::EndIfSignalled();
 
@@ -167,6 +168,7 @@ void RunProgram(int argc, const char* const* argv) {
     Con().WriteLine(platform::Cp("Datenbank wird geprüft..."));
     customers::RunCheck();
   } else {
+    customers::LoadPendingLists();
     customers::Recount();
   }
   platform::EndIfSignalled();

@@ -212,6 +212,26 @@ int MemFileSystem::Rename(const std::string& from, const std::string& to) {
   return 0;
 }
 
+int MemFileSystem::Link(const std::string& from, const std::string& to) {
+  if (auto fault = Count("Link", from + " " + to)) {
+    return fault == FaultKind::kShort ? EIO : fault_error_;
+  }
+  if (links_refused_) return EPERM;
+  auto it = names_.find(from);
+  if (it == names_.end()) return ENOENT;
+  if (names_.count(to) || directories_.count(to)) return EEXIST;
+  names_[to] = it->second;
+  return 0;
+}
+
+int MemFileSystem::LinkCount(const std::string& path) const {
+  auto it = names_.find(path);
+  if (it == names_.end()) return 0;
+  int count = 0;
+  for (const auto& [name, node] : names_) count += node == it->second ? 1 : 0;
+  return count;
+}
+
 int MemFileSystem::SyncDirectoryOf(const std::string& path) {
   const std::string dir = platform::DirectoryOf(path);
   if (auto fault = Count("SyncDirectory", dir)) {

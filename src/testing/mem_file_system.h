@@ -73,6 +73,11 @@ class MemFileSystem : public platform::FileSystem {
   int SetMode(const std::string& path, uint32_t mode) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
+  int Link(const std::string& from, const std::string& to) override;
+  // Makes Link refuse with EPERM, as a file system without hard links does.
+  void set_links_refused(bool refused) { links_refused_ = refused; }
+  // How many names the file at path has (0 when none).
+  int LinkCount(const std::string& path) const;
   int SyncDirectoryOf(const std::string& path) override;
 
  private:
@@ -98,6 +103,7 @@ class MemFileSystem : public platform::FileSystem {
   int64_t operations_ = 0;
   std::vector<std::string> log_;
   std::vector<bool> transfer_;
+  bool links_refused_ = false;
   int64_t fault_at_ = 0;
   int fault_error_ = 0;
   FaultKind fault_kind_ = FaultKind::kError;

@@ -1,0 +1,59 @@
+// Memory for the large tables (a million customer records take 200 MB): taken straight from the
+// system in whole blocks of kLargeBlock bytes, aligned to them and marked for huge pages where
+// the system offers them, so that filling a table costs a few hundred page faults instead of
+// tens of thousands. Smaller requests stay with the ordinary allocator (LargeTableAllocator).
+#ifndef FRISTWARTE_PLATFORM_LARGE_MEMORY_H_
+#define FRISTWARTE_PLATFORM_LARGE_MEMORY_H_
+
+#include <cstddef>
+#include <memory>
+#include <new>
+
+namespace platform {
+
+inline constexpr size_t kLargeBlock = size_t{2} << 20;
+
+// Zeroed memory of at least bytes bytes, aligned to kLargeBlock; nullptr when the system has
+// none. REQUIRES: bytes > 0.
+void* AllocateLarge(size_t bytes);
+// Gives back what AllocateLarge gave for the same bytes.
+void FreeLarge(void* memory, size_t bytes);
+
+// An allocator for std::vector that takes requests of kLargeBlock bytes or more from
+// AllocateLarge and the rest from std::allocator. Like std::allocator it throws std::bad_alloc
+// when no memory is left.
+template <typename T>
+class LargeTableAllocator {
+ public:
+  using value_type = T;
+
+  LargeTableAllocator() = default;
+  template <typename U>
+  LargeTableAllocator(const LargeTableAllocator<U>&) {}  // NOLINT: rebinding is implicit
+
+  T* allocate(size_t n) {
+    if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kLargeBlock) return std::allocator<T>().allocate(n);
+    void* memory = AllocateLarge(bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* p, size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kLargeBlock) {
+      std::allocator<T>().deallocate(p, n);
+    } else {
+      FreeLarge(p, bytes);
+    }
+  }
+
+  template <typename U>
+  friend bool operator==(const LargeTableAllocator&, const LargeTableAllocator<U>&) {
+    return true;
+  }
+};
+
+}  // namespace platform
+
+#endif  // FRISTWARTE_PLATFORM_LARGE_MEMORY_H_
