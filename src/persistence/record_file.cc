@@ -542,11 +542,13 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
     int32_t next = 0;
     while (failures_ == failures_before && written < total) {
       const int32_t k = std::min(total - written, per_block);
-      std::fill(buffer.begin(), buffer.end(), 0);
       for (int32_t i = 0; i < k; ++i, ++next) {
         std::span<const uint8_t> item = coll.ItemBytes(next);
-        std::memcpy(buffer.data() + static_cast<size_t>(i) * record_size_, item.data(),
-                    std::min<size_t>(item.size(), record_size_));
+        uint8_t* slot = buffer.data() + static_cast<size_t>(i) * record_size_;
+        const size_t n = std::min<size_t>(item.size(), record_size_);
+        std::memcpy(slot, item.data(), n);
+        // An item shorter than a record is written with zeros after it.
+        if (n < record_size_) std::memset(slot + n, 0, record_size_ - n);
       }
       const size_t wanted = static_cast<size_t>(k) * record_size_;
       size_t put = 0;
