@@ -15,18 +15,7 @@ desktop_colours() {
 # The database name at columns 72 to 79 of the status line (tmux drops trailing blanks).
 status_name() { pane | sed -n 25p | cut -c 73-80 | sed "s/ *$//"; }
 # start: runs the program in a new tmux session; stop: Alt-X and its exit code.
-start() {
-  rm -f "$dir/status"
-  tmux -S "$sock" -f /dev/null new-session -d -s fw -x 80 -y 25 \
-    "cd '$dir'; TERM=tmux-256color $fixed_date ./fristwarte; echo \"exit=\$?\" > '$dir/status'; sleep 60"
-  # The full screen, unless the program ended after its report (no full-screen phase built in).
-  for _ in $(seq 100); do
-    pane | grep -qF "F1-Hilfe" && break
-    [ -s "$dir/status" ] && fail "the program ended without its full screen: $(cat "$dir/status")"
-    sleep 0.1
-  done
-  wait_for "F1-Hilfe"
-}
+start() { start_program; }
 stop() {
   keys M-x
   for _ in $(seq 100); do

@@ -61,15 +61,7 @@ grep -qF "Datenbank wird geprüft..." "$dir/console.txt" || { echo "no check" >&
 grep -qxF "  2 Mahnungen" "$dir/console.txt" || { echo "report" >&2; cat "$dir/console.txt" >&2; exit 1; }
 grep -qxF "  1 Hinweise" "$dir/console.txt" || { echo "report" >&2; exit 1; }
 
-tmux -S "$sock" -f /dev/null new-session -d -s fw -x 80 -y 25 \
-  "cd '$dir'; COMSPEC=/bin/sh TERM=tmux-256color $fixed_date ./fristwarte; echo \"exit=\$?\" > '$dir/status'; sleep 60"
-
-# The full screen, unless the program ended after its report (no full-screen phase built in).
-for _ in $(seq 100); do
-  pane | grep -qF "F1-Hilfe" && break
-  [ -s "$dir/status" ] && fail "the program ended without its full screen: $(cat "$dir/status")"
-  sleep 0.1
-done
+start_program COMSPEC=/bin/sh
 wait_for "Mahnungen:"
 # The clock starts at column 56 (the menu bar line holds one 3-byte character).
 line 0 | grep -Eq "^  ≡  Kundendaten  Timing  Optionen  Exit {16}Sa,5\.3\.1994  10:00:[0-9]{2}$" ||

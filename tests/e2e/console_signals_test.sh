@@ -41,6 +41,18 @@ program_pid() {
     [ -n "$parent" ] || return
   done
 }
+# Starts the program in information mode on a pipe that stays open, so that it waits for Enter
+# after its report; $pid is the subshell, $holder keeps the pipe open.
+start_waiting() {
+  sleep 60 >"$scratch/in" &
+  holder=$!
+  (cd "$dir" && faketime "$day" ./fristwarte "/?" <"$scratch/in" >"$scratch/out" 2>&1) &
+  pid=$!
+  for _ in $(seq 100); do
+    grep -q "Termine gefunden" "$scratch/out" && break
+    sleep 0.1
+  done
+}
 leftovers() { (cd "$dir" && ls | grep -E '\$|~neu' ); }
 # A changed customer file of 300 customers, so that the next start checks and saves all lists.
 new_customers() {
@@ -78,14 +90,7 @@ grep -q "zu bearbeitende Termine gefunden:" "$scratch/out" || fail "SIGTERM: no 
 # --- SIGHUP while the information mode waits for Enter: the shutdown handler runs.
 new_customers 2
 mkfifo "$scratch/in"
-sleep 60 >"$scratch/in" &
-holder=$!
-(cd "$dir" && faketime "$day" ./fristwarte "/?" <"$scratch/in" >"$scratch/out" 2>&1) &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "Termine gefunden" "$scratch/out" && break
-  sleep 0.1
-done
+start_waiting
 [ "$(stat -c %A "$dir/fristwarte.KDB")" == "-rw-r--r--" ] || fail "SIGHUP: file not open"
 kill -HUP "$(program_pid "$pid")"
 wait "$pid"
@@ -98,14 +103,7 @@ holder=
 
 # --- A crash signal ends the program without saving; the files stay as they were.
 sums=$(cd "$dir" && md5sum fristwarte.K* | md5sum)
-sleep 60 >"$scratch/in" &
-holder=$!
-(cd "$dir" && faketime "$day" ./fristwarte "/?" <"$scratch/in" >"$scratch/out" 2>&1) &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "Termine gefunden" "$scratch/out" && break
-  sleep 0.1
-done
+start_waiting
 kill -SEGV "$(program_pid "$pid")"
 wait "$pid"
 # faketime reports a child's death by a signal as a failure of its own (1); a sanitizer build
