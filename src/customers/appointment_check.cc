@@ -142,7 +142,7 @@ void SortDateKeys(std::vector<uint64_t>& keys) {
 // list: the name-ordered notice list in table order, the date-ordered lists with a later
 // customer before earlier ones of the same date.
 void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
-  const RecordCollection& table = CustomerTable();
+  RecordCollection& table = CustomerTable();
   const int32_t count = table.ItemCount();
   // One 64-bit key per member of a date-ordered list: the date (its sign bit turned, so that
   // unsigned order is signed order) above the inverted index (a later customer first). Taken
@@ -171,33 +171,25 @@ void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
         break;
     }
   }
-  // The members of a date-ordered list lie all over the table: fetching a few ahead lets the
-  // memory work on several records at once.
-  constexpr size_t kAhead = 8;
-  auto prefetch = [&table](int32_t i) {
-    const char* at = reinterpret_cast<const char*>(&table.At(i));
-    for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) {
-      __builtin_prefetch(at + line);
-    }
-  };
-  auto fill = [&](RecordCollection& list, std::vector<uint64_t>& keys) {
+  // The lists refer to the table's records until one of them changes: the check copies no
+  // record, and saving the lists reads them from the table.
+  auto fill = [&table](RecordCollection& list, std::vector<uint64_t>& keys) {
     SortDateKeys(keys);
-    list.Reserve(static_cast<int32_t>(keys.size()));
-    auto index = [&keys](size_t k) {
-      return static_cast<int32_t>(~static_cast<uint32_t>(keys[k]));
-    };
+    std::vector<int32_t> members(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
-      if (k + kAhead < keys.size()) prefetch(index(k + kAhead));
-      list.AppendInOrder(table, index(k));
+      members[k] = static_cast<int32_t>(~static_cast<uint32_t>(keys[k]));
     }
-    if (!keys.empty()) list.set_modified(true);
+    keys = std::vector<uint64_t>();
+    const bool any = !members.empty();
+    list.ReferTo(table, std::move(members));
+    if (any) list.set_modified(true);
   };
   fill(DunningList(), dunning);
   fill(ReminderList(), reminders);
   RecordCollection& notice_list = NoticeList();
-  notice_list.Reserve(static_cast<int32_t>(notices.size()));
-  for (int32_t i : notices) notice_list.AppendInOrder(table, i);
-  if (!notices.empty()) notice_list.set_modified(true);
+  const bool any_notice = !notices.empty();
+  notice_list.ReferTo(table, std::move(notices));
+  if (any_notice) notice_list.set_modified(true);
 }
 
 }  // namespace
@@ -234,8 +226,12 @@ DueKind Classify(const CustomerRecord& r, const CheckTiming& timing, dates::DayN
   return ClassifyUpTo(r, timing, today, ReminderHorizon(timing, today));
 }
 
-void Reclassify(const CustomerRecord& old_record, const CustomerRecord& new_record, ListView* view,
+void Reclassify(const CustomerRecord& old_given, const CustomerRecord& new_given, ListView* view,
                 int32_t* focus) {
+  // The records may stand in the collections changed below (or be read from the table through
+  // a list that refers to it): copies keep them as given.
+  const CustomerRecord old_record = old_given;
+  const CustomerRecord new_record = new_given;
   const CheckTiming timing = TheCheckSettings().Timing();
   const dates::DayNumber today = dates::TodayNumber();
   const bool changed = !SameContents(old_record, new_record);

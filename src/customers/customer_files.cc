@@ -186,11 +186,12 @@ void CloseDatabase() {
     if (!g_bound[part]) continue;
     RecordCollection& coll = db.Collection(part);
     if (coll.modified()) SaveCollection(coll, db.File(part));
-    coll.FreeAll();
     coll.set_modified(false);
     db.File(part).Done();
     g_bound[part] = false;
   }
+  // The lists first: they may still refer to the table's records.
+  for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(part).FreeAll();
   db.open = false;
   db.lists_pending = false;
   platform::TheDatabaseLocker().Release();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
 #include "customers/test_database.h"
 #include "divers/clock.h"
 #include "persistence/file_access.h"
@@ -55,6 +59,49 @@ TEST(CustomerFiles, DuplicateNamesOnLoadKeepTheFirstAndTheNextSaveDropsTheOther)
   // An unchanged table is rewritten in its order and keeps its stamp.
   EXPECT_EQ(*db.fs.File(TestDatabase::Path(kCustomerPart)),
             FileImage(kCustomerPart, old_stamp, {MakeRecord("Abel"), first, MakeRecord("Zoe")}));
+}
+
+// A large customer file is read straight into the table in large transfers; a transfer that
+// fails keeps the whole records read before it, in order, and is reported as any failed read.
+TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneKeepsWhatCameBefore) {
+  std::vector<CustomerRecord> records;
+  char name[16];
+  for (int i = 0; i < 13000; ++i) {
+    std::snprintf(name, sizeof name, "Kunde %05d", i);
+    records.push_back(MakeRecord(name, i % 50));
+  }
+  const std::string image = FileImage(kCustomerPart, {5, 5}, records);
+  std::vector<int64_t> bulk_reads;  // the operation numbers of the large reads
+  {
+    TestDatabase db;
+    db.fs.SetFile(TestDatabase::Path(kCustomerPart), image);
+    db.fs.ResetCounter();
+    db.Open();
+    ASSERT_EQ(CustomerTable().ItemCount(), 13000);
+    for (int32_t i = 0; i < 13000; ++i) {
+      ASSERT_EQ(CustomerTable().At(i).bytes, records[i].bytes) << i;
+    }
+    for (size_t k = 0; k < db.fs.log().size(); ++k) {
+      if (db.fs.log()[k].rfind("Read ", 0) == 0 && db.fs.log()[k].size() > 9) {
+        bulk_reads.push_back(static_cast<int64_t>(k) + 1);
+      }
+    }
+    EXPECT_TRUE(db.console.text().empty()) << db.console.text();
+  }
+  ASSERT_EQ(bulk_reads.size(), 3u);  // 5991, 5991 and 1018 records of a megabyte at most
+  for (size_t k = 0; k < bulk_reads.size(); ++k) {
+    SCOPED_TRACE(k);
+    TestDatabase db;
+    db.fs.SetFile(TestDatabase::Path(kCustomerPart), image);
+    db.fs.ResetCounter();
+    db.fs.FailAt(bulk_reads[k], EIO);
+    db.Open();
+    const int32_t kept = static_cast<int32_t>(k) * 5991;
+    ASSERT_EQ(CustomerTable().ItemCount(), kept);
+    for (int32_t i = 0; i < kept; ++i) ASSERT_EQ(CustomerTable().At(i).bytes, records[i].bytes);
+    EXPECT_EQ(db.console.Lines(), (std::vector<std::string>{"FRead_Coll-Fehler IOResult=162",
+                                                            "FRead_Coll-Fehler in Datenmenge"}));
+  }
 }
 
 TEST(CustomerFiles, SavingAChangedTableStampsItWithNow) {

@@ -34,8 +34,7 @@ const FormTable& Forms() {
   return table;
 }
 
-// memcmp of the first n <= 24 bytes of two inline keys, a word at a time: the keys are compared
-// for every record of a load and of a search.
+// memcmp of the first n <= 24 bytes of two inline keys, a word at a time.
 int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
   static_assert(std::endian::native == std::endian::little);
   for (int i = 0; i < n; i += 8) {
@@ -51,149 +50,239 @@ int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
   return 0;
 }
 
-}  // namespace
+// The bytes of a stored name (its length byte first) as far as they count.
+int StoredLength(const uint8_t* stored) { return std::min<int>(stored[0], Name::kCapacity); }
 
-RecordCollection::Entry RecordCollection::MakeEntry(const CustomerRecord& record) {
-  Entry entry;
-  entry.record = record;
-  FillKey(&entry);
-  return entry;
+// A stored name's comparison form, one byte after another without building it.
+class FormCursor {
+ public:
+  FormCursor(const uint8_t* begin, const uint8_t* end) : next_(begin), end_(end) {}
+  // The next byte of the form, -1 after its end (so that the shorter of two equal beginnings
+  // comes first).
+  int Next() {
+    if (held_ >= 0) {
+      const int b = held_;
+      held_ = -1;
+      return b;
+    }
+    const FormTable& t = Forms();
+    while (next_ < end_) {
+      const uint8_t b = *next_++;
+      if (t.length[b] == 0) continue;
+      if (t.length[b] == 2) held_ = static_cast<uint8_t>(t.text[b][1]);
+      return static_cast<uint8_t>(t.text[b][0]);
+    }
+    return -1;
+  }
+
+ private:
+  const uint8_t* next_;
+  const uint8_t* end_;
+  int held_ = -1;
+};
+
+// <0, 0, >0 as two stored names compare in comparison form. The form maps each byte on its own,
+// so the bytes both names begin with give the same beginning of the form and only what follows
+// them needs mapping: neighbours in a sorted file share most of their names.
+int CompareStoredNames(const uint8_t* a, const uint8_t* b) {
+  const int na = StoredLength(a);
+  const int nb = StoredLength(b);
+  const uint8_t* pa = a + 1;
+  const uint8_t* pb = b + 1;
+  const int common = std::min(na, nb);
+  int p = 0;
+  for (; p + 8 <= common; p += 8) {
+    uint64_t x;
+    uint64_t y;
+    std::memcpy(&x, pa + p, 8);
+    std::memcpy(&y, pb + p, 8);
+    if (x != y) {
+      p += std::countr_zero(x ^ y) / 8;
+      break;
+    }
+  }
+  while (p < common && pa[p] == pb[p]) ++p;
+  FormCursor x(pa + p, pa + na);
+  FormCursor y(pb + p, pb + nb);
+  for (;;) {
+    const int cx = x.Next();
+    const int cy = y.Next();
+    if (cx != cy) return cx - cy;
+    if (cx < 0) return 0;
+  }
 }
 
-void RecordCollection::FillKey(Entry* entry) {
+// The same for a stored name against a comparison form held elsewhere.
+int CompareStoredName(const uint8_t* stored, std::string_view form) {
+  FormCursor x(stored + 1, stored + 1 + StoredLength(stored));
+  for (const char f : form) {
+    const int cx = x.Next();
+    const int cy = static_cast<uint8_t>(f);
+    if (cx != cy) return cx - cy;
+  }
+  return x.Next() < 0 ? 0 : 1;
+}
+
+// The beginning of a name's comparison form and its whole length, for sorting a file that is
+// not in order: nearly all names are told apart by it, and it takes a fraction of the memory.
+constexpr int kKeyInline = 24;
+struct SortKey {
+  uint8_t length;
+  uint8_t key[kKeyInline];
+};
+
+SortKey MakeSortKey(const uint8_t* stored) {
   // Only the inline part of the form is written; the rest of the name only adds to its length.
   // The table holds zeros after a form shorter than two bytes, so the key ends in zeros.
   const FormTable& t = Forms();
-  const uint8_t* stored = entry->record.NameBytes();
-  const int n = std::min<int>(stored[0], Name::kCapacity);
+  const int n = StoredLength(stored);
   char key[kKeyInline + 2] = {};
   int length = 0;
   int i = 1;
-  // No byte gives more than two, so the first kKeyInline / 2 bytes always fit.
-  for (const int sure = std::min(n, kKeyInline / 2); i <= sure; ++i) {
-    const uint8_t b = stored[i];
-    std::memcpy(key + length, t.text[b], 2);
-    length += t.length[b];
-  }
   for (; i <= n && length < kKeyInline; ++i) {
     const uint8_t b = stored[i];
     std::memcpy(key + length, t.text[b], 2);
     length += t.length[b];
   }
   for (; i <= n; ++i) length += t.length[stored[i]];
-  entry->key_length = static_cast<uint8_t>(length);
-  std::memcpy(entry->key, key, kKeyInline);
+  SortKey out;
+  out.length = static_cast<uint8_t>(length);
+  std::memcpy(out.key, key, kKeyInline);
+  return out;
 }
 
-int RecordCollection::CompareNames(const Entry& a, const Entry& b) {
-  const int n = std::min({int{a.key_length}, int{b.key_length}, kKeyInline});
+int CompareSortKeys(const SortKey& a, const SortKey& b, const uint8_t* name_a,
+                    const uint8_t* name_b) {
+  const int n = std::min({int{a.length}, int{b.length}, kKeyInline});
   const int c = CompareKeyBytes(a.key, b.key, n);
   if (c != 0) return c;
-  if (a.key_length > kKeyInline && b.key_length > kKeyInline) {
-    const divers::Text fa = divers::ComparisonForm(a.record.GetName().view());
-    const divers::Text fb = divers::ComparisonForm(b.record.GetName().view());
-    return fa.view().compare(fb.view());
-  }
-  return int{a.key_length} - int{b.key_length};
+  if (a.length > kKeyInline && b.length > kKeyInline) return CompareStoredNames(name_a, name_b);
+  return int{a.length} - int{b.length};
 }
 
-int RecordCollection::CompareName(const Entry& a, std::string_view form) {
-  const int length = static_cast<int>(form.size());
-  const int n = std::min({int{a.key_length}, length, kKeyInline});
-  const int c = std::memcmp(a.key, form.data(), static_cast<size_t>(n));
-  if (c != 0) return c;
-  if (a.key_length > kKeyInline && length > kKeyInline) {
-    return divers::ComparisonForm(a.record.GetName().view()).view().compare(form);
-  }
-  return int{a.key_length} - length;
+}  // namespace
+
+RecordCollection::~RecordCollection() {
+  GiveCopies();
+  Forget();
 }
 
-int RecordCollection::CompareKeys(const Entry& a, const Entry& b) const {
-  if (key_kind_ == KeyKind::kName) return CompareNames(a, b);
-  const int32_t x = a.record.NextAppointment();
-  const int32_t y = b.record.NextAppointment();
+int RecordCollection::CompareKeys(const CustomerRecord& a, const CustomerRecord& b) const {
+  if (key_kind_ == KeyKind::kName) return CompareStoredNames(a.NameBytes(), b.NameBytes());
+  const int32_t x = a.NextAppointment();
+  const int32_t y = b.NextAppointment();
   return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-int32_t RecordCollection::InsertPosition(const Entry& entry, bool* taken) const {
-  size_t low = 0;
-  size_t high = entries_.size();
+int32_t RecordCollection::InsertPosition(const CustomerRecord& record, bool* taken) const {
+  const bool by_name = key_kind_ == KeyKind::kName;
+  const divers::Text form =
+      by_name ? divers::ComparisonForm(record.GetName().view()) : divers::Text();
+  const int32_t date = record.NextAppointment();
+  auto compare = [&](int32_t index) {
+    const CustomerRecord& r = At(index);
+    if (by_name) return CompareStoredName(r.NameBytes(), form.view());
+    return r.NextAppointment() < date ? -1 : (r.NextAppointment() > date ? 1 : 0);
+  };
+  int32_t low = 0;
+  int32_t high = ItemCount();
   while (low < high) {
-    const size_t mid = low + (high - low) / 2;
-    if (CompareKeys(entries_[mid], entry) < 0) {
+    const int32_t mid = low + (high - low) / 2;
+    if (compare(mid) < 0) {
       low = mid + 1;
     } else {
       high = mid;
     }
   }
-  *taken = low < entries_.size() && CompareKeys(entries_[low], entry) == 0;
-  return static_cast<int32_t>(low);
+  *taken = low < ItemCount() && compare(low) == 0;
+  return low;
 }
 
-void RecordCollection::Place(const Entry& entry) {
+void RecordCollection::Place(const CustomerRecord& record) {
   bool taken = false;
-  const int32_t at = InsertPosition(entry, &taken);
+  const int32_t at = InsertPosition(record, &taken);
   if (taken && !allows_equal_keys()) return;
-  entries_.insert(entries_.begin() + at, entry);
+  records_.insert(static_cast<size_t>(at), record);
 }
 
 void RecordCollection::InsertRecord(std::span<const uint8_t> record) {
-  if (loading_) {
-    // Built in place: a load of a million records copies each one once.
-    Entry& entry = entries_.emplace_back();
-    std::memcpy(entry.record.bytes.data(), record.data(),
-                std::min<size_t>(record.size(), CustomerRecord::kSize));
-    FillKey(&entry);
-    // The order is checked while the previous entry is still at hand, so that a file already
-    // in collection order is not read through a second time.
-    const size_t n = entries_.size();
-    if (n >= 2 + load_start_ && (load_sorted_ || load_strict_)) {
-      const int c = CompareKeys(entries_[n - 2], entry);
-      if (c > 0) load_sorted_ = false;
-      if (c == 0) load_strict_ = false;
-    }
-    return;
-  }
+  BeforeChange();
   CustomerRecord copy;
   std::memcpy(copy.bytes.data(), record.data(), std::min<size_t>(record.size(), copy.bytes.size()));
-  Place(MakeEntry(copy));
+  if (!loading_) {
+    Place(copy);
+    return;
+  }
+  records_.push_back(copy);
+  NoteLoadOrder(records_.size() - 1);
+}
+
+std::span<uint8_t> RecordCollection::AppendRoom(int32_t count, size_t record_size) {
+  if (!loading_ || record_size != CustomerRecord::kSize || count <= 0) return {};
+  BeforeChange();
+  records_.reserve(records_.size() + static_cast<size_t>(count));
+  return {records_.Tail()->bytes.data(), static_cast<size_t>(count) * CustomerRecord::kSize};
+}
+
+void RecordCollection::TakeAppended(int32_t count) {
+  if (count <= 0) return;
+  const size_t first = records_.size();
+  records_.Extend(static_cast<size_t>(count));
+  NoteLoadOrder(first);
+}
+
+void RecordCollection::PrefetchItem(int32_t index) const {
+  const char* at = reinterpret_cast<const char*>(At(index).bytes.data());
+  for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) __builtin_prefetch(at + line);
+}
+
+void RecordCollection::NoteLoadOrder(size_t first) {
+  // The order is checked while the previous record is still at hand, so that a file already in
+  // collection order is not read through a second time.
+  for (size_t i = std::max(first, load_start_ + 1); i < records_.size(); ++i) {
+    if (!load_sorted_ && !load_strict_) return;
+    const int c = CompareKeys(records_[i - 1], records_[i]);
+    if (c > 0) load_sorted_ = false;
+    if (c == 0) load_strict_ = false;
+  }
 }
 
 void RecordCollection::BeginLoad(int32_t expected_count) {
+  BeforeChange();
   loading_ = true;
-  load_start_ = entries_.size();
+  load_start_ = records_.size();
   load_sorted_ = true;
   load_strict_ = true;
-  const size_t wanted = entries_.size() + static_cast<size_t>(std::max(expected_count, 0));
-  if (wanted > entries_.capacity()) entries_.reserve(wanted);
+  records_.reserve(records_.size() + static_cast<size_t>(std::max(expected_count, 0)));
 }
 
 void RecordCollection::EndLoad() {
   loading_ = false;
   ordered_ = true;
-  const size_t n = entries_.size();
+  const size_t n = records_.size();
   if (n < 2) return;
   // A file the program wrote is in collection order already, as the load has seen; records
   // that stood in the collection before the load join the order check here.
   bool sorted = load_sorted_;
   bool strict = load_strict_;
   if (load_start_ > 0 && load_start_ < n) {
-    const int c = CompareKeys(entries_[load_start_ - 1], entries_[load_start_]);
+    const int c = CompareKeys(records_[load_start_ - 1], records_[load_start_]);
     if (c > 0) sorted = false;
     if (c == 0) strict = false;
   }
   for (size_t i = 1; i < load_start_ && sorted; ++i) {
-    const int c = CompareKeys(entries_[i - 1], entries_[i]);
+    const int c = CompareKeys(records_[i - 1], records_[i]);
     if (c > 0) sorted = false;
     if (c == 0) strict = false;
   }
   if (sorted && strict) return;
-  if (sorted && allows_equal_keys()) {
+  const bool by_date = allows_equal_keys();
+  if (sorted && by_date) {
     // Each record went before the equal ones read earlier: every run of equal dates turns round.
     size_t run = 0;
     for (size_t i = 1; i <= n; ++i) {
-      if (i == n || CompareKeys(entries_[run], entries_[i]) != 0) {
-        std::reverse(entries_.begin() + run, entries_.begin() + i);
+      if (i == n || CompareKeys(records_[run], records_[i]) != 0) {
+        std::reverse(records_.data() + run, records_.data() + i);
         run = i;
       }
     }
@@ -202,9 +291,18 @@ void RecordCollection::EndLoad() {
 
   std::vector<uint32_t> order(n);
   std::iota(order.begin(), order.end(), 0u);
-  const bool by_date = allows_equal_keys();
+  // Names are sorted by the beginnings of their forms, taken once for each record.
+  std::vector<SortKey> keys;
+  if (!by_date) {
+    keys.resize(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = MakeSortKey(records_[i].NameBytes());
+  }
+  auto compare = [&](uint32_t i, uint32_t j) {
+    if (by_date) return CompareKeys(records_[i], records_[j]);
+    return CompareSortKeys(keys[i], keys[j], records_[i].NameBytes(), records_[j].NameBytes());
+  };
   std::sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
-    const int c = CompareKeys(entries_[i], entries_[j]);
+    const int c = compare(i, j);
     if (c != 0) return c < 0;
     // Equal dates: the later record stands first. Equal names: the first one read is kept.
     return by_date ? i > j : i < j;
@@ -215,7 +313,7 @@ void RecordCollection::EndLoad() {
     std::vector<uint32_t> dropped;
     size_t out = 0;
     for (size_t i = 0; i < n; ++i) {
-      if (out > 0 && CompareKeys(entries_[order[out - 1]], entries_[order[i]]) == 0) {
+      if (out > 0 && compare(order[out - 1], order[i]) == 0) {
         dropped.push_back(order[i]);
       } else {
         order[out++] = order[i];
@@ -224,7 +322,7 @@ void RecordCollection::EndLoad() {
     kept = out;
     std::copy(dropped.begin(), dropped.end(), order.begin() + static_cast<ptrdiff_t>(out));
   }
-  // Put entry order[k] at k, following each cycle of the permutation with one spare entry.
+  // Put record order[k] at k, following each cycle of the permutation with one spare record.
   std::vector<bool> done(n, false);
   for (size_t start = 0; start < n; ++start) {
     if (done[start]) continue;
@@ -232,77 +330,110 @@ void RecordCollection::EndLoad() {
       done[start] = true;
       continue;
     }
-    const Entry spare = entries_[start];
+    const CustomerRecord spare = records_[start];
     size_t k = start;
     for (;;) {
       const size_t from = order[k];
       done[k] = true;
       if (from == start) {
-        entries_[k] = spare;
+        records_[k] = spare;
         break;
       }
-      entries_[k] = entries_[from];
+      records_[k] = records_[from];
       k = from;
     }
   }
-  entries_.resize(kept);
+  records_.truncate(kept);
 }
 
 void RecordCollection::Overwrite(int32_t index, const CustomerRecord& record) {
-  Entry entry = MakeEntry(record);
+  BeforeChange();
   if (key_kind_ == KeyKind::kName && ordered_) {
-    const bool after_previous = index == 0 || CompareNames(entries_[index - 1], entry) < 0;
-    const bool before_next =
-        index + 1 >= ItemCount() || CompareNames(entry, entries_[index + 1]) < 0;
+    const bool after_previous =
+        index == 0 || CompareStoredNames(At(index - 1).NameBytes(), record.NameBytes()) < 0;
+    const bool before_next = index + 1 >= ItemCount() ||
+                             CompareStoredNames(record.NameBytes(), At(index + 1).NameBytes()) < 0;
     if (!after_previous || !before_next) ordered_ = false;
   }
-  entries_[index] = entry;
+  records_[static_cast<size_t>(index)] = record;
 }
 
 bool RecordCollection::InsertCopy(const CustomerRecord& record) {
+  BeforeChange();
   modified_ = true;
-  const Entry entry = MakeEntry(record);
   bool taken = false;
-  const int32_t at = InsertPosition(entry, &taken);
+  const int32_t at = InsertPosition(record, &taken);
   if (taken && !allows_equal_keys()) return false;
-  entries_.insert(entries_.begin() + at, entry);
+  records_.insert(static_cast<size_t>(at), record);
   return true;
 }
 
-void RecordCollection::AppendInOrder(const RecordCollection& from, int32_t index) {
-  entries_.push_back(from.entries_[index]);
-}
-
 void RecordCollection::DeleteAt(int32_t index) {
-  entries_.erase(entries_.begin() + index);
+  BeforeChange();
+  records_.erase(static_cast<size_t>(index));
   modified_ = true;
 }
 
 void RecordCollection::FreeAll() {
-  entries_.clear();
+  // Records others refer to are copied for them; records of another collection are let go.
+  Forget();
+  GiveCopies();
+  records_.clear();
   ordered_ = true;
+}
+
+void RecordCollection::ReferTo(RecordCollection& source, std::vector<int32_t> indexes) {
+  FreeAll();
+  if (source.source_ != nullptr) source.TakeCopies();
+  source_ = &source;
+  refs_ = std::move(indexes);
+  source.referrers_.push_back(this);
+}
+
+void RecordCollection::BeforeChange() {
+  TakeCopies();
+  GiveCopies();
+}
+
+void RecordCollection::GiveCopies() {
+  while (!referrers_.empty()) referrers_.back()->TakeCopies();
+}
+
+void RecordCollection::TakeCopies() {
+  if (source_ == nullptr) return;
+  records_.clear();
+  records_.reserve(refs_.size());
+  for (const int32_t i : refs_) records_.push_back(source_->records_[static_cast<size_t>(i)]);
+  Forget();
+}
+
+void RecordCollection::Forget() {
+  if (source_ == nullptr) return;
+  std::vector<RecordCollection*>& others = source_->referrers_;
+  others.erase(std::remove(others.begin(), others.end(), this), others.end());
+  source_ = nullptr;
+  refs_ = std::vector<int32_t>();
 }
 
 int32_t RecordCollection::FindByName(std::string_view name) const {
   const divers::Text form = divers::ComparisonForm(name);
+  const int32_t count = ItemCount();
   if (key_kind_ == KeyKind::kName && ordered_) {
-    size_t low = 0;
-    size_t high = entries_.size();
+    int32_t low = 0;
+    int32_t high = count;
     while (low < high) {
-      const size_t mid = low + (high - low) / 2;
-      if (CompareName(entries_[mid], form.view()) < 0) {
+      const int32_t mid = low + (high - low) / 2;
+      if (CompareStoredName(At(mid).NameBytes(), form.view()) < 0) {
         low = mid + 1;
       } else {
         high = mid;
       }
     }
-    if (low < entries_.size() && CompareName(entries_[low], form.view()) == 0) {
-      return static_cast<int32_t>(low);
-    }
+    if (low < count && CompareStoredName(At(low).NameBytes(), form.view()) == 0) return low;
     return -1;
   }
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (CompareName(entries_[i], form.view()) == 0) return static_cast<int32_t>(i);
+  for (int32_t i = 0; i < count; ++i) {
+    if (CompareStoredName(At(i).NameBytes(), form.view()) == 0) return i;
   }
   return -1;
 }
@@ -314,16 +445,9 @@ int32_t RecordCollection::SearchCustomer(char field, bool prefix, std::string_vi
   if (wanted.empty()) return start;
   const bool by_name = UpperAscii(field) == 'N';
   for (int32_t i = start; i < ItemCount(); ++i) {
-    const Entry& entry = entries_[i];
-    divers::Text form;
-    if (by_name && entry.key_length <= kKeyInline) {
-      form = divers::Text(
-          std::string_view(reinterpret_cast<const char*>(entry.key), entry.key_length));
-    } else if (by_name) {
-      form = divers::ComparisonForm(entry.record.GetName().view());
-    } else {
-      form = divers::ComparisonForm(entry.record.GetComment().view());
-    }
+    const CustomerRecord& r = At(i);
+    const divers::Text form =
+        divers::ComparisonForm(by_name ? r.GetName().view() : r.GetComment().view());
     const std::string_view text = form.view();
     const bool match = prefix ? text.substr(0, wanted.length()) == wanted.view()
                               : text.find(wanted.view()) != std::string_view::npos;

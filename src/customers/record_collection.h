@@ -1,19 +1,22 @@
 // RecordCollection: the in-memory, sorted form of one customer file. The program works on the
-// collections and writes a file back as a whole. Each entry keeps the 175-byte record together
-// with the comparison form of its name (the part that fits, see Entry), so that sorting, lookups
-// and duplicate checks do not recompute it. Counts and indexes are 32-bit: a collection holds as
-// many records as fit in memory while the files keep their format.
+// collections and writes a file back as a whole. The records stand one after another exactly as
+// in the file, so that a file is read straight into place; names are compared in comparison
+// form as they stand, without a second copy of them. A due list that the check fills can refer
+// to the table's records instead of copying them, until either collection changes. Counts and
+// indexes are 32-bit: a collection holds as many records as fit in memory while the files keep
+// their format.
 #ifndef FRISTWARTE_CUSTOMERS_RECORD_COLLECTION_H_
 #define FRISTWARTE_CUSTOMERS_RECORD_COLLECTION_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "customers/customer_record.h"
+#include "customers/record_store.h"
 #include "persistence/collection.h"
-#include "platform/large_memory.h"
 
 namespace customers {
 
@@ -34,23 +37,33 @@ class RecordCollection : public persistence::Collection {
  public:
   RecordCollection(KeyKind key_kind, bool is_due_list)
       : key_kind_(key_kind), is_due_list_(is_due_list) {}
+  ~RecordCollection() override;
+  RecordCollection(const RecordCollection&) = delete;
+  RecordCollection& operator=(const RecordCollection&) = delete;
 
   // persistence::Collection. Outside a bulk load InsertRecord places the record like InsertCopy
   // (without touching Modified).
-  int32_t ItemCount() const override { return static_cast<int32_t>(entries_.size()); }
-  std::span<const uint8_t> ItemBytes(int32_t index) const override {
-    return entries_[index].record.bytes;
+  int32_t ItemCount() const override {
+    return static_cast<int32_t>(source_ ? refs_.size() : records_.size());
   }
+  std::span<const uint8_t> ItemBytes(int32_t index) const override { return At(index).bytes; }
   void InsertRecord(std::span<const uint8_t> record) override;
+  std::span<uint8_t> AppendRoom(int32_t count, size_t record_size) override;
+  void TakeAppended(int32_t count) override;
+  void PrefetchItem(int32_t index) const override;
 
-  // A bulk load: between the two calls InsertRecord only appends; EndLoad then puts the records
-  // into the order that inserting them one by one gives (a name taken by an earlier record is
-  // dropped; records with equal appointment dates end up in reverse file order), in O(n log n).
+  // A bulk load: between the two calls InsertRecord and AppendRoom only append; EndLoad then
+  // puts the records into the order that inserting them one by one gives (a name taken by an
+  // earlier record is dropped; records with equal appointment dates end up in reverse file
+  // order), in O(n log n).
   void BeginLoad(int32_t expected_count);
   void EndLoad();
 
   // REQUIRES: 0 <= index < ItemCount().
-  const CustomerRecord& At(int32_t index) const { return entries_[index].record; }
+  const CustomerRecord& At(int32_t index) const {
+    return source_ ? source_->records_[static_cast<size_t>(refs_[index])]
+                   : records_[static_cast<size_t>(index)];
+  }
   // Replaces the record at index in place, without moving it.
   void Overwrite(int32_t index, const CustomerRecord& record);
 
@@ -82,39 +95,33 @@ class RecordCollection : public persistence::Collection {
   const ChangeStamp& stamp() const { return stamp_; }
   void set_stamp(const ChangeStamp& stamp) { stamp_ = stamp; }
 
-  // The bytes one entry takes in memory (for the memory figures).
-  static constexpr size_t kEntrySize();
-
-  // Appends a copy of another collection's record without ordering; the check builds its lists
-  // in their final order with it. REQUIRES: the record belongs at the end.
-  void AppendInOrder(const RecordCollection& from, int32_t index);
+  // Makes this collection the records of source at the given indexes, in that order, without
+  // copying them: they are read from source until either collection changes, when this one
+  // takes copies of them first. Modified is unchanged. REQUIRES: the records at the indexes
+  // stand in this collection's order; source is another collection.
+  void ReferTo(RecordCollection& source, std::vector<int32_t> indexes);
+  // Whether the records are still those of another collection (see ReferTo).
+  bool refers() const { return source_ != nullptr; }
   // Reserves room for count records.
-  void Reserve(int32_t count) { entries_.reserve(static_cast<size_t>(count)); }
+  void Reserve(int32_t count) { records_.reserve(static_cast<size_t>(std::max(count, 0))); }
 
  private:
-  // The record and its name's comparison form: the length and the first kKeyInline bytes. Names
-  // of up to kKeyInline comparison bytes (nearly all) are compared from the entry alone; longer
-  // ones fall back to computing the form from the name when the inline bytes are equal.
-  static constexpr int kKeyInline = 24;
-  struct Entry {
-    CustomerRecord record;
-    uint8_t key_length;
-    uint8_t key[kKeyInline];
-  };
-  static_assert(sizeof(Entry) == CustomerRecord::kSize + 1 + kKeyInline);
-
-  static Entry MakeEntry(const CustomerRecord& record);
-  static void FillKey(Entry* entry);
-  // <0, 0, >0 as the names of a and b compare in comparison form.
-  static int CompareNames(const Entry& a, const Entry& b);
-  // The same against a comparison form held elsewhere.
-  static int CompareName(const Entry& a, std::string_view form);
   // <0, 0, >0 in the collection's order.
-  int CompareKeys(const Entry& a, const Entry& b) const;
-  // Where a new entry goes: before the first entry whose key is not less (binary search, as the
-  // sorted collection has always placed them); *taken when that entry's key is equal.
-  int32_t InsertPosition(const Entry& entry, bool* taken) const;
-  void Place(const Entry& entry);
+  int CompareKeys(const CustomerRecord& a, const CustomerRecord& b) const;
+  // Where a new record goes: before the first record whose key is not less (binary search, as
+  // the sorted collection has always placed them); *taken when that record's key is equal.
+  int32_t InsertPosition(const CustomerRecord& record, bool* taken) const;
+  void Place(const CustomerRecord& record);
+  // What the load has seen of the order of the records appended from first on.
+  void NoteLoadOrder(size_t first);
+
+  // Before a change: a collection that refers to another one's records takes copies of them;
+  // one whose records others refer to gives them copies.
+  void BeforeChange();
+  void TakeCopies();
+  void GiveCopies();
+  // Lets go of another collection's records without copying them.
+  void Forget();
 
   KeyKind key_kind_;
   bool is_due_list_;
@@ -127,11 +134,13 @@ class RecordCollection : public persistence::Collection {
   bool load_sorted_ = true;
   bool load_strict_ = true;
   ChangeStamp stamp_;
-  // The entries of a large collection take whole blocks of huge pages (see large_memory.h).
-  std::vector<Entry, platform::LargeTableAllocator<Entry>> entries_;
+  RecordStore records_;
+  // While this collection refers to another one's records: that one and the indexes there.
+  RecordCollection* source_ = nullptr;
+  std::vector<int32_t> refs_;
+  // The collections that refer to this one's records.
+  std::vector<RecordCollection*> referrers_;
 };
-
-constexpr size_t RecordCollection::kEntrySize() { return sizeof(Entry); }
 
 }  // namespace customers
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +166,73 @@ TEST(RecordCollection, SearchCustomerModes) {
   RecordCollection empty(KeyKind::kName, false);
   EXPECT_EQ(empty.SearchCustomer('N', false, "", 4), 4);
   EXPECT_EQ(empty.SearchCustomer('N', false, "a", 0), -1);
+}
+
+// A list that refers to the table's records (as the check leaves its lists) shows the records it
+// was given, before and after any change to either collection, and behaves as a list of its own
+// copies from then on.
+TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
+  struct Case {
+    const char* what;
+    std::function<void(RecordCollection& table, RecordCollection& list)> change;
+    std::vector<std::string> list_after;
+  };
+  const std::vector<std::string> kGiven = {"early", "late", "later"};
+  const Case kCases[] = {
+      {"nothing", [](RecordCollection&, RecordCollection&) {}, kGiven},
+      {"table overwritten",
+       [](RecordCollection& t, RecordCollection&) { t.Overwrite(2, Tagged("Caesar", 1, "new")); },
+       kGiven},
+      {"table inserted into",
+       [](RecordCollection& t, RecordCollection&) { t.InsertCopy(Tagged("Aaron", 1, "new")); },
+       kGiven},
+      {"table deleted from", [](RecordCollection& t, RecordCollection&) { t.DeleteAt(1); }, kGiven},
+      {"table freed", [](RecordCollection& t, RecordCollection&) { t.FreeAll(); }, kGiven},
+      {"table reloaded",
+       [](RecordCollection& t, RecordCollection&) {
+         t.BeginLoad(1);
+         t.InsertRecord(Tagged("Aaron", 1, "new").bytes);
+         t.EndLoad();
+       },
+       kGiven},
+      {"list deleted from",
+       [](RecordCollection&, RecordCollection& l) { l.DeleteAt(0); },
+       {"late", "later"}},
+      {"list inserted into",
+       [](RecordCollection&, RecordCollection& l) { l.InsertCopy(Tagged("Emil", 6, "new")); },
+       {"early", "late", "new", "later"}},
+      {"list overwritten",
+       [](RecordCollection&, RecordCollection& l) { l.Overwrite(1, Tagged("Emil", 6, "new")); },
+       {"early", "new", "later"}},
+      {"list freed", [](RecordCollection&, RecordCollection& l) { l.FreeAll(); }, {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    RecordCollection table(KeyKind::kName, false);
+    table.InsertCopy(Tagged("Anton", 9, "later"));
+    table.InsertCopy(Tagged("Berta", 2, "early"));
+    table.InsertCopy(Tagged("Caesar", 5, "late"));
+    table.InsertCopy(Tagged("Dora", 0, "not due"));
+    RecordCollection list(KeyKind::kNextAppointment, true);
+    list.ReferTo(table, {1, 2, 0});
+    EXPECT_TRUE(list.refers());
+    EXPECT_EQ(Comments(list), kGiven);
+    EXPECT_EQ(list.FindByName("caesar"), 1);
+    c.change(table, list);
+    EXPECT_EQ(Comments(list), c.list_after);
+    // Whatever changed, the list is the list of its records from now on.
+    table.FreeAll();
+    EXPECT_EQ(Comments(list), c.list_after);
+    EXPECT_FALSE(list.refers());
+  }
+  // A table that goes away first leaves the list its copies.
+  RecordCollection list(KeyKind::kNextAppointment, true);
+  {
+    RecordCollection table(KeyKind::kName, false);
+    table.InsertCopy(Tagged("Anton", 9, "kept"));
+    list.ReferTo(table, {0});
+  }
+  EXPECT_EQ(Comments(list), std::vector<std::string>{"kept"});
 }
 
 TEST(RecordCollection, DeleteAndFreeAll) {

@@ -19,6 +19,15 @@ class Collection {
   // Takes a copy of a record read from the file; a sorted collection places it by its key (and
   // may refuse it).
   virtual void InsertRecord(std::span<const uint8_t> record) = 0;
+
+  // A load in one piece: memory for count records of record_size bytes behind the last item,
+  // which the reader fills with records read from the file and hands over with TakeAppended.
+  // Empty when the collection takes its records one by one (InsertRecord) only.
+  virtual std::span<uint8_t> AppendRoom(int32_t /*count*/, size_t /*record_size*/) { return {}; }
+  // The first count records of the room are items now; the rest of the room is not.
+  virtual void TakeAppended(int32_t /*count*/) {}
+  // A hint that the item at index is wanted soon.
+  virtual void PrefetchItem(int32_t /*index*/) const {}
 };
 
 // Records in the order inserted.

@@ -17,6 +17,8 @@ namespace persistence {
 namespace {
 
 constexpr char kBell = '\a';
+// How many items a save asks for before it copies them.
+constexpr int32_t kPrefetchAhead = 8;
 
 platform::FileSystem& Fs() { return platform::TheFileSystem(); }
 
@@ -482,15 +484,21 @@ void RecordFile::FAppend(const uint8_t* rec) {
 }
 
 void RecordFile::FRead_Coll(Collection& coll) {
-  const int32_t per_block = std::max(1, kTransferBlock / record_size_);
-  std::vector<uint8_t> buffer(static_cast<size_t>(per_block) * record_size_);
   FSeek(1);
+  // A collection that offers room for all records gets them read straight into it, in large
+  // transfers; any other one takes them a block at a time.
+  const std::span<uint8_t> room = coll.AppendRoom(FSize(), record_size_);
+  const bool direct = !room.empty();
+  const int32_t per_block = std::max(1, (direct ? kBulkTransfer : kTransferBlock) / record_size_);
+  std::vector<uint8_t> buffer(direct ? 0 : static_cast<size_t>(per_block) * record_size_);
   int32_t taken = 0;
   while (taken < FSize()) {
     const int32_t k = std::min(FSize() - taken, per_block);
     const size_t wanted = static_cast<size_t>(k) * record_size_;
+    uint8_t* into =
+        direct ? room.data() + static_cast<size_t>(taken) * record_size_ : buffer.data();
     size_t got = 0;
-    const int error = Read(buffer.data(), wanted, &got);
+    const int error = Read(into, wanted, &got);
     if (error != 0) {
       ReportFailure("FRead_Coll-Fehler IOResult=",
                     data_ < 0 ? platform::kFileNotOpen : platform::IoErrorCode(error));
@@ -500,8 +508,12 @@ void RecordFile::FRead_Coll(Collection& coll) {
       ClearIntact();
     }
     const int32_t records = static_cast<int32_t>(got / record_size_);
-    for (int32_t i = 0; i < records; ++i) {
-      coll.InsertRecord({buffer.data() + static_cast<size_t>(i) * record_size_, record_size_});
+    if (direct) {
+      coll.TakeAppended(records);
+    } else {
+      for (int32_t i = 0; i < records; ++i) {
+        coll.InsertRecord({buffer.data() + static_cast<size_t>(i) * record_size_, record_size_});
+      }
     }
     taken += records;
     // A block without one whole record ends the transfer; repeating it would read nothing new.
@@ -513,7 +525,11 @@ void RecordFile::FRead_Coll(Collection& coll) {
 void RecordFile::FWrite_Coll(const Collection& coll) {
   platform::SignalHold hold;
   const int failures_before = failures_;
-  const int32_t per_block = std::max(1, kTransferBlock / record_size_);
+  // Large transfers for large collections: the file layer passes them on as they are.
+  const int32_t per_block = std::max(
+      1,
+      (coll.ItemCount() * int64_t{record_size_} >= kBulkTransfer ? kBulkTransfer : kTransferBlock) /
+          record_size_);
   std::vector<uint8_t> buffer(static_cast<size_t>(per_block) * record_size_);
 
   // The old file stays in place until the complete new one replaces it.
@@ -543,6 +559,8 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
     while (failures_ == failures_before && written < total) {
       const int32_t k = std::min(total - written, per_block);
       for (int32_t i = 0; i < k; ++i, ++next) {
+        // The items may lie anywhere in memory: a few are asked for ahead of use.
+        if (next + kPrefetchAhead < total) coll.PrefetchItem(next + kPrefetchAhead);
         std::span<const uint8_t> item = coll.ItemBytes(next);
         uint8_t* slot = buffer.data() + static_cast<size_t>(i) * record_size_;
         const size_t n = std::min<size_t>(item.size(), record_size_);

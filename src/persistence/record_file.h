@@ -44,6 +44,9 @@ std::string SafetyCopyName(const std::string& file_name);
 
 // The largest block the bulk transfers move in one call.
 inline constexpr int kTransferBlock = 4096;
+// The same for a collection of a megabyte or more, which the file layer passes on to the system
+// without copying it through its buffers.
+inline constexpr int kBulkTransfer = 1 << 20;
 
 class RecordFile {
  public:

@@ -260,10 +260,15 @@ TEST_P(SaveFaults, APowerCutAfterAnyOperationLeavesOldOrNewContents) {
 }
 
 constexpr SaveCase kSaveCases[] = {
-    {"RebuildOf0Linked", 0, false, false},   {"RebuildOf1Linked", 1, false, false},
-    {"RebuildOf24Linked", 24, false, false}, {"RebuildOf1Copied", 1, false, true},
-    {"RebuildOf24Copied", 24, false, true},  {"InPlaceLinked", 0, true, false},
+    {"RebuildOf0Linked", 0, false, false},
+    {"RebuildOf1Linked", 1, false, false},
+    {"RebuildOf24Linked", 24, false, false},
+    {"RebuildOf1Copied", 1, false, true},
+    {"RebuildOf24Copied", 24, false, true},
+    {"InPlaceLinked", 0, true, false},
     {"InPlaceCopied", 0, true, true},
+    // Over a megabyte: written in large transfers.
+    {"RebuildOf7000Linked", 7000, false, false},
 };
 INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults, ::testing::ValuesIn(kSaveCases),
                          [](const auto& info) { return std::string(info.param.name); });
