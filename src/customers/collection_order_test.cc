@@ -28,8 +28,8 @@ std::vector<std::string> AllBytes(const RecordCollection& coll) {
 
 TEST(CollectionOrder, NamesSortByTheirWholeComparisonFormAcrossTheInlineKey) {
   // Umlauts and sharp s become two letters, blanks and punctuation vanish: names of up to 40
-  // characters give forms of 0 to 80 bytes that end on either side of the 24 bytes kept with
-  // each entry, often with equal beginnings.
+  // characters give forms of 0 to 80 bytes that end on either side of the 24 bytes the sort of
+  // a file out of order takes from each name, often with equal beginnings.
   const char* const kPieces[] = {"\x8E", "\xE1", "a", "A", "-", " ", "\x9A", "b", "\x84"};
   std::mt19937 random(11);
   std::vector<CustomerRecord> records;
@@ -56,6 +56,38 @@ TEST(CollectionOrder, NamesSortByTheirWholeComparisonFormAcrossTheInlineKey) {
   for (int32_t i = 0; i < bulk.ItemCount(); ++i) {
     EXPECT_EQ(divers::ComparisonForm(bulk.At(i).GetName().view()).str(), forms[i]) << i;
     EXPECT_EQ(bulk.FindByName(bulk.At(i).GetName().view()), i);
+  }
+}
+
+// A load compares each record with the one before it from the first byte where their names
+// differ: the order it sees must be that of the whole comparison forms, wherever the stored
+// bytes begin to differ.
+TEST(CollectionOrder, ALoadSeesTheOrderOfTheFormsNotOfTheStoredBytes) {
+  const std::string stem = "Gesellschaft fuer Datentechnik ";  // longer than a word
+  struct {
+    std::vector<std::string> file;
+    std::vector<std::string> loaded;
+  } const kCases[] = {
+      {{"Mueller", "\x81ller"}, {"Mueller", "\x81ller"}},  // "ü" sorts as "UE"
+      {{"M\x81ller", "Mueller"}, {"M\x81ller"}},           // the same form: the first stays
+      {{"Mueller B", "M\x81ller A"}, {"M\x81ller A", "Mueller B"}},
+      {{"a-b", "ab"}, {"a-b"}},  // punctuation does not count
+      {{"ab", "a-c"}, {"ab", "a-c"}},
+      {{"a-c", "ab"}, {"ab", "a-c"}},
+      {{"abc", "ab"}, {"ab", "abc"}},  // a shorter form first
+      {{"ab", "ab "}, {"ab"}},
+      {{stem + "f\x81r X", stem + "fuerY"}, {stem + "f\x81r X", stem + "fuerY"}},
+      {{stem + "fuerY", stem + "f\x81r X"}, {stem + "f\x81r X", stem + "fuerY"}},
+      {{stem + "\xE1", stem + "ss"}, {stem + "\xE1"}},  // "ß" is "SS"
+      {{"Zoe", "abel"}, {"abel", "Zoe"}},               // lower case is upper case
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file[0] + " / " + c.file[1]);
+    RecordCollection bulk(KeyKind::kName, false);
+    bulk.BeginLoad(2);
+    for (const std::string& name : c.file) bulk.InsertRecord(MakeRecord(name).bytes);
+    bulk.EndLoad();
+    EXPECT_EQ(Names(bulk), c.loaded);
   }
 }
 

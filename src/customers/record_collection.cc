@@ -123,6 +123,19 @@ int CompareStoredName(const uint8_t* stored, std::string_view form) {
   return x.Next() < 0 ? 0 : 1;
 }
 
+// A stored name's whole comparison form (at most two bytes for each of its 40 characters).
+std::string_view NameForm(const uint8_t* stored, char (&out)[2 * Name::kCapacity + 2]) {
+  const FormTable& t = Forms();
+  const int n = StoredLength(stored);
+  int length = 0;
+  for (int i = 1; i <= n; ++i) {
+    const uint8_t b = stored[i];
+    std::memcpy(out + length, t.text[b], 2);
+    length += t.length[b];
+  }
+  return {out, static_cast<size_t>(length)};
+}
+
 // The beginning of a name's comparison form and its whole length, for sorting a file that is
 // not in order: nearly all names are told apart by it, and it takes a fraction of the memory.
 constexpr int kKeyInline = 24;
@@ -444,11 +457,17 @@ int32_t RecordCollection::SearchCustomer(char field, bool prefix, std::string_vi
   if (start < 0) start = 0;
   if (wanted.empty()) return start;
   const bool by_name = UpperAscii(field) == 'N';
+  char name_form[2 * Name::kCapacity + 2];
+  divers::Text comment_form;
   for (int32_t i = start; i < ItemCount(); ++i) {
     const CustomerRecord& r = At(i);
-    const divers::Text form =
-        divers::ComparisonForm(by_name ? r.GetName().view() : r.GetComment().view());
-    const std::string_view text = form.view();
+    std::string_view text;
+    if (by_name) {
+      text = NameForm(r.NameBytes(), name_form);
+    } else {
+      comment_form = divers::ComparisonForm(r.GetComment().view());
+      text = comment_form.view();
+    }
     const bool match = prefix ? text.substr(0, wanted.length()) == wanted.view()
                               : text.find(wanted.view()) != std::string_view::npos;
     if (match) return i;

@@ -1,4 +1,4 @@
-// Memory for the large tables (a million customer records take 200 MB): taken straight from the
+// Memory for the large tables (a million customer records take 175 MB): taken straight from the
 // system in whole blocks of kLargeBlock bytes, aligned to them and marked for huge pages where
 // the system offers them, so that filling a table costs a few hundred page faults instead of
 // tens of thousands. Smaller requests stay with the ordinary allocator (LargeTableAllocator).
