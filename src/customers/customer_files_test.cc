@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <vector>
@@ -61,9 +62,10 @@ TEST(CustomerFiles, DuplicateNamesOnLoadKeepTheFirstAndTheNextSaveDropsTheOther)
             FileImage(kCustomerPart, old_stamp, {MakeRecord("Abel"), first, MakeRecord("Zoe")}));
 }
 
-// A large customer file is read straight into the table in large transfers; a transfer that
-// fails keeps the whole records read before it, in order, and is reported as any failed read.
-TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneKeepsWhatCameBefore) {
+// A large customer file is read straight into the table in large transfers. A transfer that
+// fails is repeated a block at a time: a passing fault costs nothing; a lasting one keeps the
+// records read before it and is reported as any failed read.
+TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBlocks) {
   std::vector<CustomerRecord> records;
   char name[16];
   for (int i = 0; i < 13000; ++i) {
@@ -90,17 +92,32 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneKeepsWhatCameBef
   }
   ASSERT_EQ(bulk_reads.size(), 3u);  // 5991, 5991 and 1018 records of a megabyte at most
   for (size_t k = 0; k < bulk_reads.size(); ++k) {
-    SCOPED_TRACE(k);
-    TestDatabase db;
-    db.fs.SetFile(TestDatabase::Path(kCustomerPart), image);
-    db.fs.ResetCounter();
-    db.fs.FailAt(bulk_reads[k], EIO);
-    db.Open();
-    const int32_t kept = static_cast<int32_t>(k) * 5991;
-    ASSERT_EQ(CustomerTable().ItemCount(), kept);
-    for (int32_t i = 0; i < kept; ++i) ASSERT_EQ(CustomerTable().At(i).bytes, records[i].bytes);
-    EXPECT_EQ(db.console.Lines(), (std::vector<std::string>{"FRead_Coll-Fehler IOResult=162",
-                                                            "FRead_Coll-Fehler in Datenmenge"}));
+    for (const fwtest::FaultDuration duration :
+         {fwtest::FaultDuration::kOnce, fwtest::FaultDuration::kFromThenOn}) {
+      SCOPED_TRACE(k);
+      const bool lasting = duration == fwtest::FaultDuration::kFromThenOn;
+      SCOPED_TRACE(lasting ? "lasting" : "passing");
+      TestDatabase db;
+      db.fs.SetFile(TestDatabase::Path(kCustomerPart), image);
+      db.fs.ResetCounter();
+      db.fs.FailAt(bulk_reads[k], EIO, fwtest::FaultKind::kError, duration);
+      // A lasting fault stops the program at the next file it opens, after the table's load.
+      db.catcher.Run([&] { db.Open(); });
+      const int32_t kept = lasting ? static_cast<int32_t>(k) * 5991 : 13000;
+      ASSERT_EQ(CustomerTable().ItemCount(), kept);
+      for (int32_t i = 0; i < kept; ++i) {
+        ASSERT_EQ(CustomerTable().At(i).bytes, records[i].bytes);
+      }
+      const std::vector<std::string> report = {"FRead_Coll-Fehler IOResult=162",
+                                               "FRead_Coll-Fehler in Datenmenge"};
+      if (lasting) {
+        std::vector<std::string> lines = db.console.Lines();
+        lines.resize(std::min<size_t>(lines.size(), 2));  // the stop that follows is not ours
+        EXPECT_EQ(lines, report);
+      } else {
+        EXPECT_TRUE(db.console.text().empty()) << db.console.text();
+      }
+    }
   }
 }
 

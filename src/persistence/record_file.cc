@@ -489,16 +489,24 @@ void RecordFile::FRead_Coll(Collection& coll) {
   // transfers; any other one takes them a block at a time.
   const std::span<uint8_t> room = coll.AppendRoom(FSize(), record_size_);
   const bool direct = !room.empty();
-  const int32_t per_block = std::max(1, (direct ? kBulkTransfer : kTransferBlock) / record_size_);
+  const int32_t per_block = std::max(1, kTransferBlock / record_size_);
+  int32_t per_transfer = direct ? std::max(per_block, kBulkTransfer / record_size_) : per_block;
   std::vector<uint8_t> buffer(direct ? 0 : static_cast<size_t>(per_block) * record_size_);
   int32_t taken = 0;
   while (taken < FSize()) {
-    const int32_t k = std::min(FSize() - taken, per_block);
+    const int32_t k = std::min(FSize() - taken, per_transfer);
     const size_t wanted = static_cast<size_t>(k) * record_size_;
     uint8_t* into =
         direct ? room.data() + static_cast<size_t>(taken) * record_size_ : buffer.data();
     size_t got = 0;
     const int error = Read(into, wanted, &got);
+    if (per_transfer > per_block && (error != 0 || got != wanted)) {
+      // A large transfer that failed is repeated a block at a time from its first record, so
+      // that a failing disk costs no more records than it does in single blocks.
+      per_transfer = per_block;
+      const int64_t first = static_cast<int64_t>(header_size_) + int64_t{taken} * record_size_;
+      if (SeekByte(first) == 0) continue;
+    }
     if (error != 0) {
       ReportFailure("FRead_Coll-Fehler IOResult=",
                     data_ < 0 ? platform::kFileNotOpen : platform::IoErrorCode(error));
