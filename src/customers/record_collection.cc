@@ -56,7 +56,7 @@ int StoredLength(const uint8_t* stored) { return std::min<int>(stored[0], Name::
 // A stored name's comparison form, one byte after another without building it.
 class FormCursor {
  public:
-  FormCursor(const uint8_t* begin, const uint8_t* end) : next_(begin), end_(end) {}
+  FormCursor(const uint8_t* begin, const uint8_t* end) : table_(Forms()), next_(begin), end_(end) {}
   // The next byte of the form, -1 after its end (so that the shorter of two equal beginnings
   // comes first).
   int Next() {
@@ -65,7 +65,7 @@ class FormCursor {
       held_ = -1;
       return b;
     }
-    const FormTable& t = Forms();
+    const FormTable& t = table_;
     while (next_ < end_) {
       const uint8_t b = *next_++;
       if (t.length[b] == 0) continue;
@@ -76,6 +76,7 @@ class FormCursor {
   }
 
  private:
+  const FormTable& table_;
   const uint8_t* next_;
   const uint8_t* end_;
   int held_ = -1;
