@@ -45,9 +45,9 @@ void WriteCustomerFile(const std::string& path, int n, int32_t today) {
     // The surnames in CP437 ("ü" 0x81, "ä" 0x84), numbered so that every name is taken once.
     std::string name = kSurnames[i % 15];
     for (size_t p = name.find("\xC3\xBC"); p != std::string::npos; p = name.find("\xC3\xBC"))
-      name.replace(p, 2, "\x81");
+      name.replace(p, 2, 1, '\x81');
     for (size_t p = name.find("\xC3\xA4"); p != std::string::npos; p = name.find("\xC3\xA4"))
-      name.replace(p, 2, "\x84");
+      name.replace(p, 2, 1, '\x84');
     name += " & Partner " + std::to_string(i);
     r.SetName(customers::Name(name));
     r.SetComment(customers::Comment("Rueckruf wegen Angebot " + std::to_string(random() % 1000)));

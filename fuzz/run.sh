@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds every fuzz target in /work/main/fuzz-build (or $FW_FUZZ_BUILD) with clang and libFuzzer
-# and runs each for SECONDS seconds (default 30); fails when a target finds a crash. With
-# FW_FUZZ_PARALLEL=1 the targets run at the same time, one process each.
+# Builds every fuzz target in fuzz-build at the top of the checkout (or $FW_FUZZ_BUILD) with clang
+# and libFuzzer and runs each for SECONDS seconds (default 30); fails when a target finds a crash.
+# With FW_FUZZ_PARALLEL=1 the targets run at the same time, one process each.
 set -euo pipefail
 seconds=${1:-30}
 here=$(cd "$(dirname "$0")" && pwd)
 build=${FW_FUZZ_BUILD:-$here/../fuzz-build}
 cxx=${FW_FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
 
-cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DFW_WERROR=ON >/dev/null
 cmake --build "$build" -j8 >/dev/null
 
 targets=(record_file_kdb_fuzz record_file_kmt_fuzz record_file_ket_fuzz record_file_kht_fuzz

@@ -329,7 +329,7 @@ bool CheckDue() {
 std::string CheckReportText() {
   if (g_dunning + g_reminders + g_notices == 0) return "\x03Keine Termine zu bearbeiten !";
   auto line = [](int32_t count, const char* word, const char* plural) {
-    std::string text = "\x03" + divers::IntToText(count).str() + word;
+    std::string text = std::string("\x03").append(divers::IntToText(count).str()) + word;
     if (count != 1) text += plural;
     return text;
   };

@@ -153,7 +153,7 @@ TEST_F(ProgramFilesTest, HostTextsBecomeCp437AndBack) {
   } kCases[] = {
       {"kunden", "kunden"},
       {"Müller", platform::Cp("Müller")},
-      {"Łódź", "_" + platform::Cp("ó") + "d_"},
+      {"Łódź", std::string("_").append(platform::Cp("ó")) + "d_"},
       {"a\xFF"
        "b",
        "a_b"},

@@ -24,7 +24,10 @@ platform::FileSystem& Fs() { return platform::TheFileSystem(); }
 
 void Line(std::string_view cp437) { platform::TheConsole().WriteLine(cp437); }
 
-std::string Bell(std::string_view cp437) { return std::string(1, kBell) + std::string(cp437); }
+std::string Bell(std::string_view cp437) {
+  std::string line(1, kBell);
+  return line.append(cp437);
+}
 
 int TransferCode(int error, size_t done, size_t wanted, int short_code) {
   if (error != 0) return platform::IoErrorCode(error);

@@ -49,7 +49,8 @@ TEST_F(HistoryStore, KeepsTextsMostRecentFirstWithoutDuplicates) {
 }
 
 TEST_F(HistoryStore, DropsTheOldestBeyondTheLimit) {
-  for (int i = 0; i < kHistoryLimit + 5; ++i) HistoryAdd(1, "t" + std::to_string(i));
+  for (int i = 0; i < kHistoryLimit + 5; ++i)
+    HistoryAdd(1, std::string("t").append(std::to_string(i)));
   ASSERT_EQ(HistoryCount(1), kHistoryLimit);
   EXPECT_EQ(HistoryEntry(1, 0), "t24");
   EXPECT_EQ(HistoryEntry(1, kHistoryLimit - 1), "t5");
