@@ -13,6 +13,7 @@
 #include <string>
 
 #include "testing/fake_host_env.h"
+#include "testing/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -43,18 +44,15 @@ class EnvSetting {
 
 class RealPrintSpoolerTest : public ::testing::Test {
  protected:
-  RealPrintSpoolerTest() {
-    char pattern[] = "/tmp/fw-print-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  ~RealPrintSpoolerTest() override { std::system(("rm -rf " + dir_).c_str()); }
+  RealPrintSpoolerTest() : scratch_("fw-print-"), dir_(scratch_.path()) {}
   std::string Received() const {
     std::ifstream in(dir_ + "/job", std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
-  std::string dir_;
+  fwtest::ScratchDir scratch_;
+  const std::string dir_;
 };
 
 // More than any pipe holds, so that a command which does not read makes the write fail.
