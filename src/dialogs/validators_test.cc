@@ -46,6 +46,7 @@ class ValidatorsTest : public ::testing::Test {
       size_t row = 0;
       while (row < screen.size() && screen[row].find(lines[0]) == std::string::npos) ++row;
       ASSERT_LT(row, screen.size()) << lines[0];
+      ASSERT_GE(row, 2u);
       EXPECT_NE(screen[row - 2].find(" Fehler "), std::string::npos);
       for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = screen[row + i];

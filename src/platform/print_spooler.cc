@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 #include "platform/cp437.h"
 
@@ -176,12 +175,13 @@ PrintResult Refused(std::string why) { return PrintResult{false, std::move(why)}
 PrintResult RealPrintSpooler::Print(std::string_view utf8_job) {
   int in[2];
   int err[2];
-  if (pipe2(in, O_CLOEXEC) != 0) return Refused(std::string("Druckauftrag: ") + strerror(errno));
+  if (pipe2(in, O_CLOEXEC) != 0)
+    return Refused("Druckauftrag: " + HostLineToCp437(strerror(errno)));
   if (pipe2(err, O_CLOEXEC) != 0) {
     const int error = errno;
     close(in[0]);
     close(in[1]);
-    return Refused(std::string("Druckauftrag: ") + strerror(error));
+    return Refused("Druckauftrag: " + HostLineToCp437(strerror(error)));
   }
   pid_t pid = 0;
   const int spawn_error = Spawn(command_, in[0], err[1], &pid);
