@@ -13,7 +13,6 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
-#include "platform/ncurses_terminal.h"
 #include "shell/desktop_settings.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
@@ -392,10 +391,9 @@ uint16_t RunApplication(platform::Terminal* terminal) {
   return result;
 }
 
-void RunInteractivePhase() {
+void RunInteractivePhase(const platform::Host& host) {
   std::string error;
-  std::unique_ptr<platform::NcursesTerminal> terminal =
-      platform::NcursesTerminal::Open(stdin, stdout, &error);
+  std::unique_ptr<platform::Terminal> terminal = host.terminal->Open(&error);
   if (terminal == nullptr) {
     platform::TheConsole().WriteLine(error);
     platform::TheConsole().Flush();
@@ -403,7 +401,7 @@ void RunInteractivePhase() {
   }
   RunApplication(terminal.get());
   // The console report is on the terminal again once it is given back.
-  terminal->Close();
+  terminal.reset();
 }
 
 }  // namespace shell

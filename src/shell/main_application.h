@@ -11,6 +11,7 @@
 #include <string>
 
 #include "customers/appointment_check.h"
+#include "platform/host.h"
 #include "shell/indicator_views.h"
 #include "tui/program.h"
 
@@ -105,9 +106,9 @@ class MainApplication : public tui::Program, public customers::CheckUi {
 // the quit command and destroys the application. Returns the ending command.
 uint16_t RunApplication(platform::Terminal* terminal);
 
-// The program's full-screen phase on the process's terminal (RunApplication on it). A terminal
+// The program's full-screen phase on the host's terminal (RunApplication on it). A terminal
 // that cannot be taken is reported on the console and the phase ends at once.
-void RunInteractivePhase();
+void RunInteractivePhase(const platform::Host& host);
 
 }  // namespace shell
 
