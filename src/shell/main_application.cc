@@ -87,7 +87,8 @@ int32_t Notices() { return customers::NoticeCount(); }
 
 }  // namespace
 
-MainApplication::MainApplication(platform::Terminal* terminal) : tui::Program(terminal) {
+MainApplication::MainApplication(const platform::Host& host, platform::Terminal* terminal)
+    : tui::Program(terminal), host_(host) {
   palette() = tui::StandardAppPalette(palette_choice()) + tui::HelpPaletteEntries(palette_choice());
   Initialize();
   // The indicators go on top of menu bar and status line; places are set by LayoutIndicators.
@@ -296,7 +297,9 @@ void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
   tui::MessageBox(text, options);
 }
 
-void MainApplication::RunCommandShell() { tui::DosShell(this); }
+void MainApplication::RunCommandShell() {
+  tui::DosShell(this, *host_.shell, *host_.env, *host_.console);
+}
 
 void MainApplication::DosShell() {
   customers::CloseDatabase();
@@ -382,8 +385,8 @@ void MainApplication::SwitchDatabase() {
   }
 }
 
-uint16_t RunApplication(platform::Terminal* terminal) {
-  auto app = std::make_unique<MainApplication>(terminal);
+uint16_t RunApplication(const platform::Host& host, platform::Terminal* terminal) {
+  auto app = std::make_unique<MainApplication>(host, terminal);
   customers::Recount();
   if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
   const uint16_t result = app->Run();
@@ -399,7 +402,7 @@ void RunInteractivePhase(const platform::Host& host) {
     platform::TheConsole().Flush();
     return;
   }
-  RunApplication(terminal.get());
+  RunApplication(host, terminal.get());
   // The console report is on the terminal again once it is given back.
   terminal.reset();
 }
