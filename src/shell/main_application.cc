@@ -94,7 +94,7 @@ MainApplication::MainApplication(const platform::Host& host, platform::Terminal*
   // The indicators go on top of menu bar and status line; places are set by LayoutIndicators.
   const tui::Rect cell(0, 0, 1, 1);
   clock_ = Insert(std::make_unique<ClockView>(cell));
-  heap_ = Insert(std::make_unique<HeapView>(cell));
+  heap_ = Insert(std::make_unique<HeapView>(cell, *host_.memory));
   database_name_ = Insert(std::make_unique<DatabaseNameView>(cell));
   counters_[0] = Insert(std::make_unique<CounterView>(cell, &Dunning));
   counters_[1] = Insert(std::make_unique<CounterView>(cell, &Reminders));

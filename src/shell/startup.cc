@@ -126,14 +126,15 @@ std::string NoTerminalLine() {
 
 void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   // 1. The units, in their order.
-  StartUtilityUnit(argc, argv);
+  StartUtilityUnit(host, argc, argv);
   dates::StartDateUnit();
   if (divers::InfoMode()) persistence::WriteUnitBanners();
   customers::SetCheckSettings(&g_timing_settings);
   platform::EndIfSignalled();
 
   // 2.-4. The settings.
-  TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader));
+  TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader),
+                         *host.memory);
   RegisterAndLoadSettings();
   dates::SetDefaultDeadline(Settings().timing.StandardDeadline());
 
