@@ -304,7 +304,7 @@ void MainApplication::RunCommandShell() {
 void MainApplication::DosShell() {
   customers::CloseDatabase();
   RunCommandShell();
-  customers::OpenDatabase(Settings().database_name.Name());
+  customers::OpenDatabase(*host_.locks, Settings().database_name.Name());
   if (customers::CheckDue()) customers::RunCheck();
   customers::Recount();
   Redraw();
@@ -360,7 +360,7 @@ void MainApplication::SwitchDatabase() {
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
   if (name.view().empty()) name = DefaultDatabaseName();
-  if (name.view() != previous.view() && customers::DatabaseInUse(name)) {
+  if (name.view() != previous.view() && customers::DatabaseInUse(*host_.locks, name)) {
     // Opening it would end the program; the user keeps the database he had instead.
     tui::MessageBox(platform::Cp("\003Die Datenbank ") + name.str() +
                         platform::Cp(" wird bereits\r\003von einem anderen Programm bearbeitet !"),
@@ -368,12 +368,12 @@ void MainApplication::SwitchDatabase() {
     name = previous;
   }
   UseDatabaseName(name);
-  customers::OpenDatabase(name);
+  customers::OpenDatabase(*host_.locks, name);
   if (!DatabaseUsable() && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
     customers::CloseDatabase();
     UseDatabaseName(previous);
-    customers::OpenDatabase(previous);
+    customers::OpenDatabase(*host_.locks, previous);
     customers::Recount();
     return;
   }

@@ -63,7 +63,7 @@ class AppDatabaseTest : public ::testing::Test {
     fs_.AddDirectory("/fw/");
     previous_settings_ = customers::SetCheckSettings(&timing_);
     Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase("KUNDEN");
+    customers::OpenDatabase(locker_, "KUNDEN");
   }
   ~AppDatabaseTest() override {
     customers::CloseDatabase();
@@ -84,7 +84,7 @@ class AppDatabaseTest : public ::testing::Test {
 
   AppState state_;
   fwtest::MemFileSystem fs_;
-  fwtest::FakeDatabaseLocker locker_;
+  fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
   TimingFromSettings timing_;
   customers::CheckSettings* previous_settings_ = nullptr;
 };

@@ -145,7 +145,8 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(Settings().database_name.Name(), customers::ListLoading::kDeferred);
+  customers::OpenDatabase(*host.locks, Settings().database_name.Name(),
+                          customers::ListLoading::kDeferred);
   platform::PushExitHandler(ShutdownHandler);
   platform::EndIfSignalled();
 
