@@ -240,12 +240,13 @@ TEST_F(InputLineTest, CancelAsksNoValidator) {
   EXPECT_EQ(errors, 0);
 }
 
+// Besides Esc (above): the cancel button, clicked or by its hot key, and the close icon cancel
+// without taking the focus from the line that refuses its text.
 TEST_F(InputLineTest, EveryWayOfCancellingAsksNoValidator) {
   struct Case {
     const char* name;
     std::function<void(InputLineTest&)> cancel;
   } cases[] = {
-      {"Esc", [](InputLineTest& t) { t.term_.Esc(); }},
       {"a click on the cancel button", [](InputLineTest& t) { t.ClickAt(24, 5); }},
       {"the cancel button's hot key", [](InputLineTest& t) { t.term_.Alt('a'); }},
       {"a click on the close icon", [](InputLineTest& t) { t.ClickAt(3, 0); }},
