@@ -49,8 +49,9 @@ cups_raw_queue fwraw "$listen_port"
     "──────"
 } > "$dir/want.bin"
 
+fixed_date=$(fake_date '1994-03-07 10:00:00')
 tmux -S "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-  "cd '$dir'; CUPS_SERVER='$CUPS_SERVER' LPDEST=fwraw TERM=tmux-256color faketime '1994-03-07 10:00:00' '$demo' 2> '$dir/stderr'; echo \"exit=\$?\" > '$dir/status'; sleep 60"
+  "cd '$dir'; CUPS_SERVER='$CUPS_SERVER' LPDEST=fwraw TERM=tmux-256color $fixed_date '$demo' 2> '$dir/stderr'; echo \"exit=\$?\" > '$dir/status'; sleep 60"
 wait_for "Noch nicht gedruckt."
 
 keys F9
