@@ -54,8 +54,6 @@ for ext in KDB KMT KET KHT; do [ -f "$dir/ABCDEFGH.$ext" ] || fail "ABCDEFGH.$ex
 
 switch BSpace
 want_counters "$two"
-keys M-x
-for _ in $(seq 100); do [ -s "$dir/status" ] && break; sleep 0.1; done
-grep -qx "exit=0" "$dir/status" || fail "did not end with exit code 0"
+end_program
 ls "$dir" | grep -q "^fristwar\." && fail "files of a cut name: $(ls "$dir")"
 echo "database switch end to end: ok"

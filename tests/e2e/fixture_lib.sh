@@ -33,3 +33,9 @@ timing_settings() {
   printf "$(le32 7)\\x05\\x01$(le32 7)$(le32 1)$(le32 3)$(le32 60)$(le32 0)$(le32 0)$(le32 0)"
   printf "$(le32 21)\\x00"
 }
+# The desktop block after the timing block: stored, but with a background of length 0 (as an
+# edited file may hold it).
+desktop_settings_without_pattern() {
+  printf '\x01\x08\x05'
+  zeros 1288
+}

@@ -24,7 +24,5 @@ wait_for "│ Kunden       │"
 wait_for "│ Mahnungen    │"
 keys Escape
 wait_gone "│ Kunden       │"
-keys M-x
-for _ in $(seq 100); do [ -s "$dir/status" ] && break; sleep 0.1; done
-grep -qx "exit=0" "$dir/status" || fail "did not end with exit code 0"
+end_program
 echo "help over an open menu end to end: ok"
