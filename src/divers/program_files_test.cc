@@ -16,6 +16,7 @@
 #include "testing/fake_host_env.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
+#include "testing/scratch_dir.h"
 
 namespace divers {
 namespace {
@@ -203,9 +204,8 @@ TEST(UnitBannerLine, PadsTheUnitNameTo32Characters) {
 // On the real host: a symbolic link to the program, found through PATH, makes the link's
 // directory the program's directory.
 TEST(ProgramFilesOnTheHost, ASymbolicLinkToTheProgramIsNotFollowed) {
-  char pattern[] = "/tmp/fw_paths_XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string root = pattern;
+  const std::string root = fwtest::MakeScratchDir("fw_paths_");
+  ASSERT_FALSE(root.empty());
   ASSERT_EQ(mkdir((root + "/install").c_str(), 0755), 0);
   ASSERT_EQ(mkdir((root + "/data").c_str(), 0755), 0);
   { std::ofstream(root + "/install/fristwarte") << "#!/bin/sh\n"; }

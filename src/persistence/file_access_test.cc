@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "testing/scratch_dir.h"
 
 namespace persistence {
 namespace {
@@ -14,11 +17,11 @@ namespace {
 // On the real file system, because links, directories and permission bits are what matters.
 class FileAccessTest : public ::testing::Test {
  protected:
-  FileAccessTest() {
-    char pattern[] = "/tmp/fw-files-XXXXXX";
-    dir_ = mkdtemp(pattern);
+  FileAccessTest() { dir_ = fwtest::MakeScratchDir("fw-files-"); }
+  ~FileAccessTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
-  ~FileAccessTest() override { std::system(("rm -rf " + dir_).c_str()); }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
   void Make(const char* name, mode_t mode) {
     std::ofstream(Path(name)) << "x";

@@ -191,6 +191,7 @@ TEST_F(MainApplicationTest, RightAndTwoButtonPressesAreDroppedEverywhere) {
   term_.Type("x");     // never reached
   EXPECT_EQ(app.Run(), tui::kCmQuit);
   EXPECT_TRUE(app.commands.empty());
+  EXPECT_EQ(term_.DropUnplayed(), 1);  // the program read nothing after the quit
 }
 
 TEST_F(MainApplicationTest, CountersFollowRecountAndTheListCommandsStayDisabled) {
