@@ -208,24 +208,28 @@ TEST(NcursesTerminal, DrawsGlyphsAndColoursAndSendsOnlyChangedCells) {
 TEST(NcursesTerminal, TheConsoleRingsThroughItAndIsShownForAMomentWhenALineIsWritten) {
   EnvTerm term("xterm-256color");
   Pty pty;
-  FILE *in, *out;
+  FILE* lines = std::tmpfile();  // the console's own output
+  RealConsole console(stdin, lines);
+  FILE* in = fdopen(dup(pty.slave()), "r");
+  FILE* out = fdopen(dup(pty.slave()), "w");
   std::string error;
-  auto t = OpenOn(pty, &in, &out, &error);
+  auto t = NcursesTerminal::Open(in, out, &error, &console);
   ASSERT_NE(t, nullptr) << error;
   std::vector<ScreenCell> cells = Blank();
   cells[0] = {'X', 0x1F};
   t->Present(cells, 80, 25, CursorState{}, AttributeMode::kColor);
   pty.Drain();
 
-  TheRealConsole().Write("\x07");
-  TheRealConsole().Flush();
+  console.Write("\a");
+  console.Flush();
   const std::string bell = pty.Drain();
   EXPECT_NE(bell.find('\a'), std::string::npos);
   EXPECT_EQ(bell.find("\033[?1049l"), std::string::npos);  // nothing to show yet
   EXPECT_FALSE(pty.Canonical());
 
   const int64_t shown_at = t->NowMilliseconds();
-  TheRealConsole().WriteLine("");  // a line (this one on standard output) shows the console
+  console.WriteLine("Zeile");  // a line shows the console, then it is written
+  EXPECT_EQ(std::ftell(lines), 6);
   EXPECT_NE(pty.Drain().find("\033[?1049l"), std::string::npos);
   EXPECT_TRUE(pty.Canonical());
 
@@ -240,6 +244,7 @@ TEST(NcursesTerminal, TheConsoleRingsThroughItAndIsShownForAMomentWhenALineIsWri
   t.reset();
   fclose(in);
   fclose(out);
+  fclose(lines);
 }
 
 TEST(NcursesTerminal, ReadsKeysAndMouseAsInputItems) {
