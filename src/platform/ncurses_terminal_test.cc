@@ -13,8 +13,6 @@
 #include <unistd.h>
 #include <vterm.h>
 
-#include "platform/console.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

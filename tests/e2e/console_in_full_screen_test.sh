@@ -9,7 +9,7 @@ program="$1"
 session=fw
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/fixture_lib.sh"
-fixed_date="faketime '1994-03-05 10:00:00'"
+fixed_date=$(fake_date '1994-03-05 10:00:00')
 # 1 once the terminal in the pane has rung its bell (tmux keeps the mark).
 bell() { tmux -S "$sock" display -p -t "$session" '#{window_bell_flag}'; }
 want_bell() {

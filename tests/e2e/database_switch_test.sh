@@ -8,7 +8,7 @@ program="$1"
 session=fw
 source "$(dirname "$0")/tmux_lib.sh"
 source "$(dirname "$0")/fixture_lib.sh"
-fixed_date="faketime '1994-03-05 10:00:00'"
+fixed_date=$(fake_date '1994-03-05 10:00:00')
 counters() { pane | sed -n 25p | cut -c 1-54; }
 want_counters() {
   for _ in $(seq 50); do [ "$(counters)" = "$1" ] && return 0; sleep 0.1; done

@@ -6,7 +6,7 @@ set -euo pipefail
 program="$1"
 session=fw
 source "$(dirname "$0")/tmux_lib.sh"
-fixed_date="faketime '1994-03-05 10:00:00'"
+fixed_date=$(fake_date '1994-03-05 10:00:00')
 cp "$program" "$dir/fristwarte"
 cp "$(dirname "$program")/fristwarte.HLP" "$dir/fristwarte.HLP"
 
