@@ -36,10 +36,8 @@ wait_for() {
   done
   fail "timed out waiting for: $1"
 }
-# Starts ./fristwarte of $dir in the session (its arguments go in front as environment settings,
-# such as COMSPEC=/bin/sh; $fixed_date fixes the date) and waits for its full screen. The exit code
-# lands in $dir/status; a program that ends after its report fails the test.
-start_program() {
+# Starts ./fristwarte of $dir in the session as start_program does, without waiting.
+launch_program() {
   rm -f "$dir/status"
   # A server killed just before may still be going: a new session on its socket would reach
   # the dying server.
@@ -50,12 +48,27 @@ start_program() {
   done
   tmux -S "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "cd '$dir'; $* TERM=tmux-256color $fixed_date ./fristwarte; echo \"exit=\$?\" > '$dir/status'; sleep 60"
+}
+# Starts ./fristwarte of $dir in the session (its arguments go in front as environment settings,
+# such as COMSPEC=/bin/sh; $fixed_date fixes the date) and waits for its full screen. The exit code
+# lands in $dir/status; a program that ends after its report fails the test.
+start_program() {
+  launch_program "$@"
   for _ in $(seq 100); do
     pane | grep -qF "F1-Hilfe" && break
     [ -s "$dir/status" ] && fail "the program ended without its full screen: $(cat "$dir/status")"
     sleep 0.1
   done
   wait_for "F1-Hilfe"
+}
+# Alt-X, and the program must end with exit code 0.
+end_program() {
+  keys M-x
+  for _ in $(seq 100); do
+    [ -s "$dir/status" ] && break
+    sleep 0.1
+  done
+  grep -qx "exit=0" "$dir/status" || fail "did not end with exit code 0: $(cat "$dir/status" 2>/dev/null)"
 }
 wait_gone() {
   for _ in $(seq 100); do
