@@ -111,70 +111,89 @@ void RecordCollection::BeginLoad(int32_t expected_count) {
 void RecordCollection::EndLoad() {
   loading_ = false;
   ordered_ = true;
-  const size_t n = records_.size();
-  if (n < 2) return;
-  // A file the program wrote is in collection order already, as the load has seen; records
-  // that stood in the collection before the load join the order check here.
-  bool sorted = load_sorted_;
-  bool strict = load_strict_;
-  if (load_start_ > 0 && load_start_ < n) {
-    const int c = CompareKeys(records_[load_start_ - 1], records_[load_start_]);
-    if (c > 0) sorted = false;
-    if (c == 0) strict = false;
-  }
-  for (size_t i = 1; i < load_start_ && sorted; ++i) {
-    const int c = CompareKeys(records_[i - 1], records_[i]);
-    if (c > 0) sorted = false;
-    if (c == 0) strict = false;
-  }
-  if (sorted && strict) return;
-  const bool by_date = allows_equal_keys();
-  if (sorted && by_date) {
-    // Each record went before the equal ones read earlier: every run of equal dates turns round.
-    size_t run = 0;
-    for (size_t i = 1; i <= n; ++i) {
-      if (i == n || CompareKeys(records_[run], records_[i]) != 0) {
-        std::reverse(records_.data() + run, records_.data() + i);
-        run = i;
-      }
-    }
+  if (records_.size() < 2) return;
+  const LoadOrder seen = SeenOrder();
+  if (seen.sorted && seen.strict) return;
+  if (seen.sorted && allows_equal_keys()) {
+    TurnRunsOfEqualDates();
     return;
   }
+  size_t kept = records_.size();
+  const std::vector<uint32_t> order = allows_equal_keys() ? OrderByDate() : OrderByName(&kept);
+  MoveIntoOrder(order);
+  records_.truncate(kept);
+}
 
+RecordCollection::LoadOrder RecordCollection::SeenOrder() const {
+  // A file the program wrote is in collection order already, as the load has seen; records
+  // that stood in the collection before the load join the order check here.
+  LoadOrder seen{load_sorted_, load_strict_};
+  auto note = [&](size_t i) {
+    const int c = CompareKeys(records_[i - 1], records_[i]);
+    if (c > 0) seen.sorted = false;
+    if (c == 0) seen.strict = false;
+  };
+  if (load_start_ > 0 && load_start_ < records_.size()) note(load_start_);
+  for (size_t i = 1; i < load_start_ && seen.sorted; ++i) note(i);
+  return seen;
+}
+
+void RecordCollection::TurnRunsOfEqualDates() {
+  // Each record went before the equal ones read earlier: every run of equal dates turns round.
+  const size_t n = records_.size();
+  size_t run = 0;
+  for (size_t i = 1; i <= n; ++i) {
+    if (i == n || CompareKeys(records_[run], records_[i]) != 0) {
+      std::reverse(records_.data() + run, records_.data() + i);
+      run = i;
+    }
+  }
+}
+
+std::vector<uint32_t> RecordCollection::OrderByDate() const {
+  std::vector<uint32_t> order(records_.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
+    const int c = CompareKeys(records_[i], records_[j]);
+    // Equal dates: the later record stands first.
+    return c != 0 ? c < 0 : i > j;
+  });
+  return order;
+}
+
+std::vector<uint32_t> RecordCollection::OrderByName(size_t* kept) const {
+  const size_t n = records_.size();
   std::vector<uint32_t> order(n);
   std::iota(order.begin(), order.end(), 0u);
   // Names are sorted by the beginnings of their forms, taken once for each record.
-  std::vector<SortKey> keys;
-  if (!by_date) {
-    keys.resize(n);
-    for (size_t i = 0; i < n; ++i) keys[i] = MakeSortKey(records_[i].NameBytes());
-  }
+  std::vector<SortKey> keys(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = MakeSortKey(records_[i].NameBytes());
   auto compare = [&](uint32_t i, uint32_t j) {
-    if (by_date) return CompareKeys(records_[i], records_[j]);
     return CompareSortKeys(keys[i], keys[j], records_[i].NameBytes(), records_[j].NameBytes());
   };
   std::sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
     const int c = compare(i, j);
-    if (c != 0) return c < 0;
-    // Equal dates: the later record stands first. Equal names: the first one read is kept.
-    return by_date ? i > j : i < j;
+    // Equal names: the first one read is kept.
+    return c != 0 ? c < 0 : i < j;
   });
-  size_t kept = n;
-  if (!by_date) {
-    // Keep the first of each run of equal names; the dropped ones go to the end of the order.
-    std::vector<uint32_t> dropped;
-    size_t out = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (out > 0 && compare(order[out - 1], order[i]) == 0) {
-        dropped.push_back(order[i]);
-      } else {
-        order[out++] = order[i];
-      }
+  // Keep the first of each run of equal names; the dropped ones go to the end of the order.
+  std::vector<uint32_t> dropped;
+  size_t out = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (out > 0 && compare(order[out - 1], order[i]) == 0) {
+      dropped.push_back(order[i]);
+    } else {
+      order[out++] = order[i];
     }
-    kept = out;
-    std::copy(dropped.begin(), dropped.end(), order.begin() + static_cast<ptrdiff_t>(out));
   }
+  *kept = out;
+  std::copy(dropped.begin(), dropped.end(), order.begin() + static_cast<ptrdiff_t>(out));
+  return order;
+}
+
+void RecordCollection::MoveIntoOrder(const std::vector<uint32_t>& order) {
   // Put record order[k] at k, following each cycle of the permutation with one spare record.
+  const size_t n = records_.size();
   std::vector<bool> done(n, false);
   for (size_t start = 0; start < n; ++start) {
     if (done[start]) continue;
@@ -195,7 +214,6 @@ void RecordCollection::EndLoad() {
       k = from;
     }
   }
-  records_.truncate(kept);
 }
 
 void RecordCollection::Overwrite(int32_t index, const CustomerRecord& record) {
