@@ -131,7 +131,7 @@ class RecordCollection : public persistence::Collection {
   // rest those dropped for a name taken by an earlier record.
   std::vector<uint32_t> OrderByName(size_t* kept) const;
   // Puts record order[k] at place k. REQUIRES: order is a permutation of the places.
-  void MoveIntoOrder(const std::vector<uint32_t>& order);
+  void MoveIntoOrder(std::vector<uint32_t> order);
 
   // Before a change: a collection that refers to another one's records takes copies of them;
   // one whose records others refer to gives them copies.
