@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "testing/scratch_dir.h"
 
 namespace divers {
 namespace {
@@ -123,9 +124,8 @@ TEST(NumberReaders, IgnoreAGermanNumberLocale) {
   bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
   std::string dir;
   if (!german) {
-    char pattern[] = "/tmp/fw_locale_XXXXXX";
-    if (mkdtemp(pattern) != nullptr) {
-      dir = pattern;
+    dir = fwtest::MakeScratchDir("fw_locale_");
+    if (!dir.empty()) {
       const std::string command =
           "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
       if (std::system(command.c_str()) == 0) {

@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "testing/mem_file_system.h"
+#include "testing/scratch_dir.h"
 
 namespace persistence {
 namespace {
@@ -17,11 +19,11 @@ namespace {
 // On the real file system, because links, directories and permission bits are what matters.
 class FileAccessTest : public ::testing::Test {
  protected:
-  FileAccessTest() {
-    char pattern[] = "/tmp/fw-files-XXXXXX";
-    dir_ = mkdtemp(pattern);
+  FileAccessTest() { dir_ = fwtest::MakeScratchDir("fw-files-"); }
+  ~FileAccessTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
-  ~FileAccessTest() override { std::system(("rm -rf " + dir_).c_str()); }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
   void Make(const char* name, mode_t mode) {
     std::ofstream(Path(name)) << "x";

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/file_system.h"
+#include "testing/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -20,11 +22,11 @@ namespace {
 // The cases' lambdas reach the fixture's members, which are therefore public.
 class FileBufferTest : public ::testing::Test {
  public:
-  FileBufferTest() {
-    char pattern[] = "/tmp/fw-buffer-XXXXXX";
-    dir_ = mkdtemp(pattern);
+  FileBufferTest() { dir_ = fwtest::MakeScratchDir("fw-buffer-"); }
+  ~FileBufferTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
-  ~FileBufferTest() override { std::system(("rm -rf " + dir_).c_str()); }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
 
   // The file's bytes as the system has them, read past this file system.

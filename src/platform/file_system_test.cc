@@ -10,22 +10,24 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/free_memory.h"
 #include "platform/io_error.h"
 #include "platform/signal_hold.h"
+#include "testing/scratch_dir.h"
 
 namespace platform {
 namespace {
 
 class RealFileSystemTest : public ::testing::Test {
  protected:
-  RealFileSystemTest() {
-    char pattern[] = "/tmp/fw-fs-XXXXXX";
-    dir_ = mkdtemp(pattern);
+  RealFileSystemTest() { dir_ = fwtest::MakeScratchDir("fw-fs-"); }
+  ~RealFileSystemTest() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
   }
-  ~RealFileSystemTest() override { std::system(("rm -rf " + dir_).c_str()); }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
 
   RealFileSystem fs_;

@@ -1,6 +1,6 @@
 // The six blocks the program keeps in its settings file, in the order they are registered (the
 // order fixes their places in the file). Each block is the exact byte image that is stored, with
-// typed accessors, so that a file written by the original program opens unchanged.
+// typed accessors, so that every settings file keeps its layout byte for byte.
 #ifndef FRISTWARTE_SHELL_SETTINGS_BLOCKS_H_
 #define FRISTWARTE_SHELL_SETTINGS_BLOCKS_H_
 
@@ -114,6 +114,14 @@ struct DatabaseNameBlock {
   divers::Text Name() const { return divers::Text::LoadFrom(bytes.data()); }
   void SetName(const divers::Text& name) { name.StoreTo(bytes.data()); }
 };
+
+// The stored layouts: each block is exactly its bytes in the settings file.
+static_assert(sizeof(TimingSettings) == 39);
+static_assert(sizeof(DesktopSettings) == 1288);
+static_assert(sizeof(PrinterSelection) == 258);
+static_assert(sizeof(PrinterDefinition) == 1848);
+static_assert(sizeof(PrintOptions) == 26);
+static_assert(sizeof(DatabaseNameBlock) == 256);
 
 // The program-wide blocks, registered with the settings file in this order.
 struct SettingsBlocks {

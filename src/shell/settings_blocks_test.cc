@@ -70,14 +70,5 @@ TEST(SettingsBlocks, PrinterBlocksHoldTheirFixedDefaults) {
                                   0, 0x50, 0, 0, 0, 1, 0, 4, 0, 1, 0, 3, 0}));
 }
 
-TEST(SettingsBlocks, SizesMatchTheSettingsFileLayout) {
-  EXPECT_EQ(sizeof(TimingSettings), 39u);
-  EXPECT_EQ(sizeof(DesktopSettings), 1288u);
-  EXPECT_EQ(sizeof(PrinterSelection), 258u);
-  EXPECT_EQ(sizeof(PrinterDefinition), 1848u);
-  EXPECT_EQ(sizeof(PrintOptions), 26u);
-  EXPECT_EQ(sizeof(DatabaseNameBlock), 256u);
-}
-
 }  // namespace
 }  // namespace shell
