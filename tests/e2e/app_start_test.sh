@@ -8,7 +8,7 @@ set -euo pipefail
 program="$1"
 session=fw
 source "$(dirname "$0")/tmux_lib.sh"
-fixed_date="faketime '1994-03-05 10:00:00'"
+fixed_date=$(fake_date '1994-03-05 10:00:00')
 # Columns from (0-based) and count of a pane line.
 cols() { line "$1" | cut -c "$(($2 + 1))-$(($2 + $3))"; }
 

@@ -9,6 +9,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# fake_date 'YYYY-MM-DD HH:MM:SS': the words that start a program with its clock starting at that
+# moment and running on. The time library is preloaded directly: the faketime wrapper leaves a
+# semaphore behind when tmux ends it, and a later wrapper with the same process number fails.
+faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+fake_date() {
+  [ -n "$faketime_lib" ] || { echo "libfaketime is missing" >&2; exit 1; }
+  echo "env LD_PRELOAD=$faketime_lib FAKETIME='@$1'"
+}
+
 # The text of the pane; line N (from 0) of it.
 pane() { tmux -S "$sock" capture-pane -p -t "$session"; }
 line() { pane | sed -n "$(($1 + 1))p"; }
@@ -32,6 +41,13 @@ wait_for() {
 # lands in $dir/status; a program that ends after its report fails the test.
 start_program() {
   rm -f "$dir/status"
+  # A server killed just before may still be going: a new session on its socket would reach
+  # the dying server.
+  for _ in $(seq 50); do
+    tmux -S "$sock" has-session 2>/dev/null || [ -S "$sock" ] || break
+    tmux -S "$sock" kill-server 2>/dev/null || true
+    sleep 0.1
+  done
   tmux -S "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "cd '$dir'; $* TERM=tmux-256color $fixed_date ./fristwarte; echo \"exit=\$?\" > '$dir/status'; sleep 60"
   for _ in $(seq 100); do
