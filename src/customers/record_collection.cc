@@ -124,10 +124,12 @@ int CompareStoredName(const uint8_t* stored, std::string_view form) {
   return x.Next() < 0 ? 0 : 1;
 }
 
-// A stored name's whole comparison form (at most two bytes for each of its 40 characters).
-std::string_view NameForm(const uint8_t* stored, char (&out)[2 * Name::kCapacity + 2]) {
+// The whole comparison form of a stored text of this capacity (at most two bytes for each of its
+// characters: a comment of 80 gives at most 160, below the 255 where the form cuts).
+template <int Capacity>
+std::string_view StoredForm(const uint8_t* stored, char (&out)[2 * Capacity + 2]) {
   const FormTable& t = Forms();
-  const int n = StoredLength(stored);
+  const int n = std::min<int>(stored[0], Capacity);
   int length = 0;
   for (int i = 1; i <= n; ++i) {
     const uint8_t b = stored[i];
@@ -429,21 +431,31 @@ void RecordCollection::Forget() {
   refs_ = std::vector<int32_t>();
 }
 
+int32_t RecordCollection::NamePlace(std::string_view name) const {
+  const divers::Text form = divers::ComparisonForm(name);
+  return NamePlaceOfForm(form.view());
+}
+
+int32_t RecordCollection::NamePlaceOfForm(std::string_view form) const {
+  int32_t low = 0;
+  int32_t high = ItemCount();
+  while (low < high) {
+    const int32_t mid = low + (high - low) / 2;
+    if (CompareStoredName(At(mid).NameBytes(), form) < 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
 int32_t RecordCollection::FindByName(std::string_view name) const {
   const divers::Text form = divers::ComparisonForm(name);
   const int32_t count = ItemCount();
   if (key_kind_ == KeyKind::kName && ordered_) {
-    int32_t low = 0;
-    int32_t high = count;
-    while (low < high) {
-      const int32_t mid = low + (high - low) / 2;
-      if (CompareStoredName(At(mid).NameBytes(), form.view()) < 0) {
-        low = mid + 1;
-      } else {
-        high = mid;
-      }
-    }
-    if (low < count && CompareStoredName(At(low).NameBytes(), form.view()) == 0) return low;
+    const int32_t at = NamePlaceOfForm(form.view());
+    if (at < count && CompareStoredName(At(at).NameBytes(), form.view()) == 0) return at;
     return -1;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -458,17 +470,15 @@ int32_t RecordCollection::SearchCustomer(char field, bool prefix, std::string_vi
   if (start < 0) start = 0;
   if (wanted.empty()) return start;
   const bool by_name = UpperAscii(field) == 'N';
+  // The fields' forms come from the byte table into buffers here: a search through the whole
+  // collection builds no text.
   char name_form[2 * Name::kCapacity + 2];
-  divers::Text comment_form;
+  char comment_form[2 * Comment::kCapacity + 2];
   for (int32_t i = start; i < ItemCount(); ++i) {
     const CustomerRecord& r = At(i);
-    std::string_view text;
-    if (by_name) {
-      text = NameForm(r.NameBytes(), name_form);
-    } else {
-      comment_form = divers::ComparisonForm(r.GetComment().view());
-      text = comment_form.view();
-    }
+    const std::string_view text = by_name ? StoredForm<Name::kCapacity>(r.NameBytes(), name_form)
+                                          : StoredForm<Comment::kCapacity>(r.CommentBytes(),
+                                                                           comment_form);
     const bool match = prefix ? text.substr(0, wanted.length()) == wanted.view()
                               : text.find(wanted.view()) != std::string_view::npos;
     if (match) return i;

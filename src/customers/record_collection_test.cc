@@ -171,6 +171,18 @@ TEST(RecordCollection, SearchCustomerModes) {
 // A list that refers to the table's records (as the check leaves its lists) shows the records it
 // was given, before and after any change to either collection, and behaves as a list of its own
 // copies from then on.
+TEST(RecordCollection, AFullCommentIsSearchedToTheEndOfItsForm) {
+  // 78 "ß" and "ä!" spell out to 158 bytes of comparison form, the match at the very end.
+  RecordCollection table(KeyKind::kName, false);
+  CustomerRecord r = MakeRecord("Weiss");
+  r.SetComment(Comment(std::string(78, '\xE1') + "\x84!"));
+  table.InsertCopy(MakeRecord("Abel"));
+  table.InsertCopy(r);
+  EXPECT_EQ(table.SearchCustomer('K', false, "ssae", 0), 1);
+  EXPECT_EQ(table.SearchCustomer('K', false, "aess", 0), -1);
+  EXPECT_EQ(table.SearchCustomer('K', true, std::string(60, 's'), 0), 1);
+}
+
 TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
   struct Case {
     const char* what;
