@@ -6,9 +6,11 @@
 #include "customers/customer_files.h"
 #include "dialogs/background_pattern.h"
 #include "dialogs/colors.h"
+#include "dialogs/customer_list.h"
 #include "dialogs/database_switch.h"
 #include "dialogs/mouse_options.h"
 #include "dialogs/product_information.h"
+#include "dates/today.h"
 #include "divers/program_files.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -226,7 +228,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
       dialogs::ShowProductInformation();
       break;
     case kCmCustomers:
-      // FIXME: the customer list window; until it exists the command stays disabled.
+      OpenCustomerList();
       break;
     case kCmDunningList:
     case kCmReminderList:
@@ -273,13 +275,12 @@ void MainApplication::RunDueList(uint16_t) {}
 
 bool MainApplication::WindowAvailable(uint16_t command) const {
   switch (command) {
-    case kCmCustomers:
     case kCmDunningList:
     case kCmReminderList:
     case kCmNoticeList:
     case kCmTiming:
     case kCmDateTime:
-      return false;  // their windows come with the customer list, due lists and dialogs
+      return false;  // their windows come with the due lists and dialogs
     default:
       return true;
   }
@@ -295,6 +296,14 @@ void MainApplication::EnableCommand(uint16_t command, bool enabled) {
 
 void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
   tui::MessageBox(text, options);
+}
+
+void MainApplication::OpenCustomerList() {
+  customers::RecordCollection& table = customers::CustomerTable();
+  const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
+  if (dialogs::OpenCustomerList(table, dates, &search_settings_) == tui::kCmOK) {
+    customers::SaveCollection(table, customers::TheDatabase().File(customers::kCustomerPart));
+  }
 }
 
 void MainApplication::RunCommandShell() { tui::DosShell(this); }

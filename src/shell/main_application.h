@@ -11,6 +11,7 @@
 #include <string>
 
 #include "customers/appointment_check.h"
+#include "dialogs/search.h"
 #include "shell/indicator_views.h"
 #include "tui/program.h"
 
@@ -82,6 +83,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   virtual void RunCommandShell();
 
  private:
+  // "Kundendatenbank" on the customer table; closed with OK, the customer file is written.
+  void OpenCustomerList();
   void ShowHelp();
   void DosShell();
   void SwitchScreenLines();
@@ -98,6 +101,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   DatabaseNameView* database_name_ = nullptr;
   CounterView* counters_[3] = {nullptr, nullptr, nullptr};
   customers::CheckUi* previous_ui_ = nullptr;
+  // The list windows' search, reset whenever one opens.
+  dialogs::SearchSettings search_settings_;
 };
 
 // Creates the application, recounts (now with the list commands following the counters), asks
