@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/customer_dialog.h"
 #include "platform/cp437.h"
 #include "tui/button.h"
 #include "tui/message_box.h"
@@ -32,11 +33,13 @@ CustomerListDialog::CustomerListDialog(customers::RecordCollection* table,
 void CustomerListDialog::DoCommand(uint16_t command) {
   switch (command) {
     case kCmNewCustomer:
+      NewCustomer(collection(), *list(), dates());
       break;
     case kCmDeleteCustomer:
       DeleteFocused();
       break;
     case kCmChangeCustomer:
+      ChangeCustomer(collection(), *list(), dates());
       break;
     default:
       break;
