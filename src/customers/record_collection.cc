@@ -139,6 +139,56 @@ std::string_view StoredForm(const uint8_t* stored, char (&out)[2 * Capacity + 2]
   return {out, static_cast<size_t>(length)};
 }
 
+// How many records ahead a search fetches the fields it will test.
+constexpr int32_t kSearchAhead = 12;
+
+// A search pattern in comparison form, prepared once for a scan through many fields: which of
+// its form bytes each stored byte spells, so that a field lacking one of them is passed over
+// without its form being made, and a field is tested for beginning with it byte by byte.
+class FormPattern {
+ public:
+  explicit FormPattern(std::string_view form) : form_(form) {
+    const FormTable& t = Forms();
+    uint64_t bit_of[256] = {};
+    int bits = 0;
+    for (const char c : form) {
+      const uint8_t f = static_cast<uint8_t>(c);
+      // A form holds at most 44 different bytes (digits, letters, "[\\]^_`{|").
+      if (bit_of[f] == 0 && bits < 64) bit_of[f] = uint64_t{1} << bits++;
+      need_ |= bit_of[f];
+    }
+    for (int b = 0; b < 256; ++b) {
+      for (int i = 0; i < t.length[b]; ++i) {
+        spells_[b] |= bit_of[static_cast<uint8_t>(t.text[b][i])];
+      }
+    }
+  }
+
+  // Whether the stored text (length byte first, at most capacity characters) spells every byte
+  // of the pattern somewhere: a match needs that.
+  bool MayOccurIn(const uint8_t* stored, int capacity) const {
+    const int n = std::min<int>(stored[0], capacity);
+    uint64_t seen = 0;
+    for (int i = 1; i <= n; ++i) seen |= spells_[stored[i]];
+    return (seen & need_) == need_;
+  }
+
+  bool Begins(const uint8_t* stored, int capacity) const {
+    FormCursor x(stored + 1, stored + 1 + std::min<int>(stored[0], capacity));
+    for (const char f : form_) {
+      if (x.Next() != static_cast<uint8_t>(f)) return false;
+    }
+    return true;
+  }
+
+  std::string_view form() const { return form_; }
+
+ private:
+  std::string_view form_;
+  uint64_t spells_[256] = {};
+  uint64_t need_ = 0;
+};
+
 // The beginning of a name's comparison form and its whole length, for sorting a file that is
 // not in order: nearly all names are told apart by it, and it takes a fraction of the memory.
 constexpr int kKeyInline = 24;
@@ -470,18 +520,33 @@ int32_t RecordCollection::SearchCustomer(char field, bool prefix, std::string_vi
   if (start < 0) start = 0;
   if (wanted.empty()) return start;
   const bool by_name = UpperAscii(field) == 'N';
-  // The fields' forms come from the byte table into buffers here: a search through the whole
-  // collection builds no text.
+  const FormPattern pattern_form(wanted.view());
+  // A field is made into its form (from the byte table, into a buffer here) only when it
+  // spells every byte of the pattern: a search through the whole collection builds no text
+  // for most of its records.
   char name_form[2 * Name::kCapacity + 2];
   char comment_form[2 * Comment::kCapacity + 2];
-  for (int32_t i = start; i < ItemCount(); ++i) {
+  const int32_t count = ItemCount();
+  const size_t field_at = by_name ? 2 : 57;
+  for (int32_t i = start; i < count; ++i) {
+    // The records are far apart in memory: the fields of those a little ahead are fetched
+    // while this one is tested.
+    if (i + kSearchAhead < count) {
+      const uint8_t* ahead = At(i + kSearchAhead).bytes.data() + field_at;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 63);
+    }
     const CustomerRecord& r = At(i);
-    const std::string_view text = by_name ? StoredForm<Name::kCapacity>(r.NameBytes(), name_form)
-                                          : StoredForm<Comment::kCapacity>(r.CommentBytes(),
-                                                                           comment_form);
-    const bool match = prefix ? text.substr(0, wanted.length()) == wanted.view()
-                              : text.find(wanted.view()) != std::string_view::npos;
-    if (match) return i;
+    const uint8_t* stored = by_name ? r.NameBytes() : r.CommentBytes();
+    const int capacity = by_name ? Name::kCapacity : Comment::kCapacity;
+    if (prefix) {
+      if (pattern_form.Begins(stored, capacity)) return i;
+      continue;
+    }
+    if (!pattern_form.MayOccurIn(stored, capacity)) continue;
+    const std::string_view text = by_name ? StoredForm<Name::kCapacity>(stored, name_form)
+                                          : StoredForm<Comment::kCapacity>(stored, comment_form);
+    if (text.find(wanted.view()) != std::string_view::npos) return i;
   }
   return -1;
 }

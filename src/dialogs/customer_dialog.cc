@@ -59,8 +59,8 @@ class CustomerDialog : public tui::Dialog {
     Insert(std::make_unique<tui::Label>(Rect(2, 11, 19, 12), platform::Cp("nächster ~T~ermin:"),
                                         next_));
     if (change) {
-      in_work_ = Insert(std::make_unique<tui::CheckBoxes>(
-          Rect(46, 11, 61, 12), std::vector<std::string>{"in Arbeit"}));
+      in_work_ = Insert(std::make_unique<tui::CheckBoxes>(Rect(46, 11, 61, 12),
+                                                          std::vector<std::string>{"in Arbeit"}));
       Insert(std::make_unique<tui::Label>(Rect(37, 11, 45, 12), "~Z~ustand", in_work_));
     }
     comment_ = Insert(std::make_unique<tui::InputLine>(Rect(20, 12, 55, 13), 80));
@@ -177,8 +177,8 @@ int32_t StoreNewCustomer(RecordCollection& table, const CustomerDialogData& data
   return table.FindByName(data.name.view());
 }
 
-int32_t StoreChangedCustomer(RecordCollection& table, int32_t index,
-                             const CustomerDialogData& data, const EntryDates& dates) {
+int32_t StoreChangedCustomer(RecordCollection& table, int32_t index, const CustomerDialogData& data,
+                             const EntryDates& dates) {
   const int32_t holder = table.FindByName(data.name.view());
   if (holder >= 0 && holder != index) return -1;
   const CustomerRecord changed = RecordFromDialog(table.At(index), data, dates);
@@ -188,8 +188,7 @@ int32_t StoreChangedCustomer(RecordCollection& table, int32_t index,
 }
 
 std::unique_ptr<tui::Dialog> MakeCustomerDialog(CustomerDialogMode mode,
-                                                const RecordCollection& table,
-                                                int32_t own_index) {
+                                                const RecordCollection& table, int32_t own_index) {
   return std::make_unique<CustomerDialog>(mode, table, own_index);
 }
 

@@ -51,8 +51,7 @@ dates::DayNumber ReadNextAppointment(std::string_view text, const EntryDates& da
 // The record the dialog's fields give, with the state derived from the next appointment (and
 // "in Arbeit"), today's edit date and the reserved bytes zero. The other bytes come from base.
 customers::CustomerRecord RecordFromDialog(const customers::CustomerRecord& base,
-                                           const CustomerDialogData& data,
-                                           const EntryDates& dates);
+                                           const CustomerDialogData& data, const EntryDates& dates);
 
 // The store steps. Each returns the index where the customer stands afterwards, or -1 when the
 // name belongs to another customer; then the table is left as it was.

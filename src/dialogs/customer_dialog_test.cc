@@ -61,8 +61,8 @@ TEST(CustomerDialogRecord, TheStateFollowsTheAppointmentAndInWork) {
     uint16_t in_work;
     customers::AppointmentState want;
   } const kCases[] = {
-      {"", 0, customers::kScheduled},       {"", 1, customers::kInWork},
-      {"-", 0, customers::kUnscheduled},    {"-", 1, customers::kUnscheduled},
+      {"", 0, customers::kScheduled},      {"", 1, customers::kInWork},
+      {"-", 0, customers::kUnscheduled},   {"-", 1, customers::kUnscheduled},
       {"1.1.1990", 1, customers::kInWork},  // an appointment in the past is still one
   };
   CustomerRecord base;
@@ -71,7 +71,8 @@ TEST(CustomerDialogRecord, TheStateFollowsTheAppointmentAndInWork) {
   base.bytes[150] = 0x66;  // within Reserved
   base.SetEditDate(1);
   for (const Case& c : kCases) {
-    const CustomerRecord r = RecordFromDialog(base, Fields("Abel", "", "", c.next, c.in_work), kDates);
+    const CustomerRecord r =
+        RecordFromDialog(base, Fields("Abel", "", "", c.next, c.in_work), kDates);
     EXPECT_EQ(r.State(), c.want) << c.next << c.in_work;
     EXPECT_EQ(r.bytes[0], 0);
     EXPECT_EQ(r.bytes[150], 0);
@@ -147,11 +148,11 @@ TEST_F(StoreTest, AChangeFollowsTheCustomerToItsNewPlace) {
     const char* name;
     int32_t want;
   } const kCases[] = {
-      {0, "Zander", 2},     // Abel moves to the end
-      {2, "Aal", 0},        // Zander to the front
-      {1, "Berger", 1},     // Berger keeps its place
-      {1, "BERGER", 1},     // its own name in other letters
-      {0, "Aal 2", 0},      // a new name at the same place
+      {0, "Zander", 2},  // Abel moves to the end
+      {2, "Aal", 0},     // Zander to the front
+      {1, "Berger", 1},  // Berger keeps its place
+      {1, "BERGER", 1},  // its own name in other letters
+      {0, "Aal 2", 0},   // a new name at the same place
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(StoreChangedCustomer(table_, c.index, Fields(c.name, "", "-", "-3 Tage"), kDates),
@@ -192,8 +193,7 @@ class CustomerDialogUiTest : public StoreTest {
 TEST_F(CustomerDialogUiTest, EnterInTheListStartsANewCustomerWhoseDialogHasNoDefaultButton) {
   term_.Enter();  // "~N~eu" is the list window's default button
   term_.Then([&] {
-    EXPECT_EQ(Row(0, 0, 65),
-              "╔═[■]═════════════════════ neuer Kunde ═════════════════════════╗");
+    EXPECT_EQ(Row(0, 0, 65), "╔═[■]═════════════════════ neuer Kunde ═════════════════════════╗");
     EXPECT_EQ(Row(1, 2, 12), "  Name:     ");
     EXPECT_EQ(Row(1, 11, 36), "  nächster Termin:                  ");
     EXPECT_FALSE(OnScreen("Zustand"));
@@ -220,8 +220,7 @@ TEST_F(CustomerDialogUiTest, TheChangeDialogShowsTheCustomerAndEnterStoresIt) {
   term_.Key(platform::TermKey::kDown);  // Berger
   term_.Alt('d');
   term_.Then([&] {
-    EXPECT_EQ(Row(0, 0, 65),
-              "╔═[■]══════════════════════ Änderung ═══════════════════════════╗");
+    EXPECT_EQ(Row(0, 0, 65), "╔═[■]══════════════════════ Änderung ═══════════════════════════╗");
     EXPECT_EQ(Row(13, 2, 10), " Berger   ");
     EXPECT_EQ(Row(20, 11, 16), " 12.3.1994      ");
     EXPECT_EQ(Row(37, 11, 24), " Zustand  [ ] in Arbeit ");
@@ -230,8 +229,8 @@ TEST_F(CustomerDialogUiTest, TheChangeDialogShowsTheCustomerAndEnterStoresIt) {
   term_.Key(platform::TermKey::kEnd);
   term_.Type("er");  // "Bergerer"
   term_.Alt('z');
-  term_.Type(" ");   // marks "in Arbeit"
-  term_.Enter();     // OK is the default button here
+  term_.Type(" ");  // marks "in Arbeit"
+  term_.Enter();    // OK is the default button here
   term_.Then([&] { EXPECT_EQ(Position(), "Pos=2/3 "); });
   term_.Esc();
   Open();

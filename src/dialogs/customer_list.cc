@@ -11,22 +11,22 @@
 
 namespace dialogs {
 
-CustomerListDialog::CustomerListDialog(customers::RecordCollection* table,
-                                       const EntryDates& dates, SearchSettings* search)
+CustomerListDialog::CustomerListDialog(customers::RecordCollection* table, const EntryDates& dates,
+                                       SearchSettings* search)
     : ListWindow(tui::Point{76, 22}, "Kundendatenbank", table, dates, search) {
   using tui::Rect;
   set_help_ctx(kHcCustomerList);
   Insert(std::make_unique<tui::StaticText>(Rect(34, 17, 43, 19), "Ergebnis:"));
   InsertDetail(DetailTexts::kKinds, Rect(44, 17, 74, 19), "%s");
   Insert(std::make_unique<tui::StaticText>(Rect(63, 1, 73, 2), "Kunde: "));
-  Insert(std::make_unique<tui::Button>(Rect(62, 2, 73, 4), "~N~eu", kCmNewCustomer,
-                                       tui::kBfDefault));
+  Insert(
+      std::make_unique<tui::Button>(Rect(62, 2, 73, 4), "~N~eu", kCmNewCustomer, tui::kBfDefault));
   Insert(std::make_unique<tui::Button>(Rect(62, 5, 73, 7), platform::Cp("~L~öschen"),
                                        kCmDeleteCustomer, tui::kBfNormal));
   Insert(std::make_unique<tui::Button>(Rect(62, 8, 73, 10), platform::Cp("Än~d~ern"),
                                        kCmChangeCustomer, tui::kBfNormal));
-  Insert(std::make_unique<tui::Button>(Rect(62, 11, 73, 13), "~S~uchen", kCmSearch,
-                                       tui::kBfNormal));
+  Insert(
+      std::make_unique<tui::Button>(Rect(62, 11, 73, 13), "~S~uchen", kCmSearch, tui::kBfNormal));
   InsertClosingButtons();
 }
 

@@ -125,8 +125,10 @@ class CustomerListTest : public ::testing::Test {
 
 TEST_F(CustomerListTest, ShowsTheListTheDetailsAndTheButtons) {
   term_.Then([&] {
-    EXPECT_EQ(Row(0, 0, 76), "╔═[■]════════════════════════ Kundendatenbank ═════════════════════════════╗");
-    EXPECT_EQ(Row(1, 1, 74), "   Kundenliste     Pos=1/3                                    Kunde:      ");
+    EXPECT_EQ(Row(0, 0, 76),
+              "╔═[■]════════════════════════ Kundendatenbank ═════════════════════════════╗");
+    EXPECT_EQ(Row(1, 1, 74),
+              "   Kundenliste     Pos=1/3                                    Kunde:      ");
     EXPECT_EQ(Row(2, 2, 59), " Abel                                      in Arbeit      ▲");
     EXPECT_EQ(Row(2, 3, 59), " Berger                                                   ■");
     EXPECT_EQ(Row(2, 4, 59), " Schmidt                                   terminlos      ▒");
@@ -151,16 +153,14 @@ TEST_F(CustomerListTest, EveryMoveOfTheFocusRefreshesTheDetails) {
   term_.Key(platform::TermKey::kDown);
   term_.Then([&] {
     EXPECT_EQ(Row(20, 1, 8), "Pos=2/3 ");
-    EXPECT_EQ(Row(2, 13, 60),
-              "nächster Termin Di,29.3.1994    Schonfrist 3 Wochen 1 Tag   ");
+    EXPECT_EQ(Row(2, 13, 60), "nächster Termin Di,29.3.1994    Schonfrist 3 Wochen 1 Tag   ");
     EXPECT_EQ(Row(2, 14, 20), "Kommentar: ruft an  ");
     EXPECT_EQ(Row(34, 17, 24), "Ergebnis: Gespräch      ");
   });
   term_.Key(platform::TermKey::kDown);
   term_.Then([&] {
     EXPECT_EQ(Row(20, 1, 8), "Pos=3/3 ");
-    EXPECT_EQ(Row(2, 13, 60),
-              "nächster Termin offen                                       ");
+    EXPECT_EQ(Row(2, 13, 60), "nächster Termin offen                                       ");
     EXPECT_EQ(Row(2, 14, 20), "Kommentar:          ");
     EXPECT_EQ(Row(34, 17, 24), "Ergebnis: /             ");
   });
@@ -187,7 +187,7 @@ TEST_F(CustomerListTest, TheAppointmentLineHasTheFrameIconColourInEveryPaletteMo
     const uint8_t icons = app.palette()[int{tui::kAppGrayDialog} + tui::kDlgFrameIcons - 2];
     const uint8_t text = app.palette()[int{tui::kAppGrayDialog} + tui::kDlgStaticText - 2];
     term.Then([&] {
-      EXPECT_EQ(term.AttrAt(4, 14), icons);   // "nächster Termin"
+      EXPECT_EQ(term.AttrAt(4, 14), icons);  // "nächster Termin"
       EXPECT_EQ(term.AttrAt(36, 14), text);  // the distance beside it
       EXPECT_EQ(term.AttrAt(4, 15), text);   // "Kommentar:"
     });

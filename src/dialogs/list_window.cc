@@ -34,9 +34,8 @@ tui::Palette AppointmentLine::GetPalette() const {
   return tui::Palette(kPalette, sizeof kPalette);
 }
 
-ListWindow::ListWindow(tui::Point size, std::string_view title,
-                       customers::RecordCollection* coll, const EntryDates& dates,
-                       SearchSettings* search)
+ListWindow::ListWindow(tui::Point size, std::string_view title, customers::RecordCollection* coll,
+                       const EntryDates& dates, SearchSettings* search)
     : tui::Dialog(tui::Rect(0, 0, size.x, size.y), title),
       coll_(coll),
       dates_(dates),
@@ -48,8 +47,8 @@ ListWindow::ListWindow(tui::Point size, std::string_view title,
   list_ = Insert(std::make_unique<CustomerListBox>(Rect(2, 2, 60, 12), bar, coll));
   Insert(std::make_unique<tui::Label>(Rect(3, 1, 17, 2), "K~u~ndenliste", list_));
   InsertDetail(DetailTexts::kPosition, Rect(20, 1, 40, 2), "Pos=%s");
-  auto* appointment = Insert(std::make_unique<AppointmentLine>(
-      Rect(2, 13, 32, 14), platform::Cp("nächster Termin %s")));
+  auto* appointment = Insert(
+      std::make_unique<AppointmentLine>(Rect(2, 13, 32, 14), platform::Cp("nächster Termin %s")));
   appointment->set_param(details_.lines[DetailTexts::kAppointment].stored());
   InsertDetail(DetailTexts::kDistance, Rect(34, 13, 74, 14), "%s");
   InsertDetail(DetailTexts::kComment, Rect(2, 14, 74, 15), "Kommentar: %s");
@@ -67,10 +66,9 @@ void ListWindow::InsertDetail(DetailTexts::Line line, const tui::Rect& bounds,
 void ListWindow::InsertClosingButtons() {
   using tui::Rect;
   Insert(std::make_unique<tui::Button>(Rect(2, 19, 13, 21), "O~K~", tui::kCmOK, tui::kBfNormal));
-  Insert(std::make_unique<tui::Button>(Rect(14, 19, 25, 21), "~H~ilfe", tui::kCmHelp,
-                                       tui::kBfNormal));
   Insert(
-      std::make_unique<tui::Button>(Rect(26, 19, 37, 21), "D~r~uck", kCmPrint, tui::kBfNormal));
+      std::make_unique<tui::Button>(Rect(14, 19, 25, 21), "~H~ilfe", tui::kCmHelp, tui::kBfNormal));
+  Insert(std::make_unique<tui::Button>(Rect(26, 19, 37, 21), "D~r~uck", kCmPrint, tui::kBfNormal));
 }
 
 void ListWindow::FocusEntry(int32_t index) { list_->FocusItemNum(index); }

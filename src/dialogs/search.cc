@@ -28,12 +28,12 @@ std::unique_ptr<tui::Dialog> MakeSearchDialog() {
   auto* start = d->Insert(std::make_unique<tui::RadioButtons>(
       Rect(17, 10, 35, 12), std::vector<std::string>{"Anfang", "Position"}));
   d->Insert(std::make_unique<tui::Label>(Rect(2, 10, 15, 11), "suche a~b~", start));
-  d->Insert(std::make_unique<tui::Button>(Rect(2, 13, 13, 15), "O~K~", tui::kCmOK,
-                                          tui::kBfDefault));
+  d->Insert(
+      std::make_unique<tui::Button>(Rect(2, 13, 13, 15), "O~K~", tui::kCmOK, tui::kBfDefault));
   d->Insert(std::make_unique<tui::Button>(Rect(14, 13, 25, 15), "~A~bbruch", tui::kCmCancel,
                                           tui::kBfNormal));
-  d->Insert(std::make_unique<tui::Button>(Rect(26, 13, 37, 15), "~H~ilfe", tui::kCmHelp,
-                                          tui::kBfNormal));
+  d->Insert(
+      std::make_unique<tui::Button>(Rect(26, 13, 37, 15), "~H~ilfe", tui::kCmHelp, tui::kBfNormal));
   return d;
 }
 

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "customers/customer_files.h"
+#include "dates/today.h"
 #include "dialogs/background_pattern.h"
 #include "dialogs/colors.h"
 #include "dialogs/customer_list.h"
 #include "dialogs/database_switch.h"
 #include "dialogs/mouse_options.h"
 #include "dialogs/product_information.h"
-#include "dates/today.h"
 #include "divers/program_files.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
