@@ -26,6 +26,7 @@
 #include "dates/today.h"
 #include "dialogs/customer_list.h"
 #include "divers/program_files.h"
+#include "platform/file_lock.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
@@ -141,7 +142,8 @@ int main(int argc, char** argv) {
     const std::string dir = mkdtemp(pattern.data());
     bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
     divers::SetProgramFiles({dir + "/", "fristwarte", dir + "/", dir + "/"});
-    customers::OpenDatabase("KUNDEN");
+    platform::RealDatabaseLocker locks;
+    customers::OpenDatabase(locks, "KUNDEN");
 
     fwtest::FakeTerminal term;
     tui::Program app(&term);

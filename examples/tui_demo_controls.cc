@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/host_env.h"
+#include "platform/shell_process.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
 #include "tui/color_dialog.h"
@@ -181,9 +184,13 @@ class ControlsDialog : public Dialog {
         while (CriticalErrorPrompt("Drucker nicht bereit")) {
         }
         break;
-      case kCmDemoShell:
-        DosShell(app_);
+      case kCmDemoShell: {
+        // The demo is a program of its own and runs the host's interpreter directly.
+        platform::RealShellProcess shell;
+        platform::RealHostEnv env;
+        DosShell(app_, shell, env, platform::TheRealConsole());
         break;
+      }
       default:
         return;
     }

@@ -9,6 +9,7 @@
 
 #include "persistence/heap_reserve.h"
 #include "persistence/settings_file.h"
+#include "testing/fake_memory_info.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
@@ -39,11 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fwtest::MemFileSystem fs;
   fwtest::RecordingConsole console;
   fwtest::ProgramEndCatcher catcher;
+  fwtest::FakeMemoryInfo memory(int64_t{1} << 40);
   fs.SetFile(kPath, bytes);
 
   Blocks blocks('a');
   persistence::SettingsFile file;
-  file.Init(kPath, "Fristwarte Setup");
+  file.Init(kPath, "Fristwarte Setup", memory);
   blocks.RegisterWith(file);
   file.LoadAll();
   for (size_t i = 0; i < blocks.data.size(); ++i) {
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.Clear();
   Blocks again('A');
   persistence::SettingsFile reread;
-  reread.Init(kPath, "Fristwarte Setup");
+  reread.Init(kPath, "Fristwarte Setup", memory);
   again.RegisterWith(reread);
   reread.LoadAll();
   Require(again.data == blocks.data);

@@ -1,10 +1,30 @@
-// Wires the real platform into the program and runs it.
+// Wires the real platform into the program and runs it: the only place that builds the real
+// host.
+#include "platform/console.h"
 #include "platform/end_signals.h"
-#include "shell/main_application.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
+#include "platform/free_memory.h"
+#include "platform/host.h"
+#include "platform/host_clock.h"
+#include "platform/host_env.h"
+#include "platform/ncurses_terminal.h"
+#include "platform/shell_process.h"
+#include "platform/terminal_probe.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   platform::InstallEndSignals();
-  shell::SetInteractivePhase(&shell::RunInteractivePhase);
-  shell::RunProgram(argc, argv);
+  platform::RealFileSystem files;
+  platform::RealHostClock clock;
+  platform::RealConsole& console = platform::TheRealConsole();
+  platform::NcursesTerminalSource terminal(&console);
+  platform::RealShellProcess shell;
+  platform::RealDatabaseLocker locks;
+  platform::RealMemoryInfo memory;
+  platform::RealHostEnv env;
+  platform::RealTerminalProbe probe;
+  const platform::Host host{&files, &clock, &console, &terminal, &shell,
+                            &locks, &memory, &env,     &probe};
+  shell::RunProgram(host, argc, argv);
 }

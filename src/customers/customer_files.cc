@@ -125,24 +125,25 @@ std::string LockFileName(const divers::Text& database_name) {
 
 ChangeStamp StampNow() { return {dates::TodayNumber(), divers::TicksNow()}; }
 
-bool DatabaseInUse(const divers::Text& database_name) {
+bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database_name) {
   int error = 0;
-  platform::DatabaseLocker& locker = platform::TheDatabaseLocker();
-  const platform::LockResult probe = locker.Acquire(LockFileName(database_name), &error);
-  locker.Release();
+  const platform::LockResult probe = locks.Acquire(LockFileName(database_name), &error);
+  locks.Release();
   return probe == platform::LockResult::kBusy;
 }
 
-void OpenDatabase(const divers::Text& database_name, ListLoading lists) {
+void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_name,
+                  ListLoading lists) {
   Database& db = TheDatabase();
   if (db.open) CloseDatabase();
   const std::string customer_file =
       divers::BuildFileName(database_name.view(), kParts[0].extension);
   const std::string lock_file = LockFileName(database_name);
   int error = 0;
-  const platform::LockResult locked = platform::TheDatabaseLocker().Acquire(lock_file, &error);
+  const platform::LockResult locked = locks.Acquire(lock_file, &error);
   if (locked != platform::LockResult::kLocked) StopForLock(customer_file, lock_file, locked, error);
   db.open = true;
+  db.locks = &locks;
 
   const ChangeStamp initial = StampNow();
   db.lists_pending = lists == ListLoading::kDeferred;
@@ -194,7 +195,8 @@ void CloseDatabase() {
   for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(part).FreeAll();
   db.open = false;
   db.lists_pending = false;
-  platform::TheDatabaseLocker().Release();
+  db.locks->Release();
+  db.locks = nullptr;
 }
 
 void LoadCollection(RecordCollection& coll, CustomerFile& file) {

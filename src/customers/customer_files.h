@@ -21,6 +21,7 @@
 #include "customers/record_collection.h"
 #include "divers/counted_string.h"
 #include "persistence/record_file.h"
+#include "platform/file_lock.h"
 
 namespace customers {
 
@@ -61,6 +62,8 @@ struct Database {
   RecordCollection reminder_list{KeyKind::kNextAppointment, true};
   RecordCollection notice_list{KeyKind::kName, true};
   bool open = false;
+  // The lock held while the database is open (not owned); nullptr when it is closed.
+  platform::DatabaseLocker* locks = nullptr;
   // The due lists' records have not been read yet (OpenDatabase with ListLoading::kDeferred).
   bool lists_pending = false;
 
@@ -92,15 +95,17 @@ enum class ListLoading { kNow, kDeferred };
 // when another program holds the database, and when the lock file cannot be had at all. File
 // errors are reported by the record files (several of them stop the program). With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
-// stamps are read), so that a check that rebuilds them never reads their old records.
-void OpenDatabase(const divers::Text& database_name, ListLoading lists = ListLoading::kNow);
+// stamps are read), so that a check that rebuilds them never reads their old records. The lock
+// is taken with locks, which the open database keeps until CloseDatabase.
+void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_name,
+                  ListLoading lists = ListLoading::kNow);
 // Reads the due lists that OpenDatabase left unread; nothing when none waits.
 void LoadPendingLists();
 // The lists are about to be rebuilt: their unread records are not wanted any more.
 void DropPendingLists();
 // True when another program holds the named database, so that OpenDatabase would stop. For a
 // switch of databases, which asks before it closes what it has. REQUIRES: no database is open.
-bool DatabaseInUse(const divers::Text& database_name);
+bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database_name);
 // Saves each collection whose Modified is set, then ends its file (the customer file is left
 // read-only) and gives the lock up. Nothing when the database is not open.
 void CloseDatabase();

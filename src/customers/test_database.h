@@ -87,7 +87,7 @@ class TestDatabase {
   static std::string Path(int part, const std::string& name = "KUNDEN") {
     return std::string(kDir) + name + "." + std::string(PartExtension(part));
   }
-  void Open(const std::string& name = "KUNDEN") { OpenDatabase(divers::Text(name)); }
+  void Open(const std::string& name = "KUNDEN") { OpenDatabase(locker, divers::Text(name)); }
   static CustomerFile& File(int part) { return TheDatabase().File(part); }
 
   fwtest::MemFileSystem fs;

@@ -11,16 +11,16 @@
 
 namespace divers {
 
-void StartHelpers(int argc, const char* const* argv) {
+void StartHelpers(platform::HostEnv& env, int argc, const char* const* argv) {
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) parameters.push_back(HostToText(argv[i]).str());
   SetProgramParameters(std::move(parameters));
   SetInfoMode(ParamValue("?"));
 
   std::string current;
-  if (!platform::TheHostEnv().CurrentDir(&current)) platform::RuntimeErrorStop(3, "GetDir", "");
-  FindProgramPaths(argc > 0 && argv[0] != nullptr ? argv[0] : "");
-  FindTempDir();
+  if (!env.CurrentDir(&current)) platform::RuntimeErrorStop(3, "GetDir", "");
+  FindProgramPaths(env, argc > 0 && argv[0] != nullptr ? argv[0] : "");
+  FindTempDir(env);
 }
 
 Text UnitBannerLine(std::string_view unit_name, std::string_view version, std::string_view rest) {

@@ -48,16 +48,17 @@ std::string Absolute(const std::string& path, const std::string& base) {
 
 // Looks a program name up in PATH as a shell does: the first entry holding an executable file of
 // that name; an empty entry stands for the current directory.
-std::optional<std::string> FindInPath(const std::string& name, const std::string& current) {
+std::optional<std::string> FindInPath(platform::HostEnv& env, const std::string& name,
+                                      const std::string& current) {
   std::string path;
-  if (!platform::TheHostEnv().GetEnv("PATH", &path)) return std::nullopt;
+  if (!env.GetEnv("PATH", &path)) return std::nullopt;
   size_t pos = 0;
   while (pos <= path.size()) {
     size_t end = path.find(':', pos);
     if (end == std::string::npos) end = path.size();
     const std::string entry = path.substr(pos, end - pos);
     const std::string candidate = WithSlash(Absolute(entry, current)) + name;
-    if (platform::TheHostEnv().IsExecutableFile(candidate)) return candidate;
+    if (env.IsExecutableFile(candidate)) return candidate;
     pos = end + 1;
   }
   return std::nullopt;
@@ -101,8 +102,7 @@ std::string ProgramPath() { return Files().program_dir + Files().program_name; }
 const std::string& StartDir() { return Files().start_dir; }
 const std::string& TempDir() { return Files().temp_dir; }
 
-void FindProgramPaths(std::string_view invocation) {
-  platform::HostEnv& env = platform::TheHostEnv();
+void FindProgramPaths(platform::HostEnv& env, std::string_view invocation) {
   std::string current;
   env.CurrentDir(&current);
   current = WithSlash(current);
@@ -110,7 +110,7 @@ void FindProgramPaths(std::string_view invocation) {
   std::string program(invocation);
   if (program.empty()) env.ExecutablePath(&program);
   if (!program.empty() && program.find('/') == std::string::npos) {
-    program = FindInPath(program, current).value_or(program);
+    program = FindInPath(env, program, current).value_or(program);
   }
 
   const size_t slash = program.rfind('/');
@@ -120,8 +120,7 @@ void FindProgramPaths(std::string_view invocation) {
   Files().program_name = slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
-void FindTempDir() {
-  platform::HostEnv& env = platform::TheHostEnv();
+void FindTempDir(platform::HostEnv& env) {
   std::string start;
   env.CurrentDir(&start);
   std::string temp;

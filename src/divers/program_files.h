@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "divers/counted_string.h"
+#include "platform/host_env.h"
 
 namespace divers {
 
@@ -35,15 +36,15 @@ const std::string& TempDir();
 // directory when none is found), a relative path is taken against the current directory, and
 // "." and ".." are resolved by the text of the path. Symbolic links are not followed, so a link
 // to the program in another directory makes that directory the program's directory. An empty
-// name falls back to the file the system loaded.
+// name falls back to the file the system loaded. The host's side comes from env.
 // REQUIRES: the current directory can be read (the helpers' start-up checks it).
-void FindProgramPaths(std::string_view invocation);
+void FindProgramPaths(platform::HostEnv& env, std::string_view invocation);
 
 // Sets StartDir to the current directory and TempDir to the directory named by the environment
 // variable "TEMP" when it can be entered, else to the program's directory. Returns to the start
 // directory afterwards; when that fails the program stops with the run-time error of the failed
 // directory change. REQUIRES: FindProgramPaths has run.
-void FindTempDir();
+void FindTempDir(platform::HostEnv& env);
 
 // The full name of one of the program's files. A name with an extension: the directory is TempDir
 // when the extension begins with "$", otherwise ProgramDir ("KUNDEN", "KDB" gives

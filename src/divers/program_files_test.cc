@@ -61,7 +61,7 @@ TEST_F(ProgramFilesTest, FindsTheProgramsDirectoryFromTheNameItWasStartedBy) {
     env.SetCurrentDir(c.cwd);
     if (c.path) env.SetVar("PATH", c.path);
     for (const std::string& e : c.executables) env.AddExecutable(e);
-    FindProgramPaths(c.invocation);
+    FindProgramPaths(env, c.invocation);
     EXPECT_EQ(ProgramDir(), c.dir) << c.invocation << " in " << c.cwd;
     EXPECT_EQ(ProgramName(), c.name) << c.invocation << " in " << c.cwd;
     EXPECT_EQ(ProgramPath(), std::string(c.dir) + c.name);
@@ -71,7 +71,7 @@ TEST_F(ProgramFilesTest, FindsTheProgramsDirectoryFromTheNameItWasStartedBy) {
 TEST_F(ProgramFilesTest, AStartWithoutAnyNameTakesTheFileTheSystemLoaded) {
   env_.SetCurrentDir("/w");
   env_.SetExecutablePath("/usr/local/bin/fristwarte");
-  FindProgramPaths("");
+  FindProgramPaths(env_, "");
   EXPECT_EQ(ProgramPath(), "/usr/local/bin/fristwarte");
 }
 
@@ -97,7 +97,7 @@ TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirector
     if (c.temp && c.enterable) env.AddDir(c.temp);
     if (c.temp && c.refused) env.RefuseDir(c.temp);
     SetProgramFiles({"/opt/fw/", "fristwarte", "", ""});
-    FindTempDir();
+    FindTempDir(env);
     EXPECT_EQ(TempDir(), c.want) << (c.temp ? c.temp : "(unset)");
     EXPECT_EQ(StartDir(), "/home/u/");
     EXPECT_EQ(env.current_dir(), "/home/u");
@@ -112,7 +112,7 @@ TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryStopsTheProgram) {
   env_.AddDir("/tmp");
   env_.RefuseDir("/home/u");
   SetProgramFiles({"/opt/fw/", "fristwarte", "", ""});
-  EXPECT_EQ(catcher.Run([] { FindTempDir(); }), 5);
+  EXPECT_EQ(catcher.Run([&] { FindTempDir(env_); }), 5);
   EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u\n");
 }
 
@@ -172,7 +172,7 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   env_.SetVar("TEMP", "/tmp");
   env_.AddDir("/tmp");
   const char* argv[] = {"fristwarte", "/F=Müller", "/?"};
-  StartHelpers(3, argv);
+  StartHelpers(env_, 3, argv);
   EXPECT_TRUE(InfoMode());
   EXPECT_EQ(ProgramParameters(), (std::vector<std::string>{platform::Cp("/F=Müller"), "/?"}));
   Text value;
@@ -183,7 +183,7 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   EXPECT_EQ(TempDir(), "/tmp/");
 
   const char* plain[] = {"/opt/fw/fristwarte", "/CHECK"};
-  StartHelpers(2, plain);
+  StartHelpers(env_, 2, plain);
   EXPECT_FALSE(InfoMode());
 }
 
@@ -192,7 +192,7 @@ TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
   fwtest::ProgramEndCatcher catcher;
   env_.SetCurrentDir("");
   const char* argv[] = {"fristwarte"};
-  EXPECT_EQ(catcher.Run([&] { StartHelpers(1, argv); }), 3);
+  EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, 1, argv); }), 3);
   EXPECT_EQ(console.text(), "Runtime error 3 at GetDir\n");
 }
 
@@ -216,9 +216,10 @@ TEST(ProgramFilesOnTheHost, ASymbolicLinkToTheProgramIsNotFollowed) {
   const std::string old_path = saved_path ? saved_path : "";
   setenv("PATH", (root + "/data:" + old_path).c_str(), 1);
 
-  FindProgramPaths("fristwarte");
+  platform::RealHostEnv env;
+  FindProgramPaths(env, "fristwarte");
   EXPECT_EQ(ProgramDir(), root + "/data/");
-  FindProgramPaths(root + "/data/../data/fristwarte");
+  FindProgramPaths(env, root + "/data/../data/fristwarte");
   EXPECT_EQ(ProgramDir(), root + "/data/");
 
   setenv("PATH", old_path.c_str(), 1);

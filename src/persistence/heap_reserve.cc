@@ -1,7 +1,6 @@
 #include "persistence/heap_reserve.h"
 
 #include "platform/console.h"
-#include "platform/free_memory.h"
 
 namespace persistence {
 namespace {
@@ -14,12 +13,12 @@ int32_t g_largest_block = kInitialLargest;
 
 }  // namespace
 
-void Reserve(uint16_t size, uint16_t max_block) {
+void Reserve(platform::MemoryInfo& memory, uint16_t size, uint16_t max_block) {
   g_reserved_total += size;
   if (max_block > g_largest_block) g_largest_block = max_block;
   // The host gives no separate figure for the largest free block: what it can still hand out
   // counts for both.
-  const int64_t available = platform::TheMemoryInfo().AvailableBytes();
+  const int64_t available = memory.AvailableBytes();
   if (available >= g_reserved_total && available >= g_largest_block) return;
   platform::TheConsole().WriteLine("\afataler Fehler: Speichermangel bei Heapreservierung");
   platform::WaitForEnter();

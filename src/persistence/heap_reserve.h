@@ -6,12 +6,15 @@
 
 #include <cstdint>
 
+#include "platform/free_memory.h"
+
 namespace persistence {
 
 // Adds a reservation. When the memory the system leaves the process is less than the reserved
-// total or than the largest announced block, it writes BEL "fataler Fehler: Speichermangel bei
-// Heapreservierung" and waits for Enter; the reservation stays counted either way.
-void Reserve(uint16_t size, uint16_t max_block);
+// total or than the largest announced block (as memory tells), it writes BEL "fataler Fehler:
+// Speichermangel bei Heapreservierung" and waits for Enter; the reservation stays counted either
+// way.
+void Reserve(platform::MemoryInfo& memory, uint16_t size, uint16_t max_block);
 // Gives a reservation back; more than is reserved changes nothing.
 void Release(uint16_t size);
 

@@ -20,10 +20,10 @@ class HeapReserveTest : public ::testing::Test {
 TEST_F(HeapReserveTest, ReserveAndReleaseKeepTheCounters) {
   EXPECT_EQ(ReservedTotal(), 2048);
   EXPECT_EQ(LargestBlock(), 2);
-  Reserve(1792, 14);
+  Reserve(memory_, 1792, 14);
   EXPECT_EQ(ReservedTotal(), 3840);
   EXPECT_EQ(LargestBlock(), 14);
-  Reserve(10, 4);
+  Reserve(memory_, 10, 4);
   EXPECT_EQ(LargestBlock(), 14);
   Release(10);
   Release(1792);
@@ -51,7 +51,7 @@ TEST_F(HeapReserveTest, TooLittleMemoryIsReportedAndWaitsForEnter) {
     console_.Clear();
     memory_.Set(c.available);
     const int reads = console_.line_reads();
-    Reserve(c.size, c.max_block);
+    Reserve(memory_, c.size, c.max_block);
     EXPECT_EQ(console_.text(),
               c.reported ? "\afataler Fehler: Speichermangel bei Heapreservierung\n" : "")
         << c.available;

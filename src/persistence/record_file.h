@@ -20,6 +20,9 @@
 // renames it over it; directories are flushed after every rename and removal. The data file
 // therefore always holds its old or its new contents, and a file under the safety-copy name is
 // always complete.
+//
+// record_file.cc holds the open, the header and the record transfers, record_file_safety.cc the
+// safety copy, record_file_coll.cc the transfers of all records to and from a collection.
 #ifndef FRISTWARTE_PERSISTENCE_RECORD_FILE_H_
 #define FRISTWARTE_PERSISTENCE_RECORD_FILE_H_
 

@@ -12,8 +12,9 @@
 
 namespace persistence {
 
-void SettingsFile::Init(const std::string& file_name, const divers::Text& header_text) {
-  Reserve(kSettingsReserve, kSettingsLargestBlock);
+void SettingsFile::Init(const std::string& file_name, const divers::Text& header_text,
+                        platform::MemoryInfo& memory) {
+  Reserve(memory, kSettingsReserve, kSettingsLargestBlock);
   reserved_ = true;
   entries_.clear();
   current_ = -1;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "divers/counted_string.h"
+#include "platform/free_memory.h"
 
 namespace persistence {
 
@@ -31,9 +32,10 @@ inline constexpr uint16_t kSettingsLargestBlock = 14;
 
 class SettingsFile {
  public:
-  // Reserves heap for the entry list, stores the names and creates the file with its header
-  // block when it does not exist.
-  void Init(const std::string& file_name, const divers::Text& header_text);
+  // Reserves heap for the entry list (against what memory tells), stores the names and creates
+  // the file with its header block when it does not exist.
+  void Init(const std::string& file_name, const divers::Text& header_text,
+            platform::MemoryInfo& memory);
   // Appends an entry; the order of the calls fixes the layout. REQUIRES: the block stays at its
   // address while this object lives.
   void Register(void* addr, uint16_t size);

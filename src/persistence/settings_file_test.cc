@@ -39,7 +39,7 @@ class SettingsFileTest : public ::testing::Test {
   ~SettingsFileTest() override { ResetHeapReserve(); }
 
   void Open(SettingsFile& file, Blocks& blocks) {
-    file.Init(kPath, "Fristwarte");
+    file.Init(kPath, "Fristwarte", memory_);
     for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
   }
   // The file after a SaveAll of blocks filled with base.

@@ -7,23 +7,6 @@
 #include <cerrno>
 
 namespace platform {
-namespace {
-
-DatabaseLocker* g_locker = nullptr;
-
-}  // namespace
-
-DatabaseLocker& TheDatabaseLocker() {
-  static RealDatabaseLocker real;
-  return g_locker ? *g_locker : real;
-}
-
-DatabaseLocker* SetDatabaseLocker(DatabaseLocker* locker) {
-  DatabaseLocker* previous = g_locker;
-  g_locker = locker;
-  return previous;
-}
-
 LockResult FileLock::Acquire(const std::string& path) {
   Release();
   error_ = 0;

@@ -39,8 +39,8 @@ class FileLock {
   int error_ = 0;
 };
 
-// The database lock as the program takes it: one lock at a time. Tests put a fake in place of
-// the real one, which locks files on the real disk.
+// The database lock as the program takes it: one lock at a time. Tests give the program a fake
+// instead of the real one, which locks files on the real disk.
 class DatabaseLocker {
  public:
   virtual ~DatabaseLocker() = default;
@@ -61,10 +61,6 @@ class RealDatabaseLocker : public DatabaseLocker {
  private:
   FileLock lock_;
 };
-
-DatabaseLocker& TheDatabaseLocker();
-// Replaces the locker (nullptr restores the real one). Returns the previous one.
-DatabaseLocker* SetDatabaseLocker(DatabaseLocker* locker);
 
 }  // namespace platform
 

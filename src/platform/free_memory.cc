@@ -12,8 +12,6 @@
 namespace platform {
 namespace {
 
-MemoryInfo* g_info = nullptr;
-
 std::string ReadProcFile(const char* path) {
   std::ifstream in(path);
   std::ostringstream text;
@@ -59,17 +57,6 @@ int64_t RealMemoryInfo::AvailableBytes() {
   available = std::min(available, LeftUnderLimit(RLIMIT_AS, ProcKilobytes(status, "VmSize")));
   available = std::min(available, LeftUnderLimit(RLIMIT_DATA, ProcKilobytes(status, "VmData")));
   return available;
-}
-
-MemoryInfo& TheMemoryInfo() {
-  static RealMemoryInfo real;
-  return g_info ? *g_info : real;
-}
-
-MemoryInfo* SetMemoryInfo(MemoryInfo* info) {
-  MemoryInfo* previous = g_info;
-  g_info = info;
-  return previous;
 }
 
 }  // namespace platform

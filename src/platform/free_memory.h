@@ -1,5 +1,5 @@
 // How much memory the system lets the process still take: the heap reserve compares its
-// reservations with it. Tests put a fake in place of the real query.
+// reservations with it. Tests give the program a fake query.
 #ifndef FRISTWARTE_PLATFORM_FREE_MEMORY_H_
 #define FRISTWARTE_PLATFORM_FREE_MEMORY_H_
 
@@ -22,10 +22,6 @@ class RealMemoryInfo : public MemoryInfo {
  public:
   int64_t AvailableBytes() override;
 };
-
-MemoryInfo& TheMemoryInfo();
-// Replaces the query (nullptr restores the real one). Returns the previous one.
-MemoryInfo* SetMemoryInfo(MemoryInfo* info);
 
 // The value in bytes of a "Key:   123 kB" line of a /proc file; -1 when the key is missing.
 int64_t ProcKilobytes(std::string_view text, std::string_view key);

@@ -8,12 +8,6 @@
 #include <vector>
 
 namespace platform {
-namespace {
-
-HostEnv* g_env = nullptr;
-
-}  // namespace
-
 bool RealHostEnv::GetEnv(std::string_view name, std::string* value) {
   const char* v = std::getenv(std::string(name).c_str());
   if (v == nullptr) return false;
@@ -53,17 +47,6 @@ bool RealHostEnv::ExecutablePath(std::string* path) {
     }
     buffer.resize(buffer.size() * 2);
   }
-}
-
-HostEnv& TheHostEnv() {
-  static RealHostEnv real;
-  return g_env ? *g_env : real;
-}
-
-HostEnv* SetHostEnv(HostEnv* env) {
-  HostEnv* previous = g_env;
-  g_env = env;
-  return previous;
 }
 
 }  // namespace platform

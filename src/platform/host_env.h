@@ -37,11 +37,6 @@ class RealHostEnv : public HostEnv {
   bool ExecutablePath(std::string* path) override;
 };
 
-// The environment in use; the real one unless a test has put another in place.
-HostEnv& TheHostEnv();
-// Replaces the environment (nullptr restores the real one). Returns the previous one.
-HostEnv* SetHostEnv(HostEnv* env);
-
 }  // namespace platform
 
 #endif  // FRISTWARTE_PLATFORM_HOST_ENV_H_

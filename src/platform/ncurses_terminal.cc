@@ -193,7 +193,8 @@ void RestoreTerminalNow() {
 
 std::string TerminalResetString() { return std::string(g_reset, g_reset_len); }
 
-std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std::string* error) {
+std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std::string* error,
+                                                       RealConsole* console) {
   // Only the character type: a German LC_NUMERIC would change how numbers are read.
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
@@ -255,11 +256,12 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std:
   t->screen_ = screen;
   t->in_ = in;
   t->out_ = out;
+  t->console_ = console;
   t->open_ = true;
   g_active = 1;
   g_open = t.get();
   // Console lines written from now on wait until the terminal is given back.
-  TheRealConsole().SetScreenHolder(&g_console_loan);
+  if (console != nullptr) console->SetScreenHolder(&g_console_loan);
   if (!g_exit_handler_pushed) {
     g_exit_handler_pushed = true;
     PushExitHandler(CloseOpenTerminal);
@@ -305,7 +307,7 @@ void NcursesTerminal::Close() {
   g_active = 0;
   g_open = nullptr;
   // The lines written meanwhile appear on the normal screen now.
-  TheRealConsole().SetScreenHolder(nullptr);
+  if (console_ != nullptr) console_->SetScreenHolder(nullptr);
 }
 
 void NcursesTerminal::DefineExtraKeys() {
@@ -515,13 +517,13 @@ void NcursesTerminal::Suspend() {
   std::fflush(out_);
   suspended_ = true;
   // In line mode the console writes again, beginning with the lines it held.
-  TheRealConsole().SetScreenHolder(nullptr);
+  if (console_ != nullptr) console_->SetScreenHolder(nullptr);
 }
 
 void NcursesTerminal::Resume() {
   if (!open_ || !suspended_) return;
   suspended_ = false;
-  TheRealConsole().SetScreenHolder(&g_console_loan);
+  if (console_ != nullptr) console_->SetScreenHolder(&g_console_loan);
   reset_prog_mode();
   std::fputs(kMouseOn, out_);
   std::fflush(out_);

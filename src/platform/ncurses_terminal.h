@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/host.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -23,8 +25,10 @@ class NcursesTerminal : public Terminal {
  public:
   // Takes the terminal on in and out (a terminal device). Returns nullptr with a German message
   // in *error (CP437) when TERM names no known terminal, the terminal cannot address the cursor
-  // (TERM=dumb), out is not a terminal, or another NcursesTerminal is open.
-  static std::unique_ptr<NcursesTerminal> Open(FILE* in, FILE* out, std::string* error);
+  // (TERM=dumb), out is not a terminal, or another NcursesTerminal is open. While the terminal
+  // is held, the lines written on console (when given) wait until it is given back.
+  static std::unique_ptr<NcursesTerminal> Open(FILE* in, FILE* out, std::string* error,
+                                               RealConsole* console = nullptr);
   ~NcursesTerminal() override;
 
   // Gives the terminal back (idempotent).
@@ -51,6 +55,7 @@ class NcursesTerminal : public Terminal {
   void DefineExtraKeys();
 
   void* screen_ = nullptr;  // SCREEN*
+  RealConsole* console_ = nullptr;
   FILE* in_ = nullptr;
   FILE* out_ = nullptr;
   bool open_ = false;
@@ -65,6 +70,19 @@ class NcursesTerminal : public Terminal {
   std::map<int, std::pair<TermKey, uint8_t>> keys_;  // ncurses key code -> key, modifiers
   std::map<int, int> pairs_;                         // fg * 256 + bg -> colour pair
   int next_pair_ = 1;
+};
+
+// The process's own terminal on standard input and output, for the full-screen phase; the lines
+// of the given console wait while it is held.
+class NcursesTerminalSource : public TerminalSource {
+ public:
+  explicit NcursesTerminalSource(RealConsole* console) : console_(console) {}
+  std::unique_ptr<Terminal> Open(std::string* error) override {
+    return NcursesTerminal::Open(stdin, stdout, error, console_);
+  }
+
+ private:
+  RealConsole* console_;
 };
 
 // Puts the terminal back at once, with only async-signal-safe calls (for handlers and fatal

@@ -10,9 +10,6 @@
 namespace platform {
 namespace {
 
-RealShellProcess g_real;
-ShellProcess* g_process = nullptr;
-
 constexpr int kPassedSignals[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
 
 }  // namespace
@@ -71,14 +68,6 @@ std::string ShellProgramName(HostEnv& env) {
     if (env.GetEnv(name, &value) && !value.empty()) return value;
   }
   return "/bin/sh";
-}
-
-ShellProcess& TheShellProcess() { return g_process != nullptr ? *g_process : g_real; }
-
-ShellProcess* SetShellProcess(ShellProcess* process) {
-  ShellProcess* previous = g_process;
-  g_process = process;
-  return previous;
 }
 
 }  // namespace platform

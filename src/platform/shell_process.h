@@ -1,5 +1,5 @@
 // Running the command interpreter for the DOS-shell command: which program it is, and starting
-// it interactively on the terminal while the program waits. Tests put a fake in its place.
+// it interactively on the terminal while the program waits. Tests give the program a fake.
 #ifndef FRISTWARTE_PLATFORM_SHELL_PROCESS_H_
 #define FRISTWARTE_PLATFORM_SHELL_PROCESS_H_
 
@@ -27,11 +27,6 @@ class RealShellProcess : public ShellProcess {
 // The command interpreter: the environment variable COMSPEC, else SHELL, else /bin/sh (a
 // variable set to the empty text counts as not set).
 std::string ShellProgramName(HostEnv& env);
-
-// The shell runner in use; the real one unless a test has put another in place.
-ShellProcess& TheShellProcess();
-// Replaces it (nullptr restores the real one). Returns the previous one.
-ShellProcess* SetShellProcess(ShellProcess* process);
 
 }  // namespace platform
 

@@ -8,12 +8,6 @@
 #include "platform/cp437.h"
 
 namespace platform {
-namespace {
-
-TerminalProbe* g_probe = nullptr;
-
-}  // namespace
-
 bool RealTerminalProbe::StdioIsTerminal() {
   return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
 }
@@ -23,17 +17,6 @@ void RealTerminalProbe::WriteErrorLine(std::string_view cp437) {
   const std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kKeep) + "\n";
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   std::fflush(stderr);
-}
-
-TerminalProbe& TheTerminalProbe() {
-  static RealTerminalProbe real;
-  return g_probe ? *g_probe : real;
-}
-
-TerminalProbe* SetTerminalProbe(TerminalProbe* probe) {
-  TerminalProbe* previous = g_probe;
-  g_probe = probe;
-  return previous;
 }
 
 }  // namespace platform

@@ -23,10 +23,6 @@ class RealTerminalProbe : public TerminalProbe {
   void WriteErrorLine(std::string_view cp437) override;
 };
 
-TerminalProbe& TheTerminalProbe();
-// Replaces the probe (nullptr restores the real one). Returns the previous one.
-TerminalProbe* SetTerminalProbe(TerminalProbe* probe);
-
 }  // namespace platform
 
 #endif  // FRISTWARTE_PLATFORM_TERMINAL_PROBE_H_

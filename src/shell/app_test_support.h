@@ -1,5 +1,6 @@
 // What the application's tests share: the program state they touch put back to its defaults,
-// a fixed clock, a fixed amount of free memory, and due lists of a given size.
+// a host of fakes with a fixed clock and a fixed amount of free memory, and due lists of a given
+// size.
 #ifndef FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
 #define FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
 
@@ -11,9 +12,7 @@
 #include "divers/clock.h"
 #include "shell/desktop_settings.h"
 #include "shell/settings_blocks.h"
-#include "testing/fake_host_clock.h"
-#include "testing/fake_memory_info.h"
-#include "testing/recording_console.h"
+#include "testing/fake_host.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
 
@@ -41,9 +40,12 @@ class AppState {
     customers::Recount();
   }
 
-  fwtest::FakeHostClock clock_;  // Saturday 5.3.1994, 10:00:00
-  fwtest::FakeMemoryInfo memory_{1000000};
-  fwtest::RecordingConsole console_;
+  platform::Host host() { return fake_.host(); }
+
+  fwtest::FakeHost fake_{false, 1000000};
+  fwtest::FakeHostClock& clock_ = fake_.clock;  // Saturday 5.3.1994, 10:00:00
+  fwtest::FakeMemoryInfo& memory_ = fake_.memory;
+  fwtest::RecordingConsole& console_ = fake_.console;
 
  private:
   static void Fill(customers::RecordCollection& list, int n) {

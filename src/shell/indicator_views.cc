@@ -52,10 +52,11 @@ void ClockView::Draw(tui::Canvas& canvas) { DrawLeft(canvas, *this, text_, GetCo
 
 tui::Palette ClockView::GetPalette() const { return tui::Palette("\x02", 1); }
 
-HeapView::HeapView(const tui::Rect& bounds) : tui::View(bounds) {}
+HeapView::HeapView(const tui::Rect& bounds, platform::MemoryInfo& memory)
+    : tui::View(bounds), memory_(memory) {}
 
 bool HeapView::Update() {
-  const int64_t free = platform::TheMemoryInfo().AvailableBytes();
+  const int64_t free = memory_.AvailableBytes();
   if (free == shown_) return false;
   shown_ = free;
   DrawView();

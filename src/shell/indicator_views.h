@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/free_memory.h"
 #include "tui/view.h"
 
 namespace shell {
@@ -34,7 +35,8 @@ class ClockView : public tui::View {
 // shown in the error colour (up to 125000 bytes), little in warning colours (below 225000).
 class HeapView : public tui::View {
  public:
-  explicit HeapView(const tui::Rect& bounds);
+  // The figures come from memory (not owned).
+  HeapView(const tui::Rect& bounds, platform::MemoryInfo& memory);
   // Returns true when the value changed since it was last shown.
   bool Update();
   int64_t shown() const { return shown_; }
@@ -42,6 +44,7 @@ class HeapView : public tui::View {
   tui::Palette GetPalette() const override;
 
  private:
+  platform::MemoryInfo& memory_;
   int64_t shown_ = -1;
 };
 

@@ -15,7 +15,6 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
-#include "platform/ncurses_terminal.h"
 #include "shell/desktop_settings.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
@@ -90,13 +89,14 @@ int32_t Notices() { return customers::NoticeCount(); }
 
 }  // namespace
 
-MainApplication::MainApplication(platform::Terminal* terminal) : tui::Program(terminal) {
+MainApplication::MainApplication(const platform::Host& host, platform::Terminal* terminal)
+    : tui::Program(terminal), host_(host) {
   palette() = tui::StandardAppPalette(palette_choice()) + tui::HelpPaletteEntries(palette_choice());
   Initialize();
   // The indicators go on top of menu bar and status line; places are set by LayoutIndicators.
   const tui::Rect cell(0, 0, 1, 1);
   clock_ = Insert(std::make_unique<ClockView>(cell));
-  heap_ = Insert(std::make_unique<HeapView>(cell));
+  heap_ = Insert(std::make_unique<HeapView>(cell, *host_.memory));
   database_name_ = Insert(std::make_unique<DatabaseNameView>(cell));
   counters_[0] = Insert(std::make_unique<CounterView>(cell, &Dunning));
   counters_[1] = Insert(std::make_unique<CounterView>(cell, &Reminders));
@@ -306,12 +306,14 @@ void MainApplication::OpenCustomerList() {
   }
 }
 
-void MainApplication::RunCommandShell() { tui::DosShell(this); }
+void MainApplication::RunCommandShell() {
+  tui::DosShell(this, *host_.shell, *host_.env, *host_.console);
+}
 
 void MainApplication::DosShell() {
   customers::CloseDatabase();
   RunCommandShell();
-  customers::OpenDatabase(Settings().database_name.Name());
+  customers::OpenDatabase(*host_.locks, Settings().database_name.Name());
   if (customers::CheckDue()) customers::RunCheck();
   customers::Recount();
   Redraw();
@@ -367,7 +369,7 @@ void MainApplication::SwitchDatabase() {
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
   if (name.view().empty()) name = DefaultDatabaseName();
-  if (name.view() != previous.view() && customers::DatabaseInUse(name)) {
+  if (name.view() != previous.view() && customers::DatabaseInUse(*host_.locks, name)) {
     // Opening it would end the program; the user keeps the database he had instead.
     tui::MessageBox(platform::Cp("\003Die Datenbank ") + name.str() +
                         platform::Cp(" wird bereits\r\003von einem anderen Programm bearbeitet !"),
@@ -375,12 +377,12 @@ void MainApplication::SwitchDatabase() {
     name = previous;
   }
   UseDatabaseName(name);
-  customers::OpenDatabase(name);
+  customers::OpenDatabase(*host_.locks, name);
   if (!DatabaseUsable() && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
     customers::CloseDatabase();
     UseDatabaseName(previous);
-    customers::OpenDatabase(previous);
+    customers::OpenDatabase(*host_.locks, previous);
     customers::Recount();
     return;
   }
@@ -392,8 +394,8 @@ void MainApplication::SwitchDatabase() {
   }
 }
 
-uint16_t RunApplication(platform::Terminal* terminal) {
-  auto app = std::make_unique<MainApplication>(terminal);
+uint16_t RunApplication(const platform::Host& host, platform::Terminal* terminal) {
+  auto app = std::make_unique<MainApplication>(host, terminal);
   customers::Recount();
   if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
   const uint16_t result = app->Run();
@@ -401,18 +403,17 @@ uint16_t RunApplication(platform::Terminal* terminal) {
   return result;
 }
 
-void RunInteractivePhase() {
+void RunInteractivePhase(const platform::Host& host) {
   std::string error;
-  std::unique_ptr<platform::NcursesTerminal> terminal =
-      platform::NcursesTerminal::Open(stdin, stdout, &error);
+  std::unique_ptr<platform::Terminal> terminal = host.terminal->Open(&error);
   if (terminal == nullptr) {
     platform::TheConsole().WriteLine(error);
     platform::TheConsole().Flush();
     return;
   }
-  RunApplication(terminal.get());
+  RunApplication(host, terminal.get());
   // The console report is on the terminal again once it is given back.
-  terminal->Close();
+  terminal.reset();
 }
 
 }  // namespace shell

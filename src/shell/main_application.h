@@ -12,6 +12,7 @@
 
 #include "customers/appointment_check.h"
 #include "dialogs/search.h"
+#include "platform/host.h"
 #include "shell/indicator_views.h"
 #include "tui/program.h"
 
@@ -45,8 +46,8 @@ inline constexpr uint16_t kHcApplication = 2;
 class MainApplication : public tui::Program, public customers::CheckUi {
  public:
   // Builds menu bar, status line, desktop and indicators and applies the stored desktop
-  // settings. The terminal is not owned.
-  explicit MainApplication(platform::Terminal* terminal);
+  // settings. The host's pieces and the terminal are not owned.
+  MainApplication(const platform::Host& host, platform::Terminal* terminal);
   ~MainApplication() override;
 
   std::unique_ptr<tui::MenuBar> CreateMenuBar(const tui::Rect& bounds) override;
@@ -101,6 +102,7 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   DatabaseNameView* database_name_ = nullptr;
   CounterView* counters_[3] = {nullptr, nullptr, nullptr};
   customers::CheckUi* previous_ui_ = nullptr;
+  platform::Host host_;
   // The list windows' search, reset whenever one opens.
   dialogs::SearchSettings search_settings_;
 };
@@ -108,11 +110,11 @@ class MainApplication : public tui::Program, public customers::CheckUi {
 // Creates the application, recounts (now with the list commands following the counters), asks
 // for the automatic opening of the lists when the settings want it, runs the event loop until
 // the quit command and destroys the application. Returns the ending command.
-uint16_t RunApplication(platform::Terminal* terminal);
+uint16_t RunApplication(const platform::Host& host, platform::Terminal* terminal);
 
-// The program's full-screen phase on the process's terminal (RunApplication on it). A terminal
+// The program's full-screen phase on the host's terminal (RunApplication on it). A terminal
 // that cannot be taken is reported on the console and the phase ends at once.
-void RunInteractivePhase();
+void RunInteractivePhase(const platform::Host& host);
 
 }  // namespace shell
 

@@ -63,7 +63,7 @@ class AppDatabaseTest : public ::testing::Test {
     fs_.AddDirectory("/fw/");
     previous_settings_ = customers::SetCheckSettings(&timing_);
     Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase("KUNDEN");
+    customers::OpenDatabase(locker_, "KUNDEN");
   }
   ~AppDatabaseTest() override {
     customers::CloseDatabase();
@@ -84,7 +84,7 @@ class AppDatabaseTest : public ::testing::Test {
 
   AppState state_;
   fwtest::MemFileSystem fs_;
-  fwtest::FakeDatabaseLocker locker_;
+  fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
   TimingFromSettings timing_;
   customers::CheckSettings* previous_settings_ = nullptr;
 };
@@ -96,7 +96,7 @@ TEST_F(AppDatabaseTest, TheCustomerListWritesTheCustomerFileOnOkOnly) {
   ASSERT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);
   Settings().timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(&term);
+  RecordingApp app(state_.host(), &term);
   term.Alt('k');  // "~K~unden"
   term.Alt('l');
   term.Enter();  // deleted
@@ -129,7 +129,7 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
     AddDueCustomers(c.dunning, c.reminders);
     Settings().timing.SetAutoOpenLists(false);
     FakeTerminal term;
-    RecordingApp app(&term);
+    RecordingApp app(state_.host(), &term);
     term.Alt('c');
     term.Then([&] {
       std::string screen;
@@ -149,7 +149,7 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
 TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMessage) {
   AddDueCustomers(1, 2);
   FakeTerminal term;
-  RecordingApp app(&term);
+  RecordingApp app(state_.host(), &term);
   term.Alt('c');
   term.Wait(10);
   term.Then([&] { EXPECT_EQ(term.Line(12).find("Information"), std::string::npos); });
@@ -163,7 +163,7 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   customers::CustomerTable().set_modified(true);
   Settings().timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(&term);
+  RecordingApp app(state_.host(), &term);
   term.Alt('w');
   term.Type("ALT");
   term.Enter();  // the dialog
@@ -192,7 +192,7 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
   AddDueCustomers(0, 1);
   customers::CustomerTable().set_modified(true);
   FakeTerminal term;
-  RecordingApp app(&term);
+  RecordingApp app(state_.host(), &term);
   term.Alt('w');
   term.Type("ALT");
   term.Esc();
@@ -208,7 +208,7 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
 TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
   divers::SetProgramFiles({"/fw/", "fristwarte.bin", "/fw/", "/fw/"});
   FakeTerminal term;
-  RecordingApp app(&term);
+  RecordingApp app(state_.host(), &term);
   term.Alt('w');
   term.Key(platform::TermKey::kDelete);  // the selected name is removed
   term.Enter();
@@ -220,7 +220,7 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
 
 TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterwards) {
   FakeTerminal term;
-  RecordingApp app(&term);
+  RecordingApp app(state_.host(), &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();
@@ -234,7 +234,7 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   AddDueCustomers(0, 1);
   customers::CustomerTable().set_modified(true);
   FakeTerminal term;
-  RecordingApp app(&term);
+  RecordingApp app(state_.host(), &term);
   term.Alt('w');
   term.Type("NEU");
   term.Then([&] {
@@ -262,7 +262,7 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   customers::CustomerTable().set_modified(true);
   locker_.SetBusy(customers::LockFileName("ANDERE"));
   FakeTerminal term;
-  RecordingApp app(&term);
+  RecordingApp app(state_.host(), &term);
   term.Alt('w');
   term.Type("ANDERE");
   term.Enter();
@@ -287,8 +287,6 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
 // Runs no program: it looks at the database while "the shell" runs and can change its files.
 class FakeShell : public platform::ShellProcess {
  public:
-  FakeShell() { previous_ = platform::SetShellProcess(this); }
-  ~FakeShell() override { platform::SetShellProcess(previous_); }
   int Run(const std::string& program) override {
     programs.push_back(program);
     open_while_running = customers::TheDatabase().open;
@@ -298,9 +296,6 @@ class FakeShell : public platform::ShellProcess {
   std::vector<std::string> programs;
   bool open_while_running = true;
   std::function<void()> during;
-
- private:
-  platform::ShellProcess* previous_;
 };
 
 TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheCheck) {
@@ -310,7 +305,9 @@ TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheChec
     state_.clock_.Set(1994, 3, 5, 11, 0, 0);  // the new file takes a stamp of its own
   };
   FakeTerminal term;
-  MainApplication app(&term);
+  platform::Host host = state_.host();
+  host.shell = &shell;
+  MainApplication app(host, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();
@@ -325,7 +322,9 @@ TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheChec
 TEST_F(AppDatabaseTest, AShellThatChangesNothingRunsNoCheck) {
   FakeShell shell;
   FakeTerminal term;
-  MainApplication app(&term);
+  platform::Host host = state_.host();
+  host.shell = &shell;
+  MainApplication app(host, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();

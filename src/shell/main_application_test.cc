@@ -55,7 +55,7 @@ class MainApplicationTest : public ::testing::Test {
 TEST_F(MainApplicationTest, MenuBarStatusLineAndIndicatorsStandAtTheirColumns) {
   Settings().database_name.SetName("KUNDEN");
   AppState::SetCounts(2, 0, 5);
-  MainApplication app(&term_);
+  MainApplication app(state_.host(), &term_);
   term_.Wait(10);
   app.Run();
   EXPECT_EQ(term_.Text(0, 0, 56),
@@ -74,7 +74,7 @@ TEST_F(MainApplicationTest, MenuBarStatusLineAndIndicatorsStandAtTheirColumns) {
 
 TEST_F(MainApplicationTest, CountersShowTheirFirstThreeDigitsLeftAligned) {
   AppState::SetCounts(1000, 12, 0);
-  MainApplication app(&term_);
+  MainApplication app(state_.host(), &term_);
   term_.Wait(10);
   app.Run();
   EXPECT_EQ(term_.Text(21, 24, 3), "100");
@@ -98,7 +98,7 @@ TEST_F(MainApplicationTest, FreeMemoryColoursFollowTheThresholds) {
     SCOPED_TRACE(c.bytes);
     state_.memory_.Set(c.bytes);
     FakeTerminal term;
-    MainApplication app(&term);
+    MainApplication app(state_.host(), &term);
     term.Wait(10);
     app.Run();
     EXPECT_EQ(term.Text(58, 24, 12), c.text);
@@ -109,7 +109,7 @@ TEST_F(MainApplicationTest, FreeMemoryColoursFollowTheThresholds) {
 }
 
 TEST_F(MainApplicationTest, TheFreeMemoryViewFollowsAChangeWhileRunning) {
-  MainApplication app(&term_);
+  MainApplication app(state_.host(), &term_);
   term_.Wait(100);
   term_.Then([&] { state_.memory_.Set(200000); });
   term_.Wait(100);
@@ -151,7 +151,7 @@ TEST_F(MainApplicationTest, AltKeysReachTitlesFirstThenTheFirstEnabledEntry) {
     SCOPED_TRACE(c.alt);
     tui::ResetCommands();
     FakeTerminal term;
-    CommandRecordingApp app(&term);
+    CommandRecordingApp app(state_.host(), &term);
     term.Alt(c.alt);
     term.Esc();
     app.Run();
@@ -160,7 +160,7 @@ TEST_F(MainApplicationTest, AltKeysReachTitlesFirstThenTheFirstEnabledEntry) {
 }
 
 TEST_F(MainApplicationTest, AltOOpensTheOptionsMenuWithItsEntries) {
-  CommandRecordingApp app(&term_);
+  CommandRecordingApp app(state_.host(), &term_);
   term_.Alt('o');
   term_.Then([&] {
     EXPECT_EQ(term_.Text(25, 2, 17), "│ Datum/Zeit    │");
@@ -179,7 +179,7 @@ TEST_F(MainApplicationTest, AltOOpensTheOptionsMenuWithItsEntries) {
 }
 
 TEST_F(MainApplicationTest, RightAndTwoButtonPressesAreDroppedEverywhere) {
-  CommandRecordingApp app(&term_);
+  CommandRecordingApp app(state_.host(), &term_);
   term_.Click(3, 24, platform::kTermButtonRight);  // "F1-Hilfe"
   term_.Click(8, 0, platform::kTermButtonRight);   // "Kundendaten"
   term_.Press(3, 24, platform::kTermButtonLeft);
@@ -191,10 +191,11 @@ TEST_F(MainApplicationTest, RightAndTwoButtonPressesAreDroppedEverywhere) {
   term_.Type("x");     // never reached
   EXPECT_EQ(app.Run(), tui::kCmQuit);
   EXPECT_TRUE(app.commands.empty());
+  EXPECT_EQ(term_.DropUnplayed(), 1);  // the program read nothing after the quit
 }
 
 TEST_F(MainApplicationTest, CountersFollowRecountAndTheListCommandsStayDisabled) {
-  MainApplication app(&term_);
+  MainApplication app(state_.host(), &term_);
   term_.Then([&] { EXPECT_EQ(term_.Text(21, 24, 3), "0  "); });
   term_.Then([&] { AppState::SetCounts(3, 1, 0); });
   term_.Wait(10);
@@ -213,13 +214,13 @@ TEST_F(MainApplicationTest, CountersFollowRecountAndTheListCommandsStayDisabled)
 
 TEST_F(MainApplicationTest, TheScreenLinesSwitchIsDisabledOnMonochromeScreens) {
   term_.set_colors(0);
-  MainApplication app(&term_);
+  MainApplication app(state_.host(), &term_);
   EXPECT_FALSE(tui::CommandEnabled(kCmScreenLines));
   EXPECT_EQ(app.palette().substr(127), tui::HelpPaletteEntries(tui::PaletteChoice::kMonochrome));
 }
 
 TEST_F(MainApplicationTest, TheApplicationPaletteCarriesTheHelpColours) {
-  MainApplication app(&term_);
+  MainApplication app(state_.host(), &term_);
   ASSERT_EQ(app.palette().size(), 135u);
   EXPECT_EQ(app.palette().substr(0, 127), tui::StandardAppPalette(tui::PaletteChoice::kColor));
   EXPECT_EQ(app.palette().substr(127), "\x37\x3F\x3A\x13\x13\x30\x3E\x1E");
@@ -242,7 +243,7 @@ TEST_F(MainApplicationTest, AutomaticOpeningTakesTheNonEmptyListsDunningFirst) {
     AppState::SetCounts(c.dunning, c.reminders, c.notices);
     customers::SetEmbeddedFlag(1);
     FakeTerminal term;
-    ListRecordingApp app(&term);
+    ListRecordingApp app(state_.host(), &term);
     term.Wait(100);
     term.Wait(100);
     app.Run();
@@ -278,7 +279,7 @@ class ModalListApp : public MainApplication {
 TEST_F(MainApplicationTest, TheNextListOpensOnlyAfterThePreviousOneIsClosed) {
   AppState::SetCounts(2, 0, 5);
   customers::SetEmbeddedFlag(1);
-  ModalListApp app(&term_);
+  ModalListApp app(state_.host(), &term_);
   term_.Wait(100);
   term_.Then([&] {
     EXPECT_EQ(app.opened, std::vector<uint16_t>{kCmDunningList});
@@ -300,7 +301,7 @@ TEST_F(MainApplicationTest, TheNextListOpensOnlyAfterThePreviousOneIsClosed) {
 
 TEST_F(MainApplicationTest, TheClockRunsAndTodayIsReadAgainWhenTheHourChanges) {
   state_.clock_.Set(1994, 3, 5, 23, 59, 58);
-  MainApplication app(&term_);
+  MainApplication app(state_.host(), &term_);
   term_.Then([&] { EXPECT_EQ(term_.Text(56, 0, 24), "Sa,5.3.1994  23:59:58   "); });
   term_.Then([&] { state_.clock_.Set(1994, 3, 5, 23, 59, 59); });
   term_.Wait(100);
@@ -314,7 +315,7 @@ TEST_F(MainApplicationTest, TheClockRunsAndTodayIsReadAgainWhenTheHourChanges) {
 
 TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {
   FakeTerminal term(80, 50);
-  MainApplication app(&term);
+  MainApplication app(state_.host(), &term);
   EXPECT_EQ(app.size().y, 25);
   term.Then([&] { app.PutEvent(tui::Event::Command(kCmScreenLines)); });
   term.Wait(10);
@@ -336,7 +337,7 @@ TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {
 
 TEST_F(MainApplicationTest, AResizedTerminalGetsItsIndicatorsAtTheNewEdges) {
   Settings().database_name.SetName("KUNDEN");
-  MainApplication app(&term_);
+  MainApplication app(state_.host(), &term_);
   term_.Wait(10);
   term_.Resize(100, 30);
   term_.Wait(10);

@@ -16,7 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
 #include "platform/process.h"
-#include "platform/terminal_probe.h"
+#include "shell/main_application.h"
 #include "shell/settings_blocks.h"
 #include "shell/utility_unit.h"
 
@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* kSettingsHeader = "Fristwarte INI-File";
 constexpr int kInfoPauseMs = 1000;
-
-InteractivePhase g_interactive = nullptr;
 
 platform::Console& Con() { return platform::TheConsole(); }
 
@@ -58,8 +56,6 @@ class TimingBlockSettings : public customers::CheckSettings {
 TimingBlockSettings g_timing_settings;
 
 }  // namespace
-
-void SetInteractivePhase(InteractivePhase phase) { g_interactive = phase; }
 
 persistence::SettingsFile& TheSettingsFile() {
   static persistence::SettingsFile file;
@@ -128,16 +124,17 @@ std::string NoTerminalLine() {
       "Fristwarte: kein Terminal - die Vollbild-Oberfläche braucht eines; Ende nach dem Bericht.");
 }
 
-void RunProgram(int argc, const char* const* argv) {
+void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   // 1. The units, in their order.
-  StartUtilityUnit(argc, argv);
+  StartUtilityUnit(host, argc, argv);
   dates::StartDateUnit();
   if (divers::InfoMode()) persistence::WriteUnitBanners();
   customers::SetCheckSettings(&g_timing_settings);
   platform::EndIfSignalled();
 
   // 2.-4. The settings.
-  TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader));
+  TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader),
+                         *host.memory);
   RegisterAndLoadSettings();
   dates::SetDefaultDeadline(Settings().timing.StandardDeadline());
 
@@ -148,7 +145,8 @@ void RunProgram(int argc, const char* const* argv) {
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(Settings().database_name.Name(), customers::ListLoading::kDeferred);
+  customers::OpenDatabase(*host.locks, Settings().database_name.Name(),
+                          customers::ListLoading::kDeferred);
   platform::PushExitHandler(ShutdownHandler);
   platform::EndIfSignalled();
 
@@ -183,10 +181,10 @@ void RunProgram(int argc, const char* const* argv) {
   platform::EndIfSignalled();
 
   // 13.-15. The full-screen phase, which needs a terminal.
-  if (!platform::TheTerminalProbe().StdioIsTerminal()) {
-    platform::TheTerminalProbe().WriteErrorLine(NoTerminalLine());
-  } else if (g_interactive) {
-    g_interactive();
+  if (!host.probe->StdioIsTerminal()) {
+    host.probe->WriteErrorLine(NoTerminalLine());
+  } else if (host.terminal != nullptr) {
+    RunInteractivePhase(host);
   }
   platform::EndIfSignalled();
 

@@ -9,20 +9,18 @@
 #include <vector>
 
 #include "persistence/settings_file.h"
+#include "platform/host.h"
 
 namespace shell {
-
-// The full-screen phase: create the application, recount, run its event loop, destroy it. The
-// application sets it from main; until then a start in a terminal ends after the report.
-using InteractivePhase = void (*)();
-void SetInteractivePhase(InteractivePhase phase);
 
 // The settings file object, for the whole run.
 persistence::SettingsFile& TheSettingsFile();
 
-// Runs the program from its first step to its end; never returns. Exit code 0 after a normal
-// end; the stops of the file layer and signals end it with their own codes.
-[[noreturn]] void RunProgram(int argc, const char* const* argv);
+// Runs the program on the host from its first step to its end; never returns. Exit code 0
+// after a normal end; the stops of the file layer and signals end it with their own codes. The
+// full-screen phase runs when standard input and output are a terminal and the host has a
+// terminal to take.
+[[noreturn]] void RunProgram(const platform::Host& host, int argc, const char* const* argv);
 
 // Steps of the sequence, for tests and for the application (after the DOS shell it repeats the
 // check decision).

@@ -9,35 +9,35 @@
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
 #include "shell/settings_blocks.h"
-#include "testing/fake_database_locker.h"
-#include "testing/fake_host_clock.h"
-#include "testing/fake_host_env.h"
-#include "testing/fake_memory_info.h"
-#include "testing/fake_terminal_probe.h"
-#include "testing/mem_file_system.h"
+#include "testing/fake_host.h"
 #include "testing/program_end.h"
-#include "testing/recording_console.h"
 
 namespace shell {
 namespace {
 
-int g_phase_runs = 0;
-void CountingPhase() { ++g_phase_runs; }
+// A terminal that cannot be taken: counts the attempts of the full-screen phase.
+class RefusingTerminal : public platform::TerminalSource {
+ public:
+  std::unique_ptr<platform::Terminal> Open(std::string* error) override {
+    ++opens;
+    *error = "kein Terminal zu haben";
+    return nullptr;
+  }
+  int opens = 0;
+};
 
 // The program as /fw/fristwarte on an in-memory disk, on Monday 4 March 2024.
 class Program {
  public:
-  explicit Program(bool terminal = false) : probe(terminal), memory(1 << 30) {
+  explicit Program(bool terminal = false) : host(terminal) {
     ResetProgramState();
     env.SetCurrentDir("/fw/");
     env.AddExecutable("/fw/fristwarte");
     clock.Set(2024, 3, 4, 10, 0, 0);
     previous_clock_ = divers::SetHostClock(&clock);
-    g_phase_runs = 0;
   }
   ~Program() {
     ResetProgramState();
-    SetInteractivePhase(nullptr);
     divers::SetHostClock(previous_clock_);
   }
   // Runs the program with the parameters; returns its exit code.
@@ -46,17 +46,17 @@ class Program {
     args.insert(args.begin(), "/fw/fristwarte");
     console.Clear();
     const std::optional<int> code =
-        catcher.Run([&] { RunProgram(static_cast<int>(args.size()), args.data()); });
+        catcher.Run([&] { RunProgram(host.host(), static_cast<int>(args.size()), args.data()); });
     return code.value_or(-1);
   }
 
-  fwtest::MemFileSystem fs;
-  fwtest::FakeHostEnv env;
-  fwtest::FakeHostClock clock;
-  fwtest::RecordingConsole console;
-  fwtest::FakeDatabaseLocker locker;
-  fwtest::FakeTerminalProbe probe;
-  fwtest::FakeMemoryInfo memory;
+  fwtest::FakeHost host;
+  fwtest::MemFileSystem& fs = host.files;
+  fwtest::FakeHostEnv& env = host.env;
+  fwtest::FakeHostClock& clock = host.clock;
+  fwtest::RecordingConsole& console = host.console;
+  fwtest::FakeDatabaseLocker& locker = host.locks;
+  fwtest::FakeTerminalProbe& probe = host.probe;
   fwtest::ProgramEndCatcher catcher;
 
  private:
@@ -154,15 +154,18 @@ TEST(Startup, DerivedNameIsShownInInformationMode) {
 }
 
 TEST(Startup, FullScreenPhaseRunsOnlyInATerminal) {
+  RefusingTerminal terminal;
   Program without;
-  SetInteractivePhase(CountingPhase);
+  without.host.terminal = &terminal;
   EXPECT_EQ(without.Run({}), 0);
-  EXPECT_EQ(g_phase_runs, 0);
+  EXPECT_EQ(terminal.opens, 0);
   Program with(true);
-  SetInteractivePhase(CountingPhase);
+  with.host.terminal = &terminal;
   EXPECT_EQ(with.Run({}), 0);
-  EXPECT_EQ(g_phase_runs, 1);
+  EXPECT_EQ(terminal.opens, 1);
   EXPECT_TRUE(with.probe.error_lines().empty());
+  // A terminal that cannot be taken is reported on the console after the report.
+  EXPECT_EQ(with.console.Lines().back(), "kein Terminal zu haben");
 }
 
 TEST(Startup, APendingSignalEndsThroughTheShutdownHandler) {
@@ -174,7 +177,7 @@ TEST(Startup, APendingSignalEndsThroughTheShutdownHandler) {
     const char* argv[] = {"/fw/fristwarte"};
     customers::SetCheckUi(nullptr);
     platform::NoteEndSignal(15);
-    RunProgram(1, argv);
+    RunProgram(p.host.host(), 1, argv);
   });
   EXPECT_EQ(code, 128 + 15);
   // Ended at the first safe point, before the database was opened.

@@ -64,12 +64,12 @@ std::string HeapLine(std::string_view text, int64_t bytes) {
   return std::string(text) + std::to_string(bytes) + " Byte";
 }
 
-void UtilityExitHandler() {
+void UtilityExitHandler(platform::MemoryInfo& memory) {
   // The timer vector and divisor were never changed, and the system clock is the program clock:
   // only the heap report is left.
   divers::SyncDosTime();
   UtilityState& state = TheUtilityState();
-  state.heap_at_end = platform::TheMemoryInfo().AvailableBytes();
+  state.heap_at_end = memory.AvailableBytes();
   if (!divers::InfoMode()) return;
   Con().WriteLine(HeapLine("freier Heap bei Eintritt in Divers.UNI  ", state.heap_at_start));
   Con().WriteLine(HeapLine("freier Heap bei Austritt aus Divers.UNI ", state.heap_at_end));
@@ -230,10 +230,10 @@ void RunCoprocessorDialogue() {
   }
 }
 
-void StartUtilityUnit(int argc, const char* const* argv) {
+void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv) {
   UtilityState& state = TheUtilityState();
-  state.heap_at_start = platform::TheMemoryInfo().AvailableBytes();
-  divers::StartHelpers(argc, argv);
+  state.heap_at_start = host.memory->AvailableBytes();
+  divers::StartHelpers(*host.env, argc, argv);
   if (divers::InfoMode()) {
     Con().WriteLine(
         divers::UnitBannerLine("Divers", "Ver. 2.11", "  Texte, Parameter, Uhr, System").view());
@@ -260,7 +260,8 @@ void StartUtilityUnit(int argc, const char* const* argv) {
   // nothing to do, and setting the date from the same clock could only go wrong (a reading just
   // before midnight, set just after it, would move the clock back a day).
   divers::SyncDosTime();
-  platform::PushExitHandler(UtilityExitHandler);
+  platform::MemoryInfo* memory = host.memory;
+  platform::PushExitHandler([memory] { UtilityExitHandler(*memory); });
 
   state.patch_mode = divers::ParamValue("PATCH");
   state.no87 = divers::ParamValue("no87");

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/host.h"
+
 namespace shell {
 
 // Indexes into the name tables.
@@ -57,8 +59,9 @@ UtilityState& TheUtilityState();
 void ResetUtilityUnit();
 
 // The unit's start-up (it runs the helpers' start-up, so it comes first of all). Installs the
-// exit handler, which runs after every handler installed later.
-void StartUtilityUnit(int argc, const char* const* argv);
+// exit handler, which runs after every handler installed later. The host gives the process
+// environment and the free-memory figures.
+void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv);
 
 // The coprocessor dialogue: a menu of floating-point operations on the C++ floating-point
 // environment, read key by key until "6" or the end of input.

@@ -11,11 +11,8 @@
 #include "platform/cp437.h"
 #include "platform/process.h"
 #include "shell/startup.h"
-#include "testing/fake_host_clock.h"
-#include "testing/fake_host_env.h"
-#include "testing/fake_memory_info.h"
+#include "testing/fake_host.h"
 #include "testing/program_end.h"
-#include "testing/recording_console.h"
 
 namespace shell {
 namespace {
@@ -47,7 +44,7 @@ TEST(SystemIdentity, NamesFollowTheTablesAndTheirCorrections) {
 
 class UtilityStart : public testing::Test {
  protected:
-  UtilityStart() : memory_(5000) {
+  UtilityStart() {
     ResetProgramState();
     env_.SetCurrentDir("/fw/");
     env_.AddExecutable("/fw/fristwarte");
@@ -60,13 +57,14 @@ class UtilityStart : public testing::Test {
   }
   void Start(std::vector<const char*> args) {
     args.insert(args.begin(), "/fw/fristwarte");
-    StartUtilityUnit(static_cast<int>(args.size()), args.data());
+    StartUtilityUnit(host_.host(), static_cast<int>(args.size()), args.data());
   }
 
-  fwtest::FakeHostEnv env_;
-  fwtest::FakeHostClock clock_;
-  fwtest::RecordingConsole console_;
-  fwtest::FakeMemoryInfo memory_;
+  fwtest::FakeHost host_{false, 5000};
+  fwtest::FakeHostEnv& env_ = host_.env;
+  fwtest::FakeHostClock& clock_ = host_.clock;
+  fwtest::RecordingConsole& console_ = host_.console;
+  fwtest::FakeMemoryInfo& memory_ = host_.memory;
   fwtest::ProgramEndCatcher catcher_;
   platform::HostClock* previous_clock_;
 };

@@ -1,5 +1,5 @@
 // A database lock that locks nothing on disk: it records the lock files asked for and can answer
-// that another program holds one. While it lives it replaces the real locker.
+// that another program holds one.
 #ifndef FRISTWARTE_TESTING_FAKE_DATABASE_LOCKER_H_
 #define FRISTWARTE_TESTING_FAKE_DATABASE_LOCKER_H_
 
@@ -13,8 +13,7 @@ namespace fwtest {
 
 class FakeDatabaseLocker : public platform::DatabaseLocker {
  public:
-  FakeDatabaseLocker() { previous_ = platform::SetDatabaseLocker(this); }
-  ~FakeDatabaseLocker() override { platform::SetDatabaseLocker(previous_); }
+  FakeDatabaseLocker() = default;
   FakeDatabaseLocker(const FakeDatabaseLocker&) = delete;
   FakeDatabaseLocker& operator=(const FakeDatabaseLocker&) = delete;
 
@@ -37,7 +36,6 @@ class FakeDatabaseLocker : public platform::DatabaseLocker {
   const std::vector<std::string>& requests() const { return requests_; }
 
  private:
-  platform::DatabaseLocker* previous_;
   std::set<std::string> busy_;
   std::string held_;
   std::vector<std::string> requests_;

@@ -1,6 +1,5 @@
 // A process environment made up by the test: variables, a current directory, the directories
-// that can be entered and the files that can be executed. While it lives it replaces the real
-// environment.
+// that can be entered and the files that can be executed.
 #ifndef FRISTWARTE_TESTING_FAKE_HOST_ENV_H_
 #define FRISTWARTE_TESTING_FAKE_HOST_ENV_H_
 
@@ -15,8 +14,7 @@ namespace fwtest {
 
 class FakeHostEnv : public platform::HostEnv {
  public:
-  FakeHostEnv() { previous_ = platform::SetHostEnv(this); }
-  ~FakeHostEnv() override { platform::SetHostEnv(previous_); }
+  FakeHostEnv() = default;
   FakeHostEnv(const FakeHostEnv&) = delete;
   FakeHostEnv& operator=(const FakeHostEnv&) = delete;
 
@@ -63,7 +61,6 @@ class FakeHostEnv : public platform::HostEnv {
   const std::vector<std::string>& changes() const { return changes_; }
 
  private:
-  platform::HostEnv* previous_;
   std::map<std::string, std::string> vars_;
   std::string cwd_;
   std::string exe_;

@@ -1,5 +1,4 @@
-// A free-memory query that answers whatever the test sets. While it lives it replaces the real
-// one.
+// A free-memory query that answers whatever the test sets.
 #ifndef FRISTWARTE_TESTING_FAKE_MEMORY_INFO_H_
 #define FRISTWARTE_TESTING_FAKE_MEMORY_INFO_H_
 
@@ -11,10 +10,7 @@ namespace fwtest {
 
 class FakeMemoryInfo : public platform::MemoryInfo {
  public:
-  explicit FakeMemoryInfo(int64_t available) : available_(available) {
-    previous_ = platform::SetMemoryInfo(this);
-  }
-  ~FakeMemoryInfo() override { platform::SetMemoryInfo(previous_); }
+  explicit FakeMemoryInfo(int64_t available) : available_(available) {}
   FakeMemoryInfo(const FakeMemoryInfo&) = delete;
   FakeMemoryInfo& operator=(const FakeMemoryInfo&) = delete;
 
@@ -22,7 +18,6 @@ class FakeMemoryInfo : public platform::MemoryInfo {
   void Set(int64_t available) { available_ = available; }
 
  private:
-  platform::MemoryInfo* previous_;
   int64_t available_;
 };
 

@@ -1,5 +1,5 @@
 // A shell runner made up by the test: remembers the programs it was asked to run and answers
-// with a given status. While it lives it replaces the real one.
+// with a given status.
 #ifndef FRISTWARTE_TESTING_FAKE_SHELL_PROCESS_H_
 #define FRISTWARTE_TESTING_FAKE_SHELL_PROCESS_H_
 
@@ -13,8 +13,7 @@ namespace fwtest {
 
 class FakeShellProcess : public platform::ShellProcess {
  public:
-  FakeShellProcess() { previous_ = platform::SetShellProcess(this); }
-  ~FakeShellProcess() override { platform::SetShellProcess(previous_); }
+  FakeShellProcess() = default;
   FakeShellProcess(const FakeShellProcess&) = delete;
   FakeShellProcess& operator=(const FakeShellProcess&) = delete;
 
@@ -31,7 +30,6 @@ class FakeShellProcess : public platform::ShellProcess {
   const std::vector<std::string>& runs() const { return runs_; }
 
  private:
-  platform::ShellProcess* previous_ = nullptr;
   std::vector<std::string> runs_;
   std::function<void()> during_run_;
   int status_ = 0;

@@ -1,5 +1,9 @@
 #include "testing/fake_terminal.h"
 
+#include <gtest/gtest.h>
+
+#include <iterator>
+
 #include "platform/cp437.h"
 
 namespace fwtest {
@@ -9,6 +13,49 @@ using platform::MouseReport;
 
 FakeTerminal::FakeTerminal(int width, int height, int colors)
     : width_(width), height_(height), colors_(colors) {}
+
+FakeTerminal::~FakeTerminal() {
+  if (script_.empty()) return;
+  // The failure points at the first check that never ran, where there is one.
+  const char* file = __FILE__;
+  int line = __LINE__;
+  std::string lines;
+  for (const Step& s : script_) {
+    if (s.kind != Step::kCheck) continue;
+    if (lines.empty()) {
+      file = s.file;
+      line = s.line;
+    } else {
+      lines += ", ";
+    }
+    lines += std::to_string(s.line);
+  }
+  ADD_FAILURE_AT(file, line) << "The stand-in terminal ended with " << Unplayed() << " never played"
+                             << (lines.empty() ? "" : "; checks queued at lines " + lines) << ".";
+}
+
+int FakeTerminal::DropUnplayed() {
+  const int dropped = static_cast<int>(script_.size());
+  script_.clear();
+  return dropped;
+}
+
+std::string FakeTerminal::Unplayed() const {
+  if (script_.empty()) return "";
+  static constexpr const char* kNames[] = {"input", "wait", "check", "resize"};  // by Step::Kind
+  int counts[std::size(kNames)] = {};
+  for (const Step& s : script_) ++counts[s.kind];
+  auto counted = [](int n, const char* name) {
+    return std::to_string(n) + " " + name + (n == 1 ? "" : "s");
+  };
+  std::string parts;
+  for (size_t kind = 0; kind < std::size(kNames); ++kind) {
+    if (counts[kind] == 0) continue;
+    if (!parts.empty()) parts += ", ";
+    parts += counted(counts[kind], kNames[kind]);
+  }
+  return counted(static_cast<int>(script_.size()), "step") + " (" + parts + ")";
+}
 
 void FakeTerminal::AddInput(std::vector<InputItem> items, int gap_ms) {
   Step s;
@@ -86,10 +133,12 @@ void FakeTerminal::Wait(int ms) {
   script_.push_back(std::move(s));
 }
 
-void FakeTerminal::Then(std::function<void()> check) {
+void FakeTerminal::Then(std::function<void()> check, const char* file, int line) {
   Step s;
   s.kind = Step::kCheck;
   s.check = std::move(check);
+  s.file = file;
+  s.line = line;
   script_.push_back(std::move(s));
 }
 

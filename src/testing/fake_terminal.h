@@ -3,7 +3,9 @@
 // Script steps are played one per wait of the program (so every key is handled, idle work done
 // and the screen presented before the next); a check step runs its function at that moment.
 // When the script has been played to its end the input ends, and every modal loop ends as if
-// cancelled. The clock advances 1000 ms per input step unless a step says otherwise.
+// cancelled. The clock advances 1000 ms per input step unless a step says otherwise. A step still
+// unplayed when the terminal is destroyed fails the running test: a check that never ran must not
+// pass as if it had.
 #ifndef FRISTWARTE_TESTING_FAKE_TERMINAL_H_
 #define FRISTWARTE_TESTING_FAKE_TERMINAL_H_
 
@@ -21,6 +23,10 @@ namespace fwtest {
 class FakeTerminal : public platform::Terminal {
  public:
   explicit FakeTerminal(int width = 80, int height = 25, int colors = 256);
+  // Records a test failure naming how many steps of each kind were never played.
+  ~FakeTerminal() override;
+  FakeTerminal(const FakeTerminal&) = delete;
+  FakeTerminal& operator=(const FakeTerminal&) = delete;
 
   // --- Script.
   // Each character of a UTF-8 text as its own key press.
@@ -46,10 +52,17 @@ class FakeTerminal : public platform::Terminal {
   // Nothing happens for a while: the program idles (time advances by its waits).
   void Wait(int ms);
   // Runs the function when the program next waits for input (after it presented the screen).
-  void Then(std::function<void()> check);
+  // The place of the call is kept to name the check if it is never played.
+  void Then(std::function<void()> check, const char* file = __builtin_FILE(),
+            int line = __builtin_LINE());
   // The next input step comes this many milliseconds after the previous one (default 1000).
   void SetStepGap(int ms) { step_gap_ms_ = ms; }
   bool ScriptDone() const { return script_.empty(); }
+  // Drops the steps not played yet, for a test whose program ends on purpose before its script
+  // does; the steps dropped are not reported as unplayed. Returns how many there were.
+  int DropUnplayed();
+  // How the steps not played yet read, e.g. "3 steps (2 inputs, 1 check)"; "" when none are left.
+  std::string Unplayed() const;
 
   // --- What was presented.
   std::string Line(int y) const;  // UTF-8
@@ -92,6 +105,8 @@ class FakeTerminal : public platform::Terminal {
     int gap_ms = 0;
     int width = 0, height = 0;
     std::function<void()> check;
+    const char* file = nullptr;  // where a check was queued
+    int line = 0;
   };
   void AddInput(std::vector<platform::InputItem> items, int gap_ms);
 

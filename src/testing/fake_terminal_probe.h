@@ -1,5 +1,5 @@
 // A terminal probe that answers what the test sets and records the lines meant for standard
-// error. While it lives it replaces the real probe.
+// error.
 #ifndef FRISTWARTE_TESTING_FAKE_TERMINAL_PROBE_H_
 #define FRISTWARTE_TESTING_FAKE_TERMINAL_PROBE_H_
 
@@ -12,10 +12,7 @@ namespace fwtest {
 
 class FakeTerminalProbe : public platform::TerminalProbe {
  public:
-  explicit FakeTerminalProbe(bool terminal) : terminal_(terminal) {
-    previous_ = platform::SetTerminalProbe(this);
-  }
-  ~FakeTerminalProbe() override { platform::SetTerminalProbe(previous_); }
+  explicit FakeTerminalProbe(bool terminal) : terminal_(terminal) {}
   FakeTerminalProbe(const FakeTerminalProbe&) = delete;
   FakeTerminalProbe& operator=(const FakeTerminalProbe&) = delete;
 
@@ -25,7 +22,6 @@ class FakeTerminalProbe : public platform::TerminalProbe {
   const std::vector<std::string>& error_lines() const { return error_lines_; }
 
  private:
-  platform::TerminalProbe* previous_;
   bool terminal_;
   std::vector<std::string> error_lines_;
 };

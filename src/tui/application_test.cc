@@ -187,6 +187,7 @@ TEST_F(AppTest, StatusKeysAndClicksFollowTheCommandSet) {
   term_.Type("zzz");  // never reached
   EXPECT_EQ(app.Run(), kCmQuit);
   EXPECT_EQ(app.commands, (std::vector<uint16_t>{kCmHelp, kCmHelp, 111}));
+  EXPECT_EQ(term_.DropUnplayed(), 3);  // the program read nothing after the quit
 }
 
 // Counts the command-set broadcasts it hears; disabled, as a greyed button would be.

@@ -1,5 +1,6 @@
 // Modal dialogs on the stand-in terminal: focus order, validation on leaving and on closing,
-// data records, the frame and the default and cancel keys.
+// data records, the frame and the default and cancel keys; a script that outlives its dialog.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -258,6 +259,22 @@ TEST_F(DialogTest, AMessageBoxFromAValidatorLeavesTheDialogAsItWas) {
 TEST_F(DialogTest, EndOfInputCancelsTheModalLoop) {
   EXPECT_EQ(app_.ExecuteDialog(MakeDialog(false), nullptr), kCmCancel);
   EXPECT_EQ(app_.Run(), kCmCancel);
+}
+
+// Esc ends the dialog before the check's turn comes: the check never runs, and the terminal
+// says so when it ends instead of letting the test pass.
+TEST(DialogScript, ACheckQueuedAfterTheKeyThatEndsTheDialogFailsTheTest) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        FakeTerminal term;
+        Program app(&term);
+        app.Initialize();
+        term.Esc();
+        term.Then([] { ADD_FAILURE() << "played after the dialog ended"; });
+        EXPECT_EQ(app.ExecuteDialog(std::make_unique<Dialog>(Rect(0, 0, 30, 8), "Test"), nullptr),
+                  kCmCancel);
+      },
+      "1 step (1 check) never played");
 }
 
 }  // namespace

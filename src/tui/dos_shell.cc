@@ -2,19 +2,17 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/host_env.h"
-#include "platform/shell_process.h"
 #include "tui/message_box.h"
 
 namespace tui {
 
-bool DosShell(Program* app) {
-  const std::string program = platform::ShellProgramName(platform::TheHostEnv());
+bool DosShell(Program* app, platform::ShellProcess& shell, platform::HostEnv& env,
+              platform::Console& console) {
+  const std::string program = platform::ShellProgramName(env);
   app->Suspend();
-  platform::TheConsole().WriteLine(kShellReturnHint);
-  platform::TheConsole().Flush();
-  const int status = platform::TheShellProcess().Run(program);
+  console.WriteLine(kShellReturnHint);
+  console.Flush();
+  const int status = shell.Run(program);
   app->Resume();
   if (status < 0) {
     // The name is the host's; shown as far as code page 437 has its characters.

@@ -4,15 +4,20 @@
 #ifndef FRISTWARTE_TUI_DOS_SHELL_H_
 #define FRISTWARTE_TUI_DOS_SHELL_H_
 
+#include "platform/console.h"
+#include "platform/host_env.h"
+#include "platform/shell_process.h"
 #include "tui/program.h"
 
 namespace tui {
 
 constexpr char kShellReturnHint[] = "Type EXIT to return...";
 
-// Runs the shell for the application. Returns false when the interpreter could not be started;
-// the user is told so in an error box after the screen is back.
-bool DosShell(Program* app);
+// Runs the shell for the application with the host's runner, the interpreter named by env and
+// the hint on console. Returns false when the interpreter could not be started; the user is told
+// so in an error box after the screen is back.
+bool DosShell(Program* app, platform::ShellProcess& shell, platform::HostEnv& env,
+              platform::Console& console);
 
 }  // namespace tui
 

@@ -27,7 +27,7 @@ TEST_F(DosShellTest, SuspendsRunsTheInterpreterAndRedrawsEverything) {
     EXPECT_TRUE(term_.suspended());
     EXPECT_EQ(console_.text(), "Type EXIT to return...\n");
   });
-  EXPECT_TRUE(DosShell(&app_));
+  EXPECT_TRUE(DosShell(&app_, shell_, env_, console_));
   EXPECT_EQ(shell_.runs(), std::vector<std::string>{"/bin/mksh"});
   EXPECT_EQ(term_.suspends(), 1);
   EXPECT_FALSE(term_.suspended());
@@ -44,7 +44,7 @@ TEST_F(DosShellTest, FailedStartIsReported) {
     EXPECT_TRUE(shown);
   });
   term_.Enter();
-  EXPECT_FALSE(DosShell(&app_));
+  EXPECT_FALSE(DosShell(&app_, shell_, env_, console_));
   EXPECT_EQ(shell_.runs(), std::vector<std::string>{"/bin/sh"});
 }
 

@@ -1,0 +1,168 @@
+// The transfer of all records of a record file to and from a collection: the load at the open
+// and the rebuild of the file at a save.
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "persistence/file_access.h"
+#include "persistence/record_file.h"
+#include "persistence/record_file_internal.h"
+#include "platform/io_error.h"
+#include "platform/signal_hold.h"
+
+namespace persistence {
+namespace {
+
+using record_file_internal::Fs;
+using record_file_internal::Line;
+
+// How many items a save asks for before it copies them.
+constexpr int32_t kPrefetchAhead = 8;
+
+}  // namespace
+
+void RecordFile::FRead_Coll(Collection& coll) {
+  FSeek(1);
+  // A collection that offers room for all records gets them read straight into it, in large
+  // transfers; any other one takes them a block at a time.
+  const std::span<uint8_t> room = coll.AppendRoom(FSize(), record_size_);
+  const bool direct = !room.empty();
+  const int32_t per_block = std::max(1, kTransferBlock / record_size_);
+  int32_t per_transfer = direct ? std::max(per_block, kBulkTransfer / record_size_) : per_block;
+  std::vector<uint8_t> buffer(direct ? 0 : static_cast<size_t>(per_block) * record_size_);
+  int32_t taken = 0;
+  while (taken < FSize()) {
+    const int32_t k = std::min(FSize() - taken, per_transfer);
+    const size_t wanted = static_cast<size_t>(k) * record_size_;
+    uint8_t* into =
+        direct ? room.data() + static_cast<size_t>(taken) * record_size_ : buffer.data();
+    size_t got = 0;
+    const int error = Read(into, wanted, &got);
+    if (per_transfer > per_block && (error != 0 || got != wanted)) {
+      // A large transfer that failed is repeated a block at a time from its first record, so
+      // that a failing disk costs no more records than it does in single blocks.
+      per_transfer = per_block;
+      const int64_t first = static_cast<int64_t>(header_size_) + int64_t{taken} * record_size_;
+      if (SeekByte(first) == 0) continue;
+    }
+    if (error != 0) {
+      ReportFailure("FRead_Coll-Fehler IOResult=",
+                    data_ < 0 ? platform::kFileNotOpen : platform::IoErrorCode(error));
+    }
+    if (got != wanted) {
+      Line("FRead_Coll-Fehler in Datenmenge");
+      ClearIntact();
+    }
+    const int32_t records = static_cast<int32_t>(got / record_size_);
+    if (direct) {
+      coll.TakeAppended(records);
+    } else {
+      for (int32_t i = 0; i < records; ++i) {
+        coll.InsertRecord({buffer.data() + static_cast<size_t>(i) * record_size_, record_size_});
+      }
+    }
+    taken += records;
+    // A block without one whole record ends the transfer; repeating it would read nothing new.
+    if (records == 0) break;
+  }
+  position_ = taken + 1;
+}
+
+void RecordFile::FWrite_Coll(const Collection& coll) {
+  platform::SignalHold hold;
+  const int failures_before = failures_;
+  // Large transfers for large collections: the file layer passes them on as they are.
+  const int32_t per_block = std::max(
+      1,
+      (coll.ItemCount() * int64_t{record_size_} >= kBulkTransfer ? kBulkTransfer : kTransferBlock) /
+          record_size_);
+  std::vector<uint8_t> buffer(static_cast<size_t>(per_block) * record_size_);
+
+  // The old file stays in place until the complete new one replaces it.
+  if (is_open_ && data_ >= 0) {
+    const int code = CloseData();
+    if (code != 0) ReportFailure("FDispose-Fehler 1 IOResult=", code);
+  }
+  data_ = -1;
+  is_open_ = false;
+  const std::string building = file_name_ + std::string(kNewContentsSuffix);
+  const bool was_there = exists_;
+  int error = Fs().Open(building, platform::OpenMode::kCreateTruncate, &data_);
+  bool replaced = false;
+  if (error != 0) {
+    data_ = -1;
+    ReportFailure("FNew-Fehler IOResult=", platform::IoErrorCode(error));
+  } else {
+    exists_ = true;
+    is_open_ = true;
+    count_ = 0;
+    building_new_contents_ = true;
+    WriteHeader();
+    FSeek(1);
+    const int32_t total = coll.ItemCount();
+    int32_t written = 0;
+    int32_t next = 0;
+    while (failures_ == failures_before && written < total) {
+      const int32_t k = std::min(total - written, per_block);
+      for (int32_t i = 0; i < k; ++i, ++next) {
+        // The items may lie anywhere in memory: a few are asked for ahead of use.
+        if (next + kPrefetchAhead < total) coll.PrefetchItem(next + kPrefetchAhead);
+        std::span<const uint8_t> item = coll.ItemBytes(next);
+        uint8_t* slot = buffer.data() + static_cast<size_t>(i) * record_size_;
+        const size_t n = std::min<size_t>(item.size(), record_size_);
+        std::memcpy(slot, item.data(), n);
+        // An item shorter than a record is written with zeros after it.
+        if (n < record_size_) std::memset(slot + n, 0, record_size_ - n);
+      }
+      const size_t wanted = static_cast<size_t>(k) * record_size_;
+      size_t put = 0;
+      error = Write(buffer.data(), wanted, &put);
+      if (error != 0) {
+        ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
+      }
+      if (put != wanted) {
+        Line("FWrite_Coll-Fehler in Datenmenge");
+        ClearIntact();
+      }
+      written += static_cast<int32_t>(put / record_size_);
+    }
+    const bool complete = failures_ == failures_before;
+    if (complete) {
+      error = Fs().Sync(data_);
+      if (error != 0) {
+        ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
+      }
+    }
+    const int code = CloseData();
+    building_new_contents_ = false;
+    if (code != 0 && failures_ == failures_before) {
+      ReportFailure("FWrite_Coll-Fehler IOResult=", code);
+    }
+    is_open_ = false;
+    if (failures_ == failures_before) {
+      error = Fs().Rename(building, file_name_);
+      if (error == 0) {
+        replaced = true;
+        // The old contents now have the copy's name alone.
+        safety_linked_ = false;
+        error = Fs().SyncDirectoryOf(file_name_);
+      }
+      if (error != 0) {
+        ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
+      }
+    }
+  }
+  if (!replaced) {
+    // The data file keeps its old contents; the half-built one goes.
+    Fs().Remove(building);
+    exists_ = was_there;
+  }
+  data_ = -1;
+  is_open_ = false;
+  FNew();
+  RemoveSafetyCopy();
+}
+
+}  // namespace persistence
