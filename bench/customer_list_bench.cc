@@ -1,8 +1,8 @@
 // The customer list window at scale: for N customers it opens a real customer file in a scratch
 // directory and drives "Kundendatenbank" on the stand-in terminal, timing each action from its
 // key to the next wait for input (handled, every view drawn, the screen presented): opening,
-// PgDn, End, Ctrl-End, moving the focus, type-ahead, a search through all names and all
-// comments that finds nothing, a new customer at the front, a change that moves a customer
+// PgDn, End, Ctrl-End, moving the focus, type-ahead, searches through all names and all
+// comments that find nothing, a new customer at the front, a change that moves a customer
 // from the front to the end and one that keeps it at the front, a delete at the front. Then the
 // OK save of the customer file next to the I/O floor of writing the same bytes. Figures, not a
 // test; each action is the slowest of three rounds.
@@ -106,6 +106,14 @@ void ScriptRound(fwtest::FakeTerminal& term, Stopwatch& watch) {
   term.Alt('b');
   term.Key(TermKey::kUp);  // "Anfang"
   watch.Time("search all comments, none found", [&] { term.Enter(); });
+  term.Enter();
+  // Every name spells the letters of "rentrap" (from "Partner"), so each one is made into its
+  // form and searched: the slowest search there is.
+  term.Alt('s');
+  term.Type("rentrap");
+  term.Alt('i');
+  term.Key(TermKey::kUp);  // "Kundennamen"
+  watch.Time("search all names, every form made", [&] { term.Enter(); });
   term.Enter();
   term.Alt('n');
   term.Type("Aaron");
