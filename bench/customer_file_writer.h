@@ -3,10 +3,12 @@
 #ifndef FRISTWARTE_BENCH_CUSTOMER_FILE_WRITER_H_
 #define FRISTWARTE_BENCH_CUSTOMER_FILE_WRITER_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "customers/customer_record.h"
 #include "customers/record_collection.h"
@@ -17,8 +19,12 @@ inline const char* const kSurnames[] = {"Müller",  "Schmidt", "Schneider", "Fis
                                         "Meyer",   "Wagner",  "Becker",    "Schulz",  "Hoffmann",
                                         "Schäfer", "Koch",    "Bauer",     "Richter", "Klein"};
 
-// The customer file as the program writes it: header, stamp, records in name order.
-inline void WriteCustomerFile(const std::string& path, int n, int32_t today) {
+enum class FileOrder { kByName, kShuffled };
+
+// The customer file as the program writes it: header, stamp, records in name order; or the
+// same records shuffled.
+inline void WriteCustomerFile(const std::string& path, int n, int32_t today,
+                              FileOrder order = FileOrder::kByName) {
   std::mt19937 random(42);
   customers::RecordCollection table(customers::KeyKind::kName, false);
   table.BeginLoad(n);
@@ -54,7 +60,10 @@ inline void WriteCustomerFile(const std::string& path, int n, int32_t today) {
   bytes.resize(bytes.size() + 8);  // stamp (0, 0): differs from every list, so the check runs
   FILE* out = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), out);
-  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+  std::vector<int32_t> items(static_cast<size_t>(table.ItemCount()));
+  for (int32_t i = 0; i < table.ItemCount(); ++i) items[static_cast<size_t>(i)] = i;
+  if (order == FileOrder::kShuffled) std::shuffle(items.begin(), items.end(), random);
+  for (const int32_t i : items) {
     std::fwrite(table.ItemBytes(i).data(), 1, customers::CustomerRecord::kSize, out);
   }
   std::fclose(out);
