@@ -72,4 +72,16 @@ void NameValidator::Error() {
       "bereits in Liste !");
 }
 
+std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,
+                                            std::unique_ptr<tui::Validator> validator) {
+  auto line = std::make_unique<tui::InputLine>(bounds, max_len, std::move(validator));
+  line->set_options(line->options() | tui::kOfValidate);
+  return line;
+}
+
+std::unique_ptr<tui::InputLine> DateOrDeadlineLine(const tui::Rect& bounds) {
+  return CheckedLine(bounds, 40,
+                     std::make_unique<DateValidator>(dates::kDateEntry | dates::kDeadlineEntry));
+}
+
 }  // namespace dialogs

@@ -6,10 +6,13 @@
 #define FRISTWARTE_DIALOGS_VALIDATORS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "customers/record_collection.h"
 #include "dates/entry.h"
+#include "tui/geometry.h"
+#include "tui/input_line.h"
 #include "tui/validator.h"
 
 namespace dialogs {
@@ -54,6 +57,13 @@ class NameValidator : public tui::Validator {
   const customers::RecordCollection& customers_;
   int32_t own_index_;
 };
+
+// An input line of max_len characters with the check, judged whenever it is left, as every
+// checked line of the program is.
+std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,
+                                            std::unique_ptr<tui::Validator> validator);
+// The date lines of the customer and due-list dialogs: 40 characters, a date or a deadline.
+std::unique_ptr<tui::InputLine> DateOrDeadlineLine(const tui::Rect& bounds);
 
 }  // namespace dialogs
 
