@@ -9,6 +9,7 @@
 #include "dialogs/colors.h"
 #include "dialogs/customer_list.h"
 #include "dialogs/database_switch.h"
+#include "dialogs/due_list.h"
 #include "dialogs/mouse_options.h"
 #include "dialogs/product_information.h"
 #include "divers/program_files.h"
@@ -81,6 +82,28 @@ class AppStatusLine : public tui::StatusLine {
     }
     tui::StatusLine::HandleEvent(event);
   }
+};
+
+// The due-list windows' side of the check and the open database.
+class DatabaseCheck : public dialogs::DueListCheck {
+ public:
+  // The window shows the list of this part of the database.
+  explicit DatabaseCheck(int part) : part_(part) {}
+  void Reclassify(const customers::CustomerRecord& old_record,
+                  const customers::CustomerRecord& new_record, customers::ListView* view,
+                  int32_t* focus) override {
+    customers::Reclassify(old_record, new_record, view, focus);
+  }
+  void Recount() override { customers::Recount(); }
+  void SaveList(customers::RecordCollection& list) override {
+    customers::Database& db = customers::TheDatabase();
+    customers::SaveCollection(list, db.File(part_));
+    customers::SaveCollection(db.Collection(customers::kCustomerPart),
+                              db.File(customers::kCustomerPart));
+  }
+
+ private:
+  int part_;
 };
 
 int32_t Dunning() { return customers::DunningCount(); }
@@ -271,17 +294,27 @@ void MainApplication::HandleEvent(tui::Event& event) {
   ClearEvent(event);
 }
 
-// FIXME: the due-list windows; until they exist nothing opens and the commands stay disabled.
-void MainApplication::RunDueList(uint16_t) {}
+void MainApplication::RunDueList(uint16_t command) {
+  const int part = command == kCmDunningList    ? customers::kDunningPart
+                   : command == kCmReminderList ? customers::kReminderPart
+                                                : customers::kNoticePart;
+  const char kind = command == kCmDunningList    ? customers::kDunning
+                    : command == kCmReminderList ? customers::kReminder
+                                                 : customers::kNotice;
+  const customers::CheckTiming timing = customers::TheCheckSettings().Timing();
+  const dialogs::DueDeadlines deadlines{timing.dunning_deadline, timing.notice_deadline,
+                                        customers::ReminderHorizonText(timing.reminder_lead).str()};
+  const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
+  DatabaseCheck check(part);
+  dialogs::OpenDueList(kind, customers::TheDatabase().Collection(part), deadlines, dates,
+                       &search_settings_, check);
+}
 
 bool MainApplication::WindowAvailable(uint16_t command) const {
   switch (command) {
-    case kCmDunningList:
-    case kCmReminderList:
-    case kCmNoticeList:
     case kCmTiming:
     case kCmDateTime:
-      return false;  // their windows come with the due lists and dialogs
+      return false;  // their dialogs are still to come
     default:
       return true;
   }
