@@ -47,8 +47,9 @@ DueListTitles TitlesOfList(char kind, const DueDeadlines& deadlines) {
 
 DueListDialog::DueListDialog(char kind, customers::RecordCollection* list,
                              const DueListTitles& titles, const EntryDates& dates,
-                             SearchSettings* search, DueListCheck* check)
-    : ListWindow(tui::Point{78, 22}, titles.title, list, dates, search),
+                             SearchSettings* search, platform::PrintSpooler* spooler,
+                             DueListCheck* check)
+    : ListWindow(tui::Point{78, 22}, titles.title, list, dates, search, spooler),
       kind_(UpperKind(kind)),
       check_(check) {
   using tui::Rect;
@@ -104,14 +105,14 @@ void DueListDialog::DoCommand(uint16_t command) {
 }
 
 uint16_t OpenDueList(char kind, customers::RecordCollection& list, const DueDeadlines& deadlines,
-                     const EntryDates& dates, SearchSettings* search, DueListCheck& check) {
+                     const EntryDates& dates, SearchSettings* search,
+                     platform::PrintSpooler* spooler, DueListCheck& check) {
   tui::Program* app = tui::TheProgram();
   if (app == nullptr) return tui::kCmCancel;
   search->Reset();
-  const uint16_t end =
-      app->ExecuteDialog(std::make_unique<DueListDialog>(kind, &list, TitlesOfList(kind, deadlines),
-                                                         dates, search, &check),
-                         nullptr);
+  auto window = std::make_unique<DueListDialog>(kind, &list, TitlesOfList(kind, deadlines), dates,
+                                                search, spooler, &check);
+  const uint16_t end = app->ExecuteDialog(std::move(window), nullptr);
   check.SaveList(list);
   check.Recount();
   app->Redraw();

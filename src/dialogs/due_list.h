@@ -15,6 +15,7 @@
 #include "dialogs/due_actions.h"
 #include "dialogs/list_window.h"
 #include "dialogs/search.h"
+#include "platform/print_spooler.h"
 
 namespace dialogs {
 
@@ -49,9 +50,11 @@ DueListTitles TitlesOfList(char kind, const DueDeadlines& deadlines);
 class DueListDialog : public ListWindow, public customers::ListView {
  public:
   // The window of the kind ("M", "E", "H", either case) over the list (not owned); the actions
-  // measure from dates and hand their edits to *check, the search works on *search (neither owned).
+  // measure from dates and hand their edits to *check, the search works on *search, "D~r~uck"
+  // prints under the print title through *spooler (none of them owned).
   DueListDialog(char kind, customers::RecordCollection* list, const DueListTitles& titles,
-                const EntryDates& dates, SearchSettings* search, DueListCheck* check);
+                const EntryDates& dates, SearchSettings* search, platform::PrintSpooler* spooler,
+                DueListCheck* check);
 
   char kind() const { return kind_; }
 
@@ -77,7 +80,8 @@ class DueListDialog : public ListWindow, public customers::ListView {
 // then, whatever ended it, the list and the customer file are saved, the counters taken again
 // and the whole screen redrawn. Returns the command that ended the window.
 uint16_t OpenDueList(char kind, customers::RecordCollection& list, const DueDeadlines& deadlines,
-                     const EntryDates& dates, SearchSettings* search, DueListCheck& check);
+                     const EntryDates& dates, SearchSettings* search,
+                     platform::PrintSpooler* spooler, DueListCheck& check);
 
 }  // namespace dialogs
 

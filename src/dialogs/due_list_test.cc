@@ -107,6 +107,21 @@ TEST_F(DueListTest, TheNoticesWindowHasNoPostponeButton) {
   Open('h');
 }
 
+// The notices list prints under "Hinweise (seit ...", while its title reads "Hinweise (über ...".
+TEST_F(DueListTest, PrintsUnderTheListsPrintHeading) {
+  ListOf('H').InsertCopy(DueCustomer("Abel", 0, customers::kUnscheduled));
+  term_.Bytes("\x1br");  // "D~r~uck"
+  term_.Esc();
+  Open('H');
+  ASSERT_EQ(spooler_.jobs().size(), 1u);
+  EXPECT_EQ(spooler_.jobs()[0],
+            "Hinweise (seit 2 Monate unbearbeitet)  vom 7.3.1994\r\n"
+            "──────────────────────────────\r\n"
+            "  1)  Kunde: Abel\r\n"
+            "nächster Termin am offen    \r\n"
+            "──────\r\n");
+}
+
 TEST_F(DueListTest, AfterAnActionTheFocusStaysInPlaceAndTheDetailsFollow) {
   FillDunningList();
   term_.Key(platform::TermKey::kDown);  // Berger

@@ -16,6 +16,7 @@
 #include "dates/calendar.h"
 #include "dialogs/due_list.h"
 #include "platform/cp437.h"
+#include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
@@ -85,7 +86,7 @@ class DueListFixture : public ::testing::Test {
     return *list_;
   }
   uint16_t Open(char kind) {
-    return OpenDueList(kind, *list_, deadlines_, kDueDates, &search_, check_);
+    return OpenDueList(kind, *list_, deadlines_, kDueDates, &search_, &spooler_, check_);
   }
   bool OnScreen(std::string_view utf8) const {
     for (const std::string& line : term_.Lines()) {
@@ -102,6 +103,7 @@ class DueListFixture : public ::testing::Test {
   std::unique_ptr<customers::RecordCollection> list_;
   DueDeadlines deadlines_{3, 60, "Sa,12.3.1994"};
   SearchSettings search_;
+  fwtest::FakePrintSpooler spooler_;
   RecordingCheck check_;
 };
 

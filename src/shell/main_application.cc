@@ -307,7 +307,7 @@ void MainApplication::RunDueList(uint16_t command) {
   const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
   DatabaseCheck check(part);
   dialogs::OpenDueList(kind, customers::TheDatabase().Collection(part), deadlines, dates,
-                       &search_settings_, check);
+                       &search_settings_, host_.print, check);
 }
 
 bool MainApplication::WindowAvailable(uint16_t command) const {
@@ -335,7 +335,7 @@ void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
 void MainApplication::OpenCustomerList() {
   customers::RecordCollection& table = customers::CustomerTable();
   const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
-  if (dialogs::OpenCustomerList(table, dates, &search_settings_) == tui::kCmOK) {
+  if (dialogs::OpenCustomerList(table, dates, &search_settings_, host_.print) == tui::kCmOK) {
     customers::SaveCollection(table, customers::TheDatabase().File(customers::kCustomerPart));
   }
 }
