@@ -18,6 +18,7 @@
 #include "shell/desktop_settings.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
+#include "shell/timing_commands.h"
 #include "tui/command_set.h"
 #include "tui/dos_shell.h"
 #include "tui/help_file.h"
@@ -106,8 +107,7 @@ MainApplication::MainApplication(const platform::Host& host, platform::Terminal*
   ApplyDesktopSettings(*this);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
-  for (uint16_t c :
-       {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList, kCmTiming, kCmDateTime}) {
+  for (uint16_t c : {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList, kCmDateTime}) {
     if (!WindowAvailable(c)) tui::DisableCommand(c);
   }
   previous_ui_ = customers::SetCheckUi(this);
@@ -244,8 +244,10 @@ void MainApplication::HandleEvent(tui::Event& event) {
       SwitchDatabase();
       break;
     case kCmTiming:
+      EditTimingSettings();
+      break;
     case kCmDateTime:
-      // FIXME: the timing and date/time dialogs; until they exist the commands stay disabled.
+      // FIXME: the date/time dialog; until it exists the command stays disabled.
       break;
     case kCmPrinterSetup:
     case kCmPrintOptions:
@@ -279,9 +281,8 @@ bool MainApplication::WindowAvailable(uint16_t command) const {
     case kCmDunningList:
     case kCmReminderList:
     case kCmNoticeList:
-    case kCmTiming:
     case kCmDateTime:
-      return false;  // their windows come with the due lists and dialogs
+      return false;  // their windows come with the due lists and the date/time dialog
     default:
       return true;
   }
