@@ -107,7 +107,7 @@ MainApplication::MainApplication(const platform::Host& host, platform::Terminal*
   ApplyDesktopSettings(*this);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
-  for (uint16_t c : {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList, kCmDateTime}) {
+  for (uint16_t c : {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList}) {
     if (!WindowAvailable(c)) tui::DisableCommand(c);
   }
   previous_ui_ = customers::SetCheckUi(this);
@@ -247,7 +247,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
       EditTimingSettings();
       break;
     case kCmDateTime:
-      // FIXME: the date/time dialog; until it exists the command stays disabled.
+      EditProgramClock();
       break;
     case kCmPrinterSetup:
     case kCmPrintOptions:
@@ -281,8 +281,7 @@ bool MainApplication::WindowAvailable(uint16_t command) const {
     case kCmDunningList:
     case kCmReminderList:
     case kCmNoticeList:
-    case kCmDateTime:
-      return false;  // their windows come with the due lists and the date/time dialog
+      return false;  // their windows come with the due lists
     default:
       return true;
   }

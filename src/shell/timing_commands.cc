@@ -2,6 +2,8 @@
 
 #include "customers/appointment_check.h"
 #include "dates/today.h"
+#include "dialogs/date_time_dialog.h"
+#include "divers/clock.h"
 #include "shell/desktop_settings.h"
 
 namespace shell {
@@ -43,6 +45,18 @@ void EditTimingSettings() {
       &customers::CheckReport,
   };
   dialogs::EditTiming(TimingValuesOf(timing), actions);
+}
+
+void EditProgramClock() {
+  // The one program clock stands for the real-time clock and the system clock alike, so each
+  // value is set once.
+  const dialogs::ClockActions actions{
+      [](const dialogs::ClockTime& t) { divers::SetClockTime(t.hours, t.minutes, t.seconds); },
+      [](const dialogs::ClockDate& d) { divers::SetDosDate(d.day, d.month, d.year); },
+      &dates::RefreshToday,
+      &customers::CheckReport,
+  };
+  dialogs::EditDateTime(actions);
 }
 
 }  // namespace shell

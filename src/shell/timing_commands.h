@@ -1,4 +1,5 @@
-// The menu command "~T~iming": it edits the timing settings, and the check runs again with them.
+// The two menu commands that change what the check counts from: "~T~iming" edits the timing
+// settings, "~D~atum/Zeit" moves the program clock. Both end with the check run again.
 #ifndef FRISTWARTE_SHELL_TIMING_COMMANDS_H_
 #define FRISTWARTE_SHELL_TIMING_COMMANDS_H_
 
@@ -15,6 +16,10 @@ void StoreTimingValues(const dialogs::TimingValues& values, TimingSettings* sett
 // "Timing ändern" on the program's timing settings; on OK the block alone is saved, the new
 // standard deadline takes effect at once, and the check report follows.
 void EditTimingSettings();
+
+// "Zeit/Datum ändern" on the program clock (the host's clock stays as it is); unless cancelled,
+// the check report follows.
+void EditProgramClock();
 
 }  // namespace shell
 

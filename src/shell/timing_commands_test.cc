@@ -150,5 +150,39 @@ TEST_F(TimingCommandsTest, NewDeadlinesAreSavedAndCountAtOnce) {
   EXPECT_EQ(Settings().database_name.Name().view(), "");
 }
 
+// The fake host clock stands at Saturday 5.3.1994, 10:00:00.
+TEST_F(TimingCommandsTest, ANewDayMovesTheProgramClockAndTheCheckButNotTheHostsClock) {
+  AddCustomer("Abel", dates::EncodeDate(17, 3, 1994));  // due within a week of 10.3.
+  customers::RunCheck();
+  ASSERT_EQ(customers::ReminderCount(), 0);
+  const int checks = timing_.checks;
+  FakeTerminal term;
+  MainApplication app(state_.host(), &term);
+  term.Alt('o');
+  term.Enter();  // "~D~atum/Zeit", the first entry
+  term.Type("12:30");
+  term.Tab();
+  term.Type("10.3.94");
+  term.Enter();
+  term.Then([&] { EXPECT_TRUE(ScreenHas(term, "1 Erinnerung ")); });
+  term.Enter();
+  term.Then([&] { EXPECT_EQ(term.Text(56, 0, 24), "Do,10.3.1994  12:30:00  "); });
+  // Cancel changes nothing and checks nothing.
+  term.Alt('o');
+  term.Enter();
+  term.Type("8:00");
+  term.Tab();
+  term.Type("1.1.95");
+  term.Esc();
+  term.Alt('x');
+  app.Run();
+  EXPECT_TRUE(term.ScriptDone());
+  EXPECT_EQ(timing_.checks, checks + 1);
+  EXPECT_EQ(dates::TodayNumber(), dates::EncodeDate(10, 3, 1994));
+  EXPECT_EQ(divers::ClockOffsetSeconds(), 5 * 86400 + 2 * 3600 + 30 * 60);
+  EXPECT_EQ(state_.clock_.now().day, 5);
+  EXPECT_EQ(state_.clock_.now().hour, 10);
+}
+
 }  // namespace
 }  // namespace shell
