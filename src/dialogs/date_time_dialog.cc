@@ -48,7 +48,8 @@ DateTimeDialog::DateTimeDialog(const ClockActions& actions)
     : tui::Dialog(Rect(0, 0, 40, 11), platform::Cp("Zeit/Datum ändern")), actions_(actions) {
   set_options(options() | tui::kOfCentered);
   set_help_ctx(kHcDateTime);
-  Insert(std::make_unique<tui::StaticText>(Rect(3, 2, 38, 3), "aktuelle Werte rechts oben im Bild"));
+  Insert(
+      std::make_unique<tui::StaticText>(Rect(3, 2, 38, 3), "aktuelle Werte rechts oben im Bild"));
   time_ = Insert(
       CheckedLine(Rect(15, 4, 28, 5), 8, std::make_unique<DateValidator>(dates::kTimeEntry)));
   Insert(std::make_unique<tui::Label>(Rect(7, 4, 15, 5), "~Z~eit:", time_));

@@ -40,8 +40,8 @@ class DateTimeDialogTest : public ::testing::Test {
                              ":" + std::to_string(t.seconds));
             },
             [this](const ClockDate& d) {
-              log_.push_back("date " + std::to_string(d.day) + "." + std::to_string(d.month) +
-                             "." + std::to_string(d.year));
+              log_.push_back("date " + std::to_string(d.day) + "." + std::to_string(d.month) + "." +
+                             std::to_string(d.year));
             },
             [this] { log_.push_back("today"); }, [this] { log_.push_back("check"); }};
   }
@@ -77,12 +77,15 @@ TEST(DateTimeReadings, TheTimeLineSetsATimeOnlyWhenItHoldsOne) {
     const char* text;
     int want;  // hours * 10000 + minutes * 100 + seconds; -1: nothing is set
   } const kCases[] = {
-      {"8:30", 83000},       // seconds 0
+      {"8:30", 83000},          // seconds 0
       {" 8 : 30 : 15", 83015},  // blanks do not count
-      {"23:59:59", 235959},  {"0:00", 0},
-      {"", -1},              // the time stays as it is
-      {"   ", -1},           //
-      {"24:00", -1},         {"12:60", -1}, {"8", -1},
+      {"23:59:59", 235959},
+      {"0:00", 0},
+      {"", -1},     // the time stays as it is
+      {"   ", -1},  // blanks only
+      {"24:00", -1},
+      {"12:60", -1},
+      {"8", -1},
   };
   for (const Case& c : kCases) {
     const std::optional<ClockTime> t = TimeToSet(c.text);
@@ -95,13 +98,15 @@ TEST_F(DateTimeDialogTest, TheDateLineSetsADateOnlyWhenItHoldsOneWithACentury) {
     const char* text;
     int want;  // year * 10000 + month * 100 + day; -1: nothing is set
   } const kCases[] = {
-      {"14.12.94", 19941214},   {"14.12.1994", 19941214}, {" 1 . 1 . 44 ", 20440101},
-      {"14.12.", 19941214},     // this year
-      {"h", 19940305},          // today
-      {"12.1994", 19941200},    // no day: the clock refuses it
-      {"", -1},                 // the date stays as it is
-      {"-", -1},                // no date
-      {"1.1.0099", -1},         // a year below 100
+      {"14.12.94", 19941214},
+      {"14.12.1994", 19941214},
+      {" 1 . 1 . 44 ", 20440101},
+      {"14.12.", 19941214},   // this year
+      {"h", 19940305},        // today
+      {"12.1994", 19941200},  // no day: the clock refuses it
+      {"", -1},               // the date stays as it is
+      {"-", -1},              // no date
+      {"1.1.0099", -1},       // a year below 100
       {"31.4.1994", -1},
   };
   for (const Case& c : kCases) {
