@@ -38,7 +38,8 @@ const char* const kSurnames[] = {"Müller",  "Schmidt", "Schneider", "Fischer", 
 // The customer file as the program writes it: header, stamp, records in name order.
 void WriteCustomerFile(const std::string& path, int n, int32_t today) {
   std::mt19937 random(42);
-  customers::RecordCollection table(customers::KeyKind::kName, false);
+  customers::RecordCollection table(customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable);
   table.BeginLoad(n);
   for (int i = 0; i < n; ++i) {
     customers::CustomerRecord r;
