@@ -70,8 +70,10 @@ struct CustomerRecord {
   // Reserved0 and Reserved to zero, as the customer dialog stores a record.
   void ClearReserved();
 
-  // The name's first byte and its stored length byte, for code that must not copy the name.
+  // The stored forms of the name and the comment (length byte first), for code that must not
+  // copy them.
   const uint8_t* NameBytes() const { return &bytes[2]; }
+  const uint8_t* CommentBytes() const { return &bytes[57]; }
 };
 static_assert(sizeof(CustomerRecord) == CustomerRecord::kSize);
 
@@ -87,6 +89,8 @@ divers::Text KindsText(ContactKinds kinds);
 divers::Text AppointmentText(dates::DayNumber day);
 // Empty for 0; "Schonfrist " + deadline for a day after today, else "Versäumnis " + deadline.
 divers::Text DistanceText(dates::DayNumber day);
+// The same measured from the given today.
+divers::Text DistanceText(dates::DayNumber day, dates::DayNumber today);
 // Empty for Scheduled, "in Arbeit", "terminlos"; "Fehler" for every other value.
 divers::Text StateText(AppointmentState state);
 // index + 1, "/", count («1/0» for an empty list).

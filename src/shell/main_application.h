@@ -11,6 +11,7 @@
 #include <string>
 
 #include "customers/appointment_check.h"
+#include "dialogs/search.h"
 #include "platform/host.h"
 #include "shell/indicator_views.h"
 #include "tui/program.h"
@@ -83,6 +84,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   virtual void RunCommandShell();
 
  private:
+  // "Kundendatenbank" on the customer table; closed with OK, the customer file is written.
+  void OpenCustomerList();
   void ShowHelp();
   void DosShell();
   void SwitchScreenLines();
@@ -100,6 +103,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   CounterView* counters_[3] = {nullptr, nullptr, nullptr};
   customers::CheckUi* previous_ui_ = nullptr;
   platform::Host host_;
+  // The list windows' search, reset whenever one opens.
+  dialogs::SearchSettings search_settings_;
 };
 
 // Creates the application, recounts (now with the list commands following the counters), asks

@@ -89,6 +89,32 @@ class AppDatabaseTest : public ::testing::Test {
   customers::CheckSettings* previous_settings_ = nullptr;
 };
 
+TEST_F(AppDatabaseTest, TheCustomerListWritesTheCustomerFileOnOkOnly) {
+  AddDueCustomers(0, 2);
+  customers::SaveCollection(customers::CustomerTable(), customers::TheDatabase().File(0));
+  const size_t two = 27 + 2 * customers::CustomerRecord::kSize;
+  ASSERT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);
+  Settings().timing.SetAutoOpenLists(false);
+  FakeTerminal term;
+  RecordingApp app(state_.host(), &term);
+  term.Alt('k');  // "~K~unden"
+  term.Alt('l');
+  term.Enter();  // deleted
+  term.Esc();
+  term.Then([&] {
+    EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+    EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);  // left for the close
+  });
+  term.Alt('k');
+  term.Alt('k');  // "O~K~"
+  term.Then([&] {
+    EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), 27 + customers::CustomerRecord::kSize);
+    EXPECT_FALSE(customers::CustomerTable().modified());
+  });
+  app.Run();
+  EXPECT_TRUE(term.ScriptDone());
+}
+
 TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
   struct Case {
     int dunning, reminders;
