@@ -34,7 +34,7 @@ void OnCrashSignal(int signal_number) {
 }
 
 // Whether a handler replaces whatever the signal had, or only its default action (and then
-// serves once): a crash handler leaves in place one that was there before it, a sanitizer's say.
+// serves once): a crash handler leaves in place one set up before it, a sanitizer's for instance.
 enum class Takeover { kAlways, kOnlyOverDefault };
 
 void Install(int signal_number, void (*handler)(int), Takeover takeover) {
