@@ -5,6 +5,7 @@
 
 #include "dates/date_reading.h"
 #include "dates/entry.h"
+#include "dialogs/validators.h"
 #include "platform/cp437.h"
 #include "tui/button.h"
 #include "tui/cluster.h"
@@ -20,11 +21,13 @@ using customers::CustomerRecord;
 using customers::RecordCollection;
 using tui::Rect;
 
-// FIXME: NameValidator(table, own_index) goes onto the name line and DateValidator (mask 3)
-// onto the three date lines here once the validators exist; until then every text is taken and
-// the store steps read what they can of it.
-std::unique_ptr<tui::Validator> NameCheck(const RecordCollection&, int32_t) { return nullptr; }
-std::unique_ptr<tui::Validator> DateCheck() { return nullptr; }
+std::unique_ptr<tui::Validator> NameCheck(const RecordCollection& table, int32_t own_index) {
+  return std::make_unique<NameValidator>(table, own_index);
+}
+// The contact dates and the next appointment each take a date or a deadline.
+std::unique_ptr<tui::Validator> DateCheck() {
+  return std::make_unique<DateValidator>(dates::kDateEntry | dates::kDeadlineEntry);
+}
 
 // An input line that is judged whenever it is left.
 std::unique_ptr<tui::InputLine> CheckedLine(const Rect& bounds, int max_len,

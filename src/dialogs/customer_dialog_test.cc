@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "dates/calendar.h"
 #include "dialogs/customer_list.h"
@@ -238,25 +239,79 @@ TEST_F(CustomerDialogUiTest, TheChangeDialogShowsTheCustomerAndEnterStoresIt) {
   EXPECT_EQ(table_.At(1).State(), customers::kInWork);
 }
 
-TEST_F(CustomerDialogUiTest, ATakenNameIsReportedAndTheListStaysAsItWas) {
+// The name line refuses a name that another customer has in comparison form, whether the line is
+// left or the dialog is closed with OK; the date lines refuse a text that is neither a date nor a
+// deadline. The focus stays on the line with the text as typed, and neither Esc nor "~A~bbruch"
+// judges anything.
+TEST_F(CustomerDialogUiTest, ATakenNameOrANonDateIsRefusedOnTheSpotAndCancellingAsksNothing) {
+  CustomerRecord aerger;
+  aerger.SetName(customers::Name(platform::Cp("Ärger")));
+  table_.InsertCopy(aerger);  // Abel, Ärger, Berger, Schmidt
+  table_.set_modified(false);
+  const std::vector<std::string> kNameBox = {"Name ungültig oder", "bereits in Liste !"};
+  const std::vector<std::string> kDateBox = {"Ihre Eingabe ist weder", "ein gültiges Datum noch",
+                                             "eine gültige Frist !"};
+  int refused = 0;
+  // The line's text begins one cell right of its left edge.
+  struct Line {
+    int x, y;
+  } const kName{13, 2}, kFirstContact{20, 4};
+  auto expect_refused = [&](const std::vector<std::string>& box, Line line, std::string typed) {
+    term_.Then([this, box] {
+      for (const std::string& line : box) EXPECT_TRUE(OnScreen(line)) << line;
+    });
+    term_.Enter();  // closes the box
+    term_.Then([this, box, line, typed, &refused] {
+      ++refused;
+      EXPECT_FALSE(OnScreen(box[0]));
+      EXPECT_EQ(term_.cursor().y, 4 + line.y) << typed;
+      EXPECT_EQ(Row(line.x + 1, line.y, static_cast<int>(typed.size())), typed);
+    });
+  };
+  struct Case {
+    const char* typed;
+    bool by_ok;  // otherwise by Tab
+  } const kNames[] = {
+      {"BERGER", false},  // differs only in case
+      {"AErger", true},   // "AE" written for "Ä"
+      {"a b e l", true},  // blanks are not part of the comparison form
+      {" -.,", false},    // nothing left in comparison form
+  };
   term_.Alt('n');
-  term_.Type("abel");
-  term_.Alt('k');
-  term_.Then([&] { EXPECT_TRUE(OnScreen("Kunde bereits in Liste !")); });
-  term_.Enter();
-  term_.Then([&] { EXPECT_EQ(Position(), "Pos=1/3 "); });
-  term_.Key(platform::TermKey::kDown);
-  term_.Key(platform::TermKey::kDown);  // Schmidt
+  for (const Case& c : kNames) {
+    term_.Bytes("\x19");  // Ctrl-Y empties the line
+    term_.Type(c.typed);
+    if (c.by_ok) {
+      term_.Alt('k');
+    } else {
+      term_.Tab();
+    }
+    expect_refused(kNameBox, kName, c.typed);
+  }
+  term_.Esc();  // leaves the dialog with a taken name in it, without a box
+  term_.Then([&] {
+    EXPECT_FALSE(OnScreen("neuer Kunde"));
+    EXPECT_FALSE(OnScreen(kNameBox[0]));
+  });
+  term_.Key(platform::TermKey::kEnd);  // Schmidt
   term_.Alt('d');
-  term_.Key(platform::TermKey::kDelete);  // the selected name
-  term_.Type("Berger");
+  term_.Alt('1');
+  term_.Type("bald");
+  term_.Tab();
+  expect_refused(kDateBox, kFirstContact, "bald");
   term_.Alt('k');
-  term_.Then([&] { EXPECT_TRUE(OnScreen("Kunde bereits in Liste !")); });
-  term_.Enter();
+  expect_refused(kDateBox, kFirstContact, "bald");
+  term_.Alt('a');  // "~A~bbruch" with the bad date still in the line
+  term_.Then([&] {
+    EXPECT_FALSE(OnScreen(platform::Cp("Änderung")));
+    EXPECT_FALSE(OnScreen(kDateBox[0]));
+    EXPECT_EQ(Position(), "Pos=4/4 ");
+  });
   term_.Esc();
   Open();
-  EXPECT_EQ(table_.ItemCount(), 3);
-  EXPECT_EQ(table_.At(2).GetName().view(), "Schmidt");
+  EXPECT_EQ(refused, 6);
+  EXPECT_EQ(table_.ItemCount(), 4);
+  EXPECT_EQ(table_.At(3).GetName().view(), "Schmidt");
   EXPECT_FALSE(table_.modified());
 }
 
