@@ -27,6 +27,7 @@
 #include "dialogs/customer_list.h"
 #include "divers/program_files.h"
 #include "platform/file_lock.h"
+#include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
@@ -158,12 +159,14 @@ int main(int argc, char** argv) {
     app.Initialize();
     Stopwatch watch(&term);
     dialogs::SearchSettings search;
+    fwtest::FakePrintSpooler spooler;  // nothing is printed
     Clock::time_point open_start;
     term.Then([&] { watch.Note("opening", MillisecondsSince(open_start)); });
     for (int round = 0; round < 3; ++round) ScriptRound(term, watch);
     term.Alt('k');  // O~K~
     open_start = Clock::now();
-    const uint16_t end = dialogs::OpenCustomerList(customers::CustomerTable(), dates, &search);
+    const uint16_t end =
+        dialogs::OpenCustomerList(customers::CustomerTable(), dates, &search, &spooler);
     double save_ms = 0;
     double floor_ms = 0;
     for (int round = 0; round < 3; ++round) {

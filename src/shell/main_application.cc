@@ -302,7 +302,7 @@ void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
 void MainApplication::OpenCustomerList() {
   customers::RecordCollection& table = customers::CustomerTable();
   const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
-  if (dialogs::OpenCustomerList(table, dates, &search_settings_) == tui::kCmOK) {
+  if (dialogs::OpenCustomerList(table, dates, &search_settings_, host_.print) == tui::kCmOK) {
     customers::SaveCollection(table, customers::TheDatabase().File(customers::kCustomerPart));
   }
 }
