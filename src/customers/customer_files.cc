@@ -18,14 +18,14 @@ namespace {
 struct PartInfo {
   std::string_view extension;
   std::string_view header;
-  bool keep_read_only;
+  persistence::ReadOnlyFile read_only;
 };
 
 constexpr PartInfo kParts[kDatabaseParts] = {
-    {"KDB", "Kundendatenbank V1", true},
-    {"KMT", "KundenMahnTermine V1", false},
-    {"KET", "KundenErinnerungsTermine V1", false},
-    {"KHT", "KundenHinweisTermine V1", false},
+    {"KDB", "Kundendatenbank V1", persistence::ReadOnlyFile::kKeep},
+    {"KMT", "KundenMahnTermine V1", persistence::ReadOnlyFile::kRefuse},
+    {"KET", "KundenErinnerungsTermine V1", persistence::ReadOnlyFile::kRefuse},
+    {"KHT", "KundenHinweisTermine V1", persistence::ReadOnlyFile::kRefuse},
 };
 
 // Which files were bound by the current OpenDatabase (a stop in the middle leaves the rest).
@@ -154,7 +154,7 @@ void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_
     file.set_stamp(initial);
     g_bound[part] = true;
     file.Init(divers::BuildFileName(database_name.view(), kParts[part].extension),
-              CustomerRecord::kSize, kParts[part].keep_read_only);
+              CustomerRecord::kSize, kParts[part].read_only);
     coll.FreeAll();
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in

@@ -57,10 +57,10 @@ inline constexpr int kDatabaseParts = 4;
 // The open database: program-wide, from OpenDatabase to CloseDatabase.
 struct Database {
   std::array<CustomerFile, kDatabaseParts> files;
-  RecordCollection customer_table{KeyKind::kName, false};
-  RecordCollection dunning_list{KeyKind::kNextAppointment, true};
-  RecordCollection reminder_list{KeyKind::kNextAppointment, true};
-  RecordCollection notice_list{KeyKind::kName, true};
+  RecordCollection customer_table{KeyKind::kName, CollectionRole::kCustomerTable};
+  RecordCollection dunning_list{KeyKind::kNextAppointment, CollectionRole::kDueList};
+  RecordCollection reminder_list{KeyKind::kNextAppointment, CollectionRole::kDueList};
+  RecordCollection notice_list{KeyKind::kName, CollectionRole::kDueList};
   bool open = false;
   // The lock held while the database is open (not owned); nullptr when it is closed.
   platform::DatabaseLocker* locks = nullptr;

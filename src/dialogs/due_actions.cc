@@ -3,9 +3,9 @@
 #include <string>
 
 #include "dates/date_reading.h"
+#include "dialogs/standard_buttons.h"
 #include "dialogs/validators.h"
 #include "platform/cp437.h"
-#include "tui/button.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/message_box.h"
@@ -31,15 +31,6 @@ class DueActionDialog : public tui::Dialog {
     set_options(options() | tui::kOfCentered);
     set_help_ctx(help_ctx);
     Insert(std::make_unique<tui::ParamText>(Rect(2, 1, 40, 2), "Kunde: %s"));
-  }
-
-  void InsertButtons(int top) {
-    Insert(std::make_unique<tui::Button>(Rect(2, top, 13, top + 2), "O~K~", tui::kCmOK,
-                                         tui::kBfNormal));
-    Insert(std::make_unique<tui::Button>(Rect(14, top, 25, top + 2), "~A~bbruch", tui::kCmCancel,
-                                         tui::kBfNormal));
-    Insert(std::make_unique<tui::Button>(Rect(26, top, 37, top + 2), "~H~ilfe", tui::kCmHelp,
-                                         tui::kBfNormal));
   }
 };
 
@@ -125,7 +116,7 @@ std::unique_ptr<tui::Dialog> MakeProcessDialog() {
   d->Insert(std::make_unique<tui::Label>(Rect(2, 7, 20, 8), "~l~etzter Termin:", last));
   auto* kinds = d->Insert(MakeContactKindBoxes(Rect(27, 8, 57, 11)));
   d->Insert(std::make_unique<tui::Label>(Rect(27, 7, 40, 8), "~E~rgebnis", kinds));
-  d->InsertButtons(12);
+  InsertStandardButtons(*d, 12, OkButton::kNotDefault);
   return d;
 }
 
@@ -136,7 +127,7 @@ std::unique_ptr<tui::Dialog> MakePostponeDialog() {
       std::make_unique<tui::Label>(Rect(2, 3, 35, 4), "~T~ermin verschieben um/auf", appointment));
   auto* comment = d->Insert(std::make_unique<tui::InputLine>(Rect(2, 7, 35, 8), 80));
   d->Insert(std::make_unique<tui::Label>(Rect(2, 6, 35, 7), "K~o~mmentar:", comment));
-  d->InsertButtons(9);
+  InsertStandardButtons(*d, 9, OkButton::kNotDefault);
   return d;
 }
 

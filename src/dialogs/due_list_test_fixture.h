@@ -81,7 +81,7 @@ class DueListFixture : public ::testing::Test {
     list_ = std::make_unique<customers::RecordCollection>(
         kind == customers::kNotice ? customers::KeyKind::kName
                                    : customers::KeyKind::kNextAppointment,
-        true);
+        customers::CollectionRole::kDueList);
     check_.lists = {list_.get()};
     return *list_;
   }

@@ -1,5 +1,7 @@
 #include "dialogs/validators.h"
 
+#include <utility>
+
 #include "dates/date_reading.h"
 #include "divers/text_helpers.h"
 #include "platform/cp437.h"

@@ -58,8 +58,8 @@ class NameValidator : public tui::Validator {
   int32_t own_index_;
 };
 
-// An input line of max_len characters with the check, judged whenever it is left, as every
-// checked line of the program is.
+// An input line with its check, judged whenever the line is left, as every checked line of the
+// program is.
 std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,
                                             std::unique_ptr<tui::Validator> validator);
 // The date lines of the customer and due-list dialogs: 40 characters, a date or a deadline.

@@ -42,7 +42,7 @@ Loaded Load() {
   Loaded loaded;
   fwtest::StampedRecordFile file;
   file.SetStampedHeader(kHeaderText);
-  file.Init(kPath, kRecordSize, false);
+  file.Init(kPath, kRecordSize, ReadOnlyFile::kRefuse);
   file.FRead_Coll(loaded.coll);
   loaded.count = file.FSize();
   loaded.intact = file.intact();

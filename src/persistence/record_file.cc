@@ -86,13 +86,13 @@ int RecordFile::CloseData() {
   return platform::IoErrorCode(error);
 }
 
-void RecordFile::Init(const std::string& file_name, uint16_t record_size, bool keep_read_only) {
+void RecordFile::Init(const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
   data_ = -1;
   intact_ = true;
   failures_ = 0;
   reported_length_ = -1;
-  keep_read_only_ = keep_read_only;
+  keep_read_only_ = read_only == ReadOnlyFile::kKeep;
   file_name_ = file_name;
   record_size_ = std::clamp<uint16_t>(record_size, 1, kTransferBlock);
   position_ = 0;

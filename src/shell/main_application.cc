@@ -19,6 +19,7 @@
 #include "shell/desktop_settings.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
+#include "shell/timing_commands.h"
 #include "tui/command_set.h"
 #include "tui/dos_shell.h"
 #include "tui/help_file.h"
@@ -129,10 +130,6 @@ MainApplication::MainApplication(const platform::Host& host, platform::Terminal*
   ApplyDesktopSettings(*this);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
-  for (uint16_t c :
-       {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList, kCmTiming, kCmDateTime}) {
-    if (!WindowAvailable(c)) tui::DisableCommand(c);
-  }
   previous_ui_ = customers::SetCheckUi(this);
 }
 
@@ -267,8 +264,10 @@ void MainApplication::HandleEvent(tui::Event& event) {
       SwitchDatabase();
       break;
     case kCmTiming:
+      EditTimingSettings();
+      break;
     case kCmDateTime:
-      // FIXME: the timing and date/time dialogs; until they exist the commands stay disabled.
+      EditProgramClock();
       break;
     case kCmPrinterSetup:
     case kCmPrintOptions:
@@ -310,18 +309,8 @@ void MainApplication::RunDueList(uint16_t command) {
                        &search_settings_, host_.print, check);
 }
 
-bool MainApplication::WindowAvailable(uint16_t command) const {
-  switch (command) {
-    case kCmTiming:
-    case kCmDateTime:
-      return false;  // their dialogs are still to come
-    default:
-      return true;
-  }
-}
-
 void MainApplication::EnableCommand(uint16_t command, bool enabled) {
-  if (enabled && WindowAvailable(command)) {
+  if (enabled) {
     tui::EnableCommand(command);
   } else {
     tui::DisableCommand(command);

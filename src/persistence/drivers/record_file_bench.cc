@@ -37,7 +37,7 @@ void BM_SaveCollection(benchmark::State& state) {
   const persistence::PlainCollection coll = Records(static_cast<int>(state.range(0)));
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(ScratchFile(), 175, false);
+  file.Init(ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   for (auto _ : state) {
     file.Safety();
     file.FWrite_Coll(coll);
@@ -49,7 +49,7 @@ void BM_SaveCollection(benchmark::State& state) {
 void BM_LoadCollection(benchmark::State& state) {
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(ScratchFile(), 175, false);
+  file.Init(ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   file.Safety();
   file.FWrite_Coll(Records(static_cast<int>(state.range(0))));
   for (auto _ : state) {

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
 
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(name, kRecordSize, false);
+  file.Init(name, kRecordSize, persistence::ReadOnlyFile::kRefuse);
   persistence::PlainCollection loaded;
   file.FRead_Coll(loaded);
   platform::TheConsole().WriteLine("geladen: " + std::to_string(loaded.ItemCount()));
