@@ -13,30 +13,10 @@
 namespace customers {
 namespace {
 
-class FakeSettings : public CheckSettings {
- public:
-  FakeSettings() { previous_ = SetCheckSettings(this); }
-  ~FakeSettings() override { SetCheckSettings(previous_); }
-  CheckTiming Timing() override { return timing; }
-  void RecordCheck(dates::DayNumber day, const ChangeStamp& stamp) override {
-    ++checks;
-    last_day = day;
-    last_stamp = stamp;
-    timing.last_check = day;
-  }
-  CheckTiming timing;
-  int checks = 0;
-  dates::DayNumber last_day = 0;
-  ChangeStamp last_stamp;
-
- private:
-  CheckSettings* previous_;
-};
-
 class FakeUi : public CheckUi {
  public:
-  FakeUi() { SetCheckUi(this); }
-  ~FakeUi() override { SetCheckUi(nullptr); }
+  explicit FakeUi(AppointmentCheck& check) : check_(check) { check_.set_ui(this); }
+  ~FakeUi() override { check_.set_ui(nullptr); }
   void ShowMessage(const std::string& text, uint16_t options) override {
     messages.push_back(text);
     last_options = options;
@@ -45,6 +25,9 @@ class FakeUi : public CheckUi {
   std::vector<std::string> messages;
   uint16_t last_options = 0;
   std::map<uint16_t, bool> commands;
+
+ private:
+  AppointmentCheck& check_;
 };
 
 const dates::DayNumber kMonday = dates::EncodeDate(7, 3, 1994);
@@ -94,7 +77,7 @@ TEST(Classify, DynamicHorizonEndsOnTheReferenceDay) {
 
 TEST(ReminderHorizonText, NamesTheLastDayOfThePeriod) {
   TestDatabase db;
-  FakeSettings settings;
+  FakeCheckSettings& settings = db.settings;
   struct {
     int day;  // of March 1994
     bool dynamic;
@@ -110,14 +93,14 @@ TEST(ReminderHorizonText, NamesTheLastDayOfThePeriod) {
     db.SetToday(1994, 3, c.day);
     settings.timing.dynamic = c.dynamic;
     settings.timing.reference_day = c.reference_day;
-    EXPECT_EQ(ReminderHorizonText(c.lead).str(), c.want) << c.day << c.dynamic << c.lead;
+    EXPECT_EQ(db.check.ReminderHorizonText(c.lead).str(), c.want) << c.day << c.dynamic << c.lead;
   }
 }
 
 TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
   const dates::DayNumber friday = kMonday - 3;
   struct {
-    uint8_t embedded;
+    bool embedded;
     int32_t interval;
     dates::DayNumber last_check;
     bool dynamic;
@@ -126,26 +109,26 @@ TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
     bool want;
     const char* next_text;
   } const kCases[] = {
-      {1, 7, friday, true, 5, false, true, "5.3.1994"},     // the following Saturday
-      {1, 7, friday, false, 5, false, false, "11.3.1994"},  // a week after the Friday
-      {1, 7, friday, false, 11, false, true, "11.3.1994"},
-      {1, 0, kMonday, true, 7, false, true, "7.3.1994"},  // every start
-      {1, 7, 0, false, 7, false, true, "7.3.1994"},       // never checked: today
-      {0, 0, 0, true, 20, false, false, "20.3.1994"},     // without /CHECK dates do not count
-      {0, 7, friday, true, 5, true, true, "5.3.1994"},
+      {true, 7, friday, true, 5, false, true, "5.3.1994"},     // the following Saturday
+      {true, 7, friday, false, 5, false, false, "11.3.1994"},  // a week after the Friday
+      {true, 7, friday, false, 11, false, true, "11.3.1994"},
+      {true, 0, kMonday, true, 7, false, true, "7.3.1994"},  // every start
+      {true, 7, 0, false, 7, false, true, "7.3.1994"},       // never checked: today
+      {false, 0, 0, true, 20, false, false, "20.3.1994"},    // without /CHECK dates do not count
+      {false, 7, friday, true, 5, true, true, "5.3.1994"},
   };
   for (const auto& c : kCases) {
     TestDatabase db;
-    FakeSettings settings;
+    FakeCheckSettings& settings = db.settings;
     db.SetToday(1994, 3, c.today);
     db.Open();
     if (c.lists_changed) TestDatabase::File(kNoticePart).set_stamp({1, 2});
     settings.timing.check_interval = c.interval;
     settings.timing.last_check = c.last_check;
     settings.timing.dynamic = c.dynamic;
-    SetEmbeddedFlag(c.embedded);
+    db.check.set_embedded(c.embedded);
     divers::SetInfoMode(true);
-    EXPECT_EQ(CheckDue(), c.want) << c.next_text;
+    EXPECT_EQ(db.check.CheckDue(), c.want) << c.next_text;
     divers::SetInfoMode(false);
     std::vector<std::string> want_lines = {platform::Cp("nächster Check am ") + c.next_text +
                                            " vorgesehen"};
@@ -179,7 +162,7 @@ std::vector<std::string> Contents(const RecordCollection& coll) {
 
 TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   TestDatabase db;
-  FakeSettings settings;
+  FakeCheckSettings& settings = db.settings;
   const ChangeStamp customer_stamp{12345, 678};
   db.fs.SetFile(
       TestDatabase::Path(kCustomerPart),
@@ -188,13 +171,13 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   db.fs.SetFile(TestDatabase::Path(kDunningPart),
                 FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
   db.Open();
-  RunCheck();
+  db.check.RunCheck();
   const std::vector<std::string> lists[3] = {Contents(DunningList()), Contents(ReminderList()),
                                              Contents(NoticeList())};
   EXPECT_GT(lists[0].size(), 10u);
   EXPECT_GT(lists[1].size(), 10u);
   EXPECT_GT(lists[2].size(), 10u);
-  EXPECT_EQ(DunningCount(), static_cast<int32_t>(lists[0].size()));
+  EXPECT_EQ(db.check.dunning_count(), static_cast<int32_t>(lists[0].size()));
   EXPECT_EQ(settings.checks, 1);
   EXPECT_EQ(settings.last_day, dates::TodayNumber());
   EXPECT_EQ(settings.last_stamp, customer_stamp);
@@ -215,7 +198,7 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   for (int k = 0; k < 3; ++k) TheDatabase().Collection(parts[k]).FreeAll();
   for (int32_t i = 0; i < CustomerTable().ItemCount(); ++i) {
     const CustomerRecord copy = CustomerTable().At(i);
-    Reclassify(copy, copy, nullptr, nullptr);
+    db.check.Reclassify(copy, copy, nullptr, nullptr);
   }
   EXPECT_EQ(Contents(DunningList()), lists[0]);
   EXPECT_EQ(Contents(ReminderList()), lists[1]);
@@ -232,7 +215,6 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
   int round = 0;
   for (ListLoading loading : {ListLoading::kNow, ListLoading::kDeferred}) {
     TestDatabase db;
-    FakeSettings settings;
     db.fs.SetFile(
         TestDatabase::Path(kCustomerPart),
         FileImage(kCustomerPart, {12345, 678}, RandomCustomers(300, dates::TodayNumber(), 5)));
@@ -241,11 +223,12 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
     db.fs.SetFile(TestDatabase::Path(kNoticePart),
                   FileImage(kNoticePart, {1, 1}, {MakeRecord("B"), MakeRecord("A")}));
     OpenDatabase(db.locker, divers::Text("KUNDEN"), loading);
-    RunCheck();
+    db.check.RunCheck();
     std::vector<std::string>& r = results[round++];
     for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
-    r.push_back(std::to_string(DunningCount()) + " " + std::to_string(ReminderCount()) + " " +
-                std::to_string(NoticeCount()));
+    r.push_back(std::to_string(db.check.dunning_count()) + " " +
+                std::to_string(db.check.reminder_count()) + " " +
+                std::to_string(db.check.notice_count()));
     db.fs.ResetCounter();
     CloseDatabase();
     for (const std::string& op : db.fs.log()) EXPECT_EQ(op.rfind("Rename", 0), std::string::npos);
@@ -257,7 +240,6 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
 
 TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
   TestDatabase db;
-  FakeSettings settings;
   const dates::DayNumber today = dates::TodayNumber();
   db.Open();
   for (const char* n : {"Anton", "Berta", "Caesar"})
@@ -265,7 +247,7 @@ TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
   // A renamed customer now shares Caesar's name: lookups by name find the first of them, so the
   // second Caesar overwrites the first and replaces it in the reminder list.
   CustomerTable().Overwrite(0, MakeRecord("Caesar", today + 1));
-  RunCheck();
+  db.check.RunCheck();
   EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Caesar", "Berta"}));
   EXPECT_EQ(ReminderList().At(0).NextAppointment(), today);
   EXPECT_EQ(CustomerTable().At(0).NextAppointment(), today);  // overwritten by the later Caesar
@@ -273,14 +255,13 @@ TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
 
 TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
   TestDatabase db;
-  FakeSettings settings;
-  FakeUi ui;
+  FakeUi ui(db.check);
   const dates::DayNumber today = dates::TodayNumber();
   db.Open();
   CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
   CustomerTable().InsertCopy(MakeRecord("Bode", today - 6));
   CustomerTable().set_modified(false);
-  RunCheck();
+  db.check.RunCheck();
   ASSERT_EQ(Names(DunningList()), (std::vector<std::string>{"Bode", "Abel"}));
 
   struct View : ListView {
@@ -295,7 +276,7 @@ TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
   CustomerRecord edited = DunningList().At(1);
   edited.SetNextAppointment(today + 30);
   int32_t focus = 1;
-  Reclassify(DunningList().At(1), edited, &view, &focus);
+  db.check.Reclassify(DunningList().At(1), edited, &view, &focus);
   EXPECT_EQ(Names(DunningList()), (std::vector<std::string>{"Bode"}));
   EXPECT_EQ(view.range, 1);
   EXPECT_EQ(focus, 0);
@@ -305,7 +286,7 @@ TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
   // In work from today: a reminder, and the table is marked.
   edited.SetState(kInWork);
   edited.SetEditDate(today);
-  Reclassify(CustomerTable().At(0), edited, nullptr, nullptr);
+  db.check.Reclassify(CustomerTable().At(0), edited, nullptr, nullptr);
   EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Abel"}));
   EXPECT_TRUE(CustomerTable().modified());
   EXPECT_TRUE(ui.messages.empty());
@@ -313,14 +294,13 @@ TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
 
 TEST(Reclassify, ACustomerMissingFromTheTableGetsAMessageAndStillMoves) {
   TestDatabase db;
-  FakeSettings settings;
-  FakeUi ui;
+  FakeUi ui(db.check);
   const dates::DayNumber today = dates::TodayNumber();
   db.Open();
   CustomerTable().InsertCopy(MakeRecord("Abel", today + 40));
   DunningList().InsertCopy(MakeRecord("Geloescht", today - 9));
   CustomerRecord edited = MakeRecord("Geloescht", today + 2);
-  Reclassify(DunningList().At(0), edited, nullptr, nullptr);
+  db.check.Reclassify(DunningList().At(0), edited, nullptr, nullptr);
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"\x03Kunde nicht in\r\x03"
                                                    "Datenbank gefunden"}));
   EXPECT_EQ(ui.last_options, kErrorBox | kOkButton);
@@ -331,31 +311,31 @@ TEST(Reclassify, ACustomerMissingFromTheTableGetsAMessageAndStillMoves) {
 
 TEST(CheckReport, CountsInAMessageOrOpensTheLists) {
   TestDatabase db;
-  FakeSettings settings;
-  FakeUi ui;
+  FakeCheckSettings& settings = db.settings;
+  FakeUi ui(db.check);
   const dates::DayNumber today = dates::TodayNumber();
   db.Open();
   CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
   CustomerTable().InsertCopy(MakeRecord("Bode", today));
   CustomerTable().InsertCopy(MakeRecord("Cohn", today + 1));
   settings.timing.auto_open_lists = false;
-  CheckReport();
+  db.check.CheckReport();
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"\x03"
                                                    "1 Mahnung\r\x03"
                                                    "2 Erinnerungen\r\x03"
                                                    "0 Hinweise"}));
   EXPECT_EQ(ui.last_options, kInformationBox | kOkButton);
   EXPECT_EQ(ui.commands, (std::map<uint16_t, bool>{{111, true}, {112, true}, {113, false}}));
-  EXPECT_EQ(EmbeddedFlag(), 0);
+  EXPECT_FALSE(db.check.lists_requested());
 
   settings.timing.auto_open_lists = true;
-  CheckReport();
+  db.check.CheckReport();
   EXPECT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(EmbeddedFlag(), 1);
+  EXPECT_TRUE(db.check.lists_requested());
 
   CustomerTable().FreeAll();
-  RunCheck();
-  EXPECT_EQ(CheckReportText(), "\x03Keine Termine zu bearbeiten !");
+  db.check.RunCheck();
+  EXPECT_EQ(db.check.CheckReportText(), "\x03Keine Termine zu bearbeiten !");
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST(CollectionOrder, TheCheckOrdersCloseAndWidelySpreadDatesLikeReclassifying) 
     }
     db.fs.SetFile(TestDatabase::Path(kCustomerPart), FileImage(kCustomerPart, {77, 7}, records));
     db.Open();
-    RunCheck();
+    db.check.RunCheck();
     const std::vector<std::string> dunning = AllBytes(DunningList());
     const std::vector<std::string> reminders = AllBytes(ReminderList());
     EXPECT_GT(dunning.size(), 100u);
@@ -160,7 +160,7 @@ TEST(CollectionOrder, TheCheckOrdersCloseAndWidelySpreadDatesLikeReclassifying) 
     NoticeList().FreeAll();
     for (int32_t i = 0; i < CustomerTable().ItemCount(); ++i) {
       const CustomerRecord copy = CustomerTable().At(i);
-      Reclassify(copy, copy, nullptr, nullptr);
+      db.check.Reclassify(copy, copy, nullptr, nullptr);
     }
     EXPECT_EQ(AllBytes(DunningList()), dunning);
     EXPECT_EQ(AllBytes(ReminderList()), reminders);

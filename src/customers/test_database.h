@@ -1,5 +1,6 @@
 // For the tests of this folder: a program in /fw/ on an in-memory file system, a fixed clock, a
-// recording console, a fake lock, and helpers that build records and customer files.
+// recording console, a fake lock, a check on settings the test sets, and helpers that build records
+// and customer files.
 #ifndef FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
 #define FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
 
@@ -57,6 +58,22 @@ inline std::vector<std::string> Names(const RecordCollection& coll) {
   return names;
 }
 
+// Timing settings a test sets as it likes; RecordCheck counts the checks and keeps the last one.
+class FakeCheckSettings : public CheckSettings {
+ public:
+  CheckTiming Timing() override { return timing; }
+  void RecordCheck(dates::DayNumber day, const ChangeStamp& stamp) override {
+    ++checks;
+    last_day = day;
+    last_stamp = stamp;
+    timing.last_check = day;
+  }
+  CheckTiming timing;
+  int checks = 0;
+  dates::DayNumber last_day = 0;
+  ChangeStamp last_stamp;
+};
+
 class TestDatabase {
  public:
   static constexpr const char* kDir = "/fw/";
@@ -68,13 +85,9 @@ class TestDatabase {
     divers::ResetClockOffset();
     divers::SetProgramFiles({kDir, "fristwarte", kDir, kDir});
     dates::RefreshToday();
-    ResetCheckState();
   }
   ~TestDatabase() {
     CloseDatabase();
-    SetCheckSettings(nullptr);
-    SetCheckUi(nullptr);
-    ResetCheckState();
     divers::SetHostClock(previous_clock_);
     divers::SetProgramFiles({});
     dates::ResetDateUnit();
@@ -95,6 +108,8 @@ class TestDatabase {
   fwtest::RecordingConsole console;
   fwtest::FakeDatabaseLocker locker;
   fwtest::ProgramEndCatcher catcher;
+  FakeCheckSettings settings;
+  AppointmentCheck check{settings, console};
 
  private:
   platform::HostClock* previous_clock_;

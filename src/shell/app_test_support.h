@@ -11,6 +11,7 @@
 #include "dates/today.h"
 #include "divers/clock.h"
 #include "shell/desktop_settings.h"
+#include "shell/program_state.h"
 #include "shell/settings_blocks.h"
 #include "testing/fake_host.h"
 #include "tui/command_set.h"
@@ -20,11 +21,9 @@ namespace shell {
 
 class AppState {
  public:
-  AppState() {
-    Reset();
-    previous_clock_ = divers::SetHostClock(&clock_);
-    dates::RefreshToday();
-  }
+  AppState() : AppState(nullptr) {}
+  // A check on the test's own timing settings.
+  explicit AppState(customers::CheckSettings& settings) : AppState(&settings) {}
   ~AppState() {
     divers::SetHostClock(previous_clock_);
     Reset();
@@ -33,11 +32,11 @@ class AppState {
   AppState& operator=(const AppState&) = delete;
 
   // Fills the three due lists with that many customers each and recounts.
-  static void SetCounts(int dunning, int reminders, int notices) {
+  void SetCounts(int dunning, int reminders, int notices) {
     Fill(customers::DunningList(), dunning);
     Fill(customers::ReminderList(), reminders);
     Fill(customers::NoticeList(), notices);
-    customers::Recount();
+    program.check.Recount();
   }
 
   platform::Host host() { return fake_.host(); }
@@ -46,8 +45,16 @@ class AppState {
   fwtest::FakeHostClock& clock_ = fake_.clock;  // Saturday 5.3.1994, 10:00:00
   fwtest::FakeMemoryInfo& memory_ = fake_.memory;
   fwtest::RecordingConsole& console_ = fake_.console;
+  ProgramState program;
 
  private:
+  explicit AppState(customers::CheckSettings* settings)
+      : program(settings ? ProgramState(console_, *settings) : ProgramState(console_)) {
+    Reset();
+    previous_clock_ = divers::SetHostClock(&clock_);
+    dates::RefreshToday();
+  }
+
   static void Fill(customers::RecordCollection& list, int n) {
     list.FreeAll();
     for (int i = 0; i < n; ++i) {
@@ -64,7 +71,6 @@ class AppState {
     customers::DunningList().FreeAll();
     customers::ReminderList().FreeAll();
     customers::NoticeList().FreeAll();
-    customers::ResetCheckState();
     Settings() = SettingsBlocks();
     SetSettingsFile(nullptr);
     dates::ResetDateUnit();

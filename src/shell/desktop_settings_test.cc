@@ -67,7 +67,7 @@ class DesktopSettingsTest : public ::testing::Test {
 
 TEST_F(DesktopSettingsTest, AFreshStartShowsTheDefaultPatternAndKeepsThePlatformDefaults) {
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(Pattern(), DefaultPattern());
   EXPECT_EQ(app.palette().size(), 135u);
   EXPECT_EQ(tui::DoubleClickTicks(), tui::kDefaultDoubleClickTicks);
@@ -78,7 +78,7 @@ TEST_F(DesktopSettingsTest, AFreshStartShowsTheDefaultPatternAndKeepsThePlatform
 TEST_F(DesktopSettingsTest, AStoredLengthOfZeroIsReportedAndTheBackgroundStays) {
   Settings().desktop.SetPattern("");
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(state_.console_.text(),
             "\x07"
             "Desktopfehler->Hintergrund");
@@ -91,7 +91,7 @@ TEST_F(DesktopSettingsTest, AStoredLengthOfZeroIsReportedAndTheBackgroundStays) 
 TEST_F(DesktopSettingsTest, CapturedSettingsAreAppliedAtTheNextStart) {
   {
     FakeTerminal term(80, 50);
-    MainApplication app(state_.host(), &term);
+    MainApplication app(state_.host(), state_.program, &term);
     app.palette()[0] = 0x1E;  // the desktop colour, as the colours dialog would set it
     tui::SetDoubleClickTicks(3);
     tui::SetMouseButtonsSwapped(true);
@@ -104,7 +104,7 @@ TEST_F(DesktopSettingsTest, CapturedSettingsAreAppliedAtTheNextStart) {
   Restart();
   EXPECT_TRUE(Settings().desktop.Stored());
   FakeTerminal term(80, 50);
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   term.Wait(10);
   app.Run();
   EXPECT_EQ(Pattern(), "ab\r\n");
@@ -120,7 +120,7 @@ TEST_F(DesktopSettingsTest, TheModeWordZeroGivesTwentyFiveColourLines) {
   Settings().desktop.SetStored(true);
   Settings().desktop.SetPalette(divers::Text(tui::StandardAppPalette(tui::PaletteChoice::kColor)));
   FakeTerminal term(80, 50);
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(app.size().y, 25);
   EXPECT_EQ(app.screen_mode(), tui::kSmColor);
   // The stored palette lacks the help entries: they keep their values.
@@ -129,7 +129,7 @@ TEST_F(DesktopSettingsTest, TheModeWordZeroGivesTwentyFiveColourLines) {
 
 TEST_F(DesktopSettingsTest, CaptureCopiesMouseSettingsPaletteAndPatternButNotTheMode) {
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   tui::SetDoubleClickTicks(12);
   ReplacePattern(app, "");
   Settings().desktop.SetScreenMode(0x1234);
@@ -154,7 +154,7 @@ TEST_F(DesktopSettingsTest, TheAppearanceDialogsStoreTheirSettingsForTheNextStar
   uint8_t desktop_colour = 0;
   {
     FakeTerminal term;
-    MainApplication app(state_.host(), &term);
+    MainApplication app(state_.host(), state_.program, &term);
     term.Then([&] { app.PutEvent(tui::Event::Command(kCmColors)); });
     term.Click(59, 9);
     term.Click(50, 18);
@@ -181,7 +181,7 @@ TEST_F(DesktopSettingsTest, TheAppearanceDialogsStoreTheirSettingsForTheNextStar
   EXPECT_NE(desktop_colour, tui::StandardAppPalette(tui::PaletteChoice::kColor)[0]);
   Restart();
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   term.Wait(10);
   app.Run();
   EXPECT_TRUE(tui::MouseButtonsSwapped());
@@ -192,7 +192,7 @@ TEST_F(DesktopSettingsTest, TheAppearanceDialogsStoreTheirSettingsForTheNextStar
 
 TEST_F(DesktopSettingsTest, CancelledAppearanceDialogsStoreNothing) {
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   for (uint16_t command : {kCmMouse, kCmColors, kCmBackground}) {
     term.Then([&app, command] { app.PutEvent(tui::Event::Command(command)); });
     term.Type("X");

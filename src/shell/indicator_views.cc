@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "dates/today.h"
 #include "divers/clock.h"
@@ -112,7 +113,7 @@ void DatabaseNameView::Draw(tui::Canvas& canvas) { DrawLeft(canvas, *this, text_
 tui::Palette DatabaseNameView::GetPalette() const { return tui::Palette("\x02", 1); }
 
 CounterView::CounterView(const tui::Rect& bounds, Source source)
-    : tui::View(bounds), source_(source) {
+    : tui::View(bounds), source_(std::move(source)) {
   state_ |= tui::kSfDisabled;
 }
 

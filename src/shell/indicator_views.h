@@ -5,6 +5,7 @@
 #define FRISTWARTE_SHELL_INDICATOR_VIEWS_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/free_memory.h"
@@ -70,7 +71,7 @@ std::string DatabaseNameShown(std::string_view name);
 // clicks.
 class CounterView : public tui::View {
  public:
-  using Source = int32_t (*)();
+  using Source = std::function<int32_t()>;
   CounterView(const tui::Rect& bounds, Source source);
   bool Update();
   int32_t shown() const { return shown_; }

@@ -81,14 +81,11 @@ class AppStatusLine : public tui::StatusLine {
   }
 };
 
-int32_t Dunning() { return customers::DunningCount(); }
-int32_t Reminders() { return customers::ReminderCount(); }
-int32_t Notices() { return customers::NoticeCount(); }
-
 }  // namespace
 
-MainApplication::MainApplication(const platform::Host& host, platform::Terminal* terminal)
-    : tui::Program(terminal), host_(host) {
+MainApplication::MainApplication(const platform::Host& host, ProgramState& state,
+                                 platform::Terminal* terminal)
+    : tui::Program(terminal), host_(host), check_(state.check) {
   palette() = tui::StandardAppPalette(palette_choice()) + tui::HelpPaletteEntries(palette_choice());
   Initialize();
   // The indicators go on top of menu bar and status line; places are set by LayoutIndicators.
@@ -96,9 +93,13 @@ MainApplication::MainApplication(const platform::Host& host, platform::Terminal*
   clock_ = Insert(std::make_unique<ClockView>(cell));
   heap_ = Insert(std::make_unique<HeapView>(cell, *host_.memory));
   database_name_ = Insert(std::make_unique<DatabaseNameView>(cell));
-  counters_[0] = Insert(std::make_unique<CounterView>(cell, &Dunning));
-  counters_[1] = Insert(std::make_unique<CounterView>(cell, &Reminders));
-  counters_[2] = Insert(std::make_unique<CounterView>(cell, &Notices));
+  const customers::AppointmentCheck& check = check_;
+  counters_[0] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.dunning_count(); }));
+  counters_[1] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.reminder_count(); }));
+  counters_[2] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.notice_count(); }));
   set_help_ctx(kHcApplication);
   if (palette_choice() != tui::PaletteChoice::kColor) tui::DisableCommand(kCmScreenLines);
   ApplyDesktopSettings(*this);
@@ -108,10 +109,11 @@ MainApplication::MainApplication(const platform::Host& host, platform::Terminal*
        {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList, kCmTiming, kCmDateTime}) {
     if (!WindowAvailable(c)) tui::DisableCommand(c);
   }
-  previous_ui_ = customers::SetCheckUi(this);
+  previous_ui_ = check_.ui();
+  check_.set_ui(this);
 }
 
-MainApplication::~MainApplication() { customers::SetCheckUi(previous_ui_); }
+MainApplication::~MainApplication() { check_.set_ui(previous_ui_); }
 
 std::unique_ptr<tui::MenuBar> MainApplication::CreateMenuBar(const tui::Rect& bounds) {
   tui::Rect r = bounds;
@@ -177,10 +179,9 @@ void MainApplication::Idle() {
   // handlers that save the database; the event loop would not notice it otherwise.
   platform::EndIfSignalled();
   UpdateIndicators();
-  if (customers::EmbeddedFlag() == 1 && Settings().timing.AutoOpenLists()) {
+  if (Settings().timing.AutoOpenLists() && check_.TakeListRequest()) {
     pending_lists_ = kDunningBit | kReminderBit | kNoticeBit;
     active_list_ = 0;
-    customers::SetEmbeddedFlag(0);
   }
   OpenPendingList();
 }
@@ -196,16 +197,16 @@ void MainApplication::OpenPendingList() {
   if (pending_lists_ == 0 || active_list_ != 0) return;
   struct Pending {
     uint16_t bit;
-    int32_t (*count)();
+    int32_t count;
     uint16_t command;
   };
-  static constexpr Pending kOrder[] = {{kDunningBit, &Dunning, kCmDunningList},
-                                       {kReminderBit, &Reminders, kCmReminderList},
-                                       {kNoticeBit, &Notices, kCmNoticeList}};
-  for (const Pending& p : kOrder) {
+  const Pending order[] = {{kDunningBit, check_.dunning_count(), kCmDunningList},
+                           {kReminderBit, check_.reminder_count(), kCmReminderList},
+                           {kNoticeBit, check_.notice_count(), kCmNoticeList}};
+  for (const Pending& p : order) {
     if ((pending_lists_ & p.bit) == 0) continue;
     pending_lists_ = static_cast<uint16_t>(pending_lists_ & ~p.bit);
-    if (p.count() != 0) {
+    if (p.count != 0) {
       active_list_ = p.bit;
       PutEvent(tui::Event::Command(p.command));
     }
@@ -235,7 +236,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
       active_list_ = 0;
       break;
     case kCmCheck:
-      customers::CheckReport();
+      check_.CheckReport();
       break;
     case kCmSwitchDatabase:
       SwitchDatabase();
@@ -305,8 +306,8 @@ void MainApplication::DosShell() {
   customers::CloseDatabase();
   RunCommandShell();
   customers::OpenDatabase(*host_.locks, Settings().database_name.Name());
-  if (customers::CheckDue()) customers::RunCheck();
-  customers::Recount();
+  if (check_.CheckDue()) check_.RunCheck();
+  check_.Recount();
   Redraw();
 }
 
@@ -374,27 +375,28 @@ void MainApplication::SwitchDatabase() {
     customers::CloseDatabase();
     UseDatabaseName(previous);
     customers::OpenDatabase(*host_.locks, previous);
-    customers::Recount();
+    check_.Recount();
     return;
   }
   if (result == tui::kCmOK) {
-    customers::CheckReport();
-    if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
+    check_.CheckReport();
+    if (Settings().timing.AutoOpenLists()) check_.RequestLists();
   } else {
-    customers::Recount();
+    check_.Recount();
   }
 }
 
-uint16_t RunApplication(const platform::Host& host, platform::Terminal* terminal) {
-  auto app = std::make_unique<MainApplication>(host, terminal);
-  customers::Recount();
-  if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
+uint16_t RunApplication(const platform::Host& host, ProgramState& state,
+                        platform::Terminal* terminal) {
+  auto app = std::make_unique<MainApplication>(host, state, terminal);
+  state.check.Recount();
+  if (Settings().timing.AutoOpenLists()) state.check.RequestLists();
   const uint16_t result = app->Run();
   app.reset();
   return result;
 }
 
-void RunInteractivePhase(const platform::Host& host) {
+void RunInteractivePhase(const platform::Host& host, ProgramState& state) {
   std::string error;
   std::unique_ptr<platform::Terminal> terminal = host.terminal->Open(&error);
   if (terminal == nullptr) {
@@ -402,7 +404,7 @@ void RunInteractivePhase(const platform::Host& host) {
     platform::TheConsole().Flush();
     return;
   }
-  RunApplication(host, terminal.get());
+  RunApplication(host, state, terminal.get());
   // The console report is on the terminal again once it is given back.
   terminal.reset();
 }

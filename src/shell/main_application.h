@@ -13,6 +13,7 @@
 #include "customers/appointment_check.h"
 #include "platform/host.h"
 #include "shell/indicator_views.h"
+#include "shell/program_state.h"
 #include "tui/program.h"
 
 namespace shell {
@@ -45,8 +46,9 @@ inline constexpr uint16_t kHcApplication = 2;
 class MainApplication : public tui::Program, public customers::CheckUi {
  public:
   // Builds menu bar, status line, desktop and indicators and applies the stored desktop
-  // settings. The host's pieces and the terminal are not owned.
-  MainApplication(const platform::Host& host, platform::Terminal* terminal);
+  // settings, and attaches itself to the check while it lives. The host's pieces, the program
+  // state and the terminal are not owned.
+  MainApplication(const platform::Host& host, ProgramState& state, platform::Terminal* terminal);
   ~MainApplication() override;
 
   std::unique_ptr<tui::MenuBar> CreateMenuBar(const tui::Rect& bounds) override;
@@ -100,16 +102,18 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   CounterView* counters_[3] = {nullptr, nullptr, nullptr};
   customers::CheckUi* previous_ui_ = nullptr;
   platform::Host host_;
+  customers::AppointmentCheck& check_;
 };
 
 // Creates the application, recounts (now with the list commands following the counters), asks
 // for the automatic opening of the lists when the settings want it, runs the event loop until
 // the quit command and destroys the application. Returns the ending command.
-uint16_t RunApplication(const platform::Host& host, platform::Terminal* terminal);
+uint16_t RunApplication(const platform::Host& host, ProgramState& state,
+                        platform::Terminal* terminal);
 
 // The program's full-screen phase on the host's terminal (RunApplication on it). A terminal
 // that cannot be taken is reported on the console and the phase ends at once.
-void RunInteractivePhase(const platform::Host& host);
+void RunInteractivePhase(const platform::Host& host, ProgramState& state);
 
 }  // namespace shell
 

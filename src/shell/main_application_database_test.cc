@@ -61,13 +61,11 @@ class AppDatabaseTest : public ::testing::Test {
     divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
-    previous_settings_ = customers::SetCheckSettings(&timing_);
     Settings().database_name.SetName("KUNDEN");
     customers::OpenDatabase(locker_, "KUNDEN");
   }
   ~AppDatabaseTest() override {
     customers::CloseDatabase();
-    customers::SetCheckSettings(previous_settings_);
     divers::SetProgramFiles({});
     persistence::ResetHeapReserve();
   }
@@ -82,11 +80,10 @@ class AppDatabaseTest : public ::testing::Test {
     }
   }
 
-  AppState state_;
+  TimingFromSettings timing_;
+  AppState state_{timing_};
   fwtest::MemFileSystem fs_;
   fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
-  TimingFromSettings timing_;
-  customers::CheckSettings* previous_settings_ = nullptr;
 };
 
 TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
@@ -103,7 +100,7 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
     AddDueCustomers(c.dunning, c.reminders);
     Settings().timing.SetAutoOpenLists(false);
     FakeTerminal term;
-    RecordingApp app(state_.host(), &term);
+    RecordingApp app(state_.host(), state_.program, &term);
     term.Alt('c');
     term.Then([&] {
       std::string screen;
@@ -123,7 +120,7 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
 TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMessage) {
   AddDueCustomers(1, 2);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('c');
   term.Wait(10);
   term.Then([&] { EXPECT_EQ(term.Line(12).find("Information"), std::string::npos); });
@@ -137,7 +134,7 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   customers::CustomerTable().set_modified(true);
   Settings().timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ALT");
   term.Enter();  // the dialog
@@ -166,7 +163,7 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
   AddDueCustomers(0, 1);
   customers::CustomerTable().set_modified(true);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ALT");
   term.Esc();
@@ -182,7 +179,7 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
 TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
   divers::SetProgramFiles({"/fw/", "fristwarte.bin", "/fw/", "/fw/"});
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Key(platform::TermKey::kDelete);  // the selected name is removed
   term.Enter();
@@ -194,7 +191,7 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
 
 TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterwards) {
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();
@@ -208,7 +205,7 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   AddDueCustomers(0, 1);
   customers::CustomerTable().set_modified(true);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("NEU");
   term.Then([&] {
@@ -236,7 +233,7 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   customers::CustomerTable().set_modified(true);
   locker_.SetBusy(customers::LockFileName("ANDERE"));
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ANDERE");
   term.Enter();
@@ -281,7 +278,7 @@ TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheChec
   FakeTerminal term;
   platform::Host host = state_.host();
   host.shell = &shell;
-  MainApplication app(host, &term);
+  MainApplication app(host, state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();
@@ -298,7 +295,7 @@ TEST_F(AppDatabaseTest, AShellThatChangesNothingRunsNoCheck) {
   FakeTerminal term;
   platform::Host host = state_.host();
   host.shell = &shell;
-  MainApplication app(host, &term);
+  MainApplication app(host, state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();

@@ -55,7 +55,7 @@ class AppHelpTest : public ::testing::Test {
 };
 
 TEST_F(AppHelpTest, AMissingHelpFileIsReportedWithItsName) {
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Key(platform::TermKey::kF1);
   term_.Then([&] {
     const std::string screen = Screen(term_);
@@ -72,7 +72,7 @@ TEST_F(AppHelpTest, AMissingHelpFileIsReportedWithItsName) {
 
 TEST_F(AppHelpTest, F1ShowsTheTopicOfTheContextInForceAndIsIgnoredInsideHelp) {
   WriteHelpFile();
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Key(platform::TermKey::kF1);
   term_.Then([&] {
     EXPECT_NE(Screen(term_).find("Thema Anwendung"), std::string::npos) << Screen(term_);
@@ -120,7 +120,7 @@ TEST_F(AppHelpTest, TheHelpSourceHasATopicForEveryContextInUse) {
   std::set<uint16_t> have;
   for (const tui::HelpTopic& t : topics) have.insert(t.context);
 
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   std::set<uint16_t> used = {kHcApplication, dialogs::kHcDatabaseSwitch, dialogs::kHcMouseOptions,
                              dialogs::kHcColors, dialogs::kHcBackgroundPattern,
                              // The windows and dialogs behind the other menu entries.

@@ -17,6 +17,7 @@
 #include "platform/end_signals.h"
 #include "platform/process.h"
 #include "shell/main_application.h"
+#include "shell/program_state.h"
 #include "shell/settings_blocks.h"
 #include "shell/utility_unit.h"
 
@@ -27,33 +28,6 @@ constexpr const char* kSettingsHeader = "Fristwarte INI-File";
 constexpr int kInfoPauseMs = 1000;
 
 platform::Console& Con() { return platform::TheConsole(); }
-
-// The check's side of the timing settings block.
-class TimingBlockSettings : public customers::CheckSettings {
- public:
-  customers::CheckTiming Timing() override {
-    const TimingSettings& t = Settings().timing;
-    customers::CheckTiming timing;
-    timing.check_interval = t.CheckInterval();
-    timing.reference_day = t.ReferenceDay();
-    timing.dynamic = t.Dynamic();
-    timing.reminder_lead = t.ReminderLead();
-    timing.in_work_deadline = t.InWorkDeadline();
-    timing.dunning_deadline = t.DunningDeadline();
-    timing.notice_deadline = t.NoticeDeadline();
-    timing.last_check = t.LastCheck();
-    timing.auto_open_lists = t.AutoOpenLists();
-    return timing;
-  }
-  void RecordCheck(dates::DayNumber day, const customers::ChangeStamp& stamp) override {
-    TimingSettings& t = Settings().timing;
-    t.SetLastCheck(day);
-    t.SetStampAtLastCheck(stamp.day, stamp.ticks);
-    TheSettingsFile().Save(t.bytes.data());
-  }
-};
-
-TimingBlockSettings g_timing_settings;
 
 }  // namespace
 
@@ -74,8 +48,8 @@ void RegisterAndLoadSettings() {
   file.LoadAll();
 }
 
-void EvaluateCommandLine() {
-  customers::SetEmbeddedFlag(divers::ParamValue("CHECK") ? 1 : 0);
+void EvaluateCommandLine(customers::AppointmentCheck& check) {
+  check.set_embedded(divers::ParamValue("CHECK"));
   divers::Text value;
   if (divers::ParamValue("F", &value) && value.length() >= 1 && value.length() <= 8) {
     Settings().database_name.SetName(value);
@@ -129,7 +103,8 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   StartUtilityUnit(host, argc, argv);
   dates::StartDateUnit();
   if (divers::InfoMode()) persistence::WriteUnitBanners();
-  customers::SetCheckSettings(&g_timing_settings);
+  ProgramState state(*host.console);
+  customers::AppointmentCheck& check = state.check;
   platform::EndIfSignalled();
 
   // 2.-4. The settings.
@@ -139,7 +114,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   dates::SetDefaultDeadline(Settings().timing.StandardDeadline());
 
   // 5.-6. The command line and the database name.
-  EvaluateCommandLine();
+  EvaluateCommandLine(check);
   DeriveDatabaseName();
   platform::EndIfSignalled();
 
@@ -154,7 +129,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   if (divers::InfoMode()) {
     Con().WriteLine(BannerLine());
     Con().WriteLine(RecordSizeLine());
-    Con().WriteLine(customers::EmbeddedFlag() == 1 ? "embedded mode" : "interactive mode");
+    Con().WriteLine(check.embedded() ? "embedded mode" : "interactive mode");
     Con().WriteLine("Kommandozeilen-Parameter:");
     Con().WriteLine(platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "));
     Con().WriteLine("");
@@ -162,16 +137,16 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   }
 
   // 10.-11. The check decision and the report.
-  if (customers::CheckDue()) {
+  if (check.CheckDue()) {
     Con().WriteLine(platform::Cp("Datenbank wird geprüft..."));
-    customers::RunCheck();
+    check.RunCheck();
   } else {
     customers::LoadPendingLists();
-    customers::Recount();
+    check.Recount();
   }
   platform::EndIfSignalled();
-  for (const std::string& line : ReportLines(customers::DunningCount(), customers::ReminderCount(),
-                                             customers::NoticeCount())) {
+  for (const std::string& line :
+       ReportLines(check.dunning_count(), check.reminder_count(), check.notice_count())) {
     Con().WriteLine(line);
   }
   Con().Flush();
@@ -184,7 +159,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   if (!host.probe->StdioIsTerminal()) {
     host.probe->WriteErrorLine(NoTerminalLine());
   } else if (host.terminal != nullptr) {
-    RunInteractivePhase(host);
+    RunInteractivePhase(host, state);
   }
   platform::EndIfSignalled();
 
@@ -204,9 +179,6 @@ void ResetProgramState() {
   persistence::ResetHeapReserve();
   TheSettingsFile().Done();
   Settings() = SettingsBlocks();
-  customers::ResetCheckState();
-  customers::SetCheckSettings(nullptr);
-  customers::SetCheckUi(nullptr);
   customers::CloseDatabase();
 }
 

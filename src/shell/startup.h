@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "customers/appointment_check.h"
 #include "persistence/settings_file.h"
 #include "platform/host.h"
 
@@ -26,8 +27,9 @@ persistence::SettingsFile& TheSettingsFile();
 // check decision).
 // Registers the six settings blocks in their order and loads them.
 void RegisterAndLoadSettings();
-// Sets the embedded flag from "CHECK" and the run's database name from "F" (1 to 8 characters).
-void EvaluateCommandLine();
+// Sets the check's embedded mode from "CHECK" and the run's database name from "F" (1 to 8
+// characters).
+void EvaluateCommandLine(customers::AppointmentCheck& check);
 // An empty database name becomes the program's file name up to its first "." and is saved.
 void DeriveDatabaseName();
 // The program's exit handler: closes the database (saving modified collections) and the

@@ -175,7 +175,6 @@ TEST(Startup, APendingSignalEndsThroughTheShutdownHandler) {
   p.console.Clear();
   const std::optional<int> code = p.catcher.Run([&] {
     const char* argv[] = {"/fw/fristwarte"};
-    customers::SetCheckUi(nullptr);
     platform::NoteEndSignal(15);
     RunProgram(p.host.host(), 1, argv);
   });
