@@ -48,7 +48,7 @@ void RecordFile::Safety() {
   if (!intact_) {
     Line(Bell(platform::Cp("Die Dateiverwaltung hatte mit Problemen zu kämpfen,")));
     Line(platform::Cp("die Möglicherweise die aktuellen Daten korrumpierten"));
-    platform::WaitForEnter();
+    platform::WaitForEnter(platform::TheConsole());
   }
   // From here until the copy is removed again an interrupt waits (the user may still break off
   // at the question above).

@@ -13,9 +13,10 @@
 namespace persistence {
 
 void SettingsFile::Init(const std::string& file_name, const divers::Text& header_text,
-                        platform::MemoryInfo& memory) {
-  Reserve(memory, kSettingsReserve, kSettingsLargestBlock);
-  reserved_ = true;
+                        HeapReserve& heap, platform::Console& console) {
+  heap.Reserve(kSettingsReserve, kSettingsLargestBlock);
+  heap_ = &heap;
+  console_ = &console;
   entries_.clear();
   current_ = -1;
   file_name_ = file_name;
@@ -84,7 +85,7 @@ bool SettingsFile::ValidIn(const std::string& image, int index) {
   if (info[0] == 0) return false;
   const uint16_t stored = static_cast<uint16_t>(info[1] | (info[2] << 8));
   if (stored != entry.size) {
-    platform::Console& console = platform::TheConsole();
+    platform::Console& console = *console_;
     console.WriteLine("\aSetupdatei korrupt !");
     console.WriteLine(std::to_string(index + 1) + ". Eintrag Seek=" + std::to_string(entry.seek) +
                       " Size=" + std::to_string(entry.size));
@@ -148,8 +149,8 @@ void SettingsFile::Done() {
   file_name_.clear();
   entries_.clear();
   current_ = -1;
-  if (reserved_) Release(kSettingsReserve);
-  reserved_ = false;
+  if (heap_ != nullptr) heap_->Release(kSettingsReserve);
+  heap_ = nullptr;
 }
 
 }  // namespace persistence

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "divers/counted_string.h"
-#include "platform/free_memory.h"
+#include "persistence/heap_reserve.h"
+#include "platform/console.h"
 
 namespace persistence {
 
@@ -32,10 +33,11 @@ inline constexpr uint16_t kSettingsLargestBlock = 14;
 
 class SettingsFile {
  public:
-  // Reserves heap for the entry list (against what memory tells), stores the names and creates
-  // the file with its header block when it does not exist.
-  void Init(const std::string& file_name, const divers::Text& header_text,
-            platform::MemoryInfo& memory);
+  // Reserves heap for the entry list with heap, stores the names and creates the file with its
+  // header block when it does not exist. Messages go to console. Neither is owned; both outlive
+  // the object or its Done.
+  void Init(const std::string& file_name, const divers::Text& header_text, HeapReserve& heap,
+            platform::Console& console);
   // Appends an entry; the order of the calls fixes the layout. REQUIRES: the block stays at its
   // address while this object lives.
   void Register(void* addr, uint16_t size);
@@ -77,7 +79,8 @@ class SettingsFile {
   int current_ = -1;
   std::string file_name_;
   divers::Text header_text_;
-  bool reserved_ = false;
+  HeapReserve* heap_ = nullptr;  // set while the reservation is held
+  platform::Console* console_ = nullptr;
 };
 
 }  // namespace persistence

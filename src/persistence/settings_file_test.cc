@@ -35,11 +35,8 @@ struct Blocks {
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  SettingsFileTest() { ResetHeapReserve(); }
-  ~SettingsFileTest() override { ResetHeapReserve(); }
-
   void Open(SettingsFile& file, Blocks& blocks) {
-    file.Init(kPath, "Fristwarte", memory_);
+    file.Init(kPath, "Fristwarte", heap_, console_);
     for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
   }
   // The file after a SaveAll of blocks filled with base.
@@ -56,6 +53,7 @@ class SettingsFileTest : public ::testing::Test {
   fwtest::FakeMemoryInfo memory_{1 << 30};
   fwtest::MemFileSystem fs_;
   fwtest::RecordingConsole console_;
+  HeapReserve heap_{memory_, console_};
   fwtest::ProgramEndCatcher catcher_;
 };
 
@@ -174,10 +172,10 @@ TEST_F(SettingsFileTest, InitAndDoneReserveAndReleaseTheEntryHeap) {
   Blocks blocks;
   SettingsFile file;
   Open(file, blocks);
-  EXPECT_EQ(ReservedTotal(), 2048 + 1792);
-  EXPECT_EQ(LargestBlock(), 14);
+  EXPECT_EQ(heap_.reserved_total(), 2048 + 1792);
+  EXPECT_EQ(heap_.largest_block(), 14);
   file.Done();
-  EXPECT_EQ(ReservedTotal(), 2048);
+  EXPECT_EQ(heap_.reserved_total(), 2048);
   EXPECT_EQ(file.file_name(), "");
   EXPECT_EQ(file.entry_count(), 0);
 }

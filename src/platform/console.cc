@@ -117,9 +117,9 @@ Console* SetConsole(Console* console) {
   return previous;
 }
 
-void WaitForEnter() {
+void WaitForEnter(Console& console) {
   std::string ignored;
-  TheConsole().ReadLine(&ignored);
+  console.ReadLine(&ignored);
 }
 
 }  // namespace platform

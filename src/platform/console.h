@@ -74,8 +74,8 @@ Console* SetConsole(Console* console);
 // The real console of the process, whatever console is in use.
 RealConsole& TheRealConsole();
 
-// Waits until the user presses Enter; at the end of input it goes on at once.
-void WaitForEnter();
+// Waits until the user presses Enter on the console; at the end of input it goes on at once.
+void WaitForEnter(Console& console);
 
 }  // namespace platform
 

@@ -49,7 +49,7 @@ class AppState {
 
  private:
   explicit AppState(customers::CheckSettings* settings)
-      : program(settings ? ProgramState(console_, *settings) : ProgramState(console_)) {
+      : program(settings ? ProgramState(fake_.host(), *settings) : ProgramState(fake_.host())) {
     Reset();
     previous_clock_ = divers::SetHostClock(&clock_);
     dates::RefreshToday();

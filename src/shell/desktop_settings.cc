@@ -35,16 +35,16 @@ void ReplacePattern(tui::Program& app, std::string_view pattern) {
   desktop->DrawView();
 }
 
-void ApplyDesktopSettings(tui::Program& app) {
+void ApplyDesktopSettings(tui::Program& app, platform::Console& console) {
   const DesktopSettings& s = Settings().desktop;
   const uint16_t length = std::min<uint16_t>(s.PatternLength(), DesktopSettings::kPatternCapacity);
   if (length != 0) {
     ReplacePattern(app, std::string_view(reinterpret_cast<const char*>(s.Pattern()), length));
   } else {
-    platform::TheConsole().Write(
+    console.Write(
         "\x07"
         "Desktopfehler->Hintergrund");
-    platform::TheConsole().Flush();
+    console.Flush();
   }
   if (s.Stored()) {
     tui::SetMouseButtonsSwapped(s.MouseSwapped());

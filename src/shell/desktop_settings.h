@@ -21,7 +21,7 @@ void SaveSettingsBlock(const void* block);
 // (a stored length of 0 is reported on the console with the bell, "Desktopfehler->Hintergrund",
 // and the background stays); once the settings were captured, also the mouse settings, the
 // palette and the screen mode. Redraws.
-void ApplyDesktopSettings(tui::Program& app);
+void ApplyDesktopSettings(tui::Program& app, platform::Console& console);
 
 // Copies the mouse settings, the palette and the background pattern into the desktop settings,
 // marks them stored and saves the block. The screen mode word is left alone.

@@ -25,19 +25,15 @@ constexpr char kIni[] = "/fw/fristwarte.INI";
 
 class DesktopSettingsTest : public ::testing::Test {
  protected:
-  DesktopSettingsTest() {
-    persistence::ResetHeapReserve();
-    OpenSettings();
-  }
+  DesktopSettingsTest() { OpenSettings(); }
   ~DesktopSettingsTest() override {
     file_.Done();
     SetSettingsFile(nullptr);
-    persistence::ResetHeapReserve();
   }
   // The settings file as the start-up opens it: the six blocks registered and loaded.
   void OpenSettings() {
     SettingsBlocks& b = Settings();
-    file_.Init(kIni, "Fristwarte INI-File", state_.memory_);
+    file_.Init(kIni, "Fristwarte INI-File", state_.program.heap, state_.console_);
     file_.Register(&b.timing, TimingSettings::kSize);
     file_.Register(&b.desktop, DesktopSettings::kSize);
     file_.Register(&b.printer_selection, PrinterSelection::kSize);

@@ -102,7 +102,7 @@ MainApplication::MainApplication(const platform::Host& host, ProgramState& state
       Insert(std::make_unique<CounterView>(cell, [&check] { return check.notice_count(); }));
   set_help_ctx(kHcApplication);
   if (palette_choice() != tui::PaletteChoice::kColor) tui::DisableCommand(kCmScreenLines);
-  ApplyDesktopSettings(*this);
+  ApplyDesktopSettings(*this, *host_.console);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
   for (uint16_t c :
@@ -400,8 +400,8 @@ void RunInteractivePhase(const platform::Host& host, ProgramState& state) {
   std::string error;
   std::unique_ptr<platform::Terminal> terminal = host.terminal->Open(&error);
   if (terminal == nullptr) {
-    platform::TheConsole().WriteLine(error);
-    platform::TheConsole().Flush();
+    host.console->WriteLine(error);
+    host.console->Flush();
     return;
   }
   RunApplication(host, state, terminal.get());

@@ -57,7 +57,6 @@ class RecordingApp : public MainApplication {
 class AppDatabaseTest : public ::testing::Test {
  protected:
   AppDatabaseTest() {
-    persistence::ResetHeapReserve();
     divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
@@ -67,7 +66,6 @@ class AppDatabaseTest : public ::testing::Test {
   ~AppDatabaseTest() override {
     customers::CloseDatabase();
     divers::SetProgramFiles({});
-    persistence::ResetHeapReserve();
   }
   // Customers due on today's date: dunning ones missed by three days, reminders due today.
   void AddDueCustomers(int dunning, int reminders) {

@@ -1,11 +1,14 @@
-// The state the program has for one run, in one visible place: the appointment check with its
-// counters and flags, and the timing settings it works with. The start-up creates it and hands
-// it to the application; a test builds a fresh one.
+// The state the program has for one run, in one visible place: the utility unit's figures, the
+// heap reserve, the appointment check with its counters and flags, and the timing settings it
+// works with. The start-up creates it and hands it to the application; a test builds a fresh
+// one.
 #ifndef FRISTWARTE_SHELL_PROGRAM_STATE_H_
 #define FRISTWARTE_SHELL_PROGRAM_STATE_H_
 
 #include "customers/appointment_check.h"
-#include "platform/console.h"
+#include "persistence/heap_reserve.h"
+#include "platform/host.h"
+#include "shell/utility_unit.h"
 
 namespace shell {
 
@@ -18,14 +21,17 @@ class TimingBlockSettings : public customers::CheckSettings {
 };
 
 struct ProgramState {
-  // console: where the check writes while no application exists; not owned.
-  explicit ProgramState(platform::Console& console) : check(timing, console) {}
+  // The host's console takes the check's messages while no application exists, and the heap
+  // reserve's; its memory figures are the heap reserve's. Nothing of the host is owned.
+  explicit ProgramState(const platform::Host& host) : ProgramState(host, timing) {}
   // A check on other timing settings than the block's (not owned).
-  ProgramState(platform::Console& console, customers::CheckSettings& check_settings)
-      : check(check_settings, console) {}
+  ProgramState(const platform::Host& host, customers::CheckSettings& check_settings)
+      : heap(*host.memory, *host.console), check(check_settings, *host.console) {}
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
+  UtilityState utility;
+  persistence::HeapReserve heap;
   TimingBlockSettings timing;
   customers::AppointmentCheck check;
 };

@@ -27,8 +27,6 @@ namespace {
 constexpr const char* kSettingsHeader = "Fristwarte INI-File";
 constexpr int kInfoPauseMs = 1000;
 
-platform::Console& Con() { return platform::TheConsole(); }
-
 }  // namespace
 
 persistence::SettingsFile& TheSettingsFile() {
@@ -56,13 +54,13 @@ void EvaluateCommandLine(customers::AppointmentCheck& check) {
   }
 }
 
-void DeriveDatabaseName() {
+void DeriveDatabaseName(platform::Console& console) {
   DatabaseNameBlock& block = Settings().database_name;
   if (!block.Name().empty()) return;
   const std::string name = divers::HostToText(divers::ProgramName()).str();
   block.SetName(divers::Text(name.substr(0, name.find('.'))));
   TheSettingsFile().Save(block.bytes.data());
-  if (divers::InfoMode()) Con().WriteLine("Datenbankname " + block.Name().str());
+  if (divers::InfoMode()) console.WriteLine("Datenbankname " + block.Name().str());
 }
 
 void ShutdownHandler() {
@@ -100,22 +98,23 @@ std::string NoTerminalLine() {
 
 void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   // 1. The units, in their order.
-  StartUtilityUnit(host, argc, argv);
+  platform::Console& con = *host.console;
+  ProgramState state(host);
+  StartUtilityUnit(host, argc, argv, state.utility);
   dates::StartDateUnit();
-  if (divers::InfoMode()) persistence::WriteUnitBanners();
-  ProgramState state(*host.console);
+  if (divers::InfoMode()) persistence::WriteUnitBanners(con);
   customers::AppointmentCheck& check = state.check;
   platform::EndIfSignalled();
 
   // 2.-4. The settings.
   TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader),
-                         *host.memory);
+                         state.heap, con);
   RegisterAndLoadSettings();
   dates::SetDefaultDeadline(Settings().timing.StandardDeadline());
 
   // 5.-6. The command line and the database name.
   EvaluateCommandLine(check);
-  DeriveDatabaseName();
+  DeriveDatabaseName(con);
   platform::EndIfSignalled();
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
@@ -127,18 +126,18 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
 
   // 9. The information lines.
   if (divers::InfoMode()) {
-    Con().WriteLine(BannerLine());
-    Con().WriteLine(RecordSizeLine());
-    Con().WriteLine(check.embedded() ? "embedded mode" : "interactive mode");
-    Con().WriteLine("Kommandozeilen-Parameter:");
-    Con().WriteLine(platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "));
-    Con().WriteLine("");
-    Con().Delay(kInfoPauseMs);
+    con.WriteLine(BannerLine());
+    con.WriteLine(RecordSizeLine());
+    con.WriteLine(check.embedded() ? "embedded mode" : "interactive mode");
+    con.WriteLine("Kommandozeilen-Parameter:");
+    con.WriteLine(platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "));
+    con.WriteLine("");
+    con.Delay(kInfoPauseMs);
   }
 
   // 10.-11. The check decision and the report.
   if (check.CheckDue()) {
-    Con().WriteLine(platform::Cp("Datenbank wird geprüft..."));
+    con.WriteLine(platform::Cp("Datenbank wird geprüft..."));
     check.RunCheck();
   } else {
     customers::LoadPendingLists();
@@ -147,12 +146,12 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   platform::EndIfSignalled();
   for (const std::string& line :
        ReportLines(check.dunning_count(), check.reminder_count(), check.notice_count())) {
-    Con().WriteLine(line);
+    con.WriteLine(line);
   }
-  Con().Flush();
+  con.Flush();
 
   // 12. In information mode the user reads the lines first.
-  if (divers::InfoMode()) platform::WaitForEnter();
+  if (divers::InfoMode()) platform::WaitForEnter(con);
   platform::EndIfSignalled();
 
   // 13.-15. The full-screen phase, which needs a terminal.
@@ -170,13 +169,11 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
 void ResetProgramState() {
   platform::DropExitHandlers();
   platform::ClearEndSignal();
-  ResetUtilityUnit();
   divers::SetProgramParameters({});
   divers::SetInfoMode(false);
   divers::SetProgramFiles({});
   divers::ResetClockOffset();
   dates::ResetDateUnit();
-  persistence::ResetHeapReserve();
   TheSettingsFile().Done();
   Settings() = SettingsBlocks();
   customers::CloseDatabase();

@@ -31,7 +31,7 @@ void RegisterAndLoadSettings();
 // characters).
 void EvaluateCommandLine(customers::AppointmentCheck& check);
 // An empty database name becomes the program's file name up to its first "." and is saved.
-void DeriveDatabaseName();
+void DeriveDatabaseName(platform::Console& console);
 // The program's exit handler: closes the database (saving modified collections) and the
 // settings file.
 void ShutdownHandler();

@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
   std::vector<std::vector<char>> blocks;
   for (uint16_t size : kSizes) blocks.emplace_back(size, '\0');
   platform::RealMemoryInfo memory;
+  platform::RealConsole& console = platform::TheRealConsole();
+  persistence::HeapReserve heap(memory, console);
   persistence::SettingsFile file;
-  file.Init(argv[1], "Fristwarte Einstellungen", memory);
+  file.Init(argv[1], "Fristwarte Einstellungen", heap, console);
   for (auto& block : blocks) file.Register(block.data(), static_cast<uint16_t>(block.size()));
   file.LoadAll();
   for (size_t i = 0; i < blocks.size(); ++i) {
@@ -39,6 +41,6 @@ int main(int argc, char** argv) {
     file.SaveAll();
   }
   file.Done();
-  platform::TheConsole().WriteLine("gespeichert");
+  console.WriteLine("gespeichert");
   platform::EndProgram(0);
 }
