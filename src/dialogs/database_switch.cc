@@ -1,18 +1,54 @@
 #include "dialogs/database_switch.h"
 
+#include <algorithm>
+#include <string>
+#include <utility>
+
 #include "tui/button.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/program.h"
+#include "tui/validator.h"
 
 namespace dialogs {
+namespace {
 
-std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog() {
+// Keeps the name line to the length of a typed name while it holds the longer name of the open
+// database: that name passes whole, text typed into the line stops at 8 characters, and
+// shortening the long name leaves its first 8 characters, so that what the line shows is always
+// what OK takes.
+class TypedNameLength : public tui::Validator {
+ public:
+  explicit TypedNameLength(std::string_view shown) : shown_(shown), last_(shown) {}
+
+  bool IsValidInput(std::string* text, bool suppress_fill) override {
+    if (text->size() > kDatabaseNameLength && *text != shown_) {
+      const bool shortened = last_.size() > kDatabaseNameLength && text->size() < last_.size();
+      if (!shortened || suppress_fill) return false;
+      text->resize(kDatabaseNameLength);
+    }
+    last_ = *text;
+    return true;
+  }
+
+ private:
+  std::string shown_;
+  std::string last_;  // the text last let through
+};
+
+}  // namespace
+
+std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog(std::string_view name) {
   auto d = std::make_unique<tui::Dialog>(tui::Rect(0, 0, 39, 8), "Datenbank wechseln");
   d->set_options(d->options() | tui::kOfCentered);
   d->set_help_ctx(kHcDatabaseSwitch);
-  auto* line =
-      d->Insert(std::make_unique<tui::InputLine>(tui::Rect(23, 2, 33, 3), kDatabaseNameLength));
+  const int length = std::min<int>(static_cast<int>(name.size()), divers::Text::capacity());
+  std::unique_ptr<tui::Validator> limit;
+  if (length > kDatabaseNameLength) limit = std::make_unique<TypedNameLength>(name);
+  // A longer name widens the line up to the dialog's frame, to be seen whole where it fits.
+  const int right = std::clamp(23 + length + 2, 33, 37);
+  auto* line = d->Insert(std::make_unique<tui::InputLine>(
+      tui::Rect(23, 2, right, 3), std::max(length, kDatabaseNameLength), std::move(limit)));
   d->Insert(std::make_unique<tui::Label>(tui::Rect(2, 2, 20, 3), "~D~atenbankname:", line));
   d->Insert(
       std::make_unique<tui::Button>(tui::Rect(2, 5, 13, 7), "O~K~", tui::kCmOK, tui::kBfDefault));
@@ -26,10 +62,10 @@ std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog() {
 uint16_t AskDatabaseName(divers::Text* name) {
   if (tui::TheProgram() == nullptr) return tui::kCmCancel;
   DatabaseSwitchData data;
-  data.name =
-      divers::CountedString<kDatabaseNameLength>(name->view().substr(0, kDatabaseNameLength));
-  const uint16_t result = tui::TheProgram()->ExecuteDialog(MakeDatabaseSwitchDialog(), &data);
-  if (result == tui::kCmOK) *name = divers::Text(data.name.view());
+  data.name = *name;
+  const uint16_t result =
+      tui::TheProgram()->ExecuteDialog(MakeDatabaseSwitchDialog(name->view()), &data);
+  if (result == tui::kCmOK) *name = data.name;
   return result;
 }
 

@@ -5,24 +5,28 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "divers/counted_string.h"
 #include "tui/window.h"
 
 namespace dialogs {
 
-inline constexpr int kDatabaseNameLength = 8;  // a DOS file name without extension
+inline constexpr int kDatabaseNameLength = 8;  // a typed name: a DOS file name without extension
 inline constexpr uint16_t kHcDatabaseSwitch = 26;
 
-// The dialog's data record.
+// The dialog's data record: a copy of the database name.
 struct DatabaseSwitchData {
-  divers::CountedString<kDatabaseNameLength> name;
+  divers::Text name;
 };
 
-std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog();
+// The dialog for the name of the open database. Its input line holds that name whole, however
+// long (a name derived from a long program name, say), so that OK on it unchanged stays on the
+// same files; a name the user types or edits has at most 8 characters.
+std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog(std::string_view name);
 
-// Shows the name (its first 8 characters) and lets the user change it. On OK (the result is
-// kCmOK) *name is the entered text; otherwise it is left alone.
+// Shows the name and lets the user change it. On OK (the result is kCmOK) *name is the entered
+// text; otherwise it is left alone.
 uint16_t AskDatabaseName(divers::Text* name);
 
 }  // namespace dialogs

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "dialogs/product_information.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
@@ -56,12 +58,46 @@ TEST_F(SmallDialogsTest, TheDatabaseDialogShowsTheNameAndReturnsTheTypedOne) {
   }
 }
 
-TEST_F(SmallDialogsTest, ALongStoredNameShowsItsFirstEightCharacters) {
-  term_.Then([&] { EXPECT_EQ(term_.Text(44, 10, 9), "ABCDEFGH "); });
-  term_.Enter();
-  divers::Text name("ABCDEFGHIJKL");
-  EXPECT_EQ(AskDatabaseName(&name), tui::kCmOK);
-  EXPECT_EQ(name.view(), "ABCDEFGH");
+// The name of the open database may be longer than a typed one (derived from the program's file
+// name "fristwarte"): the line shows it whole and OK on it unchanged keeps it, while anything the
+// user types or edits stays within 8 characters.
+TEST(DatabaseSwitchDialog, ALongNameOfTheOpenDatabaseIsKeptWholeAndTypedNamesStayShort) {
+  using platform::TermKey;
+  struct Case {
+    const char* what;
+    std::vector<TermKey> keys;  // pressed first
+    const char* typed;          // then typed
+    const char* want;
+  } cases[] = {
+      {"OK at once", {}, "", "fristwarte"},
+      {"typed over it", {}, "ABCDEFGHIJ", "ABCDEFGH"},
+      {"shortened by one", {TermKey::kEnd, TermKey::kBackspace}, "", "fristwar"},
+      {"shortened by two",
+       {TermKey::kEnd, TermKey::kBackspace, TermKey::kBackspace},
+       "",
+       "fristwa"},
+      {"a character added to the full line", {TermKey::kHome}, "X", "fristwarte"},
+      {"a character overwritten", {TermKey::kInsert, TermKey::kHome}, "X", "fristwarte"},
+      {"shortened, then a character added", {TermKey::kEnd, TermKey::kBackspace}, "Z", "fristwar"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tui::ResetCommands();
+    fwtest::FakeTerminal term;
+    tui::Program app(&term);
+    app.Initialize();
+    term.Then([&] {
+      // The line reaches further to the right (columns 43 to 54), without scroll arrows.
+      EXPECT_EQ(term.Text(43, 10, 12), " fristwarte ");
+    });
+    for (TermKey k : c.keys) term.Key(k);
+    term.Type(c.typed);
+    term.Enter();
+    divers::Text name("fristwarte");
+    EXPECT_EQ(AskDatabaseName(&name), tui::kCmOK);
+    EXPECT_EQ(name.view(), c.want);
+    EXPECT_TRUE(term.ScriptDone());
+  }
 }
 
 // The 44x18 dialog: columns 18..61, rows 3..20; the text is centred in columns 20..59.

@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -13,16 +14,29 @@ namespace platform {
 namespace {
 
 Console* g_console = nullptr;
+constexpr char kBell = '\a';
 
 }  // namespace
 
 void RealConsole::Write(std::string_view cp437) {
-  const std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kKeep);
+  std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kKeep);
   if (holder_ != nullptr) {
+    // The bell sounds when it is rung, not when the lines get out.
+    const auto bells = std::remove(utf8.begin(), utf8.end(), kBell);
+    if (bells != utf8.end()) {
+      utf8.erase(bells, utf8.end());
+      holder_->RingBell();
+    }
     held_ += utf8;
+    if (!held_.empty() && held_.back() == '\n') ShowHeldLines();
     return;
   }
   std::fwrite(utf8.data(), 1, utf8.size(), out_);
+}
+
+void RealConsole::ShowHeldLines() {
+  holder_->ShowConsole();
+  WriteHeldLines();
 }
 
 void RealConsole::WriteHeldLines() {
@@ -101,7 +115,11 @@ void RealConsole::Delay(int milliseconds) {
 }
 
 void RealConsole::Flush() {
-  if (holder_ == nullptr) std::fflush(out_);
+  if (holder_ == nullptr) {
+    std::fflush(out_);
+  } else if (!held_.empty()) {
+    ShowHeldLines();
+  }
 }
 
 RealConsole& TheRealConsole() {

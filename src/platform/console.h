@@ -31,8 +31,9 @@ class Console {
 };
 
 // The full-screen interface while it holds the terminal: console lines cannot be written over
-// its picture (they would vanish with the alternate screen), so the console keeps them until the
-// terminal is given back, and lends the screen out for a moment when it must ask the user.
+// its picture (they would vanish with the alternate screen), so the console has the terminal
+// shown in line mode for a moment when a line is complete, lends the screen out while it asks
+// the user, and rings the bell through the terminal.
 class ScreenHolder {
  public:
   virtual ~ScreenHolder() = default;
@@ -40,6 +41,11 @@ class ScreenHolder {
   virtual void LendScreen() = 0;
   // Takes the terminal again and redraws the full picture.
   virtual void TakeScreenBack() = 0;
+  // Gives the terminal to line mode for a moment, so that the lines written now are seen; the
+  // full picture comes back by itself a little later.
+  virtual void ShowConsole() = 0;
+  // Sounds the terminal's bell now.
+  virtual void RingBell() = 0;
 };
 
 // Standard input and output of the process (or the given streams).
@@ -52,18 +58,20 @@ class RealConsole : public Console {
   void Delay(int milliseconds) override;
   void Flush() override;
 
-  // While a holder is set, written lines are kept; they are written when the holder lends the
-  // screen for a read and when it goes (nullptr: the terminal is in line mode again, for good or
-  // for a shell).
+  // While a holder is set, a bell in the text rings through it at once, and the text is kept
+  // until a line is complete or flushed: then the holder shows the console and the text is
+  // written. Kept text is also written when the holder lends the screen for a read and when it
+  // goes (nullptr: the terminal is in line mode again, for good or for a shell).
   void SetScreenHolder(ScreenHolder* holder);
 
  private:
   void WriteHeldLines();
+  void ShowHeldLines();
 
   FILE* in_;
   FILE* out_;
   ScreenHolder* holder_ = nullptr;
-  std::string held_;  // UTF-8 text written while the screen was held
+  std::string held_;  // UTF-8 text written while the screen was held, without its bells
 };
 
 // The console in use; the real one unless a test has put another in place.

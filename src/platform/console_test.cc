@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/cp437.h"
+
 namespace platform {
 namespace {
 
@@ -26,13 +28,60 @@ class CountingHolder : public ScreenHolder {
     std::fseek(out_, 0, SEEK_END);
   }
   void TakeScreenBack() override { ++taken_back_; }
+  void ShowConsole() override {
+    ++shown_;
+    written_at_show_ = Contents(out_);
+    std::fseek(out_, 0, SEEK_END);
+  }
+  void RingBell() override { ++bells_; }
   FILE* out_;
   int lent_ = 0;
   int taken_back_ = 0;
+  int shown_ = 0;
+  int bells_ = 0;
   std::string written_at_lend_;
+  std::string written_at_show_;
 };
 
-TEST(RealConsole, KeepsLinesWhileTheScreenIsHeldAndShowsThemBeforeAskingTheUser) {
+// While the full screen holds the terminal: the bell rings through it at once, and text is
+// written (the console shown first) as soon as a line is complete or flushed.
+TEST(RealConsole, RingsTheBellAndShowsEachLineWhenItIsWrittenWhileTheScreenIsHeld) {
+  FILE* out = std::tmpfile();
+  RealConsole console(stdin, out);
+  CountingHolder holder(out);
+  console.SetScreenHolder(&holder);
+
+  console.Write("\aDesktopfehler->Hintergrund");  // no line end: it waits for the flush
+  EXPECT_EQ(holder.bells_, 1);
+  EXPECT_EQ(holder.shown_, 0);
+  EXPECT_EQ(Contents(out), "");
+  console.Flush();
+  EXPECT_EQ(holder.shown_, 1);
+  EXPECT_EQ(holder.written_at_show_, "");                  // shown before anything is written
+  EXPECT_EQ(Contents(out), "Desktopfehler->Hintergrund");  // its bell has rung already
+
+  console.Write("\n");
+  console.WriteLine(Cp("\aGröße"));
+  EXPECT_EQ(holder.bells_, 2);
+  EXPECT_EQ(holder.shown_, 3);
+  EXPECT_EQ(Contents(out), "Desktopfehler->Hintergrund\nGröße\n");
+
+  console.Write("\a");  // a bell alone shows nothing
+  console.Flush();
+  EXPECT_EQ(holder.bells_, 3);
+  EXPECT_EQ(holder.shown_, 3);
+  console.Write("halb");
+  EXPECT_EQ(Contents(out), "Desktopfehler->Hintergrund\nGröße\n");
+  console.SetScreenHolder(nullptr);  // the terminal is given back
+  EXPECT_EQ(Contents(out), "Desktopfehler->Hintergrund\nGröße\nhalb");
+  console.WriteLine("\afrei");  // in line mode the bell goes out with the text
+  EXPECT_EQ(Contents(out), "Desktopfehler->Hintergrund\nGröße\nhalb\afrei\n");
+  EXPECT_EQ(holder.bells_, 3);
+  EXPECT_EQ(holder.lent_, 0);
+  std::fclose(out);
+}
+
+TEST(RealConsole, LendsTheScreenToAskTheUserAfterTheTextKeptSoFar) {
   FILE* in = std::tmpfile();
   FILE* out = std::tmpfile();
   std::fputs("ja\n", in);
@@ -40,24 +89,17 @@ TEST(RealConsole, KeepsLinesWhileTheScreenIsHeldAndShowsThemBeforeAskingTheUser)
   RealConsole console(in, out);
   CountingHolder holder(out);
   console.SetScreenHolder(&holder);
-  console.WriteLine("\x07" "Gr\x94\xE1" "e");
-  console.Flush();
-  EXPECT_EQ(Contents(out), "");  // nothing over the full-screen picture
-  std::fseek(out, 0, SEEK_END);
+  console.Write("Weiter? ");
+  EXPECT_EQ(Contents(out), "");
 
   std::string answer;
   ASSERT_TRUE(console.ReadLine(&answer));
   EXPECT_EQ(answer, "ja");
   EXPECT_EQ(holder.lent_, 1);
   EXPECT_EQ(holder.taken_back_, 1);
-  EXPECT_EQ(Contents(out), "\x07" "Größe\n");  // written while the screen was lent
-
-  console.WriteLine("danach");
-  EXPECT_EQ(Contents(out), "\x07" "Größe\n");
-  console.SetScreenHolder(nullptr);  // the terminal is given back
-  EXPECT_EQ(Contents(out), "\x07" "Größe\ndanach\n");
-  console.WriteLine("frei");
-  EXPECT_EQ(Contents(out), "\x07" "Größe\ndanach\nfrei\n");
+  EXPECT_EQ(holder.written_at_lend_, "");  // lent before the question is written
+  EXPECT_EQ(Contents(out), "Weiter? ");
+  EXPECT_EQ(holder.shown_, 0);
   std::fclose(in);
   std::fclose(out);
 }

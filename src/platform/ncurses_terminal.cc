@@ -42,7 +42,7 @@ char g_init[256];
 size_t g_init_len = 0;
 NcursesTerminal* g_open = nullptr;
 
-// Lends the open terminal to the console when it must ask the user something.
+// Lends the open terminal to the console when it must ask the user something or show a line.
 class ConsoleLoan : public ScreenHolder {
  public:
   void LendScreen() override {
@@ -50,6 +50,12 @@ class ConsoleLoan : public ScreenHolder {
   }
   void TakeScreenBack() override {
     if (g_open != nullptr) g_open->Resume();
+  }
+  void ShowConsole() override {
+    if (g_open != nullptr) g_open->ShowConsole();
+  }
+  void RingBell() override {
+    if (g_open != nullptr) g_open->Beep();
   }
 };
 ConsoleLoan g_console_loan;
@@ -303,7 +309,9 @@ void NcursesTerminal::Close() {
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
   // endwin gave the screen back; the saved settings and the reset string make sure of the rest.
-  if (g_active) RestoreTerminalNow();
+  // A terminal in line mode (the console shown when the program ends) has all that already, and
+  // the reset string would take the cursor back above the lines written meanwhile.
+  if (g_active && !suspended_) RestoreTerminalNow();
   g_active = 0;
   g_open = nullptr;
   // The lines written meanwhile appear on the normal screen now.
@@ -422,6 +430,7 @@ void NcursesTerminal::Take(int code, std::vector<InputItem>* burst) {
 }
 
 PollResult NcursesTerminal::Poll(int timeout_ms, std::vector<InputItem>* burst) {
+  EndConsoleShow();
   if (!open_) return PollResult::kEnded;
   if (g_resumed) {
     // Back from Ctrl-Z: everything is drawn again, and the size may have changed meanwhile.
@@ -466,6 +475,7 @@ int NcursesTerminal::PairFor(int fg, int bg) {
 
 void NcursesTerminal::Present(const std::vector<ScreenCell>& cells, int width, int height,
                               const CursorState& cursor, AttributeMode mode) {
+  EndConsoleShow();
   if (!open_ || suspended_) return;
   const bool full =
       invalid_ || width != shown_width_ || height != shown_height_ || shown_.size() != cells.size();
@@ -508,6 +518,8 @@ void NcursesTerminal::Invalidate() {
 }
 
 void NcursesTerminal::Suspend() {
+  // A suspension asked for while the console is shown keeps the terminal in line mode.
+  showing_console_ = false;
   if (!open_ || suspended_) return;
   std::fputs(kMouseOff, out_);
   std::fflush(out_);
@@ -521,6 +533,7 @@ void NcursesTerminal::Suspend() {
 }
 
 void NcursesTerminal::Resume() {
+  showing_console_ = false;
   if (!open_ || !suspended_) return;
   suspended_ = false;
   if (console_ != nullptr) console_->SetScreenHolder(&g_console_loan);
@@ -540,6 +553,22 @@ int64_t NcursesTerminal::NowMilliseconds() {
 
 void NcursesTerminal::Beep() {
   if (open_ && !suspended_) beep();
+}
+
+void NcursesTerminal::ShowConsole() {
+  if (!open_ || suspended_) return;
+  Suspend();
+  showing_console_ = true;
+  show_until_ms_ = NowMilliseconds() + kConsoleShowMs;
+}
+
+void NcursesTerminal::EndConsoleShow() {
+  if (!showing_console_) return;
+  for (int64_t left; (left = show_until_ms_ - NowMilliseconds()) > 0;) {
+    timespec pause{static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000L};
+    nanosleep(&pause, nullptr);
+  }
+  Resume();
 }
 
 }  // namespace platform

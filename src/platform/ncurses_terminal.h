@@ -3,7 +3,9 @@
 // keys the terminal names, reports the mouse (with movement while a button is held), and always
 // gives the terminal back: at Close, at every program end, on SIGTERM, SIGHUP, SIGINT and SIGQUIT
 // and on crash signals (a reset string written with write(2), the saved terminal settings put
-// back, the signal raised again). Ctrl-Z suspends; fg resumes with a full redraw.
+// back, the signal raised again). Ctrl-Z suspends; fg resumes with a full redraw. While it is
+// open, a console line that is written shows the console (line mode) for a moment, and the
+// console's bell rings through it.
 // This is the only file of the program that includes ncurses.
 #ifndef FRISTWARTE_PLATFORM_NCURSES_TERMINAL_H_
 #define FRISTWARTE_PLATFORM_NCURSES_TERMINAL_H_
@@ -48,11 +50,18 @@ class NcursesTerminal : public Terminal {
   int64_t NowMilliseconds() override;
   void Beep() override;
 
+  // Gives the terminal to line mode, so that the console's lines are seen; the next Poll or
+  // Present takes it back once they have been shown for kConsoleShowMs, waiting out the rest of
+  // that time first. A terminal that is suspended already stays so.
+  void ShowConsole();
+  static constexpr int kConsoleShowMs = 3000;
+
  private:
   NcursesTerminal() = default;
   void Take(int code, std::vector<InputItem>* burst);
   int PairFor(int fg, int bg);
   void DefineExtraKeys();
+  void EndConsoleShow();
 
   void* screen_ = nullptr;  // SCREEN*
   RealConsole* console_ = nullptr;
@@ -67,6 +76,8 @@ class NcursesTerminal : public Terminal {
   int shown_width_ = 0;
   int shown_height_ = 0;
   int cursor_mode_ = -1;
+  bool showing_console_ = false;
+  int64_t show_until_ms_ = 0;
   std::map<int, std::pair<TermKey, uint8_t>> keys_;  // ncurses key code -> key, modifiers
   std::map<int, int> pairs_;                         // fg * 256 + bg -> colour pair
   int next_pair_ = 1;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+
 namespace platform {
 namespace {
 
@@ -197,6 +199,50 @@ TEST(NcursesTerminal, DrawsGlyphsAndColoursAndSendsOnlyChangedCells) {
   t.reset();
   fclose(in);
   fclose(out);
+}
+
+// The console while the terminal is open: its bell rings through the terminal at once, and a
+// line shows the console (the main screen, line mode) until the next Present after a moment.
+TEST(NcursesTerminal, TheConsoleRingsThroughItAndIsShownForAMomentWhenALineIsWritten) {
+  EnvTerm term("xterm-256color");
+  Pty pty;
+  FILE* lines = std::tmpfile();  // the console's own output
+  RealConsole console(stdin, lines);
+  FILE* in = fdopen(dup(pty.slave()), "r");
+  FILE* out = fdopen(dup(pty.slave()), "w");
+  std::string error;
+  auto t = NcursesTerminal::Open(in, out, &error, &console);
+  ASSERT_NE(t, nullptr) << error;
+  std::vector<ScreenCell> cells = Blank();
+  cells[0] = {'X', 0x1F};
+  t->Present(cells, 80, 25, CursorState{}, AttributeMode::kColor);
+  pty.Drain();
+
+  console.Write("\a");
+  console.Flush();
+  const std::string bell = pty.Drain();
+  EXPECT_NE(bell.find('\a'), std::string::npos);
+  EXPECT_EQ(bell.find("\033[?1049l"), std::string::npos);  // nothing to show yet
+  EXPECT_FALSE(pty.Canonical());
+
+  const int64_t shown_at = t->NowMilliseconds();
+  console.WriteLine("Zeile");  // a line shows the console, then it is written
+  EXPECT_EQ(std::ftell(lines), 6);
+  EXPECT_NE(pty.Drain().find("\033[?1049l"), std::string::npos);
+  EXPECT_TRUE(pty.Canonical());
+
+  t->Present(cells, 80, 25, CursorState{}, AttributeMode::kColor);
+  EXPECT_GE(t->NowMilliseconds() - shown_at, NcursesTerminal::kConsoleShowMs - 50);
+  const std::string back = pty.Drain();
+  const size_t taken = back.find("\033[?1049h");
+  ASSERT_NE(taken, std::string::npos);
+  EXPECT_NE(back.find('X', taken), std::string::npos);  // the picture drawn again
+  EXPECT_FALSE(pty.Canonical());
+  t->Close();
+  t.reset();
+  fclose(in);
+  fclose(out);
+  fclose(lines);
 }
 
 TEST(NcursesTerminal, ReadsKeysAndMouseAsInputItems) {

@@ -163,12 +163,13 @@ void MainApplication::ShowHelp() {
   const uint16_t context = GetHelpCtx();
   const std::string name = divers::BuildFileName("", "HLP");
   tui::HelpFile file;
+  // Help and its message come in front of everything, an open menu's boxes included.
   if (file.Open(name) != tui::HelpFileStatus::kOk) {
-    tui::MessageBox(platform::Cp("\x03Kann Hilfedatei nicht öffnen !\r\x03") +
-                        std::string(divers::HostToText(name).view()),
-                    tui::kMfError | tui::kMfOKButton);
+    ExecuteInFront(tui::MakeMessageBox(platform::Cp("\x03Kann Hilfedatei nicht öffnen !\r\x03") +
+                                           std::string(divers::HostToText(name).view()),
+                                       tui::kMfError | tui::kMfOKButton, desktop()->size()));
   } else {
-    ExecuteDialog(std::make_unique<tui::HelpWindow>(&file, context), nullptr);
+    ExecuteInFront(std::make_unique<tui::HelpWindow>(&file, context));
   }
   help_open_ = false;
 }

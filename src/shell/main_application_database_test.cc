@@ -187,6 +187,29 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
   EXPECT_TRUE(fs_.HasFile("/fw/fristwarte.KDB"));
 }
 
+// The name derived from the program "fristwarte" is longer than a typed one: OK on it unchanged
+// stays on its files instead of moving to an empty "fristwar".
+TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles) {
+  customers::CloseDatabase();
+  Settings().database_name.SetName("fristwarte");
+  customers::OpenDatabase(locker_, "fristwarte");
+  AddDueCustomers(0, 1);
+  customers::CustomerTable().set_modified(true);
+  Settings().timing.SetAutoOpenLists(false);
+  FakeTerminal term;
+  RecordingApp app(state_.host(), &term);
+  term.Alt('w');
+  term.Enter();  // the dialog, the name as it is
+  term.Enter();  // the check's message
+  term.Wait(10);
+  app.Run();
+  EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
+  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(locker_.held(), customers::LockFileName("fristwarte"));
+  EXPECT_FALSE(fs_.HasFile("/fw/fristwar.KDB"));
+  EXPECT_EQ(term.Text(38, 24, 3), "1  ");
+}
+
 TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterwards) {
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);

@@ -39,8 +39,11 @@ class AppHelpTest : public ::testing::Test {
   ~AppHelpTest() override { divers::SetProgramFiles({}); }
   void WriteHelpFile() {
     std::vector<tui::HelpTopic> topics;
-    for (auto [ctx, title] : std::vector<std::pair<uint16_t, const char*>>{
-             {2, "Anwendung"}, {10, "Systemmenue"}, {11, "Produktinfo"}, {45, "Mausoptionen"}}) {
+    for (auto [ctx, title] : std::vector<std::pair<uint16_t, const char*>>{{2, "Anwendung"},
+                                                                           {10, "Systemmenue"},
+                                                                           {11, "Produktinfo"},
+                                                                           {21, "Kunden"},
+                                                                           {45, "Mausoptionen"}}) {
       tui::HelpTopic t;
       t.context = ctx;
       t.title = title;
@@ -96,6 +99,30 @@ TEST_F(AppHelpTest, F1ShowsTheTopicOfTheContextInForceAndIsIgnoredInsideHelp) {
   term_.Esc();
   app.Run();
   EXPECT_FALSE(app.help_open());
+}
+
+// F1 in a dropped-down menu: the help window covers the menu's box, not the other way round.
+TEST_F(AppHelpTest, HelpFromAnOpenMenuComesInFrontOfItsBox) {
+  WriteHelpFile();
+  MainApplication app(state_.host(), &term_);
+  term_.Alt('u');  // "Kundendaten" drops down, "Kunden" highlighted
+  term_.Then([&] { EXPECT_EQ(term_.Text(4, 2, 16), "│ Kunden       │"); });
+  term_.Key(platform::TermKey::kF1);
+  term_.Then([&] {
+    // The box's top edge in row 1 is all that is left of it: the help window covers the rest.
+    EXPECT_EQ(term_.Line(1),
+              "┌───┌──────────────┐────┐┌─────┤ └────────┤ ├────┐┌─────┤ └────────┤ ├────┐┌────");
+    EXPECT_EQ(term_.Line(2),
+              "│╔═[■]══════════════════════════════ Kunden ══════════════════════════════[↑]═╗│");
+    EXPECT_EQ(term_.Line(3),
+              "│║ Thema Kunden                                                               ▲│");
+  });
+  term_.Esc();  // the help window; the menu runs on
+  term_.Then([&] { EXPECT_EQ(term_.Text(4, 2, 16), "│ Kunden       │"); });
+  term_.Esc();
+  term_.Esc();
+  app.Run();
+  EXPECT_TRUE(term_.ScriptDone());
 }
 
 void CollectContexts(const tui::Menu& menu, std::set<uint16_t>* contexts) {

@@ -249,10 +249,29 @@ uint16_t Program::ExecuteDialog(std::unique_ptr<View> view, void* data) {
   if (view == nullptr) return kCmCancel;
   Group* host = desktop_ != nullptr ? static_cast<Group*>(desktop_) : this;
   View* raw = host->Insert(std::move(view));
-  if (data != nullptr) raw->SetData(data);
-  const uint16_t result = host->ExecView(raw);
-  if (result == kCmOK && data != nullptr) raw->GetData(data);
-  host->Remove(raw);
+  return ExecuteIn(host, raw, data);
+}
+
+uint16_t Program::ExecuteInFront(std::unique_ptr<View> view) {
+  if (view == nullptr) return kCmCancel;
+  const Point given = view->origin();
+  const uint16_t centred = view->options() & kOfCentered;
+  View* raw = Insert(std::move(view));
+  if (desktop_ != nullptr) {
+    const Rect area = desktop_->GetBounds();
+    const Point room = desktop_->size();
+    const int x = (centred & kOfCenterX) ? (room.x - raw->size().x) / 2 : given.x;
+    const int y = (centred & kOfCenterY) ? (room.y - raw->size().y) / 2 : given.y;
+    raw->MoveTo(area.a.x + x, area.a.y + y);
+  }
+  return ExecuteIn(this, raw, nullptr);
+}
+
+uint16_t Program::ExecuteIn(Group* host, View* view, void* data) {
+  if (data != nullptr) view->SetData(data);
+  const uint16_t result = host->ExecView(view);
+  if (result == kCmOK && data != nullptr) view->GetData(data);
+  host->Remove(view);
   return result;
 }
 

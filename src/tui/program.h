@@ -82,6 +82,10 @@ class Program : public Group {
   // record first, and the record is written back only when it ends with kCmOK. The view is
   // destroyed afterwards. Returns the ending command.
   uint16_t ExecuteDialog(std::unique_ptr<View> view, void* data);
+  // Runs a view modally in front of everything the application shows, the boxes of an open menu
+  // included (the help window), placed on the desktop's area as ExecuteDialog would place it.
+  // The view is destroyed afterwards. Returns the ending command.
+  uint16_t ExecuteInFront(std::unique_ptr<View> view);
   // Inserts a window into the desktop and focuses it.
   Window* InsertWindow(std::unique_ptr<Window> window);
 
@@ -123,6 +127,8 @@ class Program : public Group {
     std::function<void()> callback;
   };
   void Relayout();
+  // Runs a view of host modally with the data record (nullptr: none) and removes it.
+  uint16_t ExecuteIn(Group* host, View* view, void* data);
   void TakeInput(const std::vector<platform::InputItem>& burst);
   void TakeMouse(const platform::MouseReport& report);
   bool RunTimers();

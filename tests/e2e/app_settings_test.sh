@@ -7,7 +7,7 @@ set -euo pipefail
 program="$1"
 session=fw
 source "$(dirname "$0")/tmux_lib.sh"
-fixed_date="faketime '1994-03-05 10:00:00'"
+fixed_date=$(fake_date '1994-03-05 10:00:00')
 # The escape sequences tmux shows for the first desktop row: they carry its colours.
 desktop_colours() {
   tmux -S "$sock" capture-pane -p -e -t fw | sed -n 2p | { grep -o $'\e\[[0-9;]*m' || true; } | sort -u

@@ -8,45 +8,21 @@ set -euo pipefail
 program="$1"
 session=fw
 source "$(dirname "$0")/tmux_lib.sh"
-fixed_date="faketime '1994-03-05 10:00:00'"
+source "$(dirname "$0")/fixture_lib.sh"
+fixed_date=$(fake_date '1994-03-05 10:00:00')
 # Columns from (0-based) and count of a pane line.
 cols() { line "$1" | cut -c "$(($2 + 1))-$(($2 + $3))"; }
 
-# --- The fixture: bytes of the customer file, little-endian.
-le32() {
-  local v=$1
-  printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) \
-    $(((v >> 24) & 255))
-}
-zeros() { head -c "$1" /dev/zero; }
-# record NAME NEXT_APPOINTMENT STATE EDIT_DATE: one 175-byte customer.
-record() {
-  local name=$1
-  zeros 2
-  printf "\\x$(printf %02x ${#name})%s" "$name"
-  zeros $((40 - ${#name}))
-  printf "$(le32 0)$(le32 0)\\x00\\x00$(le32 "$2")"
-  zeros 81
-  printf "\\x$(printf %02x "$3")$(le32 "$4")"
-  zeros 32
-}
-today=728368  # Saturday 5 March 1994 as the program counts days
+# --- The fixture.
 {
-  printf 'Kundendatenbank V1\x1a'
-  printf "$(le32 1)$(le32 0)"
+  customer_header
   record "Adler" $((today - 5)) 0 $((today - 5))
   record "Berg" $((today - 10)) 0 $((today - 10))
   record "Christ" 0 2 $((today - 100))
 } > "$dir/fristwarte.KDB"
 [ "$(stat -c %s "$dir/fristwarte.KDB")" -eq $((27 + 3 * 175)) ] || { echo "bad fixture" >&2; exit 1; }
 # The settings: automatic opening of the lists off, so that the check reports in a box.
-{
-  printf 'Fristwarte INI-File\x1a'
-  zeros $((255 - 20))
-  printf '\x1a\x01\x27\x00'
-  printf "$(le32 7)\\x05\\x01$(le32 7)$(le32 1)$(le32 3)$(le32 60)$(le32 0)$(le32 0)$(le32 0)"
-  printf "$(le32 21)\\x00"
-} > "$dir/fristwarte.INI"
+timing_settings > "$dir/fristwarte.INI"
 cp "$program" "$dir/fristwarte"
 # The build puts the help file beside the program.
 help="$(dirname "$program")/fristwarte.HLP"

@@ -9,6 +9,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# fake_date 'YYYY-MM-DD HH:MM:SS': the words that start a program with its clock starting at that
+# moment and running on. The time library is preloaded directly: the faketime wrapper leaves a
+# semaphore behind when tmux ends it, and a later wrapper with the same process number fails.
+faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+fake_date() {
+  [ -n "$faketime_lib" ] || { echo "libfaketime is missing" >&2; exit 1; }
+  echo "env LD_PRELOAD=$faketime_lib FAKETIME='@$1'"
+}
+
 # The text of the pane; line N (from 0) of it.
 pane() { tmux -S "$sock" capture-pane -p -t "$session"; }
 line() { pane | sed -n "$(($1 + 1))p"; }
@@ -27,19 +36,39 @@ wait_for() {
   done
   fail "timed out waiting for: $1"
 }
+# Starts ./fristwarte of $dir in the session as start_program does, without waiting.
+launch_program() {
+  rm -f "$dir/status"
+  # A server killed just before may still be going: a new session on its socket would reach
+  # the dying server.
+  for _ in $(seq 50); do
+    tmux -S "$sock" has-session 2>/dev/null || [ -S "$sock" ] || break
+    tmux -S "$sock" kill-server 2>/dev/null || true
+    sleep 0.1
+  done
+  tmux -S "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
+    "cd '$dir'; $* TERM=tmux-256color $fixed_date ./fristwarte; echo \"exit=\$?\" > '$dir/status'; sleep 60"
+}
 # Starts ./fristwarte of $dir in the session (its arguments go in front as environment settings,
 # such as COMSPEC=/bin/sh; $fixed_date fixes the date) and waits for its full screen. The exit code
 # lands in $dir/status; a program that ends after its report fails the test.
 start_program() {
-  rm -f "$dir/status"
-  tmux -S "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$dir'; $* TERM=tmux-256color $fixed_date ./fristwarte; echo \"exit=\$?\" > '$dir/status'; sleep 60"
+  launch_program "$@"
   for _ in $(seq 100); do
     pane | grep -qF "F1-Hilfe" && break
     [ -s "$dir/status" ] && fail "the program ended without its full screen: $(cat "$dir/status")"
     sleep 0.1
   done
   wait_for "F1-Hilfe"
+}
+# Alt-X, and the program must end with exit code 0.
+end_program() {
+  keys M-x
+  for _ in $(seq 100); do
+    [ -s "$dir/status" ] && break
+    sleep 0.1
+  done
+  grep -qx "exit=0" "$dir/status" || fail "did not end with exit code 0: $(cat "$dir/status" 2>/dev/null)"
 }
 wait_gone() {
   for _ in $(seq 100); do

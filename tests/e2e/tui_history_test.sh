@@ -26,7 +26,7 @@ enter_name() {
 }
 
 tmux -S "$sock" -f /dev/null new-session -d -s demo -x 80 -y 25 \
-  "cd '$dir'; TERM=tmux-256color faketime '2024-03-01 10:00:00' '$demo'; sleep 60"
+  "cd '$dir'; TERM=tmux-256color $(fake_date '2024-03-01 10:00:00') '$demo'; sleep 60"
 wait_for "Noch keine Eingabe."
 
 enter_name "Hallo Welt"
