@@ -197,7 +197,7 @@ TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles
   customers::CustomerTable().set_modified(true);
   Settings().timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Enter();  // the dialog, the name as it is
   term.Enter();  // the check's message

@@ -104,7 +104,7 @@ TEST_F(AppHelpTest, F1ShowsTheTopicOfTheContextInForceAndIsIgnoredInsideHelp) {
 // F1 in a dropped-down menu: the help window covers the menu's box, not the other way round.
 TEST_F(AppHelpTest, HelpFromAnOpenMenuComesInFrontOfItsBox) {
   WriteHelpFile();
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Alt('u');  // "Kundendaten" drops down, "Kunden" highlighted
   term_.Then([&] { EXPECT_EQ(term_.Text(4, 2, 16), "│ Kunden       │"); });
   term_.Key(platform::TermKey::kF1);
