@@ -198,7 +198,7 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
   const CustomerRecord old_record = old_given;
   const CustomerRecord new_record = new_given;
   const CheckTiming timing = settings_->Timing();
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = today_->Number();
   const bool changed = !SameContents(old_record, new_record);
   RecordCollection& table = CustomerTable();
   const Name old_name = old_record.GetName();
@@ -233,7 +233,7 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
 
 void AppointmentCheck::RunCheck() {
   const CheckTiming timing = settings_->Timing();
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = today_->Number();
   DropPendingLists();
   DunningList().FreeAll();
   ReminderList().FreeAll();
@@ -250,7 +250,7 @@ void AppointmentCheck::RunCheck() {
   // a list file never shows the new stamp over old records.
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
     db.Collection(part).set_stamp(stamp);
-    SaveCollection(db.Collection(part), db.File(part));
+    SaveCollection(db.Collection(part), db.File(part), *today_);
   }
   Recount();
 }
@@ -268,7 +268,7 @@ void AppointmentCheck::Recount() {
 
 bool AppointmentCheck::CheckDue() {
   const CheckTiming timing = settings_->Timing();
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = today_->Number();
   dates::DayNumber next =
       timing.last_check == 0 ? today : Plus(timing.last_check, timing.check_interval);
   if (timing.dynamic && timing.check_interval >= 7) {
@@ -313,7 +313,7 @@ void AppointmentCheck::CheckReport() {
 
 divers::Text AppointmentCheck::ReminderHorizonText(int32_t lead) {
   const CheckTiming timing = settings_->Timing();
-  dates::DayNumber day = Minus(Plus(dates::TodayNumber(), lead), 1);
+  dates::DayNumber day = Minus(Plus(today_->Number(), lead), 1);
   if (lead >= 7 && timing.dynamic) day = BackToReferenceDay(day, timing.reference_day);
   std::string text(dates::WeekdayName(dates::WeekdayOf(day)).substr(0, 2));
   text += ",";

@@ -13,6 +13,7 @@
 #include "customers/customer_record.h"
 #include "customers/record_collection.h"
 #include "dates/calendar.h"
+#include "dates/today.h"
 #include "divers/counted_string.h"
 #include "platform/console.h"
 
@@ -70,10 +71,11 @@ class ListView {
 // as its CheckUi while it exists.
 class AppointmentCheck {
  public:
-  // settings and console are not owned and outlive the check; console takes the messages while
-  // no CheckUi is attached.
-  AppointmentCheck(CheckSettings& settings, platform::Console& console)
-      : settings_(&settings), console_(&console) {}
+  // settings, today and console are not owned and outlive the check; today is the day the
+  // check classifies on and gives the stamps of its saves, console takes the messages while no
+  // CheckUi is attached.
+  AppointmentCheck(CheckSettings& settings, const dates::Today& today, platform::Console& console)
+      : settings_(&settings), today_(&today), console_(&console) {}
   AppointmentCheck(const AppointmentCheck&) = delete;
   AppointmentCheck& operator=(const AppointmentCheck&) = delete;
 
@@ -138,6 +140,7 @@ class AppointmentCheck {
   void ReclassifyEach();
 
   CheckSettings* settings_;
+  const dates::Today* today_;
   platform::Console* console_;
   CheckUi* ui_ = nullptr;
   bool embedded_ = false;

@@ -166,7 +166,7 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   const ChangeStamp customer_stamp{12345, 678};
   db.fs.SetFile(
       TestDatabase::Path(kCustomerPart),
-      FileImage(kCustomerPart, customer_stamp, RandomCustomers(400, dates::TodayNumber(), 3)));
+      FileImage(kCustomerPart, customer_stamp, RandomCustomers(400, db.today.Number(), 3)));
   // Stale lists from an earlier check.
   db.fs.SetFile(TestDatabase::Path(kDunningPart),
                 FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
@@ -179,7 +179,7 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   EXPECT_GT(lists[2].size(), 10u);
   EXPECT_EQ(db.check.dunning_count(), static_cast<int32_t>(lists[0].size()));
   EXPECT_EQ(settings.checks, 1);
-  EXPECT_EQ(settings.last_day, dates::TodayNumber());
+  EXPECT_EQ(settings.last_day, db.today.Number());
   EXPECT_EQ(settings.last_stamp, customer_stamp);
   EXPECT_FALSE(CustomerTable().modified());
 
@@ -217,12 +217,12 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
     TestDatabase db;
     db.fs.SetFile(
         TestDatabase::Path(kCustomerPart),
-        FileImage(kCustomerPart, {12345, 678}, RandomCustomers(300, dates::TodayNumber(), 5)));
+        FileImage(kCustomerPart, {12345, 678}, RandomCustomers(300, db.today.Number(), 5)));
     db.fs.SetFile(TestDatabase::Path(kDunningPart),
                   FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
     db.fs.SetFile(TestDatabase::Path(kNoticePart),
                   FileImage(kNoticePart, {1, 1}, {MakeRecord("B"), MakeRecord("A")}));
-    OpenDatabase(db.locker, divers::Text("KUNDEN"), loading);
+    OpenDatabase(db.locker, db.today, divers::Text("KUNDEN"), loading);
     db.check.RunCheck();
     std::vector<std::string>& r = results[round++];
     for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
@@ -240,7 +240,7 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
 
 TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
   TestDatabase db;
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = db.today.Number();
   db.Open();
   for (const char* n : {"Anton", "Berta", "Caesar"})
     CustomerTable().InsertCopy(MakeRecord(n, today));
@@ -256,7 +256,7 @@ TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
 TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
   TestDatabase db;
   FakeUi ui(db.check);
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = db.today.Number();
   db.Open();
   CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
   CustomerTable().InsertCopy(MakeRecord("Bode", today - 6));
@@ -295,7 +295,7 @@ TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
 TEST(Reclassify, ACustomerMissingFromTheTableGetsAMessageAndStillMoves) {
   TestDatabase db;
   FakeUi ui(db.check);
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = db.today.Number();
   db.Open();
   CustomerTable().InsertCopy(MakeRecord("Abel", today + 40));
   DunningList().InsertCopy(MakeRecord("Geloescht", today - 9));
@@ -313,7 +313,7 @@ TEST(CheckReport, CountsInAMessageOrOpensTheLists) {
   TestDatabase db;
   FakeCheckSettings& settings = db.settings;
   FakeUi ui(db.check);
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = db.today.Number();
   db.Open();
   CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
   CustomerTable().InsertCopy(MakeRecord("Bode", today));

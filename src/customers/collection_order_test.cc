@@ -121,7 +121,7 @@ TEST(CollectionOrder, ALoadIntoACollectionThatHoldsRecordsMatchesInsertingOneByO
 
 TEST(CollectionOrder, TheCheckOrdersCloseAndWidelySpreadDatesLikeReclassifying) {
   TestDatabase db;
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = db.today.Number();
   // Dates far in the past are dunning notices whatever their spread; the spread decides how the
   // list is put in order, so both ways are compared with reclassifying one customer at a time.
   struct {

@@ -123,7 +123,9 @@ std::string LockFileName(const divers::Text& database_name) {
   return divers::BuildFileName(database_name.view(), "LCK");
 }
 
-ChangeStamp StampNow() { return {dates::TodayNumber(), divers::TicksNow()}; }
+ChangeStamp StampNow(const dates::Today& today) {
+  return {today.Number(), today.clock().TicksNow()};
+}
 
 bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database_name) {
   int error = 0;
@@ -132,8 +134,8 @@ bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database
   return probe == platform::LockResult::kBusy;
 }
 
-void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_name,
-                  ListLoading lists) {
+void OpenDatabase(platform::DatabaseLocker& locks, const dates::Today& today,
+                  const divers::Text& database_name, ListLoading lists) {
   Database& db = TheDatabase();
   if (db.open) CloseDatabase();
   const std::string customer_file =
@@ -144,8 +146,9 @@ void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_
   if (locked != platform::LockResult::kLocked) StopForLock(customer_file, lock_file, locked, error);
   db.open = true;
   db.locks = &locks;
+  db.today = &today;
 
-  const ChangeStamp initial = StampNow();
+  const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
   for (int part = 0; part < kDatabaseParts; ++part) {
     CustomerFile& file = db.File(part);
@@ -186,7 +189,7 @@ void CloseDatabase() {
   for (int part = 0; part < kDatabaseParts; ++part) {
     if (!g_bound[part]) continue;
     RecordCollection& coll = db.Collection(part);
-    if (coll.modified()) SaveCollection(coll, db.File(part));
+    if (coll.modified()) SaveCollection(coll, db.File(part), *db.today);
     coll.set_modified(false);
     db.File(part).Done();
     g_bound[part] = false;
@@ -197,6 +200,7 @@ void CloseDatabase() {
   db.lists_pending = false;
   db.locks->Release();
   db.locks = nullptr;
+  db.today = nullptr;
 }
 
 void LoadCollection(RecordCollection& coll, CustomerFile& file) {
@@ -206,8 +210,8 @@ void LoadCollection(RecordCollection& coll, CustomerFile& file) {
   coll.set_modified(false);
 }
 
-void SaveCollection(RecordCollection& coll, CustomerFile& file) {
-  if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow());
+void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
+  if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
   file.Safety();
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.

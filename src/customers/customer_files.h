@@ -19,6 +19,7 @@
 #include <string>
 
 #include "customers/record_collection.h"
+#include "dates/today.h"
 #include "divers/counted_string.h"
 #include "persistence/record_file.h"
 #include "platform/file_lock.h"
@@ -64,6 +65,8 @@ struct Database {
   bool open = false;
   // The lock held while the database is open (not owned); nullptr when it is closed.
   platform::DatabaseLocker* locks = nullptr;
+  // Where the stamps of the saves at CloseDatabase come from (not owned); nullptr when closed.
+  const dates::Today* today = nullptr;
   // The due lists' records have not been read yet (OpenDatabase with ListLoading::kDeferred).
   bool lists_pending = false;
 
@@ -96,9 +99,10 @@ enum class ListLoading { kNow, kDeferred };
 // errors are reported by the record files (several of them stop the program). With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
-// is taken with locks, which the open database keeps until CloseDatabase.
-void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_name,
-                  ListLoading lists = ListLoading::kNow);
+// is taken with locks, which the open database keeps until CloseDatabase, and today gives the
+// stamps of its saves; neither is owned.
+void OpenDatabase(platform::DatabaseLocker& locks, const dates::Today& today,
+                  const divers::Text& database_name, ListLoading lists = ListLoading::kNow);
 // Reads the due lists that OpenDatabase left unread; nothing when none waits.
 void LoadPendingLists();
 // The lists are about to be rebuilt: their unread records are not wanted any more.
@@ -113,13 +117,13 @@ void CloseDatabase();
 // Reads every record of the collection's file into it in one pass; Modified := false.
 void LoadCollection(RecordCollection& coll, CustomerFile& file);
 // Rewrites the file from the collection behind a safety copy, always, changed or not. A modified
-// customer table first takes a new stamp (today, ticks now); due lists keep theirs.
-void SaveCollection(RecordCollection& coll, CustomerFile& file);
+// customer table first takes a new stamp (StampNow of today); due lists keep theirs.
+void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today);
 // Stamp := stamp, rewrite the file's header; a customer table is then Modified.
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
 
-// The stamp of this moment on the program clock.
-ChangeStamp StampNow();
+// The stamp of this moment: today's DayNumber and the ticks of its program clock.
+ChangeStamp StampNow(const dates::Today& today);
 
 }  // namespace customers
 

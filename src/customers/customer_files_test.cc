@@ -24,7 +24,7 @@ TEST(CustomerFiles, NewDatabaseGetsFourHeaderOnlyFilesWithOneStamp) {
   TestDatabase db;
   db.Open();
   const size_t kSizes[] = {27, 29, 36, 32};
-  const ChangeStamp expected = StampNow();
+  const ChangeStamp expected = StampNow(db.today);
   for (int part = 0; part < kDatabaseParts; ++part) {
     const std::optional<std::string> file = db.fs.File(TestDatabase::Path(part));
     ASSERT_TRUE(file.has_value()) << part;
@@ -56,7 +56,7 @@ TEST(CustomerFiles, DuplicateNamesOnLoadKeepTheFirstAndTheNextSaveDropsTheOther)
   EXPECT_EQ(CustomerTable().At(1).GetComment().str(), "first");
   EXPECT_FALSE(CustomerTable().modified());
   EXPECT_EQ(CustomerTable().stamp(), old_stamp);
-  SaveCollection(CustomerTable(), db.File(kCustomerPart));
+  SaveCollection(CustomerTable(), db.File(kCustomerPart), db.today);
   // An unchanged table is rewritten in its order and keeps its stamp.
   EXPECT_EQ(*db.fs.File(TestDatabase::Path(kCustomerPart)),
             FileImage(kCustomerPart, old_stamp, {MakeRecord("Abel"), first, MakeRecord("Zoe")}));
@@ -124,11 +124,11 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
 TEST(CustomerFiles, SavingAChangedTableStampsItWithNow) {
   TestDatabase db;
   db.clock_.Set(1994, 3, 7, 1, 0, 0);  // one hour after midnight
-  dates::RefreshToday();
+  db.today.Refresh();
   db.Open();
   CustomerTable().InsertCopy(MakeRecord("Neu"));
-  SaveCollection(CustomerTable(), db.File(kCustomerPart));
-  const ChangeStamp want{dates::TodayNumber(), divers::TicksNow()};
+  SaveCollection(CustomerTable(), db.File(kCustomerPart), db.today);
+  const ChangeStamp want{db.today.Number(), db.program_clock.TicksNow()};
   EXPECT_EQ(want.ticks, 65543);  // 3600 s at 18.2064893 ticks per second
   EXPECT_EQ(StampOf(*db.fs.File(TestDatabase::Path(kCustomerPart)), kCustomerPart), want);
   EXPECT_FALSE(CustomerTable().modified());
@@ -136,7 +136,7 @@ TEST(CustomerFiles, SavingAChangedTableStampsItWithNow) {
   DunningList().InsertCopy(MakeRecord("Neu", 1));
   const ChangeStamp list_stamp = DunningList().stamp();
   db.clock_.Set(1994, 3, 7, 2, 0, 0);
-  SaveCollection(DunningList(), db.File(kDunningPart));
+  SaveCollection(DunningList(), db.File(kDunningPart), db.today);
   EXPECT_EQ(StampOf(*db.fs.File(TestDatabase::Path(kDunningPart)), kDunningPart), list_stamp);
 }
 
@@ -175,7 +175,7 @@ TEST(CustomerFiles, DeferredListsWaitForTheirLoadAndAreNeverSavedUnread) {
     db.fs.SetFile(TestDatabase::Path(kCustomerPart),
                   FileImage(kCustomerPart, {700000, 1}, {MakeRecord("Kunz")}));
     db.fs.SetFile(TestDatabase::Path(kDunningPart), dunning);
-    OpenDatabase(db.locker, divers::Text("KUNDEN"), ListLoading::kDeferred);
+    OpenDatabase(db.locker, db.today, divers::Text("KUNDEN"), ListLoading::kDeferred);
     EXPECT_EQ(Names(CustomerTable()), std::vector<std::string>{"Kunz"});
     EXPECT_EQ(DunningList().ItemCount(), 0);
     EXPECT_EQ(DunningList().stamp(), list_stamp);

@@ -46,9 +46,8 @@ divers::Text AppointmentText(dates::DayNumber day) {
   return divers::Text(text);
 }
 
-divers::Text DistanceText(dates::DayNumber day) {
+divers::Text DistanceText(dates::DayNumber day, dates::DayNumber today) {
   if (day == 0) return divers::Text();
-  const int32_t today = dates::TodayNumber();
   // Day numbers are 32-bit; the distance wraps like the stored arithmetic does.
   const auto after =
       static_cast<int32_t>(static_cast<uint32_t>(day) - static_cast<uint32_t>(today));

@@ -86,7 +86,7 @@ divers::Text KindsText(ContactKinds kinds);
 // "offen" for 0, else the weekday's first two letters, "," and the date («Mo,7.3.1994»).
 divers::Text AppointmentText(dates::DayNumber day);
 // Empty for 0; "Schonfrist " + deadline for a day after today, else "Versäumnis " + deadline.
-divers::Text DistanceText(dates::DayNumber day);
+divers::Text DistanceText(dates::DayNumber day, dates::DayNumber today);
 // Empty for Scheduled, "in Arbeit", "terminlos"; "Fehler" for every other value.
 divers::Text StateText(AppointmentState state);
 // index + 1, "/", count («1/0» for an empty list).

@@ -81,38 +81,33 @@ class TestDatabase {
   // Today is 7 March 1994 (a Monday) at 10:00 unless a test sets another day.
   TestDatabase() {
     clock_.Set(1994, 3, 7, 10, 0, 0);
-    previous_clock_ = divers::SetHostClock(&clock_);
-    divers::ResetClockOffset();
     divers::SetProgramFiles({kDir, "fristwarte", kDir, kDir});
-    dates::RefreshToday();
+    today.Refresh();
   }
   ~TestDatabase() {
     CloseDatabase();
-    divers::SetHostClock(previous_clock_);
     divers::SetProgramFiles({});
-    dates::ResetDateUnit();
   }
 
   void SetToday(int year, int month, int day) {
     clock_.Set(year, month, day, 10, 0, 0);
-    dates::RefreshToday();
+    today.Refresh();
   }
   static std::string Path(int part, const std::string& name = "KUNDEN") {
     return std::string(kDir) + name + "." + std::string(PartExtension(part));
   }
-  void Open(const std::string& name = "KUNDEN") { OpenDatabase(locker, divers::Text(name)); }
+  void Open(const std::string& name = "KUNDEN") { OpenDatabase(locker, today, divers::Text(name)); }
   static CustomerFile& File(int part) { return TheDatabase().File(part); }
 
   fwtest::MemFileSystem fs;
   fwtest::FakeHostClock clock_;
+  divers::ProgramClock program_clock{clock_};
+  dates::Today today{program_clock};
   fwtest::RecordingConsole console;
   fwtest::FakeDatabaseLocker locker;
   fwtest::ProgramEndCatcher catcher;
   FakeCheckSettings settings;
-  AppointmentCheck check{settings, console};
-
- private:
-  platform::HostClock* previous_clock_;
+  AppointmentCheck check{settings, today, console};
 };
 
 }  // namespace customers

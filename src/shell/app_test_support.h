@@ -24,10 +24,7 @@ class AppState {
   AppState() : AppState(nullptr) {}
   // A check on the test's own timing settings.
   explicit AppState(customers::CheckSettings& settings) : AppState(&settings) {}
-  ~AppState() {
-    divers::SetHostClock(previous_clock_);
-    Reset();
-  }
+  ~AppState() { Reset(); }
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
@@ -51,8 +48,7 @@ class AppState {
   explicit AppState(customers::CheckSettings* settings)
       : program(settings ? ProgramState(fake_.host(), *settings) : ProgramState(fake_.host())) {
     Reset();
-    previous_clock_ = divers::SetHostClock(&clock_);
-    dates::RefreshToday();
+    program.today.Refresh();
   }
 
   static void Fill(customers::RecordCollection& list, int n) {
@@ -73,9 +69,7 @@ class AppState {
     customers::NoticeList().FreeAll();
     Settings() = SettingsBlocks();
     SetSettingsFile(nullptr);
-    dates::ResetDateUnit();
   }
-  platform::HostClock* previous_clock_ = nullptr;
 };
 
 }  // namespace shell

@@ -30,20 +30,21 @@ std::string TimeText(int hour, int minute, int second) {
   return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
 }
 
-ClockView::ClockView(const tui::Rect& bounds) : tui::View(bounds) {}
+ClockView::ClockView(const tui::Rect& bounds, dates::Today& today)
+    : tui::View(bounds), today_(&today) {}
 
 bool ClockView::Update() {
   uint8_t h = 0, m = 0, s = 0;
-  if (!divers::ReadClockTime(&h, &m, &s)) return false;
-  if (h != hour_) dates::RefreshToday();
+  if (!today_->clock().ReadClockTime(&h, &m, &s)) return false;
+  if (h != hour_) today_->Refresh();
   if (std::abs(s - second_) < 1 && h == hour_ && m == minute_) return false;
   hour_ = h;
   minute_ = m;
   second_ = s;
   // Date and time part are each kept to 35 characters.
-  std::string date(dates::TodayWeekday().view().substr(0, 2));
+  std::string date(today_->Weekday().view().substr(0, 2));
   date += ",";
-  date += dates::TodayText().view();
+  date += today_->Text().view();
   text_ = date.substr(0, 35) + "  " + TimeText(h, m, s).substr(0, 35);
   DrawView();
   return true;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "dates/today.h"
 #include "platform/free_memory.h"
 #include "tui/view.h"
 
@@ -16,7 +17,8 @@ namespace shell {
 // "Sa,5.3.1994  10:00:00": weekday abbreviation, today's date and the time, in menu colours.
 class ClockView : public tui::View {
  public:
-  explicit ClockView(const tui::Rect& bounds);
+  // today: the date shown and its program clock; not owned.
+  ClockView(const tui::Rect& bounds, dates::Today& today);
   // Reads the program clock. When the hour differs from the hour last shown, today's date is
   // read again first. Returns true when the view was redrawn (the second changed). A clock that
   // cannot be read leaves the view as it is.
@@ -26,6 +28,7 @@ class ClockView : public tui::View {
   tui::Palette GetPalette() const override;
 
  private:
+  dates::Today* today_;
   int hour_ = 25;
   int minute_ = 61;
   int second_ = 61;

@@ -85,12 +85,12 @@ class AppStatusLine : public tui::StatusLine {
 
 MainApplication::MainApplication(const platform::Host& host, ProgramState& state,
                                  platform::Terminal* terminal)
-    : tui::Program(terminal), host_(host), check_(state.check) {
+    : tui::Program(terminal), host_(host), state_(state), check_(state.check) {
   palette() = tui::StandardAppPalette(palette_choice()) + tui::HelpPaletteEntries(palette_choice());
   Initialize();
   // The indicators go on top of menu bar and status line; places are set by LayoutIndicators.
   const tui::Rect cell(0, 0, 1, 1);
-  clock_ = Insert(std::make_unique<ClockView>(cell));
+  clock_ = Insert(std::make_unique<ClockView>(cell, state.today));
   heap_ = Insert(std::make_unique<HeapView>(cell, *host_.memory));
   database_name_ = Insert(std::make_unique<DatabaseNameView>(cell));
   const customers::AppointmentCheck& check = check_;
@@ -306,7 +306,7 @@ void MainApplication::RunCommandShell() {
 void MainApplication::DosShell() {
   customers::CloseDatabase();
   RunCommandShell();
-  customers::OpenDatabase(*host_.locks, Settings().database_name.Name());
+  customers::OpenDatabase(*host_.locks, state_.today, Settings().database_name.Name());
   if (check_.CheckDue()) check_.RunCheck();
   check_.Recount();
   Redraw();
@@ -370,12 +370,12 @@ void MainApplication::SwitchDatabase() {
     name = previous;
   }
   UseDatabaseName(name);
-  customers::OpenDatabase(*host_.locks, name);
+  customers::OpenDatabase(*host_.locks, state_.today, name);
   if (!DatabaseUsable() && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
     customers::CloseDatabase();
     UseDatabaseName(previous);
-    customers::OpenDatabase(*host_.locks, previous);
+    customers::OpenDatabase(*host_.locks, state_.today, previous);
     check_.Recount();
     return;
   }

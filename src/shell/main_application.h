@@ -102,6 +102,7 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   CounterView* counters_[3] = {nullptr, nullptr, nullptr};
   customers::CheckUi* previous_ui_ = nullptr;
   platform::Host host_;
+  ProgramState& state_;
   customers::AppointmentCheck& check_;
 };
 

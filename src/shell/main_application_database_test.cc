@@ -61,7 +61,7 @@ class AppDatabaseTest : public ::testing::Test {
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
     Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase(locker_, "KUNDEN");
+    customers::OpenDatabase(locker_, state_.program.today, "KUNDEN");
   }
   ~AppDatabaseTest() override {
     customers::CloseDatabase();
@@ -69,7 +69,7 @@ class AppDatabaseTest : public ::testing::Test {
   }
   // Customers due on today's date: dunning ones missed by three days, reminders due today.
   void AddDueCustomers(int dunning, int reminders) {
-    const dates::DayNumber today = dates::TodayNumber();
+    const dates::DayNumber today = state_.program.today.Number();
     for (int i = 0; i < dunning + reminders; ++i) {
       customers::CustomerRecord r;
       r.SetName(customers::Name("Kunde " + std::to_string(i)));
@@ -192,7 +192,7 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
 TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles) {
   customers::CloseDatabase();
   Settings().database_name.SetName("fristwarte");
-  customers::OpenDatabase(locker_, "fristwarte");
+  customers::OpenDatabase(locker_, state_.program.today, "fristwarte");
   AddDueCustomers(0, 1);
   customers::CustomerTable().set_modified(true);
   Settings().timing.SetAutoOpenLists(false);

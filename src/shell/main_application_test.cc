@@ -316,7 +316,7 @@ TEST_F(MainApplicationTest, TheClockRunsAndTodayIsReadAgainWhenTheHourChanges) {
   term_.Wait(100);
   app.Run();
   EXPECT_EQ(term_.Text(56, 0, 24), "So,6.3.1994  00:00:01   ");
-  EXPECT_EQ(dates::TodayText().view(), "6.3.1994");
+  EXPECT_EQ(state_.program.today.Text().view(), "6.3.1994");
 }
 
 TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {

@@ -1,11 +1,13 @@
 // The state the program has for one run, in one visible place: the utility unit's figures, the
-// heap reserve, the appointment check with its counters and flags, and the timing settings it
-// works with. The start-up creates it and hands it to the application; a test builds a fresh
-// one.
+// heap reserve, the program clock and today's date, the appointment check with its counters and
+// flags, and the timing settings it works with. The start-up creates it and hands it to the
+// application; a test builds a fresh one.
 #ifndef FRISTWARTE_SHELL_PROGRAM_STATE_H_
 #define FRISTWARTE_SHELL_PROGRAM_STATE_H_
 
 #include "customers/appointment_check.h"
+#include "dates/today.h"
+#include "divers/clock.h"
 #include "persistence/heap_reserve.h"
 #include "platform/host.h"
 #include "shell/utility_unit.h"
@@ -22,16 +24,22 @@ class TimingBlockSettings : public customers::CheckSettings {
 
 struct ProgramState {
   // The host's console takes the check's messages while no application exists, and the heap
-  // reserve's; its memory figures are the heap reserve's. Nothing of the host is owned.
+  // reserve's; its memory figures are the heap reserve's, its clock the program clock's.
+  // Nothing of the host is owned.
   explicit ProgramState(const platform::Host& host) : ProgramState(host, timing) {}
   // A check on other timing settings than the block's (not owned).
   ProgramState(const platform::Host& host, customers::CheckSettings& check_settings)
-      : heap(*host.memory, *host.console), check(check_settings, *host.console) {}
+      : heap(*host.memory, *host.console),
+        clock(*host.clock),
+        today(clock),
+        check(check_settings, today, *host.console) {}
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
   UtilityState utility;
   persistence::HeapReserve heap;
+  divers::ProgramClock clock;
+  dates::Today today;
   TimingBlockSettings timing;
   customers::AppointmentCheck check;
 };

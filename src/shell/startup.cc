@@ -100,8 +100,8 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   // 1. The units, in their order.
   platform::Console& con = *host.console;
   ProgramState state(host);
-  StartUtilityUnit(host, argc, argv, state.utility);
-  dates::StartDateUnit();
+  StartUtilityUnit(host, argc, argv, state.clock, state.utility);
+  state.today.Start(con);
   if (divers::InfoMode()) persistence::WriteUnitBanners(con);
   customers::AppointmentCheck& check = state.check;
   platform::EndIfSignalled();
@@ -110,7 +110,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader),
                          state.heap, con);
   RegisterAndLoadSettings();
-  dates::SetDefaultDeadline(Settings().timing.StandardDeadline());
+  state.today.SetDefaultDeadline(Settings().timing.StandardDeadline());
 
   // 5.-6. The command line and the database name.
   EvaluateCommandLine(check);
@@ -119,7 +119,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(*host.locks, Settings().database_name.Name(),
+  customers::OpenDatabase(*host.locks, state.today, Settings().database_name.Name(),
                           customers::ListLoading::kDeferred);
   platform::PushExitHandler(ShutdownHandler);
   platform::EndIfSignalled();
@@ -172,8 +172,6 @@ void ResetProgramState() {
   divers::SetProgramParameters({});
   divers::SetInfoMode(false);
   divers::SetProgramFiles({});
-  divers::ResetClockOffset();
-  dates::ResetDateUnit();
   TheSettingsFile().Done();
   Settings() = SettingsBlocks();
   customers::CloseDatabase();

@@ -4,6 +4,7 @@
 
 #include "customers/appointment_check.h"
 #include "customers/customer_files.h"
+#include "dates/calendar.h"
 #include "dates/today.h"
 #include "divers/clock.h"
 #include "platform/cp437.h"
@@ -34,12 +35,8 @@ class Program {
     env.SetCurrentDir("/fw/");
     env.AddExecutable("/fw/fristwarte");
     clock.Set(2024, 3, 4, 10, 0, 0);
-    previous_clock_ = divers::SetHostClock(&clock);
   }
-  ~Program() {
-    ResetProgramState();
-    divers::SetHostClock(previous_clock_);
-  }
+  ~Program() { ResetProgramState(); }
   // Runs the program with the parameters; returns its exit code.
   int Run(std::vector<const char*> args) {
     ResetProgramState();
@@ -60,7 +57,6 @@ class Program {
   fwtest::ProgramEndCatcher catcher;
 
  private:
-  platform::HostClock* previous_clock_;
 };
 
 TEST(Startup, FirstRunCreatesTheDatabaseNamedAfterTheProgram) {
@@ -89,7 +85,7 @@ TEST(Startup, CheckSwitchRunsTheFirstCheckAndStoresTheDay) {
   const std::string ini = *p.fs.File("/fw/fristwarte.INI");
   EXPECT_EQ(ini[256], 1);
   EXPECT_EQ(divers::GetI32(reinterpret_cast<const uint8_t*>(ini.data()) + 259 + 22),
-            dates::TodayNumber());
+            dates::EncodeDate(4, 3, 2024));
   // The same day again: no check.
   EXPECT_EQ(p.Run({"/CHECK"}), 0);
   EXPECT_EQ(p.console.Lines().size(), 1u);

@@ -220,7 +220,7 @@ void RunCoprocessorDialogue(platform::Console& con, UtilityState& state) {
 }
 
 void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv,
-                      UtilityState& state) {
+                      const divers::ProgramClock& clock, UtilityState& state) {
   platform::Console& con = *host.console;
   state.heap_at_start = host.memory->AvailableBytes();
   divers::StartHelpers(*host.env, argc, argv);
@@ -241,8 +241,8 @@ void StartUtilityUnit(const platform::Host& host, int argc, const char* const* a
   // be read is reported every start.
   state.clock_battery_ok = true;
   uint8_t a, b, c, d;
-  state.clock_time_valid = divers::ReadClockTime(&a, &b, &c);
-  state.clock_date_valid = divers::ReadClockDate(&a, &b, &c, &d);
+  state.clock_time_valid = clock.ReadClockTime(&a, &b, &c);
+  state.clock_date_valid = clock.ReadClockDate(&a, &b, &c, &d);
   if (!state.clock_battery_ok) con.WriteLine("CMOS-Betriebsspannung zu niedrig !");
   if (!state.clock_date_valid) con.WriteLine(platform::Cp("CMOS-Datum ungültig !"));
   if (!state.clock_time_valid) con.WriteLine(platform::Cp("CMOS-Zeit ungültig !"));

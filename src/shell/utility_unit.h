@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "divers/clock.h"
 #include "platform/host.h"
 
 namespace shell {
@@ -57,10 +58,10 @@ struct UtilityState {
 
 // The unit's start-up (it runs the helpers' start-up, so it comes first of all), into state.
 // Installs the exit handler, which runs after every handler installed later and reports into
-// state; state must live until the program ends. The host gives the console, the process
-// environment and the free-memory figures.
+// state; state must live until the program ends. The clock is checked with clock. The host gives
+// the console, the process environment and the free-memory figures.
 void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv,
-                      UtilityState& state);
+                      const divers::ProgramClock& clock, UtilityState& state);
 
 // The coprocessor dialogue on the console: a menu of floating-point operations on the C++
 // floating-point environment, read key by key until "6" or the end of input.

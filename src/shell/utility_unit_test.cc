@@ -48,17 +48,16 @@ class UtilityStart : public testing::Test {
     ResetProgramState();
     env_.SetCurrentDir("/fw/");
     env_.AddExecutable("/fw/fristwarte");
-    previous_clock_ = divers::SetHostClock(&clock_);
   }
   ~UtilityStart() override {
     std::fesetenv(FE_DFL_ENV);
     ResetProgramState();
-    divers::SetHostClock(previous_clock_);
   }
   void Start(std::vector<const char*> args) {
     args.insert(args.begin(), "/fw/fristwarte");
     state_ = UtilityState();
-    StartUtilityUnit(host_.host(), static_cast<int>(args.size()), args.data(), state_);
+    StartUtilityUnit(host_.host(), static_cast<int>(args.size()), args.data(), program_clock_,
+                     state_);
   }
 
   fwtest::FakeHost host_{false, 5000};
@@ -67,8 +66,8 @@ class UtilityStart : public testing::Test {
   fwtest::RecordingConsole& console_ = host_.console;
   fwtest::FakeMemoryInfo& memory_ = host_.memory;
   fwtest::ProgramEndCatcher catcher_;
+  divers::ProgramClock program_clock_{clock_};
   UtilityState state_;
-  platform::HostClock* previous_clock_;
 };
 
 TEST_F(UtilityStart, SpecialValuesWithAndWithoutNo87) {
