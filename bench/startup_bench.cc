@@ -1,7 +1,9 @@
 // The start-up benchmark: for N customers it writes a customer file in a scratch directory,
 // then times the real program's start-up with a full check (load of the four files, the check,
 // the three list files saved, the shutdown), with its peak memory, next to the I/O floor of the
-// same run: copying the customer file with plain read and write. Figures, not a test.
+// same run: copying the customer file with plain read and write. Each N runs twice: with the
+// file in name order, as the program writes it, and with the same customers out of order, as
+// another program or an import may leave them. Figures, not a test.
 //
 // Usage: startup_bench [PROGRAM] [N ...]   (default: the built fristwarte; 10000 100000 1000000)
 #include <fcntl.h>
@@ -37,8 +39,11 @@ const char* const kSurnames[] = {"Müller",  "Schmidt", "Schneider", "Fischer", 
                                  "Meyer",   "Wagner",  "Becker",    "Schulz",  "Hoffmann",
                                  "Schäfer", "Koch",    "Bauer",     "Richter", "Klein"};
 
-// The customer file as the program writes it: header, stamp, records in name order.
-void WriteCustomerFile(const std::string& path, int n, int32_t today) {
+enum class FileOrder { kByName, kShuffled };
+
+// The customer file as the program writes it: header, stamp, records in name order; or the
+// same records shuffled.
+void WriteCustomerFile(const std::string& path, int n, int32_t today, FileOrder order) {
   std::mt19937 random(42);
   customers::RecordCollection table(customers::KeyKind::kName, false);
   table.BeginLoad(n);
@@ -74,7 +79,10 @@ void WriteCustomerFile(const std::string& path, int n, int32_t today) {
   bytes.resize(bytes.size() + 8);  // stamp (0, 0): differs from every list, so the check runs
   FILE* out = std::fopen(path.c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), out);
-  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+  std::vector<int32_t> items(static_cast<size_t>(table.ItemCount()));
+  for (int32_t i = 0; i < table.ItemCount(); ++i) items[static_cast<size_t>(i)] = i;
+  if (order == FileOrder::kShuffled) std::shuffle(items.begin(), items.end(), random);
+  for (const int32_t i : items) {
     std::fwrite(table.ItemBytes(i).data(), 1, customers::CustomerRecord::kSize, out);
   }
   std::fclose(out);
@@ -171,57 +179,61 @@ int main(int argc, char** argv) {
   today_unit.Refresh();
   const int32_t today = today_unit.Number();
 
-  std::printf("%9s %9s %10s %12s %7s %10s %8s  %s\n", "N", "file MB", "floor ms", "start-up ms",
-              "ratio", "peak MB", "peak/file", "report");
+  std::printf("%9s %-12s %9s %10s %12s %7s %10s %8s  %s\n", "N", "file order", "file MB",
+              "floor ms", "start-up ms", "ratio", "peak MB", "peak/file", "report");
   for (int n : sizes) {
-    char pattern[] = "/tmp/fw_startup_bench_XXXXXX";
-    const std::string dir = mkdtemp(pattern);
-    if (symlink(program.c_str(), (dir + "/fristwarte").c_str()) != 0) std::perror("symlink");
-    const std::string kdb = dir + "/fristwarte.KDB";
-    WriteCustomerFile(kdb, n, today);
-    struct stat info;
-    stat(kdb.c_str(), &info);
-    const double file_mb = static_cast<double>(info.st_size) / 1e6;
+    for (const FileOrder order : {FileOrder::kByName, FileOrder::kShuffled}) {
+      char pattern[] = "/tmp/fw_startup_bench_XXXXXX";
+      const std::string dir = mkdtemp(pattern);
+      if (symlink(program.c_str(), (dir + "/fristwarte").c_str()) != 0) std::perror("symlink");
+      const std::string kdb = dir + "/fristwarte.KDB";
+      WriteCustomerFile(kdb, n, today, order);
+      struct stat info;
+      stat(kdb.c_str(), &info);
+      const double file_mb = static_cast<double>(info.st_size) / 1e6;
 
-    // The first start creates the settings and list files and checks; then three timed starts,
-    // each after the customer file's stamp was changed, so that each runs the full check.
-    const std::string output = dir + "/out.txt";
-    RunProgram(dir, output);
-    std::vector<double> floors, starts;
-    long peak_kb = 0;
-    int status = 0;
-    for (int round = 1; round <= 3; ++round) {
-      floors.push_back(CopyFloor(kdb, dir + "/copy.KDB"));
-      ChangeStamp(kdb, round);
-      const Run run = RunProgram(dir, output);
-      starts.push_back(run.ms);
-      peak_kb = std::max(peak_kb, run.peak_kb);
-      status |= run.status;
-    }
-    std::string report;
-    if (FILE* in = std::fopen(output.c_str(), "r")) {
-      char line[256];
-      while (std::fgets(line, sizeof line, in)) {
-        std::string text = line;
-        if (text.find("Mahnungen") != std::string::npos ||
-            text.find("Erinnerungen") != std::string::npos ||
-            text.find("Hinweise") != std::string::npos) {
-          text.erase(text.find_last_not_of(" \n") + 1);
-          report += text.substr(text.find_first_not_of(' ')) + "; ";
-        }
+      // The first start creates the settings and list files and checks; then three timed
+      // starts, each after the customer file's stamp was changed, so that each runs the full
+      // check. The customer file itself is not rewritten by a start, so it keeps its order.
+      const std::string output = dir + "/out.txt";
+      RunProgram(dir, output);
+      std::vector<double> floors, starts;
+      long peak_kb = 0;
+      int status = 0;
+      for (int round = 1; round <= 3; ++round) {
+        floors.push_back(CopyFloor(kdb, dir + "/copy.KDB"));
+        ChangeStamp(kdb, round);
+        const Run run = RunProgram(dir, output);
+        starts.push_back(run.ms);
+        peak_kb = std::max(peak_kb, run.peak_kb);
+        status |= run.status;
       }
-      std::fclose(in);
+      std::string report;
+      if (FILE* in = std::fopen(output.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, in)) {
+          std::string text = line;
+          if (text.find("Mahnungen") != std::string::npos ||
+              text.find("Erinnerungen") != std::string::npos ||
+              text.find("Hinweise") != std::string::npos) {
+            text.erase(text.find_last_not_of(" \n") + 1);
+            report += text.substr(text.find_first_not_of(' ')) + "; ";
+          }
+        }
+        std::fclose(in);
+      }
+      const double floor_ms = Median(floors);
+      const double start_ms = Median(starts);
+      const double peak_mb = static_cast<double>(peak_kb) * 1024 / 1e6;
+      std::printf("%9d %-12s %9.1f %10.1f %12.1f %7.2f %10.1f %8.2f  %s%s\n", n,
+                  order == FileOrder::kByName ? "by name" : "shuffled", file_mb, floor_ms, start_ms,
+                  start_ms / floor_ms, peak_mb, peak_mb / file_mb, report.c_str(),
+                  status == 0 ? "" : " (exit status not 0)");
+      std::fflush(stdout);
+      if (std::getenv("FW_BENCH_KEEP")) continue;
+      std::string remove = "rm -rf '" + dir + "'";
+      if (std::system(remove.c_str()) != 0) std::perror("rm");
     }
-    const double floor_ms = Median(floors);
-    const double start_ms = Median(starts);
-    const double peak_mb = static_cast<double>(peak_kb) * 1024 / 1e6;
-    std::printf("%9d %9.1f %10.1f %12.1f %7.2f %10.1f %8.2f  %s%s\n", n, file_mb, floor_ms,
-                start_ms, start_ms / floor_ms, peak_mb, peak_mb / file_mb, report.c_str(),
-                status == 0 ? "" : " (exit status not 0)");
-    std::fflush(stdout);
-    if (std::getenv("FW_BENCH_KEEP")) continue;
-    std::string remove = "rm -rf '" + dir + "'";
-    if (std::system(remove.c_str()) != 0) std::perror("rm");
   }
   return 0;
 }

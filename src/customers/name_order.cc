@@ -31,22 +31,6 @@ const FormTable& Forms() {
   return table;
 }
 
-// memcmp of the first n <= 24 bytes of two inline keys, a word at a time.
-int CompareKeyBytes(const uint8_t* a, const uint8_t* b, int n) {
-  static_assert(std::endian::native == std::endian::little);
-  for (int i = 0; i < n; i += 8) {
-    uint64_t x;
-    uint64_t y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) {
-      const int at = i + std::countr_zero(x ^ y) / 8;
-      return at < n ? int{a[at]} - int{b[at]} : 0;
-    }
-  }
-  return 0;
-}
-
 // The bytes of a stored name (its length byte first) as far as they count.
 int StoredLength(const uint8_t* stored) { return std::min<int>(stored[0], Name::kCapacity); }
 
@@ -78,6 +62,93 @@ class FormCursor {
   const uint8_t* end_;
   int held_ = -1;
 };
+
+// <0, 0, >0 as the names of two keys compare in comparison form.
+int CompareNames(const NameSortKey& a, const NameSortKey& b, const StoredNames& names) {
+  for (int w = 0; w < 3; ++w) {
+    if (a.word[w] != b.word[w]) return a.word[w] < b.word[w] ? -1 : 1;
+  }
+  if (a.length > kKeyInline && b.length > kKeyInline) {
+    return CompareStoredNames(names(a.index), names(b.index));
+  }
+  return int{a.length} - int{b.length};
+}
+
+// Byte depth of a key's form, 0 at and after the form's end.
+int KeyByte(const NameSortKey& key, int depth) {
+  return static_cast<int>((key.word[depth / 8] >> (56 - 8 * (depth % 8))) & 0xFF);
+}
+
+// How many bytes from depth on, up to the end of depth's word, all keys share.
+int SharedBytes(const NameSortKey* first, const NameSortKey* last, int depth) {
+  const int word = depth / 8;
+  const int skip = depth % 8;
+  uint64_t differ = 0;
+  for (const NameSortKey* k = first; k != last; ++k) differ |= k->word[word] ^ first->word[word];
+  differ &= ~uint64_t{0} >> (8 * skip);
+  return (differ == 0 ? 8 : std::countl_zero(differ) / 8) - skip;
+}
+
+// Below this many keys a comparison sort is quicker than another radix pass.
+constexpr ptrdiff_t kSmallSort = 64;
+
+// Sorts keys that agree in the bytes before depth.
+void SortFrom(NameSortKey* first, NameSortKey* last, int depth, const StoredNames& names) {
+  auto by_index = [](const NameSortKey& a, const NameSortKey& b) { return a.index < b.index; };
+  for (;;) {
+    const ptrdiff_t n = last - first;
+    if (n <= kSmallSort || depth == kKeyInline) {
+      std::sort(first, last, [&](const NameSortKey& a, const NameSortKey& b) {
+        const int c = CompareNames(a, b, names);
+        return c != 0 ? c < 0 : a.index < b.index;
+      });
+      return;
+    }
+    size_t count[256] = {};
+    for (const NameSortKey* k = first; k != last; ++k) ++count[KeyByte(*k, depth)];
+    if (count[KeyByte(*first, depth)] == static_cast<size_t>(n)) {
+      // A byte that all keys share needs no pass, nor do those after it that they share too; a
+      // zero among them means that all forms end there and are equal.
+      const int shared = SharedBytes(first, last, depth);
+      for (int i = 0; i < shared; ++i) {
+        if (KeyByte(*first, depth + i) == 0) {
+          std::sort(first, last, by_index);
+          return;
+        }
+      }
+      depth += shared;
+      continue;
+    }
+    // Each key into the bucket of its byte, in place: each bucket is filled from its start.
+    int low = 0;
+    while (count[low] == 0) ++low;
+    int high = 255;
+    while (count[high] == 0) --high;
+    size_t end[256];
+    size_t next[256];
+    size_t at = 0;
+    for (int b = low; b <= high; ++b) {
+      next[b] = at;
+      at += count[b];
+      end[b] = at;
+    }
+    for (int b = low; b <= high; ++b) {
+      while (next[b] < end[b]) {
+        NameSortKey& slot = first[next[b]];
+        for (int c = KeyByte(slot, depth); c != b; c = KeyByte(slot, depth)) {
+          std::swap(slot, first[next[c]++]);
+        }
+        ++next[b];
+      }
+    }
+    // Forms that end here are equal.
+    if (low == 0) std::sort(first, first + count[0], by_index);
+    for (int b = std::max(low, 1); b <= high; ++b) {
+      if (count[b] > 1) SortFrom(first + (end[b] - count[b]), first + end[b], depth + 1, names);
+    }
+    return;
+  }
+}
 
 }  // namespace
 
@@ -131,12 +202,12 @@ std::string_view NameForm(const uint8_t* stored, char (&out)[2 * Name::kCapacity
   return {out, static_cast<size_t>(length)};
 }
 
-SortKey MakeSortKey(const uint8_t* stored) {
+NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index) {
   // Only the inline part of the form is written; the rest of the name only adds to its length.
   // The table holds zeros after a form shorter than two bytes, so the key ends in zeros.
   const FormTable& t = Forms();
   const int n = StoredLength(stored);
-  char key[kKeyInline + 2] = {};
+  uint8_t key[kKeyInline + 2] = {};
   int length = 0;
   int i = 1;
   for (; i <= n && length < kKeyInline; ++i) {
@@ -145,19 +216,24 @@ SortKey MakeSortKey(const uint8_t* stored) {
     length += t.length[b];
   }
   for (; i <= n; ++i) length += t.length[stored[i]];
-  SortKey out;
+  NameSortKey out;
+  static_assert(std::endian::native == std::endian::little);
+  for (int w = 0; w < 3; ++w) {
+    uint64_t bytes;
+    std::memcpy(&bytes, key + 8 * w, 8);
+    out.word[w] = __builtin_bswap64(bytes);
+  }
+  out.index = index;
   out.length = static_cast<uint8_t>(length);
-  std::memcpy(out.key, key, kKeyInline);
   return out;
 }
 
-int CompareSortKeys(const SortKey& a, const SortKey& b, const uint8_t* name_a,
-                    const uint8_t* name_b) {
-  const int n = std::min({int{a.length}, int{b.length}, kKeyInline});
-  const int c = CompareKeyBytes(a.key, b.key, n);
-  if (c != 0) return c;
-  if (a.length > kKeyInline && b.length > kKeyInline) return CompareStoredNames(name_a, name_b);
-  return int{a.length} - int{b.length};
+void SortByName(std::span<NameSortKey> keys, const StoredNames& names) {
+  SortFrom(keys.data(), keys.data() + keys.size(), 0, names);
+}
+
+bool SameName(const NameSortKey& a, const NameSortKey& b, const StoredNames& names) {
+  return CompareNames(a, b, names) == 0;
 }
 
 }  // namespace customers

@@ -4,7 +4,9 @@
 #ifndef FRISTWARTE_CUSTOMERS_NAME_ORDER_H_
 #define FRISTWARTE_CUSTOMERS_NAME_ORDER_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "customers/customer_record.h"
@@ -22,18 +24,34 @@ int CompareStoredName(const uint8_t* stored, std::string_view form);
 // A stored name's whole comparison form (at most two bytes for each of its 40 characters).
 std::string_view NameForm(const uint8_t* stored, char (&out)[2 * Name::kCapacity + 2]);
 
-// The beginning of a name's comparison form and its whole length, for sorting a file that is
-// not in order: nearly all names are told apart by it, and it takes a fraction of the memory.
-constexpr int kKeyInline = 24;
-struct SortKey {
-  uint8_t length;
-  uint8_t key[kKeyInline];
+// The stored names of a table of records, for the sort: record i's at first + i * stride.
+struct StoredNames {
+  const uint8_t* first;
+  size_t stride;
+  const uint8_t* operator()(uint32_t index) const { return first + size_t{index} * stride; }
 };
 
-SortKey MakeSortKey(const uint8_t* stored);
+// A record's place in the sort of a file that is not in name order, taken once for each record:
+// the first 24 bytes of its name's comparison form as three words that compare as numbers the
+// way the bytes compare (zeros after a shorter form: no form holds a zero), the whole form's
+// length and the record's index. Nearly all names are told apart by the words alone; the names
+// themselves are compared only when two agree in their first 24 bytes and are longer.
+inline constexpr int kKeyInline = 24;
+struct NameSortKey {
+  uint64_t word[3];
+  uint32_t index;
+  uint8_t length;
+};
 
-int CompareSortKeys(const SortKey& a, const SortKey& b, const uint8_t* name_a,
-                    const uint8_t* name_b);
+NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index);
+
+// Sorts the keys by name in comparison form, keys of equal names by index: a radix sort on the
+// bytes of the forms, so that each key is looked at a few times instead of once per comparison.
+// REQUIRES: the keys were made from names.
+void SortByName(std::span<NameSortKey> keys, const StoredNames& names);
+
+// Whether two keys made from names stand for names equal in comparison form.
+bool SameName(const NameSortKey& a, const NameSortKey& b, const StoredNames& names);
 
 }  // namespace customers
 

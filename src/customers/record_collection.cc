@@ -12,6 +12,13 @@ namespace {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Asks for every cache line of a record.
+void Prefetch(const CustomerRecord& record) {
+  const char* at = reinterpret_cast<const char*>(record.bytes.data());
+  for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) __builtin_prefetch(at + line);
+  __builtin_prefetch(at + sizeof(CustomerRecord) - 1);
+}
+
 }  // namespace
 
 RecordCollection::~RecordCollection() {
@@ -83,16 +90,14 @@ void RecordCollection::TakeAppended(int32_t count) {
   NoteLoadOrder(first);
 }
 
-void RecordCollection::PrefetchItem(int32_t index) const {
-  const char* at = reinterpret_cast<const char*>(At(index).bytes.data());
-  for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) __builtin_prefetch(at + line);
-}
+void RecordCollection::PrefetchItem(int32_t index) const { Prefetch(At(index)); }
 
 void RecordCollection::NoteLoadOrder(size_t first) {
   // The order is checked while the previous record is still at hand, so that a file already in
   // collection order is not read through a second time.
   for (size_t i = std::max(first, load_start_ + 1); i < records_.size(); ++i) {
-    if (!load_sorted_ && !load_strict_) return;
+    // Once a record is out of order the load sorts, and equal keys no longer matter.
+    if (!load_sorted_) return;
     const int c = CompareKeys(records_[i - 1], records_[i]);
     if (c > 0) load_sorted_ = false;
     if (c == 0) load_strict_ = false;
@@ -111,91 +116,110 @@ void RecordCollection::BeginLoad(int32_t expected_count) {
 void RecordCollection::EndLoad() {
   loading_ = false;
   ordered_ = true;
-  const size_t n = records_.size();
-  if (n < 2) return;
-  // A file the program wrote is in collection order already, as the load has seen; records
-  // that stood in the collection before the load join the order check here.
-  bool sorted = load_sorted_;
-  bool strict = load_strict_;
-  if (load_start_ > 0 && load_start_ < n) {
-    const int c = CompareKeys(records_[load_start_ - 1], records_[load_start_]);
-    if (c > 0) sorted = false;
-    if (c == 0) strict = false;
-  }
-  for (size_t i = 1; i < load_start_ && sorted; ++i) {
-    const int c = CompareKeys(records_[i - 1], records_[i]);
-    if (c > 0) sorted = false;
-    if (c == 0) strict = false;
-  }
-  if (sorted && strict) return;
-  const bool by_date = allows_equal_keys();
-  if (sorted && by_date) {
-    // Each record went before the equal ones read earlier: every run of equal dates turns round.
-    size_t run = 0;
-    for (size_t i = 1; i <= n; ++i) {
-      if (i == n || CompareKeys(records_[run], records_[i]) != 0) {
-        std::reverse(records_.data() + run, records_.data() + i);
-        run = i;
-      }
-    }
+  if (records_.size() < 2) return;
+  const LoadOrder seen = SeenOrder();
+  if (seen.sorted && seen.strict) return;
+  if (seen.sorted && allows_equal_keys()) {
+    TurnRunsOfEqualDates();
     return;
   }
-
-  std::vector<uint32_t> order(n);
-  std::iota(order.begin(), order.end(), 0u);
-  // Names are sorted by the beginnings of their forms, taken once for each record.
-  std::vector<SortKey> keys;
-  if (!by_date) {
-    keys.resize(n);
-    for (size_t i = 0; i < n; ++i) keys[i] = MakeSortKey(records_[i].NameBytes());
-  }
-  auto compare = [&](uint32_t i, uint32_t j) {
-    if (by_date) return CompareKeys(records_[i], records_[j]);
-    return CompareSortKeys(keys[i], keys[j], records_[i].NameBytes(), records_[j].NameBytes());
-  };
-  std::sort(order.begin(), order.end(), [&](uint32_t i, uint32_t j) {
-    const int c = compare(i, j);
-    if (c != 0) return c < 0;
-    // Equal dates: the later record stands first. Equal names: the first one read is kept.
-    return by_date ? i > j : i < j;
-  });
-  size_t kept = n;
-  if (!by_date) {
-    // Keep the first of each run of equal names; the dropped ones go to the end of the order.
-    std::vector<uint32_t> dropped;
-    size_t out = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (out > 0 && compare(order[out - 1], order[i]) == 0) {
-        dropped.push_back(order[i]);
-      } else {
-        order[out++] = order[i];
-      }
-    }
-    kept = out;
-    std::copy(dropped.begin(), dropped.end(), order.begin() + static_cast<ptrdiff_t>(out));
-  }
-  // Put record order[k] at k, following each cycle of the permutation with one spare record.
-  std::vector<bool> done(n, false);
-  for (size_t start = 0; start < n; ++start) {
-    if (done[start]) continue;
-    if (order[start] == start) {
-      done[start] = true;
-      continue;
-    }
-    const CustomerRecord spare = records_[start];
-    size_t k = start;
-    for (;;) {
-      const size_t from = order[k];
-      done[k] = true;
-      if (from == start) {
-        records_[k] = spare;
-        break;
-      }
-      records_[k] = records_[from];
-      k = from;
-    }
-  }
+  size_t kept = records_.size();
+  MoveIntoOrder(allows_equal_keys() ? OrderByDate() : OrderByName(&kept));
   records_.truncate(kept);
+}
+
+RecordCollection::LoadOrder RecordCollection::SeenOrder() const {
+  // A file the program wrote is in collection order already, as the load has seen; records
+  // that stood in the collection before the load join the order check here.
+  LoadOrder seen{load_sorted_, load_strict_};
+  auto note = [&](size_t i) {
+    const int c = CompareKeys(records_[i - 1], records_[i]);
+    if (c > 0) seen.sorted = false;
+    if (c == 0) seen.strict = false;
+  };
+  if (load_start_ > 0 && load_start_ < records_.size()) note(load_start_);
+  for (size_t i = 1; i < load_start_ && seen.sorted; ++i) note(i);
+  return seen;
+}
+
+void RecordCollection::TurnRunsOfEqualDates() {
+  // Each record went before the equal ones read earlier: every run of equal dates turns round.
+  const size_t n = records_.size();
+  size_t run = 0;
+  for (size_t i = 1; i <= n; ++i) {
+    if (i == n || CompareKeys(records_[run], records_[i]) != 0) {
+      std::reverse(records_.data() + run, records_.data() + i);
+      run = i;
+    }
+  }
+}
+
+std::vector<uint32_t> RecordCollection::OrderByDate() const {
+  // Each record's date and index in one number, so that the sort compares numbers in one array
+  // instead of dates in records that lie anywhere: the date with its sign bit turned over, so
+  // that unsigned order is date order, and below it the index turned round, so that of equal
+  // dates the later record stands first.
+  const size_t n = records_.size();
+  std::vector<uint64_t> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t date = static_cast<uint32_t>(records_[i].NextAppointment()) ^ 0x80000000u;
+    keys[i] = uint64_t{date} << 32 | (0xFFFFFFFFu - static_cast<uint32_t>(i));
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<uint32_t> order(n);
+  for (size_t k = 0; k < n; ++k) order[k] = 0xFFFFFFFFu - static_cast<uint32_t>(keys[k]);
+  return order;
+}
+
+std::vector<uint32_t> RecordCollection::OrderByName(size_t* kept) const {
+  const size_t n = records_.size();
+  std::vector<NameSortKey> keys(n);
+  for (size_t i = 0; i < n; ++i) {
+    keys[i] = MakeNameSortKey(records_[i].NameBytes(), static_cast<uint32_t>(i));
+  }
+  const StoredNames names{records_[0].NameBytes(), sizeof(CustomerRecord)};
+  SortByName(keys, names);
+  // The first record read of each name is kept; the dropped ones fill the order from its end.
+  std::vector<uint32_t> order(n);
+  size_t out = 0;
+  size_t dropped = n;
+  for (size_t k = 0; k < n; ++k) {
+    if (k > 0 && SameName(keys[k - 1], keys[k], names)) {
+      order[--dropped] = keys[k].index;
+    } else {
+      order[out++] = keys[k].index;
+    }
+  }
+  *kept = out;
+  return order;
+}
+
+void RecordCollection::MoveIntoOrder(std::vector<uint32_t> order) {
+  // Place by place from the front, record order[k] is swapped into place k from wherever it
+  // stands by then; two tables follow where each record stands and which one stands where. The
+  // places to swap with lie anywhere in memory but are known ahead (from order), so the records
+  // and table entries a few places further on are asked for before they are needed, instead of
+  // one after another as following the permutation's cycles would.
+  constexpr size_t kAhead = 16;
+  const size_t n = order.size();
+  std::vector<uint32_t> place(n);  // where record i of the load stands now
+  std::vector<uint32_t> holds(n);  // which record of the load place p holds now
+  std::iota(place.begin(), place.end(), 0u);
+  std::iota(holds.begin(), holds.end(), 0u);
+  for (size_t k = 0; k < n; ++k) {
+    if (k + 2 * kAhead < n) {
+      __builtin_prefetch(&place[order[k + 2 * kAhead]]);
+      __builtin_prefetch(&place[holds[k + 2 * kAhead]]);
+    }
+    if (k + kAhead < n) Prefetch(records_[place[order[k + kAhead]]]);
+    const uint32_t from = place[order[k]];
+    if (from == k) continue;
+    std::swap(records_[k], records_[from]);
+    // The record that stood at k now stands where the wanted one came from.
+    const uint32_t moved = holds[k];
+    holds[from] = moved;
+    place[moved] = from;
+  }
 }
 
 void RecordCollection::Overwrite(int32_t index, const CustomerRecord& record) {

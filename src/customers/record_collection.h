@@ -115,6 +115,24 @@ class RecordCollection : public persistence::Collection {
   // What the load has seen of the order of the records appended from first on.
   void NoteLoadOrder(size_t first);
 
+  // The steps of EndLoad.
+  struct LoadOrder {
+    bool sorted;  // no record's key is less than the one before it
+    bool strict;  // and none is equal to it
+  };
+  // The order of all records, those from before the load included.
+  LoadOrder SeenOrder() const;
+  // Records in date order as the file holds them take the places that inserting them one by one
+  // gives them.
+  void TurnRunsOfEqualDates();
+  // Where each record goes: the record for place k is order[k].
+  std::vector<uint32_t> OrderByDate() const;
+  // The same for names; the first *kept places hold the first record read of each name, the
+  // rest those dropped for a name taken by an earlier record.
+  std::vector<uint32_t> OrderByName(size_t* kept) const;
+  // Puts record order[k] at place k. REQUIRES: order is a permutation of the places.
+  void MoveIntoOrder(std::vector<uint32_t> order);
+
   // Before a change: a collection that refers to another one's records takes copies of them;
   // one whose records others refer to gives them copies.
   void BeforeChange();

@@ -38,37 +38,57 @@ int SetFileAttributes(const std::string& name, uint8_t attributes) {
   return platform::IoErrorCode(fs.SetMode(name, mode));
 }
 
-int ReplaceFileContents(const std::string& name, std::string_view bytes, const char** operation) {
+bool ReplaceFile(const std::string& name, const std::function<bool(int handle)>& write,
+                 const std::function<void(ReplaceStep step, int code)>& failed) {
   platform::FileSystem& fs = platform::TheFileSystem();
   const std::string temp = name + std::string(kNewContentsSuffix);
+  bool ok = true;
+  auto step = [&](ReplaceStep which, int error) {
+    if (error == 0) return true;
+    ok = false;
+    failed(which, platform::IoErrorCode(error));
+    return false;
+  };
   int handle = -1;
-  *operation = "Create";
-  int error = fs.Open(temp, platform::OpenMode::kCreateTruncate, &handle);
-  if (error != 0) return platform::IoErrorCode(error);
-  size_t done = 0;
-  *operation = "Write";
-  error = fs.Write(handle, bytes.data(), bytes.size(), &done);
-  int code = error != 0             ? platform::IoErrorCode(error)
-             : done != bytes.size() ? platform::kShortWrite
-                                    : 0;
-  if (code == 0) {
-    *operation = "Flush";
-    code = platform::IoErrorCode(fs.Sync(handle));
-  }
-  const int close_code = platform::IoErrorCode(fs.Close(handle));
-  if (code == 0 && close_code != 0) {
-    *operation = "Close";
-    code = close_code;
-  }
-  if (code == 0) {
-    *operation = "Rename";
-    code = platform::IoErrorCode(fs.Rename(temp, name));
-    if (code == 0) {
-      *operation = "FlushDirectory";
-      return platform::IoErrorCode(fs.SyncDirectoryOf(name));
+  if (step(ReplaceStep::kCreate, fs.Open(temp, platform::OpenMode::kCreateTruncate, &handle))) {
+    ok = write(handle);
+    if (ok) step(ReplaceStep::kFlush, fs.Sync(handle));
+    // The close comes after any failure too: the handle is gone afterwards either way.
+    step(ReplaceStep::kClose, fs.Close(handle));
+    if (ok && step(ReplaceStep::kRename, fs.Rename(temp, name))) {
+      step(ReplaceStep::kFlushDirectory, fs.SyncDirectoryOf(name));
+      return true;
     }
   }
   fs.Remove(temp);
+  return false;
+}
+
+int ReplaceFileContents(const std::string& name, std::string_view bytes, const char** operation) {
+  int code = 0;
+  auto fail = [&](const char* what, int failure) {
+    if (code != 0) return;
+    code = failure;
+    *operation = what;
+  };
+  ReplaceFile(
+      name,
+      [&](int handle) {
+        size_t done = 0;
+        const int error =
+            platform::TheFileSystem().Write(handle, bytes.data(), bytes.size(), &done);
+        if (error != 0) {
+          fail("Write", platform::IoErrorCode(error));
+        } else if (done != bytes.size()) {
+          fail("Write", platform::kShortWrite);
+        }
+        return code == 0;
+      },
+      [&](ReplaceStep step, int failure) {
+        static constexpr const char* kNames[] = {"Create", "Flush", "Close", "Rename",
+                                                 "FlushDirectory"};
+        fail(kNames[static_cast<int>(step)], failure);
+      });
   return code;
 }
 

@@ -6,6 +6,7 @@
 #define FRISTWARTE_PERSISTENCE_FILE_ACCESS_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,10 +38,22 @@ uint8_t GetFileAttributes(const std::string& name);
 // ignored, as is a missing file. Returns 0 or the I/O error code.
 int SetFileAttributes(const std::string& name, uint8_t attributes);
 
-// Replaces the file's contents by bytes: writes them to name + kNewContentsSuffix, flushes it,
-// renames it over the file and flushes the directory, so that the file holds either its old or
-// its new contents at every moment. On failure the temporary file is removed (as far as that
-// works), *operation names the failed step and the I/O error code is returned; 0 on success.
+// The steps of ReplaceFile that can fail, for the caller's report.
+enum class ReplaceStep : uint8_t { kCreate, kFlush, kClose, kRename, kFlushDirectory };
+
+// The one safe way the file layer replaces a file: a new file, name + kNewContentsSuffix, is
+// created empty, write fills it through its handle, and it is flushed, closed and renamed over
+// the file, and the directory is flushed, so that the file holds either its old or its new
+// contents at every moment. write reports its own failures and returns whether the contents are
+// complete. failed hears of every step that fails, with its I/O error code. After a failure the
+// new file is still closed, but nothing else is tried, and the new file is removed (as far as
+// that works). Returns whether the new contents have the file's name, which they also have when
+// only the flush of the directory failed.
+bool ReplaceFile(const std::string& name, const std::function<bool(int handle)>& write,
+                 const std::function<void(ReplaceStep step, int code)>& failed);
+
+// Replaces the file's contents by bytes through ReplaceFile. On failure *operation names the
+// failed step and the I/O error code of the first failure is returned; 0 on success.
 int ReplaceFileContents(const std::string& name, std::string_view bytes, const char** operation);
 
 // Removes name + kNewContentsSuffix when an interrupted replacement left it. It never holds the

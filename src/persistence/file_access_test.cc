@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "testing/mem_file_system.h"
 #include "testing/scratch_dir.h"
 
 namespace persistence {
@@ -86,6 +88,65 @@ TEST_F(FileAccessTest, ReplacingContentsLeavesNoTemporaryFile) {
   EXPECT_EQ(ReplaceFileContents(Path("d"), "x", &operation), 5);
   EXPECT_STREQ(operation, "Rename");
   EXPECT_FALSE(FileExists(Path("d~neu")));
+}
+
+// The one safe replacement on the fake file system, each of its operations failing in turn:
+// what is tried after the failure, what the caller hears, and what the file holds.
+TEST(ReplaceFile, EachFailingStepIsHeardAndLeavesTheOldContentsOrTheNew) {
+  constexpr char kFile[] = "/d/F";
+  using fwtest::FaultDuration;
+  struct {
+    int fail_at;  // operation number, 0 for none
+    FaultDuration duration;
+    const char* operations;  // as tried
+    const char* heard;       // the failed steps, in order
+    bool replaced;
+  } kCases[] = {
+      {0, FaultDuration::kOnce, "Open Write Sync Close Rename SyncDirectory", "", true},
+      {1, FaultDuration::kOnce, "Open Remove", "create ", false},
+      // The write reports its own failure.
+      {2, FaultDuration::kOnce, "Open Write Close Remove", "", false},
+      {3, FaultDuration::kOnce, "Open Write Sync Close Remove", "flush ", false},
+      // The close follows a failure too, and is heard of.
+      {3, FaultDuration::kFromThenOn, "Open Write Sync Close Remove", "flush close ", false},
+      {4, FaultDuration::kOnce, "Open Write Sync Close Remove", "close ", false},
+      {5, FaultDuration::kOnce, "Open Write Sync Close Rename Remove", "rename ", false},
+      // The new contents have the name already.
+      {6, FaultDuration::kOnce, "Open Write Sync Close Rename SyncDirectory", "directory ", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fail_at);
+    fwtest::MemFileSystem fs;
+    fs.AddDirectory("/d");
+    fs.SetFile(kFile, "old");
+    fs.ResetCounter();
+    if (c.fail_at > 0) fs.FailAt(c.fail_at, EIO, fwtest::FaultKind::kError, c.duration);
+    std::string heard;
+    const bool replaced = ReplaceFile(
+        kFile,
+        [&](int handle) {
+          size_t done = 0;
+          return fs.Write(handle, "new", 3, &done) == 0;
+        },
+        [&](ReplaceStep step, int code) {
+          static constexpr const char* kNames[] = {"create", "flush", "close", "rename",
+                                                   "directory"};
+          heard.append(kNames[static_cast<int>(step)]).append(" ");
+          EXPECT_EQ(code, 162);
+        });
+    std::string operations;
+    for (const std::string& entry : fs.log()) {
+      if (!operations.empty()) operations += ' ';
+      operations.append(entry, 0, entry.find(' '));
+    }
+    EXPECT_EQ(operations, c.operations);
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(replaced, c.replaced);
+    EXPECT_EQ(fs.File(kFile), c.replaced ? "new" : "old");
+    if (c.duration == FaultDuration::kOnce) {
+      EXPECT_FALSE(fs.HasFile("/d/F~neu"));
+    }
+  }
 }
 
 }  // namespace

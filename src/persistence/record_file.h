@@ -140,6 +140,9 @@ class RecordFile {
   // Opens the existing file for reading and writing; a failure is fatal.
   void OpenExisting();
   int CloseData();
+  // Writes the items of coll from the current position, a block at a time, until one of them
+  // fails (reported) or all are written.
+  void WriteItems(const Collection& coll, int failures_before);
   // The common end of FSave and FWrite_Coll.
   void RemoveSafetyCopy();
   // Copies the file from source's position to its end under the safety-copy name (built under a

@@ -70,16 +70,45 @@ void RecordFile::FRead_Coll(Collection& coll) {
   position_ = taken + 1;
 }
 
-void RecordFile::FWrite_Coll(const Collection& coll) {
-  platform::SignalHold hold;
-  const int failures_before = failures_;
+void RecordFile::WriteItems(const Collection& coll, int failures_before) {
   // Large transfers for large collections: the file layer passes them on as they are.
   const int32_t per_block = std::max(
       1,
       (coll.ItemCount() * int64_t{record_size_} >= kBulkTransfer ? kBulkTransfer : kTransferBlock) /
           record_size_);
   std::vector<uint8_t> buffer(static_cast<size_t>(per_block) * record_size_);
+  const int32_t total = coll.ItemCount();
+  int32_t written = 0;
+  int32_t next = 0;
+  while (failures_ == failures_before && written < total) {
+    const int32_t k = std::min(total - written, per_block);
+    for (int32_t i = 0; i < k; ++i, ++next) {
+      // The items may lie anywhere in memory: a few are asked for ahead of use.
+      if (next + kPrefetchAhead < total) coll.PrefetchItem(next + kPrefetchAhead);
+      std::span<const uint8_t> item = coll.ItemBytes(next);
+      uint8_t* slot = buffer.data() + static_cast<size_t>(i) * record_size_;
+      const size_t n = std::min<size_t>(item.size(), record_size_);
+      std::memcpy(slot, item.data(), n);
+      // An item shorter than a record is written with zeros after it.
+      if (n < record_size_) std::memset(slot + n, 0, record_size_ - n);
+    }
+    const size_t wanted = static_cast<size_t>(k) * record_size_;
+    size_t put = 0;
+    const int error = Write(buffer.data(), wanted, &put);
+    if (error != 0) {
+      ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
+    }
+    if (put != wanted) {
+      Line("FWrite_Coll-Fehler in Datenmenge");
+      ClearIntact();
+    }
+    written += static_cast<int32_t>(put / record_size_);
+  }
+}
 
+void RecordFile::FWrite_Coll(const Collection& coll) {
+  platform::SignalHold hold;
+  const int failures_before = failures_;
   // The old file stays in place until the complete new one replaces it.
   if (is_open_ && data_ >= 0) {
     const int code = CloseData();
@@ -87,76 +116,35 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
   }
   data_ = -1;
   is_open_ = false;
-  const std::string building = file_name_ + std::string(kNewContentsSuffix);
   const bool was_there = exists_;
-  int error = Fs().Open(building, platform::OpenMode::kCreateTruncate, &data_);
-  bool replaced = false;
-  if (error != 0) {
-    data_ = -1;
-    ReportFailure("FNew-Fehler IOResult=", platform::IoErrorCode(error));
+  const bool replaced = ReplaceFile(
+      file_name_,
+      [&](int handle) {
+        // The new file is this file now, for the header and the records.
+        data_ = handle;
+        exists_ = true;
+        is_open_ = true;
+        count_ = 0;
+        building_new_contents_ = true;
+        WriteHeader();
+        FSeek(1);
+        WriteItems(coll, failures_before);
+        building_new_contents_ = false;
+        return failures_ == failures_before;
+      },
+      [&](ReplaceStep step, int code) {
+        if (step == ReplaceStep::kCreate) {
+          ReportFailure("FNew-Fehler IOResult=", code);
+        } else if (failures_ == failures_before) {
+          // A failure after an earlier one has nothing to add.
+          ReportFailure("FWrite_Coll-Fehler IOResult=", code);
+        }
+      });
+  if (replaced) {
+    // The old contents now have the copy's name alone.
+    safety_linked_ = false;
   } else {
-    exists_ = true;
-    is_open_ = true;
-    count_ = 0;
-    building_new_contents_ = true;
-    WriteHeader();
-    FSeek(1);
-    const int32_t total = coll.ItemCount();
-    int32_t written = 0;
-    int32_t next = 0;
-    while (failures_ == failures_before && written < total) {
-      const int32_t k = std::min(total - written, per_block);
-      for (int32_t i = 0; i < k; ++i, ++next) {
-        // The items may lie anywhere in memory: a few are asked for ahead of use.
-        if (next + kPrefetchAhead < total) coll.PrefetchItem(next + kPrefetchAhead);
-        std::span<const uint8_t> item = coll.ItemBytes(next);
-        uint8_t* slot = buffer.data() + static_cast<size_t>(i) * record_size_;
-        const size_t n = std::min<size_t>(item.size(), record_size_);
-        std::memcpy(slot, item.data(), n);
-        // An item shorter than a record is written with zeros after it.
-        if (n < record_size_) std::memset(slot + n, 0, record_size_ - n);
-      }
-      const size_t wanted = static_cast<size_t>(k) * record_size_;
-      size_t put = 0;
-      error = Write(buffer.data(), wanted, &put);
-      if (error != 0) {
-        ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
-      }
-      if (put != wanted) {
-        Line("FWrite_Coll-Fehler in Datenmenge");
-        ClearIntact();
-      }
-      written += static_cast<int32_t>(put / record_size_);
-    }
-    const bool complete = failures_ == failures_before;
-    if (complete) {
-      error = Fs().Sync(data_);
-      if (error != 0) {
-        ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
-      }
-    }
-    const int code = CloseData();
-    building_new_contents_ = false;
-    if (code != 0 && failures_ == failures_before) {
-      ReportFailure("FWrite_Coll-Fehler IOResult=", code);
-    }
-    is_open_ = false;
-    if (failures_ == failures_before) {
-      error = Fs().Rename(building, file_name_);
-      if (error == 0) {
-        replaced = true;
-        // The old contents now have the copy's name alone.
-        safety_linked_ = false;
-        error = Fs().SyncDirectoryOf(file_name_);
-      }
-      if (error != 0) {
-        ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
-      }
-    }
-  }
-  if (!replaced) {
-    // The data file keeps its old contents; the half-built one goes.
-    Fs().Remove(building);
+    // The data file keeps its old contents.
     exists_ = was_there;
   }
   data_ = -1;

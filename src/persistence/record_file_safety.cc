@@ -17,6 +17,21 @@ using record_file_internal::Bell;
 using record_file_internal::Fs;
 using record_file_internal::Line;
 
+// The report of a failed step in building the safety copy, up to its code.
+std::string SafetyFailure(ReplaceStep step) {
+  switch (step) {
+    case ReplaceStep::kCreate:
+      return "Safety-Fehler 2 IOResult=";
+    case ReplaceStep::kFlush:
+    case ReplaceStep::kClose:
+      return "Safety-Fehler 3 IOResult=";
+    case ReplaceStep::kRename:
+    case ReplaceStep::kFlushDirectory:
+      break;
+  }
+  return "Safety-Fehler 4 IOResult=";
+}
+
 }  // namespace
 
 std::string SafetyCopyName(const std::string& file_name) {
@@ -87,60 +102,44 @@ void RecordFile::Safety() {
 }
 
 bool RecordFile::CopySafety(int source) {
-  bool ok = true;
+  // A failed read or write of the bytes is fatal, once the half-built copy is gone.
+  int fatal_code = 0;
+  const std::string* fatal_name = nullptr;
+  auto copy_bytes = [&](int copy) {
+    std::vector<char> buffer(kTransferBlock);
+    size_t got = 0;
+    do {
+      got = 0;
+      int error = Fs().Read(source, buffer.data(), buffer.size(), &got);
+      if (error != 0) {
+        fatal_code = platform::IoErrorCode(error);
+        fatal_name = &file_name_;
+        return false;
+      }
+      size_t put = 0;
+      error = Fs().Write(copy, buffer.data(), got, &put);
+      if (error != 0) {
+        fatal_code = platform::IoErrorCode(error);
+        fatal_name = &temp_name_;
+        return false;
+      }
+      if (put != got) return false;
+    } while (got == buffer.size());
+    return true;
+  };
   // Reports of the copy do not touch Intact: a failed copy always ends the program.
-  auto report = [&ok](std::string_view text, int code) {
-    ok = false;
-    Line(std::string(text) + std::to_string(code));
+  bool reported = false;
+  auto report = [&](ReplaceStep step, int code) {
+    // On the way to a fatal stop the stop is the report.
+    if (fatal_name) return;
+    reported = true;
+    Line(SafetyFailure(step) + std::to_string(code));
   };
   // The copy is built under its own temporary name, so that a file under temp_name_ is always
   // complete.
-  const std::string building = temp_name_ + std::string(kNewContentsSuffix);
-  int copy = -1;
-  int error = Fs().Open(building, platform::OpenMode::kCreateTruncate, &copy);
-  if (error != 0) {
-    report("Safety-Fehler 2 IOResult=", platform::IoErrorCode(error));
-    return false;
-  }
-  std::vector<char> buffer(kTransferBlock);
-  size_t got = 0;
-  do {
-    got = 0;
-    error = Fs().Read(source, buffer.data(), buffer.size(), &got);
-    if (error != 0) {
-      Fs().Close(copy);
-      Fs().Remove(building);
-      Fatal(platform::IoErrorCode(error), "Safety", file_name_);
-    }
-    size_t put = 0;
-    error = Fs().Write(copy, buffer.data(), got, &put);
-    if (error != 0) {
-      Fs().Close(copy);
-      Fs().Remove(building);
-      Fatal(platform::IoErrorCode(error), "Safety", temp_name_);
-    }
-    if (put != got) {
-      ok = false;
-      break;
-    }
-  } while (got == buffer.size());
-  if (ok) {
-    error = Fs().Sync(copy);
-    if (error != 0) report("Safety-Fehler 3 IOResult=", platform::IoErrorCode(error));
-  }
-  error = Fs().Close(copy);
-  if (error != 0) report("Safety-Fehler 3 IOResult=", platform::IoErrorCode(error));
-  if (ok) {
-    error = Fs().Rename(building, temp_name_);
-    if (error == 0) {
-      error = Fs().SyncDirectoryOf(temp_name_);
-      if (error != 0) report("Safety-Fehler 4 IOResult=", platform::IoErrorCode(error));
-    } else {
-      report("Safety-Fehler 4 IOResult=", platform::IoErrorCode(error));
-    }
-  }
-  if (!ok) Fs().Remove(building);
-  return ok;
+  const bool copied = ReplaceFile(temp_name_, copy_bytes, report);
+  if (fatal_name) Fatal(fatal_code, "Safety", *fatal_name);
+  return copied && !reported;
 }
 
 void RecordFile::BreakSafetyLink() {

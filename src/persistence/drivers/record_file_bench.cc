@@ -15,8 +15,10 @@ namespace {
 
 std::string ScratchFile() {
   static std::string dir = [] {
-    char pattern[] = "/tmp/fw-bench-XXXXXX";
-    return std::string(mkdtemp(pattern));
+    const char* tmpdir = getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmpdir != nullptr && *tmpdir ? tmpdir : "/tmp") + "/fw-bench-XXXXXX";
+    return std::string(mkdtemp(pattern.data()));
   }();
   return dir + "/KUNDEN.KDB";
 }
