@@ -17,14 +17,14 @@ int main(int argc, char** argv) {
   platform::InstallEndSignals();
   platform::RealFileSystem files;
   platform::RealHostClock clock;
-  platform::RealConsole& console = platform::TheRealConsole();
+  platform::RealConsole console;
   platform::NcursesTerminalSource terminal(&console);
   platform::RealShellProcess shell;
   platform::RealDatabaseLocker locks;
   platform::RealMemoryInfo memory;
   platform::RealHostEnv env;
   platform::RealTerminalProbe probe;
-  const platform::Host host{&files, &clock, &console, &terminal, &shell,
+  const platform::Host host{&files, &clock,  &console, &terminal, &shell,
                             &locks, &memory, &env,     &probe};
   shell::RunProgram(host, argc, argv);
 }

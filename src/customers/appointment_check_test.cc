@@ -222,7 +222,7 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
                   FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
     db.fs.SetFile(TestDatabase::Path(kNoticePart),
                   FileImage(kNoticePart, {1, 1}, {MakeRecord("B"), MakeRecord("A")}));
-    OpenDatabase(db.locker, db.today, divers::Text("KUNDEN"), loading);
+    OpenDatabase(db.host(), db.today, divers::Text("KUNDEN"), loading);
     db.check.RunCheck();
     std::vector<std::string>& r = results[round++];
     for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));

@@ -36,9 +36,9 @@ void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
   divers::PutI32(out + 4, stamp.ticks);
 }
 
-[[noreturn]] void StopForLock(const std::string& customer_file, const std::string& lock_file,
-                              platform::LockResult result, int error) {
-  platform::Console& console = platform::TheConsole();
+[[noreturn]] void StopForLock(platform::Console& console, const std::string& customer_file,
+                              const std::string& lock_file, platform::LockResult result,
+                              int error) {
   const std::string name = persistence::DisplayName(customer_file);
   if (result == platform::LockResult::kBusy) {
     console.WriteLine("\aDie Datenbank " + name + " wird bereits von einem anderen");
@@ -66,7 +66,7 @@ void CustomerFile::WriteHeader() {
   uint8_t bytes[kStampSize];
   PutStamp(bytes, stamp_);
   if (WriteBytes(bytes, kStampSize) != 0) {
-    platform::TheConsole().WriteLine("K WriteHeader-Fehler");
+    console().WriteLine("K WriteHeader-Fehler");
     ClearIntact();
   }
 }
@@ -75,7 +75,7 @@ void CustomerFile::ReadHeader() {
   persistence::RecordFile::ReadHeader();
   uint8_t bytes[kStampSize];
   if (ReadBytes(bytes, kStampSize) != 0) {
-    platform::TheConsole().WriteLine("K ReadHeader-Fehler");
+    console().WriteLine("K ReadHeader-Fehler");
     ClearIntact();
     return;
   }
@@ -86,7 +86,7 @@ void CustomerFile::NewHeader(const ChangeStamp& stamp) {
   if (!is_open()) FNew();
   stamp_ = stamp;
   if (SeekByte(0) != 0) {
-    platform::TheConsole().WriteLine("K NewHeader-Fehler");
+    console().WriteLine("K NewHeader-Fehler");
     ClearIntact();
   }
   WriteHeader();
@@ -134,8 +134,9 @@ bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database
   return probe == platform::LockResult::kBusy;
 }
 
-void OpenDatabase(platform::DatabaseLocker& locks, const dates::Today& today,
+void OpenDatabase(const platform::Host& host, const dates::Today& today,
                   const divers::Text& database_name, ListLoading lists) {
+  platform::DatabaseLocker& locks = *host.locks;
   Database& db = TheDatabase();
   if (db.open) CloseDatabase();
   const std::string customer_file =
@@ -143,7 +144,9 @@ void OpenDatabase(platform::DatabaseLocker& locks, const dates::Today& today,
   const std::string lock_file = LockFileName(database_name);
   int error = 0;
   const platform::LockResult locked = locks.Acquire(lock_file, &error);
-  if (locked != platform::LockResult::kLocked) StopForLock(customer_file, lock_file, locked, error);
+  if (locked != platform::LockResult::kLocked) {
+    StopForLock(*host.console, customer_file, lock_file, locked, error);
+  }
   db.open = true;
   db.locks = &locks;
   db.today = &today;
@@ -156,7 +159,8 @@ void OpenDatabase(platform::DatabaseLocker& locks, const dates::Today& today,
     file.SetStampedHeader(kParts[part].header);
     file.set_stamp(initial);
     g_bound[part] = true;
-    file.Init(divers::BuildFileName(database_name.view(), kParts[part].extension),
+    file.Init(*host.files, *host.console,
+              divers::BuildFileName(database_name.view(), kParts[part].extension),
               CustomerRecord::kSize, kParts[part].keep_read_only);
     coll.FreeAll();
     coll.set_modified(false);

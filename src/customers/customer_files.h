@@ -23,6 +23,7 @@
 #include "divers/counted_string.h"
 #include "persistence/record_file.h"
 #include "platform/file_lock.h"
+#include "platform/host.h"
 
 namespace customers {
 
@@ -99,9 +100,10 @@ enum class ListLoading { kNow, kDeferred };
 // errors are reported by the record files (several of them stop the program). With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
-// is taken with locks, which the open database keeps until CloseDatabase, and today gives the
-// stamps of its saves; neither is owned.
-void OpenDatabase(platform::DatabaseLocker& locks, const dates::Today& today,
+// is taken with the host's locks, which the open database keeps until CloseDatabase; the files
+// are on the host's file system and report on its console, and today gives the stamps of the
+// saves. Nothing of it is owned.
+void OpenDatabase(const platform::Host& host, const dates::Today& today,
                   const divers::Text& database_name, ListLoading lists = ListLoading::kNow);
 // Reads the due lists that OpenDatabase left unread; nothing when none waits.
 void LoadPendingLists();

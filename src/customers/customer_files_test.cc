@@ -175,7 +175,7 @@ TEST(CustomerFiles, DeferredListsWaitForTheirLoadAndAreNeverSavedUnread) {
     db.fs.SetFile(TestDatabase::Path(kCustomerPart),
                   FileImage(kCustomerPart, {700000, 1}, {MakeRecord("Kunz")}));
     db.fs.SetFile(TestDatabase::Path(kDunningPart), dunning);
-    OpenDatabase(db.locker, db.today, divers::Text("KUNDEN"), ListLoading::kDeferred);
+    OpenDatabase(db.host(), db.today, divers::Text("KUNDEN"), ListLoading::kDeferred);
     EXPECT_EQ(Names(CustomerTable()), std::vector<std::string>{"Kunz"});
     EXPECT_EQ(DunningList().ItemCount(), 0);
     EXPECT_EQ(DunningList().stamp(), list_stamp);

@@ -15,6 +15,7 @@
 #include "divers/clock.h"
 #include "divers/little_endian.h"
 #include "divers/program_files.h"
+#include "platform/host.h"
 #include "testing/fake_database_locker.h"
 #include "testing/fake_host_clock.h"
 #include "testing/mem_file_system.h"
@@ -96,7 +97,16 @@ class TestDatabase {
   static std::string Path(int part, const std::string& name = "KUNDEN") {
     return std::string(kDir) + name + "." + std::string(PartExtension(part));
   }
-  void Open(const std::string& name = "KUNDEN") { OpenDatabase(locker, today, divers::Text(name)); }
+  void Open(const std::string& name = "KUNDEN") { OpenDatabase(host(), today, divers::Text(name)); }
+  // The fakes below as the host the database is opened on.
+  platform::Host host() {
+    platform::Host h;
+    h.files = &fs;
+    h.clock = &clock_;
+    h.console = &console;
+    h.locks = &locker;
+    return h;
+  }
   static CustomerFile& File(int part) { return TheDatabase().File(part); }
 
   fwtest::MemFileSystem fs;

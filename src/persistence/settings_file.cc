@@ -12,8 +12,10 @@
 
 namespace persistence {
 
-void SettingsFile::Init(const std::string& file_name, const divers::Text& header_text,
-                        HeapReserve& heap, platform::Console& console) {
+void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
+                        const divers::Text& header_text, HeapReserve& heap,
+                        platform::Console& console) {
+  fs_ = &fs;
   heap.Reserve(kSettingsReserve, kSettingsLargestBlock);
   heap_ = &heap;
   console_ = &console;
@@ -21,8 +23,8 @@ void SettingsFile::Init(const std::string& file_name, const divers::Text& header
   current_ = -1;
   file_name_ = file_name;
   header_text_ = header_text;
-  RemoveLeftoverNewContents(file_name_);
-  if (!FileExists(file_name_)) CreateHeaderFile(file_name_, header_text_);
+  RemoveLeftoverNewContents(fs, file_name_);
+  if (!FileExists(fs, file_name_)) CreateHeaderFile(fs, console, file_name_, header_text_);
 }
 
 void SettingsFile::Register(void* addr, uint16_t size) {
@@ -34,7 +36,7 @@ void SettingsFile::Register(void* addr, uint16_t size) {
   entries_.push_back(Entry{size, addr, seek});
 }
 
-bool SettingsFile::Exists() const { return FileExists(file_name_); }
+bool SettingsFile::Exists() const { return fs_ != nullptr && FileExists(*fs_, file_name_); }
 
 int SettingsFile::Find(const void* addr) const {
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -44,9 +46,10 @@ int SettingsFile::Find(const void* addr) const {
 }
 
 std::string SettingsFile::ReadImage(const char* operation) {
-  platform::FileSystem& fs = platform::TheFileSystem();
+  platform::FileSystem& fs = *fs_;
   auto stop = [&](int error) {
-    platform::RuntimeErrorStop(platform::IoErrorCode(error), operation, DisplayName(file_name_));
+    platform::RuntimeErrorStop(*console_, platform::IoErrorCode(error), operation,
+                               DisplayName(file_name_));
   };
   int handle = -1;
   int error = fs.Open(file_name_, platform::OpenMode::kReadWrite, &handle);
@@ -60,7 +63,8 @@ std::string SettingsFile::ReadImage(const char* operation) {
     error = fs.Read(handle, image.data(), image.size(), &got);
     if (error == 0 && got != image.size()) {
       fs.Close(handle);
-      platform::RuntimeErrorStop(platform::kShortRead, operation, DisplayName(file_name_));
+      platform::RuntimeErrorStop(*console_, platform::kShortRead, operation,
+                                 DisplayName(file_name_));
     }
   }
   const int close_error = fs.Close(handle);
@@ -71,9 +75,10 @@ std::string SettingsFile::ReadImage(const char* operation) {
 
 void SettingsFile::WriteImage(const std::string& image, const char* operation) {
   const char* step = "";
-  const int code = ReplaceFileContents(file_name_, image, &step);
+  const int code = ReplaceFileContents(*fs_, file_name_, image, &step);
   if (code != 0) {
-    platform::RuntimeErrorStop(code, std::string(operation) + " " + step, DisplayName(file_name_));
+    platform::RuntimeErrorStop(*console_, code, std::string(operation) + " " + step,
+                               DisplayName(file_name_));
   }
 }
 

@@ -35,8 +35,9 @@ struct Blocks {
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  void Open(SettingsFile& file, Blocks& blocks) {
-    file.Init(kPath, "Fristwarte", heap_, console_);
+  void Open(SettingsFile& file, Blocks& blocks) { Open(fs_, file, blocks); }
+  void Open(fwtest::MemFileSystem& fs, SettingsFile& file, Blocks& blocks) {
+    file.Init(fs, kPath, "Fristwarte", heap_, console_);
     for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
   }
   // The file after a SaveAll of blocks filled with base.
@@ -45,7 +46,7 @@ class SettingsFileTest : public ::testing::Test {
     Blocks blocks;
     blocks.Fill(base);
     SettingsFile file;
-    Open(file, blocks);
+    Open(fs, file, blocks);
     file.SaveAll();
     return *fs.File(kPath);
   }
@@ -207,7 +208,7 @@ TEST_F(SettingsFileTest, ABlockSaveFailingAnywhereLeavesTheWholeOldFileOrTheNewO
     fwtest::MemFileSystem fs;
     fs.SetFile(kPath, old_image);
     SettingsFile file;
-    Open(file, probe);
+    Open(fs, file, probe);
     fs.ResetCounter();
     file.Save(probe.data[2].data());
     operations = fs.operations();
@@ -215,13 +216,12 @@ TEST_F(SettingsFileTest, ABlockSaveFailingAnywhereLeavesTheWholeOldFileOrTheNewO
   for (int64_t n = 1; n <= operations + 1; ++n) {
     for (bool cut : {false, true}) {
       fwtest::MemFileSystem fs;
-      fwtest::RecordingConsole console;
       fs.SetFile(kPath, old_image);
       Blocks blocks;
       blocks.Fill(0);
       blocks.data[2].assign(258, 'X');
       SettingsFile file;
-      Open(file, blocks);
+      Open(fs, file, blocks);
       fs.ResetCounter();
       fs.FailAt(n, EIO, fwtest::FaultKind::kError, fwtest::FaultDuration::kFromThenOn);
       const std::optional<int> exit = catcher_.Run([&] { file.Save(blocks.data[2].data()); });
@@ -292,13 +292,14 @@ TEST_F(SettingsFileTest, RandomContentsNeverLoadPartOfABlock) {
 
 TEST(CreateHeaderFile, WritesTheTextTheEndMarksAndZeros) {
   fwtest::MemFileSystem fs;
+  fwtest::RecordingConsole console;
   struct {
     std::string text;
   } kCases[] = {{""}, {"0123456789"}, {std::string(255, 'x')}};
   for (const auto& c : kCases) {
     fs.SetFile(kPath, "old contents that are longer than two hundred and fifty six bytes" +
                           std::string(300, 'o'));
-    CreateHeaderFile(kPath, divers::Text(c.text));
+    CreateHeaderFile(fs, console, kPath, divers::Text(c.text));
     std::string want(256, '\0');
     want.replace(0, c.text.size(), c.text);
     want[c.text.size()] = 0x1A;

@@ -13,7 +13,6 @@
 namespace platform {
 namespace {
 
-Console* g_console = nullptr;
 constexpr char kBell = '\a';
 
 }  // namespace
@@ -120,19 +119,6 @@ void RealConsole::Flush() {
   } else if (!held_.empty()) {
     ShowHeldLines();
   }
-}
-
-RealConsole& TheRealConsole() {
-  static RealConsole real;
-  return real;
-}
-
-Console& TheConsole() { return g_console ? *g_console : TheRealConsole(); }
-
-Console* SetConsole(Console* console) {
-  Console* previous = g_console;
-  g_console = console;
-  return previous;
 }
 
 void WaitForEnter(Console& console) {

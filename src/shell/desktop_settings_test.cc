@@ -33,7 +33,7 @@ class DesktopSettingsTest : public ::testing::Test {
   // The settings file as the start-up opens it: the six blocks registered and loaded.
   void OpenSettings() {
     SettingsBlocks& b = Settings();
-    file_.Init(kIni, "Fristwarte INI-File", state_.program.heap, state_.console_);
+    file_.Init(fs_, kIni, "Fristwarte INI-File", state_.program.heap, state_.console_);
     file_.Register(&b.timing, TimingSettings::kSize);
     file_.Register(&b.desktop, DesktopSettings::kSize);
     file_.Register(&b.printer_selection, PrinterSelection::kSize);

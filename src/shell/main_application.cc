@@ -164,7 +164,7 @@ void MainApplication::ShowHelp() {
   const std::string name = divers::BuildFileName("", "HLP");
   tui::HelpFile file;
   // Help and its message come in front of everything, an open menu's boxes included.
-  if (file.Open(name) != tui::HelpFileStatus::kOk) {
+  if (file.Open(*host_.files, name) != tui::HelpFileStatus::kOk) {
     ExecuteInFront(tui::MakeMessageBox(platform::Cp("\x03Kann Hilfedatei nicht öffnen !\r\x03") +
                                            std::string(divers::HostToText(name).view()),
                                        tui::kMfError | tui::kMfOKButton, desktop()->size()));
@@ -306,7 +306,7 @@ void MainApplication::RunCommandShell() {
 void MainApplication::DosShell() {
   customers::CloseDatabase();
   RunCommandShell();
-  customers::OpenDatabase(*host_.locks, state_.today, Settings().database_name.Name());
+  customers::OpenDatabase(host_, state_.today, Settings().database_name.Name());
   if (check_.CheckDue()) check_.RunCheck();
   check_.Recount();
   Redraw();
@@ -317,7 +317,7 @@ void MainApplication::EditPattern() {
   if (auto* bg = dynamic_cast<PatternBackground*>(desktop()->background())) {
     pattern = bg->Pattern();
   }
-  if (!dialogs::EditBackgroundPattern(&pattern)) return;
+  if (!dialogs::EditBackgroundPattern(&pattern, *host_.console)) return;
   ReplacePattern(*this, pattern);
   CaptureDesktopSettings(*this);
 }
@@ -370,12 +370,12 @@ void MainApplication::SwitchDatabase() {
     name = previous;
   }
   UseDatabaseName(name);
-  customers::OpenDatabase(*host_.locks, state_.today, name);
+  customers::OpenDatabase(host_, state_.today, name);
   if (!DatabaseUsable() && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
     customers::CloseDatabase();
     UseDatabaseName(previous);
-    customers::OpenDatabase(*host_.locks, state_.today, previous);
+    customers::OpenDatabase(host_, state_.today, previous);
     check_.Recount();
     return;
   }

@@ -61,7 +61,7 @@ class AppDatabaseTest : public ::testing::Test {
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
     Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase(locker_, state_.program.today, "KUNDEN");
+    customers::OpenDatabase(state_.host(), state_.program.today, "KUNDEN");
   }
   ~AppDatabaseTest() override {
     customers::CloseDatabase();
@@ -80,7 +80,7 @@ class AppDatabaseTest : public ::testing::Test {
 
   TimingFromSettings timing_;
   AppState state_{timing_};
-  fwtest::MemFileSystem fs_;
+  fwtest::MemFileSystem& fs_ = state_.fake_.files;
   fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
 };
 
@@ -192,7 +192,7 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
 TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles) {
   customers::CloseDatabase();
   Settings().database_name.SetName("fristwarte");
-  customers::OpenDatabase(locker_, state_.program.today, "fristwarte");
+  customers::OpenDatabase(state_.host(), state_.program.today, "fristwarte");
   AddDueCustomers(0, 1);
   customers::CustomerTable().set_modified(true);
   Settings().timing.SetAutoOpenLists(false);

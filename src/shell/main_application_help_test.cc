@@ -53,7 +53,7 @@ class AppHelpTest : public ::testing::Test {
     fs_.SetFile("/fw/fristwarte.HLP", tui::EncodeHelpFile(topics));
   }
   AppState state_;
-  fwtest::MemFileSystem fs_;
+  fwtest::MemFileSystem& fs_ = state_.fake_.files;
   FakeTerminal term_;
 };
 

@@ -107,8 +107,8 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   platform::EndIfSignalled();
 
   // 2.-4. The settings.
-  TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader),
-                         state.heap, con);
+  TheSettingsFile().Init(*host.files, divers::BuildFileName("", "INI"),
+                         divers::Text(kSettingsHeader), state.heap, con);
   RegisterAndLoadSettings();
   state.today.SetDefaultDeadline(Settings().timing.StandardDeadline());
 
@@ -119,7 +119,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(*host.locks, state.today, Settings().database_name.Name(),
+  customers::OpenDatabase(host, state.today, Settings().database_name.Name(),
                           customers::ListLoading::kDeferred);
   platform::PushExitHandler(ShutdownHandler);
   platform::EndIfSignalled();

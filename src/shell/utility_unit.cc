@@ -223,7 +223,7 @@ void StartUtilityUnit(const platform::Host& host, int argc, const char* const* a
                       const divers::ProgramClock& clock, UtilityState& state) {
   platform::Console& con = *host.console;
   state.heap_at_start = host.memory->AvailableBytes();
-  divers::StartHelpers(*host.env, argc, argv);
+  divers::StartHelpers(*host.env, *host.console, argc, argv);
   if (divers::InfoMode()) {
     con.WriteLine(
         divers::UnitBannerLine("Divers", "Ver. 2.11", "  Texte, Parameter, Uhr, System").view());
