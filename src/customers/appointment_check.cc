@@ -61,8 +61,8 @@ DueKind ClassifyUpTo(const CustomerRecord& r, const CheckTiming& timing, dates::
   }
 }
 
-RecordCollection& ListFor(DueKind kind) {
-  return kind == kDunning ? DunningList() : kind == kReminder ? ReminderList() : NoticeList();
+RecordCollection& ListFor(Database& db, DueKind kind) {
+  return kind == kDunning ? db.dunning_list : kind == kReminder ? db.reminder_list : db.notice_list;
 }
 
 // Puts the keys of a date-ordered list (date above inverted index, see ClassifyAll), which come
@@ -99,8 +99,8 @@ void SortDateKeys(std::vector<uint64_t>& keys) {
 // customer at hand and the lists never hold an equal name, so each customer only lands in its
 // list: the name-ordered notice list in table order, the date-ordered lists with a later
 // customer before earlier ones of the same date.
-void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
-  RecordCollection& table = CustomerTable();
+void ClassifyAll(Database& db, const CheckTiming& timing, dates::DayNumber today) {
+  RecordCollection& table = db.customer_table;
   const int32_t count = table.ItemCount();
   // One 64-bit key per member of a date-ordered list: the date (its sign bit turned, so that
   // unsigned order is signed order) above the inverted index (a later customer first). Taken
@@ -142,9 +142,9 @@ void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
     list.ReferTo(table, std::move(members));
     if (any) list.set_modified(true);
   };
-  fill(DunningList(), dunning);
-  fill(ReminderList(), reminders);
-  RecordCollection& notice_list = NoticeList();
+  fill(db.dunning_list, dunning);
+  fill(db.reminder_list, reminders);
+  RecordCollection& notice_list = db.notice_list;
   const bool any_notice = !notices.empty();
   notice_list.ReferTo(table, std::move(notices));
   if (any_notice) notice_list.set_modified(true);
@@ -173,7 +173,7 @@ void AppointmentCheck::ShowMessage(const std::string& text, uint16_t options) {
 // Used when the table is not in name order (an overwrite renamed a customer), where lookups by
 // name can meet another customer than the one at hand.
 void AppointmentCheck::ReclassifyEach() {
-  RecordCollection& table = CustomerTable();
+  RecordCollection& table = db_->customer_table;
   for (int32_t i = 0; i < table.ItemCount(); ++i) {
     const CustomerRecord copy = table.At(i);
     Reclassify(copy, copy, nullptr, nullptr);
@@ -200,7 +200,7 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
   const CheckTiming timing = settings_->Timing();
   const dates::DayNumber today = today_->Number();
   const bool changed = !SameContents(old_record, new_record);
-  RecordCollection& table = CustomerTable();
+  RecordCollection& table = db_->customer_table;
   const Name old_name = old_record.GetName();
   const int32_t i = table.FindByName(old_name.view());
   if (i < 0) {
@@ -215,12 +215,12 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
       table.set_modified(true);
     }
   }
-  for (RecordCollection* list : {&DunningList(), &ReminderList(), &NoticeList()}) {
+  for (RecordCollection* list : {&db_->dunning_list, &db_->reminder_list, &db_->notice_list}) {
     const int32_t j = list->FindByName(old_name.view());
     if (j >= 0) list->DeleteAt(j);
   }
   const DueKind kind = Classify(new_record, timing, today);
-  if (kind != kNotDue) ListFor(kind).InsertCopy(new_record);
+  if (kind != kNotDue) ListFor(*db_, kind).InsertCopy(new_record);
   if (view) {
     const int32_t size = view->List().ItemCount();
     view->SetRange(size);
@@ -234,17 +234,17 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
 void AppointmentCheck::RunCheck() {
   const CheckTiming timing = settings_->Timing();
   const dates::DayNumber today = today_->Number();
-  DropPendingLists();
-  DunningList().FreeAll();
-  ReminderList().FreeAll();
-  NoticeList().FreeAll();
-  if (CustomerTable().ordered()) {
-    ClassifyAll(timing, today);
+  DropPendingLists(*db_);
+  db_->dunning_list.FreeAll();
+  db_->reminder_list.FreeAll();
+  db_->notice_list.FreeAll();
+  if (db_->customer_table.ordered()) {
+    ClassifyAll(*db_, timing, today);
   } else {
     ReclassifyEach();
   }
-  Database& db = TheDatabase();
-  const ChangeStamp stamp = CustomerTable().stamp();
+  Database& db = *db_;
+  const ChangeStamp stamp = db_->customer_table.stamp();
   settings_->RecordCheck(today, stamp);
   // The lists take the customer file's stamp together with their new contents, in one save:
   // a list file never shows the new stamp over old records.
@@ -256,9 +256,9 @@ void AppointmentCheck::RunCheck() {
 }
 
 void AppointmentCheck::Recount() {
-  dunning_ = DunningList().ItemCount();
-  reminders_ = ReminderList().ItemCount();
-  notices_ = NoticeList().ItemCount();
+  dunning_ = db_->dunning_list.ItemCount();
+  reminders_ = db_->reminder_list.ItemCount();
+  notices_ = db_->notice_list.ItemCount();
   if (ui_) {
     ui_->EnableCommand(kDunningCommand, dunning_ > 0);
     ui_->EnableCommand(kReminderCommand, reminders_ > 0);
@@ -280,7 +280,7 @@ bool AppointmentCheck::CheckDue() {
                       " vorgesehen");
   }
   const bool due_by_date = embedded_ && (today >= next || timing.check_interval == 0);
-  Database& db = TheDatabase();
+  Database& db = *db_;
   bool changed = false;
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
     if (!(db.File(part).stamp() == db.File(kCustomerPart).stamp())) changed = true;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "customers/customer_files.h"
 #include "customers/customer_record.h"
 #include "customers/record_collection.h"
 #include "dates/calendar.h"
@@ -71,11 +72,12 @@ class ListView {
 // as its CheckUi while it exists.
 class AppointmentCheck {
  public:
-  // settings, today and console are not owned and outlive the check; today is the day the
-  // check classifies on and gives the stamps of its saves, console takes the messages while no
-  // CheckUi is attached.
-  AppointmentCheck(CheckSettings& settings, const dates::Today& today, platform::Console& console)
-      : settings_(&settings), today_(&today), console_(&console) {}
+  // database, settings, today and console are not owned and outlive the check; the check works
+  // on database's collections and files, today is the day it classifies on and gives the stamps
+  // of its saves, console takes the messages while no CheckUi is attached.
+  AppointmentCheck(Database& database, CheckSettings& settings, const dates::Today& today,
+                   platform::Console& console)
+      : db_(&database), settings_(&settings), today_(&today), console_(&console) {}
   AppointmentCheck(const AppointmentCheck&) = delete;
   AppointmentCheck& operator=(const AppointmentCheck&) = delete;
 
@@ -139,6 +141,7 @@ class AppointmentCheck {
   // The literal check: every customer reclassified one after another.
   void ReclassifyEach();
 
+  Database* db_;
   CheckSettings* settings_;
   const dates::Today* today_;
   platform::Console* console_;

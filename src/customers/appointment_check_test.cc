@@ -122,7 +122,7 @@ TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
     FakeCheckSettings& settings = db.settings;
     db.SetToday(1994, 3, c.today);
     db.Open();
-    if (c.lists_changed) TestDatabase::File(kNoticePart).set_stamp({1, 2});
+    if (c.lists_changed) db.File(kNoticePart).set_stamp({1, 2});
     settings.timing.check_interval = c.interval;
     settings.timing.last_check = c.last_check;
     settings.timing.dynamic = c.dynamic;
@@ -172,8 +172,8 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
                 FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
   db.Open();
   db.check.RunCheck();
-  const std::vector<std::string> lists[3] = {Contents(DunningList()), Contents(ReminderList()),
-                                             Contents(NoticeList())};
+  const std::vector<std::string> lists[3] = {
+      Contents(db.DunningList()), Contents(db.ReminderList()), Contents(db.NoticeList())};
   EXPECT_GT(lists[0].size(), 10u);
   EXPECT_GT(lists[1].size(), 10u);
   EXPECT_GT(lists[2].size(), 10u);
@@ -181,13 +181,13 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   EXPECT_EQ(settings.checks, 1);
   EXPECT_EQ(settings.last_day, db.today.Number());
   EXPECT_EQ(settings.last_stamp, customer_stamp);
-  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_FALSE(db.CustomerTable().modified());
 
   // The files hold the lists under the customer file's stamp.
   const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
   for (int k = 0; k < 3; ++k) {
     std::vector<CustomerRecord> records;
-    const RecordCollection& list = TheDatabase().Collection(parts[k]);
+    const RecordCollection& list = db.database.Collection(parts[k]);
     for (int32_t i = 0; i < list.ItemCount(); ++i) records.push_back(list.At(i));
     EXPECT_EQ(*db.fs.File(TestDatabase::Path(parts[k])),
               FileImage(parts[k], customer_stamp, records));
@@ -195,15 +195,15 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   }
 
   // The literal way: empty lists, then every customer reclassified in table order.
-  for (int k = 0; k < 3; ++k) TheDatabase().Collection(parts[k]).FreeAll();
-  for (int32_t i = 0; i < CustomerTable().ItemCount(); ++i) {
-    const CustomerRecord copy = CustomerTable().At(i);
+  for (int k = 0; k < 3; ++k) db.database.Collection(parts[k]).FreeAll();
+  for (int32_t i = 0; i < db.CustomerTable().ItemCount(); ++i) {
+    const CustomerRecord copy = db.CustomerTable().At(i);
     db.check.Reclassify(copy, copy, nullptr, nullptr);
   }
-  EXPECT_EQ(Contents(DunningList()), lists[0]);
-  EXPECT_EQ(Contents(ReminderList()), lists[1]);
-  EXPECT_EQ(Contents(NoticeList()), lists[2]);
-  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_EQ(Contents(db.DunningList()), lists[0]);
+  EXPECT_EQ(Contents(db.ReminderList()), lists[1]);
+  EXPECT_EQ(Contents(db.NoticeList()), lists[2]);
+  EXPECT_FALSE(db.CustomerTable().modified());
   EXPECT_TRUE(db.console.text().empty()) << db.console.text();
 }
 
@@ -222,7 +222,7 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
                   FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
     db.fs.SetFile(TestDatabase::Path(kNoticePart),
                   FileImage(kNoticePart, {1, 1}, {MakeRecord("B"), MakeRecord("A")}));
-    OpenDatabase(db.host(), db.today, divers::Text("KUNDEN"), loading);
+    OpenDatabase(db.database, db.host(), db.today, divers::Text("KUNDEN"), loading);
     db.check.RunCheck();
     std::vector<std::string>& r = results[round++];
     for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
@@ -230,7 +230,7 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
                 std::to_string(db.check.reminder_count()) + " " +
                 std::to_string(db.check.notice_count()));
     db.fs.ResetCounter();
-    CloseDatabase();
+    CloseDatabase(db.database);
     for (const std::string& op : db.fs.log()) EXPECT_EQ(op.rfind("Rename", 0), std::string::npos);
     for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
     r.push_back(db.console.text());
@@ -243,14 +243,14 @@ TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
   const dates::DayNumber today = db.today.Number();
   db.Open();
   for (const char* n : {"Anton", "Berta", "Caesar"})
-    CustomerTable().InsertCopy(MakeRecord(n, today));
+    db.CustomerTable().InsertCopy(MakeRecord(n, today));
   // A renamed customer now shares Caesar's name: lookups by name find the first of them, so the
   // second Caesar overwrites the first and replaces it in the reminder list.
-  CustomerTable().Overwrite(0, MakeRecord("Caesar", today + 1));
+  db.CustomerTable().Overwrite(0, MakeRecord("Caesar", today + 1));
   db.check.RunCheck();
-  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Caesar", "Berta"}));
-  EXPECT_EQ(ReminderList().At(0).NextAppointment(), today);
-  EXPECT_EQ(CustomerTable().At(0).NextAppointment(), today);  // overwritten by the later Caesar
+  EXPECT_EQ(Names(db.ReminderList()), (std::vector<std::string>{"Caesar", "Berta"}));
+  EXPECT_EQ(db.ReminderList().At(0).NextAppointment(), today);
+  EXPECT_EQ(db.CustomerTable().At(0).NextAppointment(), today);  // overwritten by the later Caesar
 }
 
 TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
@@ -258,37 +258,39 @@ TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
   FakeUi ui(db.check);
   const dates::DayNumber today = db.today.Number();
   db.Open();
-  CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
-  CustomerTable().InsertCopy(MakeRecord("Bode", today - 6));
-  CustomerTable().set_modified(false);
+  db.CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
+  db.CustomerTable().InsertCopy(MakeRecord("Bode", today - 6));
+  db.CustomerTable().set_modified(false);
   db.check.RunCheck();
-  ASSERT_EQ(Names(DunningList()), (std::vector<std::string>{"Bode", "Abel"}));
+  ASSERT_EQ(Names(db.DunningList()), (std::vector<std::string>{"Bode", "Abel"}));
 
   struct View : ListView {
-    const RecordCollection& List() const override { return DunningList(); }
+    explicit View(const RecordCollection& list) : list_(list) {}
+    const RecordCollection& List() const override { return list_; }
     void SetRange(int32_t count) override { range = count; }
     void FocusItem(int32_t index) override { focused = index; }
+    const RecordCollection& list_;
     int32_t range = -1;
     int32_t focused = -1;
-  } view;
+  } view(db.DunningList());
   // A new appointment beyond the reminder period: out of every list, table overwritten but not
   // marked modified.
-  CustomerRecord edited = DunningList().At(1);
+  CustomerRecord edited = db.DunningList().At(1);
   edited.SetNextAppointment(today + 30);
   int32_t focus = 1;
-  db.check.Reclassify(DunningList().At(1), edited, &view, &focus);
-  EXPECT_EQ(Names(DunningList()), (std::vector<std::string>{"Bode"}));
+  db.check.Reclassify(db.DunningList().At(1), edited, &view, &focus);
+  EXPECT_EQ(Names(db.DunningList()), (std::vector<std::string>{"Bode"}));
   EXPECT_EQ(view.range, 1);
   EXPECT_EQ(focus, 0);
   EXPECT_EQ(view.focused, 0);
-  EXPECT_EQ(CustomerTable().At(0).NextAppointment(), today + 30);
-  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_EQ(db.CustomerTable().At(0).NextAppointment(), today + 30);
+  EXPECT_FALSE(db.CustomerTable().modified());
   // In work from today: a reminder, and the table is marked.
   edited.SetState(kInWork);
   edited.SetEditDate(today);
-  db.check.Reclassify(CustomerTable().At(0), edited, nullptr, nullptr);
-  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Abel"}));
-  EXPECT_TRUE(CustomerTable().modified());
+  db.check.Reclassify(db.CustomerTable().At(0), edited, nullptr, nullptr);
+  EXPECT_EQ(Names(db.ReminderList()), (std::vector<std::string>{"Abel"}));
+  EXPECT_TRUE(db.CustomerTable().modified());
   EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -297,16 +299,16 @@ TEST(Reclassify, ACustomerMissingFromTheTableGetsAMessageAndStillMoves) {
   FakeUi ui(db.check);
   const dates::DayNumber today = db.today.Number();
   db.Open();
-  CustomerTable().InsertCopy(MakeRecord("Abel", today + 40));
-  DunningList().InsertCopy(MakeRecord("Geloescht", today - 9));
+  db.CustomerTable().InsertCopy(MakeRecord("Abel", today + 40));
+  db.DunningList().InsertCopy(MakeRecord("Geloescht", today - 9));
   CustomerRecord edited = MakeRecord("Geloescht", today + 2);
-  db.check.Reclassify(DunningList().At(0), edited, nullptr, nullptr);
+  db.check.Reclassify(db.DunningList().At(0), edited, nullptr, nullptr);
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"\x03Kunde nicht in\r\x03"
                                                    "Datenbank gefunden"}));
   EXPECT_EQ(ui.last_options, kErrorBox | kOkButton);
-  EXPECT_EQ(DunningList().ItemCount(), 0);
-  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Geloescht"}));
-  EXPECT_EQ(Names(CustomerTable()), (std::vector<std::string>{"Abel"}));
+  EXPECT_EQ(db.DunningList().ItemCount(), 0);
+  EXPECT_EQ(Names(db.ReminderList()), (std::vector<std::string>{"Geloescht"}));
+  EXPECT_EQ(Names(db.CustomerTable()), (std::vector<std::string>{"Abel"}));
 }
 
 TEST(CheckReport, CountsInAMessageOrOpensTheLists) {
@@ -315,9 +317,9 @@ TEST(CheckReport, CountsInAMessageOrOpensTheLists) {
   FakeUi ui(db.check);
   const dates::DayNumber today = db.today.Number();
   db.Open();
-  CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
-  CustomerTable().InsertCopy(MakeRecord("Bode", today));
-  CustomerTable().InsertCopy(MakeRecord("Cohn", today + 1));
+  db.CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
+  db.CustomerTable().InsertCopy(MakeRecord("Bode", today));
+  db.CustomerTable().InsertCopy(MakeRecord("Cohn", today + 1));
   settings.timing.auto_open_lists = false;
   db.check.CheckReport();
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"\x03"
@@ -333,7 +335,7 @@ TEST(CheckReport, CountsInAMessageOrOpensTheLists) {
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_TRUE(db.check.lists_requested());
 
-  CustomerTable().FreeAll();
+  db.CustomerTable().FreeAll();
   db.check.RunCheck();
   EXPECT_EQ(db.check.CheckReportText(), "\x03Keine Termine zu bearbeiten !");
 }

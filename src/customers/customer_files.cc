@@ -28,9 +28,6 @@ constexpr PartInfo kParts[kDatabaseParts] = {
     {"KHT", "KundenHinweisTermine V1", false},
 };
 
-// Which files were bound by the current OpenDatabase (a stop in the middle leaves the rest).
-std::array<bool, kDatabaseParts> g_bound{};
-
 void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
   divers::PutI32(out, stamp.day);
   divers::PutI32(out + 4, stamp.ticks);
@@ -106,16 +103,6 @@ RecordCollection& Database::Collection(int part) {
   }
 }
 
-Database& TheDatabase() {
-  static Database database;
-  return database;
-}
-
-RecordCollection& CustomerTable() { return TheDatabase().customer_table; }
-RecordCollection& DunningList() { return TheDatabase().dunning_list; }
-RecordCollection& ReminderList() { return TheDatabase().reminder_list; }
-RecordCollection& NoticeList() { return TheDatabase().notice_list; }
-
 std::string_view PartExtension(int part) { return kParts[part].extension; }
 std::string_view PartHeaderText(int part) { return kParts[part].header; }
 
@@ -134,11 +121,10 @@ bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database
   return probe == platform::LockResult::kBusy;
 }
 
-void OpenDatabase(const platform::Host& host, const dates::Today& today,
+void OpenDatabase(Database& db, const platform::Host& host, const dates::Today& today,
                   const divers::Text& database_name, ListLoading lists) {
   platform::DatabaseLocker& locks = *host.locks;
-  Database& db = TheDatabase();
-  if (db.open) CloseDatabase();
+  if (db.open) CloseDatabase(db);
   const std::string customer_file =
       divers::BuildFileName(database_name.view(), kParts[0].extension);
   const std::string lock_file = LockFileName(database_name);
@@ -158,7 +144,7 @@ void OpenDatabase(const platform::Host& host, const dates::Today& today,
     RecordCollection& coll = db.Collection(part);
     file.SetStampedHeader(kParts[part].header);
     file.set_stamp(initial);
-    g_bound[part] = true;
+    db.bound[part] = true;
     file.Init(*host.files, *host.console,
               divers::BuildFileName(database_name.view(), kParts[part].extension),
               CustomerRecord::kSize, kParts[part].keep_read_only);
@@ -173,8 +159,7 @@ void OpenDatabase(const platform::Host& host, const dates::Today& today,
   }
 }
 
-void LoadPendingLists() {
-  Database& db = TheDatabase();
+void LoadPendingLists(Database& db) {
   if (!db.open || !db.lists_pending) return;
   db.lists_pending = false;
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
@@ -185,18 +170,17 @@ void LoadPendingLists() {
   }
 }
 
-void DropPendingLists() { TheDatabase().lists_pending = false; }
+void DropPendingLists(Database& db) { db.lists_pending = false; }
 
-void CloseDatabase() {
-  Database& db = TheDatabase();
+void CloseDatabase(Database& db) {
   if (!db.open) return;
   for (int part = 0; part < kDatabaseParts; ++part) {
-    if (!g_bound[part]) continue;
+    if (!db.bound[part]) continue;
     RecordCollection& coll = db.Collection(part);
     if (coll.modified()) SaveCollection(coll, db.File(part), *db.today);
     coll.set_modified(false);
     db.File(part).Done();
-    g_bound[part] = false;
+    db.bound[part] = false;
   }
   // The lists first: they may still refer to the table's records.
   for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(part).FreeAll();

@@ -56,7 +56,8 @@ class CustomerFile : public persistence::RecordFile {
 enum DatabasePart { kCustomerPart = 0, kDunningPart = 1, kReminderPart = 2, kNoticePart = 3 };
 inline constexpr int kDatabaseParts = 4;
 
-// The open database: program-wide, from OpenDatabase to CloseDatabase.
+// The database of the run: its four files and collections, open from OpenDatabase to
+// CloseDatabase. The program state holds the one of a run; a test builds its own.
 struct Database {
   std::array<CustomerFile, kDatabaseParts> files;
   RecordCollection customer_table{KeyKind::kName, false};
@@ -70,17 +71,12 @@ struct Database {
   const dates::Today* today = nullptr;
   // The due lists' records have not been read yet (OpenDatabase with ListLoading::kDeferred).
   bool lists_pending = false;
+  // Which files were bound by the current OpenDatabase (a stop in the middle leaves the rest).
+  std::array<bool, kDatabaseParts> bound{};
 
   RecordCollection& Collection(int part);
   CustomerFile& File(int part) { return files[part]; }
 };
-
-Database& TheDatabase();
-// Shorthands for the four program-wide collections and the customer file.
-RecordCollection& CustomerTable();
-RecordCollection& DunningList();
-RecordCollection& ReminderList();
-RecordCollection& NoticeList();
 
 // The extension and the header text of a part ("KDB", "Kundendatenbank V1", ...).
 std::string_view PartExtension(int part);
@@ -103,18 +99,18 @@ enum class ListLoading { kNow, kDeferred };
 // is taken with the host's locks, which the open database keeps until CloseDatabase; the files
 // are on the host's file system and report on its console, and today gives the stamps of the
 // saves. Nothing of it is owned.
-void OpenDatabase(const platform::Host& host, const dates::Today& today,
+void OpenDatabase(Database& db, const platform::Host& host, const dates::Today& today,
                   const divers::Text& database_name, ListLoading lists = ListLoading::kNow);
 // Reads the due lists that OpenDatabase left unread; nothing when none waits.
-void LoadPendingLists();
+void LoadPendingLists(Database& db);
 // The lists are about to be rebuilt: their unread records are not wanted any more.
-void DropPendingLists();
+void DropPendingLists(Database& db);
 // True when another program holds the named database, so that OpenDatabase would stop. For a
 // switch of databases, which asks before it closes what it has. REQUIRES: no database is open.
 bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database_name);
 // Saves each collection whose Modified is set, then ends its file (the customer file is left
 // read-only) and gives the lock up. Nothing when the database is not open.
-void CloseDatabase();
+void CloseDatabase(Database& db);
 
 // Reads every record of the collection's file into it in one pass; Modified := false.
 void LoadCollection(RecordCollection& coll, CustomerFile& file);

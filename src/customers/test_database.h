@@ -86,7 +86,7 @@ class TestDatabase {
     today.Refresh();
   }
   ~TestDatabase() {
-    CloseDatabase();
+    CloseDatabase(database);
     divers::SetProgramFiles({});
   }
 
@@ -97,7 +97,9 @@ class TestDatabase {
   static std::string Path(int part, const std::string& name = "KUNDEN") {
     return std::string(kDir) + name + "." + std::string(PartExtension(part));
   }
-  void Open(const std::string& name = "KUNDEN") { OpenDatabase(host(), today, divers::Text(name)); }
+  void Open(const std::string& name = "KUNDEN") {
+    OpenDatabase(database, host(), today, divers::Text(name));
+  }
   // The fakes below as the host the database is opened on.
   platform::Host host() {
     platform::Host h;
@@ -107,7 +109,11 @@ class TestDatabase {
     h.locks = &locker;
     return h;
   }
-  static CustomerFile& File(int part) { return TheDatabase().File(part); }
+  CustomerFile& File(int part) { return database.File(part); }
+  RecordCollection& CustomerTable() { return database.customer_table; }
+  RecordCollection& DunningList() { return database.dunning_list; }
+  RecordCollection& ReminderList() { return database.reminder_list; }
+  RecordCollection& NoticeList() { return database.notice_list; }
 
   fwtest::MemFileSystem fs;
   fwtest::FakeHostClock clock_;
@@ -117,7 +123,8 @@ class TestDatabase {
   fwtest::FakeDatabaseLocker locker;
   fwtest::ProgramEndCatcher catcher;
   FakeCheckSettings settings;
-  AppointmentCheck check{settings, today, console};
+  Database database;
+  AppointmentCheck check{database, settings, today, console};
 };
 
 }  // namespace customers

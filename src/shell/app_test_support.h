@@ -30,9 +30,9 @@ class AppState {
 
   // Fills the three due lists with that many customers each and recounts.
   void SetCounts(int dunning, int reminders, int notices) {
-    Fill(customers::DunningList(), dunning);
-    Fill(customers::ReminderList(), reminders);
-    Fill(customers::NoticeList(), notices);
+    Fill(program.database.dunning_list, dunning);
+    Fill(program.database.reminder_list, reminders);
+    Fill(program.database.notice_list, notices);
     program.check.Recount();
   }
 
@@ -64,9 +64,6 @@ class AppState {
     tui::ResetCommands();
     tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
     tui::SetMouseButtonsSwapped(false);
-    customers::DunningList().FreeAll();
-    customers::ReminderList().FreeAll();
-    customers::NoticeList().FreeAll();
     Settings() = SettingsBlocks();
     SetSettingsFile(nullptr);
   }

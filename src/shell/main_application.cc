@@ -304,9 +304,9 @@ void MainApplication::RunCommandShell() {
 }
 
 void MainApplication::DosShell() {
-  customers::CloseDatabase();
+  customers::CloseDatabase(state_.database);
   RunCommandShell();
-  customers::OpenDatabase(host_, state_.today, Settings().database_name.Name());
+  customers::OpenDatabase(state_.database, host_, state_.today, Settings().database_name.Name());
   if (check_.CheckDue()) check_.RunCheck();
   check_.Recount();
   Redraw();
@@ -339,11 +339,10 @@ divers::Text DefaultDatabaseName() {
   return divers::HostToText(program.substr(0, program.find('.')));
 }
 
-bool DatabaseUsable() {
-  customers::Database& db = customers::TheDatabase();
+bool DatabaseUsable(const customers::Database& db) {
   if (!db.open) return false;
   for (int part = 0; part < customers::kDatabaseParts; ++part) {
-    if (!db.File(part).intact()) return false;
+    if (!db.files[part].intact()) return false;
   }
   return true;
 }
@@ -357,7 +356,7 @@ void UseDatabaseName(const divers::Text& name) {
 
 void MainApplication::SwitchDatabase() {
   // The files are closed before the dialog, whatever the user chooses.
-  customers::CloseDatabase();
+  customers::CloseDatabase(state_.database);
   const divers::Text previous = Settings().database_name.Name();
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
@@ -370,12 +369,12 @@ void MainApplication::SwitchDatabase() {
     name = previous;
   }
   UseDatabaseName(name);
-  customers::OpenDatabase(host_, state_.today, name);
-  if (!DatabaseUsable() && name.view() != previous.view()) {
+  customers::OpenDatabase(state_.database, host_, state_.today, name);
+  if (!DatabaseUsable(state_.database) && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
-    customers::CloseDatabase();
+    customers::CloseDatabase(state_.database);
     UseDatabaseName(previous);
-    customers::OpenDatabase(host_, state_.today, previous);
+    customers::OpenDatabase(state_.database, host_, state_.today, previous);
     check_.Recount();
     return;
   }

@@ -66,6 +66,7 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   void ShowMessage(const std::string& text, uint16_t options) override;
   void EnableCommand(uint16_t command, bool enabled) override;
 
+  ProgramState& state() const { return state_; }
   uint16_t pending_lists() const { return pending_lists_; }
   uint16_t active_list() const { return active_list_; }
   bool help_open() const { return help_open_; }

@@ -47,7 +47,7 @@ class RecordingApp : public MainApplication {
   void RunDueList(uint16_t command) override { opened.push_back(command); }
   void RunCommandShell() override {
     ++shells;
-    open_during_shell = customers::TheDatabase().open;
+    open_during_shell = state().database.open;
   }
 
  public:
@@ -61,10 +61,10 @@ class AppDatabaseTest : public ::testing::Test {
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
     Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase(state_.host(), state_.program.today, "KUNDEN");
+    customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today, "KUNDEN");
   }
   ~AppDatabaseTest() override {
-    customers::CloseDatabase();
+    customers::CloseDatabase(state_.program.database);
     divers::SetProgramFiles({});
   }
   // Customers due on today's date: dunning ones missed by three days, reminders due today.
@@ -74,7 +74,7 @@ class AppDatabaseTest : public ::testing::Test {
       customers::CustomerRecord r;
       r.SetName(customers::Name("Kunde " + std::to_string(i)));
       r.SetNextAppointment(i < dunning ? today - 3 : today);
-      customers::CustomerTable().InsertCopy(r);
+      state_.program.database.customer_table.InsertCopy(r);
     }
   }
 
@@ -94,7 +94,7 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dunning);
-    customers::CustomerTable().FreeAll();
+    state_.program.database.customer_table.FreeAll();
     AddDueCustomers(c.dunning, c.reminders);
     Settings().timing.SetAutoOpenLists(false);
     FakeTerminal term;
@@ -129,7 +129,7 @@ TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMe
 
 TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomers) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   Settings().timing.SetAutoOpenLists(false);
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
@@ -138,7 +138,7 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   term.Enter();  // the dialog
   term.Then([&] {
     EXPECT_EQ(Settings().database_name.Name().view(), "ALT");
-    EXPECT_EQ(customers::CustomerTable().ItemCount(), 0);
+    EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 0);
     EXPECT_EQ(locker_.held(), customers::LockFileName("ALT"));
     EXPECT_TRUE(fs_.HasFile("/fw/ALT.KDB"));
   });
@@ -152,14 +152,14 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   term.Wait(10);
   app.Run();
   EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(term.Text(72, 24, 8), "KUNDEN  ");
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
 }
 
 TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
@@ -168,8 +168,9 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
   term.Wait(10);
   app.Run();
   EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);  // saved on the close, loaded again
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(),
+            1);  // saved on the close, loaded again
   EXPECT_EQ(timing_.checks, 0);
   EXPECT_FALSE(fs_.HasFile("/fw/ALT.KDB"));
 }
@@ -190,11 +191,12 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
 // The name derived from the program "fristwarte" is longer than a typed one: OK on it unchanged
 // stays on its files instead of moving to an empty "fristwar".
 TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles) {
-  customers::CloseDatabase();
+  customers::CloseDatabase(state_.program.database);
   Settings().database_name.SetName("fristwarte");
-  customers::OpenDatabase(state_.host(), state_.program.today, "fristwarte");
+  customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today,
+                          "fristwarte");
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   Settings().timing.SetAutoOpenLists(false);
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
@@ -204,7 +206,7 @@ TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles
   term.Wait(10);
   app.Run();
   EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("fristwarte"));
   EXPECT_FALSE(fs_.HasFile("/fw/fristwar.KDB"));
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
@@ -218,13 +220,13 @@ TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterward
   app.Run();
   EXPECT_EQ(app.shells, 1);
   EXPECT_FALSE(app.open_during_shell);
-  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
@@ -244,14 +246,14 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   EXPECT_EQ(fs_.log()[6], "Open /fw/NEU.KDB");  // the operation that was refused
   EXPECT_NE(state_.console_.text().find("IOResult="), std::string::npos) << state_.console_.text();
   EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   locker_.SetBusy(customers::LockFileName("ANDERE"));
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
@@ -270,8 +272,8 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   const std::optional<int> ended = catcher.Run([&] { app.Run(); });
   EXPECT_FALSE(ended.has_value()) << *ended;
   EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
   EXPECT_FALSE(fs_.HasFile("/fw/ANDERE.KDB"));
 }
@@ -279,19 +281,23 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
 // Runs no program: it looks at the database while "the shell" runs and can change its files.
 class FakeShell : public platform::ShellProcess {
  public:
+  explicit FakeShell(const customers::Database& database) : database_(database) {}
   int Run(const std::string& program) override {
     programs.push_back(program);
-    open_while_running = customers::TheDatabase().open;
+    open_while_running = database_.open;
     if (during) during();
     return 0;
   }
   std::vector<std::string> programs;
   bool open_while_running = true;
   std::function<void()> during;
+
+ private:
+  const customers::Database& database_;
 };
 
 TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheCheck) {
-  FakeShell shell;
+  FakeShell shell(state_.program.database);
   shell.during = [&] {
     fs_.Remove("/fw/KUNDEN.KMT");
     state_.clock_.Set(1994, 3, 5, 11, 0, 0);  // the new file takes a stamp of its own
@@ -306,13 +312,13 @@ TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheChec
   ASSERT_EQ(shell.programs.size(), 1u);
   EXPECT_FALSE(shell.open_while_running);
   EXPECT_EQ(term.suspends(), 1);
-  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_TRUE(state_.program.database.open);
   EXPECT_TRUE(fs_.HasFile("/fw/KUNDEN.KMT"));
   EXPECT_EQ(timing_.checks, 1);  // the new file's stamp differs from the customer file's
 }
 
 TEST_F(AppDatabaseTest, AShellThatChangesNothingRunsNoCheck) {
-  FakeShell shell;
+  FakeShell shell(state_.program.database);
   FakeTerminal term;
   platform::Host host = state_.host();
   host.shell = &shell;

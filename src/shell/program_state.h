@@ -1,11 +1,13 @@
 // The state the program has for one run, in one visible place: the utility unit's figures, the
-// heap reserve, the program clock and today's date, the appointment check with its counters and
+// heap reserve, the program clock and today's date, the open database with its four
+// collections, the appointment check with its counters and
 // flags, and the timing settings it works with. The start-up creates it and hands it to the
 // application; a test builds a fresh one.
 #ifndef FRISTWARTE_SHELL_PROGRAM_STATE_H_
 #define FRISTWARTE_SHELL_PROGRAM_STATE_H_
 
 #include "customers/appointment_check.h"
+#include "customers/customer_files.h"
 #include "dates/today.h"
 #include "divers/clock.h"
 #include "persistence/heap_reserve.h"
@@ -32,7 +34,7 @@ struct ProgramState {
       : heap(*host.memory, *host.console),
         clock(*host.clock),
         today(clock),
-        check(check_settings, today, *host.console) {}
+        check(database, check_settings, today, *host.console) {}
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
@@ -40,6 +42,7 @@ struct ProgramState {
   persistence::HeapReserve heap;
   divers::ProgramClock clock;
   dates::Today today;
+  customers::Database database;
   TimingBlockSettings timing;
   customers::AppointmentCheck check;
 };

@@ -63,8 +63,8 @@ void DeriveDatabaseName(platform::Console& console) {
   if (divers::InfoMode()) console.WriteLine("Datenbankname " + block.Name().str());
 }
 
-void ShutdownHandler() {
-  customers::CloseDatabase();
+void ShutdownHandler(ProgramState& state) {
+  customers::CloseDatabase(state.database);
   TheSettingsFile().Done();
 }
 
@@ -119,9 +119,9 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(host, state.today, Settings().database_name.Name(),
+  customers::OpenDatabase(state.database, host, state.today, Settings().database_name.Name(),
                           customers::ListLoading::kDeferred);
-  platform::PushExitHandler(ShutdownHandler);
+  platform::PushExitHandler([&state] { ShutdownHandler(state); });
   platform::EndIfSignalled();
 
   // 9. The information lines.
@@ -140,7 +140,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
     con.WriteLine(platform::Cp("Datenbank wird geprüft..."));
     check.RunCheck();
   } else {
-    customers::LoadPendingLists();
+    customers::LoadPendingLists(state.database);
     check.Recount();
   }
   platform::EndIfSignalled();
@@ -174,7 +174,6 @@ void ResetProgramState() {
   divers::SetProgramFiles({});
   TheSettingsFile().Done();
   Settings() = SettingsBlocks();
-  customers::CloseDatabase();
 }
 
 }  // namespace shell

@@ -11,6 +11,7 @@
 #include "customers/appointment_check.h"
 #include "persistence/settings_file.h"
 #include "platform/host.h"
+#include "shell/program_state.h"
 
 namespace shell {
 
@@ -32,9 +33,9 @@ void RegisterAndLoadSettings();
 void EvaluateCommandLine(customers::AppointmentCheck& check);
 // An empty database name becomes the program's file name up to its first "." and is saved.
 void DeriveDatabaseName(platform::Console& console);
-// The program's exit handler: closes the database (saving modified collections) and the
+// The program's exit handler: closes the state's database (saving modified collections) and the
 // settings file.
-void ShutdownHandler();
+void ShutdownHandler(ProgramState& state);
 
 // Console texts.
 std::string BannerLine();
