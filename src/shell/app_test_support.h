@@ -64,8 +64,6 @@ class AppState {
     tui::ResetCommands();
     tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
     tui::SetMouseButtonsSwapped(false);
-    Settings() = SettingsBlocks();
-    SetSettingsFile(nullptr);
   }
 };
 

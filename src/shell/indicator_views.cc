@@ -98,10 +98,11 @@ std::string DatabaseNameShown(std::string_view name) {
   return shown;
 }
 
-DatabaseNameView::DatabaseNameView(const tui::Rect& bounds) : tui::View(bounds) {}
+DatabaseNameView::DatabaseNameView(const tui::Rect& bounds, const DatabaseNameBlock& block)
+    : tui::View(bounds), block_(&block) {}
 
 bool DatabaseNameView::Update() {
-  std::string shown = DatabaseNameShown(Settings().database_name.Name().view());
+  std::string shown = DatabaseNameShown(block_->Name().view());
   if (drawn_ && shown == text_) return false;
   drawn_ = true;
   text_ = std::move(shown);

@@ -10,6 +10,7 @@
 
 #include "dates/today.h"
 #include "platform/free_memory.h"
+#include "shell/settings_blocks.h"
 #include "tui/view.h"
 
 namespace shell {
@@ -56,13 +57,15 @@ class HeapView : public tui::View {
 // letter and colon in front when the name has one.
 class DatabaseNameView : public tui::View {
  public:
-  explicit DatabaseNameView(const tui::Rect& bounds);
+  // block: the database name shown; not owned.
+  DatabaseNameView(const tui::Rect& bounds, const DatabaseNameBlock& block);
   bool Update();
   const std::string& text() const { return text_; }
   void Draw(tui::Canvas& canvas) override;
   tui::Palette GetPalette() const override;
 
  private:
+  const DatabaseNameBlock* block_;
   std::string text_;
   bool drawn_ = false;
 };

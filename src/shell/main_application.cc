@@ -92,7 +92,7 @@ MainApplication::MainApplication(const platform::Host& host, ProgramState& state
   const tui::Rect cell(0, 0, 1, 1);
   clock_ = Insert(std::make_unique<ClockView>(cell, state.today));
   heap_ = Insert(std::make_unique<HeapView>(cell, *host_.memory));
-  database_name_ = Insert(std::make_unique<DatabaseNameView>(cell));
+  database_name_ = Insert(std::make_unique<DatabaseNameView>(cell, state.settings.database_name));
   const customers::AppointmentCheck& check = check_;
   counters_[0] =
       Insert(std::make_unique<CounterView>(cell, [&check] { return check.dunning_count(); }));
@@ -102,7 +102,7 @@ MainApplication::MainApplication(const platform::Host& host, ProgramState& state
       Insert(std::make_unique<CounterView>(cell, [&check] { return check.notice_count(); }));
   set_help_ctx(kHcApplication);
   if (palette_choice() != tui::PaletteChoice::kColor) tui::DisableCommand(kCmScreenLines);
-  ApplyDesktopSettings(*this, *host_.console);
+  ApplyDesktopSettings(*this, state_.settings.desktop, *host_.console);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
   for (uint16_t c :
@@ -180,7 +180,7 @@ void MainApplication::Idle() {
   // handlers that save the database; the event loop would not notice it otherwise.
   platform::EndIfSignalled();
   UpdateIndicators();
-  if (Settings().timing.AutoOpenLists() && check_.TakeListRequest()) {
+  if (state_.settings.timing.AutoOpenLists() && check_.TakeListRequest()) {
     pending_lists_ = kDunningBit | kReminderBit | kNoticeBit;
     active_list_ = 0;
   }
@@ -250,12 +250,13 @@ void MainApplication::HandleEvent(tui::Event& event) {
     case kCmPrintOptions:
       break;  // the printer blocks are kept, never edited
     case kCmMouse:
-      if (dialogs::EditMouseOptions()) CaptureDesktopSettings(*this);
+      if (dialogs::EditMouseOptions())
+        CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       break;
     case kCmColors:
       if (dialogs::EditColors(&palette())) {
         Redraw();
-        CaptureDesktopSettings(*this);
+        CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       }
       break;
     case kCmBackground:
@@ -306,7 +307,8 @@ void MainApplication::RunCommandShell() {
 void MainApplication::DosShell() {
   customers::CloseDatabase(state_.database);
   RunCommandShell();
-  customers::OpenDatabase(state_.database, host_, state_.today, Settings().database_name.Name());
+  customers::OpenDatabase(state_.database, host_, state_.today,
+                          state_.settings.database_name.Name());
   if (check_.CheckDue()) check_.RunCheck();
   check_.Recount();
   Redraw();
@@ -319,13 +321,13 @@ void MainApplication::EditPattern() {
   }
   if (!dialogs::EditBackgroundPattern(&pattern, *host_.console)) return;
   ReplacePattern(*this, pattern);
-  CaptureDesktopSettings(*this);
+  CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
 }
 
 void MainApplication::SwitchScreenLines() {
   const uint16_t mode = static_cast<uint16_t>(screen_mode() ^ tui::kSmFont8x8);
-  Settings().desktop.SetScreenMode(mode);
-  CaptureDesktopSettings(*this);
+  state_.settings.desktop.SetScreenMode(mode);
+  CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
   SetScreenMode(mode);
   LayoutIndicators();
   Redraw();
@@ -347,9 +349,9 @@ bool DatabaseUsable(const customers::Database& db) {
   return true;
 }
 
-void UseDatabaseName(const divers::Text& name) {
-  Settings().database_name.SetName(name);
-  SaveSettingsBlock(&Settings().database_name);
+void UseDatabaseName(ProgramState& state, const divers::Text& name) {
+  state.settings.database_name.SetName(name);
+  state.settings_file.Save(&state.settings.database_name);
 }
 
 }  // namespace
@@ -357,7 +359,7 @@ void UseDatabaseName(const divers::Text& name) {
 void MainApplication::SwitchDatabase() {
   // The files are closed before the dialog, whatever the user chooses.
   customers::CloseDatabase(state_.database);
-  const divers::Text previous = Settings().database_name.Name();
+  const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
   if (name.view().empty()) name = DefaultDatabaseName();
@@ -368,19 +370,19 @@ void MainApplication::SwitchDatabase() {
                     tui::kMfError | tui::kMfOKButton);
     name = previous;
   }
-  UseDatabaseName(name);
+  UseDatabaseName(state_, name);
   customers::OpenDatabase(state_.database, host_, state_.today, name);
   if (!DatabaseUsable(state_.database) && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
     customers::CloseDatabase(state_.database);
-    UseDatabaseName(previous);
+    UseDatabaseName(state_, previous);
     customers::OpenDatabase(state_.database, host_, state_.today, previous);
     check_.Recount();
     return;
   }
   if (result == tui::kCmOK) {
     check_.CheckReport();
-    if (Settings().timing.AutoOpenLists()) check_.RequestLists();
+    if (state_.settings.timing.AutoOpenLists()) check_.RequestLists();
   } else {
     check_.Recount();
   }
@@ -390,7 +392,7 @@ uint16_t RunApplication(const platform::Host& host, ProgramState& state,
                         platform::Terminal* terminal) {
   auto app = std::make_unique<MainApplication>(host, state, terminal);
   state.check.Recount();
-  if (Settings().timing.AutoOpenLists()) state.check.RequestLists();
+  if (state.settings.timing.AutoOpenLists()) state.check.RequestLists();
   const uint16_t result = app->Run();
   app.reset();
   return result;

@@ -30,11 +30,12 @@ class TimingFromSettings : public customers::CheckSettings {
   customers::CheckTiming Timing() override {
     customers::CheckTiming t;
     t.dynamic = false;
-    t.auto_open_lists = Settings().timing.AutoOpenLists();
+    t.auto_open_lists = block->AutoOpenLists();
     return t;
   }
   void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override { ++checks; }
   int checks = 0;
+  const TimingSettings* block = nullptr;
 };
 
 class RecordingApp : public MainApplication {
@@ -57,10 +58,11 @@ class RecordingApp : public MainApplication {
 class AppDatabaseTest : public ::testing::Test {
  protected:
   AppDatabaseTest() {
+    timing_.block = &state_.program.settings.timing;
     divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
-    Settings().database_name.SetName("KUNDEN");
+    state_.program.settings.database_name.SetName("KUNDEN");
     customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today, "KUNDEN");
   }
   ~AppDatabaseTest() override {
@@ -96,7 +98,7 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
     SCOPED_TRACE(c.dunning);
     state_.program.database.customer_table.FreeAll();
     AddDueCustomers(c.dunning, c.reminders);
-    Settings().timing.SetAutoOpenLists(false);
+    state_.program.settings.timing.SetAutoOpenLists(false);
     FakeTerminal term;
     RecordingApp app(state_.host(), state_.program, &term);
     term.Alt('c');
@@ -130,14 +132,14 @@ TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMe
 TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomers) {
   AddDueCustomers(0, 1);
   state_.program.database.customer_table.set_modified(true);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ALT");
   term.Enter();  // the dialog
   term.Then([&] {
-    EXPECT_EQ(Settings().database_name.Name().view(), "ALT");
+    EXPECT_EQ(state_.program.settings.database_name.Name().view(), "ALT");
     EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 0);
     EXPECT_EQ(locker_.held(), customers::LockFileName("ALT"));
     EXPECT_TRUE(fs_.HasFile("/fw/ALT.KDB"));
@@ -151,7 +153,7 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   term.Enter();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(term.Text(72, 24, 8), "KUNDEN  ");
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
@@ -167,7 +169,7 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
   term.Esc();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
   EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(),
             1);  // saved on the close, loaded again
@@ -184,7 +186,7 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
   term.Enter();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "fristwarte");
   EXPECT_TRUE(fs_.HasFile("/fw/fristwarte.KDB"));
 }
 
@@ -192,12 +194,12 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
 // stays on its files instead of moving to an empty "fristwar".
 TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles) {
   customers::CloseDatabase(state_.program.database);
-  Settings().database_name.SetName("fristwarte");
+  state_.program.settings.database_name.SetName("fristwarte");
   customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today,
                           "fristwarte");
   AddDueCustomers(0, 1);
   state_.program.database.customer_table.set_modified(true);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
@@ -205,7 +207,7 @@ TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles
   term.Enter();  // the check's message
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "fristwarte");
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("fristwarte"));
   EXPECT_FALSE(fs_.HasFile("/fw/fristwar.KDB"));
@@ -245,7 +247,7 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   ASSERT_GE(fs_.log().size(), 7u);
   EXPECT_EQ(fs_.log()[6], "Open /fw/NEU.KDB");  // the operation that was refused
   EXPECT_NE(state_.console_.text().find("IOResult="), std::string::npos) << state_.console_.text();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
   EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
@@ -271,7 +273,7 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   fwtest::ProgramEndCatcher catcher;
   const std::optional<int> ended = catcher.Run([&] { app.Run(); });
   EXPECT_FALSE(ended.has_value()) << *ended;
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
   EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));

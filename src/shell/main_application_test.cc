@@ -53,7 +53,7 @@ class MainApplicationTest : public ::testing::Test {
 };
 
 TEST_F(MainApplicationTest, MenuBarStatusLineAndIndicatorsStandAtTheirColumns) {
-  Settings().database_name.SetName("KUNDEN");
+  state_.program.settings.database_name.SetName("KUNDEN");
   state_.SetCounts(2, 0, 5);
   MainApplication app(state_.host(), state_.program, &term_);
   term_.Wait(10);
@@ -241,7 +241,7 @@ TEST_F(MainApplicationTest, AutomaticOpeningTakesTheNonEmptyListsDunningFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dunning * 100 + c.reminders * 10 + c.notices + (c.embedded ? 1000 : 0));
-    Settings().timing.SetAutoOpenLists(c.auto_open);
+    state_.program.settings.timing.SetAutoOpenLists(c.auto_open);
     state_.SetCounts(c.dunning, c.reminders, c.notices);
     customers::AppointmentCheck& check = state_.program.check;
     check.set_embedded(c.embedded);
@@ -330,19 +330,19 @@ TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {
     EXPECT_EQ(term.Text(0, 49, 22), " F1-Hilfe  Mahnungen:0");
     EXPECT_EQ(term.Text(21, 49, 3), "0  ");
     EXPECT_EQ(term.Text(58, 49, 12), "1000000 Byte");
-    EXPECT_EQ(Settings().desktop.ScreenMode(), tui::kSmColor | tui::kSmFont8x8);
-    EXPECT_TRUE(Settings().desktop.Stored());
+    EXPECT_EQ(state_.program.settings.desktop.ScreenMode(), tui::kSmColor | tui::kSmFont8x8);
+    EXPECT_TRUE(state_.program.settings.desktop.Stored());
     app.PutEvent(tui::Event::Command(kCmScreenLines));
   });
   term.Wait(10);
   app.Run();
   EXPECT_EQ(app.size().y, 25);
   EXPECT_EQ(term.Text(21, 24, 3), "0  ");
-  EXPECT_EQ(Settings().desktop.ScreenMode(), tui::kSmColor);
+  EXPECT_EQ(state_.program.settings.desktop.ScreenMode(), tui::kSmColor);
 }
 
 TEST_F(MainApplicationTest, AResizedTerminalGetsItsIndicatorsAtTheNewEdges) {
-  Settings().database_name.SetName("KUNDEN");
+  state_.program.settings.database_name.SetName("KUNDEN");
   MainApplication app(state_.host(), state_.program, &term_);
   term_.Wait(10);
   term_.Resize(100, 30);

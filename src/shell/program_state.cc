@@ -1,12 +1,11 @@
 #include "shell/program_state.h"
 
 #include "shell/settings_blocks.h"
-#include "shell/startup.h"
 
 namespace shell {
 
 customers::CheckTiming TimingBlockSettings::Timing() {
-  const TimingSettings& t = Settings().timing;
+  const TimingSettings& t = *block_;
   customers::CheckTiming timing;
   timing.check_interval = t.CheckInterval();
   timing.reference_day = t.ReferenceDay();
@@ -21,10 +20,10 @@ customers::CheckTiming TimingBlockSettings::Timing() {
 }
 
 void TimingBlockSettings::RecordCheck(dates::DayNumber day, const customers::ChangeStamp& stamp) {
-  TimingSettings& t = Settings().timing;
+  TimingSettings& t = *block_;
   t.SetLastCheck(day);
   t.SetStampAtLastCheck(stamp.day, stamp.ticks);
-  TheSettingsFile().Save(t.bytes.data());
+  file_->Save(t.bytes.data());
 }
 
 }  // namespace shell

@@ -1,8 +1,8 @@
 // The state the program has for one run, in one visible place: the utility unit's figures, the
-// heap reserve, the program clock and today's date, the open database with its four
-// collections, the appointment check with its counters and
-// flags, and the timing settings it works with. The start-up creates it and hands it to the
-// application; a test builds a fresh one.
+// heap reserve, the settings file and its blocks, the program clock and today's date, the open
+// database with its four collections, the appointment check with its counters and flags, and the
+// timing settings it works with. The start-up creates it and hands it to the application; a test
+// builds a fresh one.
 #ifndef FRISTWARTE_SHELL_PROGRAM_STATE_H_
 #define FRISTWARTE_SHELL_PROGRAM_STATE_H_
 
@@ -11,7 +11,9 @@
 #include "dates/today.h"
 #include "divers/clock.h"
 #include "persistence/heap_reserve.h"
+#include "persistence/settings_file.h"
 #include "platform/host.h"
+#include "shell/settings_blocks.h"
 #include "shell/utility_unit.h"
 
 namespace shell {
@@ -20,8 +22,15 @@ namespace shell {
 // stamp saved to the settings file.
 class TimingBlockSettings : public customers::CheckSettings {
  public:
+  // The block and the file it is saved to; neither is owned.
+  TimingBlockSettings(TimingSettings& block, persistence::SettingsFile& file)
+      : block_(&block), file_(&file) {}
   customers::CheckTiming Timing() override;
   void RecordCheck(dates::DayNumber day, const customers::ChangeStamp& stamp) override;
+
+ private:
+  TimingSettings* block_;
+  persistence::SettingsFile* file_;
 };
 
 struct ProgramState {
@@ -34,12 +43,16 @@ struct ProgramState {
       : heap(*host.memory, *host.console),
         clock(*host.clock),
         today(clock),
+        timing(settings.timing, settings_file),
         check(database, check_settings, today, *host.console) {}
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
   UtilityState utility;
   persistence::HeapReserve heap;
+  // The settings file and the six blocks registered with it.
+  persistence::SettingsFile settings_file;
+  SettingsBlocks settings;
   divers::ProgramClock clock;
   dates::Today today;
   customers::Database database;

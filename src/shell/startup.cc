@@ -29,14 +29,9 @@ constexpr int kInfoPauseMs = 1000;
 
 }  // namespace
 
-persistence::SettingsFile& TheSettingsFile() {
-  static persistence::SettingsFile file;
-  return file;
-}
-
-void RegisterAndLoadSettings() {
-  SettingsBlocks& s = Settings();
-  persistence::SettingsFile& file = TheSettingsFile();
+void RegisterAndLoadSettings(ProgramState& state) {
+  SettingsBlocks& s = state.settings;
+  persistence::SettingsFile& file = state.settings_file;
   file.Register(s.timing.bytes.data(), TimingSettings::kSize);
   file.Register(s.desktop.bytes.data(), DesktopSettings::kSize);
   file.Register(s.printer_selection.bytes.data(), PrinterSelection::kSize);
@@ -46,26 +41,26 @@ void RegisterAndLoadSettings() {
   file.LoadAll();
 }
 
-void EvaluateCommandLine(customers::AppointmentCheck& check) {
-  check.set_embedded(divers::ParamValue("CHECK"));
+void EvaluateCommandLine(ProgramState& state) {
+  state.check.set_embedded(divers::ParamValue("CHECK"));
   divers::Text value;
   if (divers::ParamValue("F", &value) && value.length() >= 1 && value.length() <= 8) {
-    Settings().database_name.SetName(value);
+    state.settings.database_name.SetName(value);
   }
 }
 
-void DeriveDatabaseName(platform::Console& console) {
-  DatabaseNameBlock& block = Settings().database_name;
+void DeriveDatabaseName(ProgramState& state, platform::Console& console) {
+  DatabaseNameBlock& block = state.settings.database_name;
   if (!block.Name().empty()) return;
   const std::string name = divers::HostToText(divers::ProgramName()).str();
   block.SetName(divers::Text(name.substr(0, name.find('.'))));
-  TheSettingsFile().Save(block.bytes.data());
+  state.settings_file.Save(block.bytes.data());
   if (divers::InfoMode()) console.WriteLine("Datenbankname " + block.Name().str());
 }
 
 void ShutdownHandler(ProgramState& state) {
   customers::CloseDatabase(state.database);
-  TheSettingsFile().Done();
+  state.settings_file.Done();
 }
 
 std::string BannerLine() {
@@ -107,19 +102,19 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   platform::EndIfSignalled();
 
   // 2.-4. The settings.
-  TheSettingsFile().Init(*host.files, divers::BuildFileName("", "INI"),
-                         divers::Text(kSettingsHeader), state.heap, con);
-  RegisterAndLoadSettings();
-  state.today.SetDefaultDeadline(Settings().timing.StandardDeadline());
+  state.settings_file.Init(*host.files, divers::BuildFileName("", "INI"),
+                           divers::Text(kSettingsHeader), state.heap, con);
+  RegisterAndLoadSettings(state);
+  state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
 
   // 5.-6. The command line and the database name.
-  EvaluateCommandLine(check);
-  DeriveDatabaseName(con);
+  EvaluateCommandLine(state);
+  DeriveDatabaseName(state, con);
   platform::EndIfSignalled();
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(state.database, host, state.today, Settings().database_name.Name(),
+  customers::OpenDatabase(state.database, host, state.today, state.settings.database_name.Name(),
                           customers::ListLoading::kDeferred);
   platform::PushExitHandler([&state] { ShutdownHandler(state); });
   platform::EndIfSignalled();
@@ -172,8 +167,6 @@ void ResetProgramState() {
   divers::SetProgramParameters({});
   divers::SetInfoMode(false);
   divers::SetProgramFiles({});
-  TheSettingsFile().Done();
-  Settings() = SettingsBlocks();
 }
 
 }  // namespace shell

@@ -15,9 +15,6 @@
 
 namespace shell {
 
-// The settings file object, for the whole run.
-persistence::SettingsFile& TheSettingsFile();
-
 // Runs the program on the host from its first step to its end; never returns. Exit code 0
 // after a normal end; the stops of the file layer and signals end it with their own codes. The
 // full-screen phase runs when standard input and output are a terminal and the host has a
@@ -27,12 +24,12 @@ persistence::SettingsFile& TheSettingsFile();
 // Steps of the sequence, for tests and for the application (after the DOS shell it repeats the
 // check decision).
 // Registers the six settings blocks in their order and loads them.
-void RegisterAndLoadSettings();
+void RegisterAndLoadSettings(ProgramState& state);
 // Sets the check's embedded mode from "CHECK" and the run's database name from "F" (1 to 8
 // characters).
-void EvaluateCommandLine(customers::AppointmentCheck& check);
+void EvaluateCommandLine(ProgramState& state);
 // An empty database name becomes the program's file name up to its first "." and is saved.
-void DeriveDatabaseName(platform::Console& console);
+void DeriveDatabaseName(ProgramState& state, platform::Console& console);
 // The program's exit handler: closes the state's database (saving modified collections) and the
 // settings file.
 void ShutdownHandler(ProgramState& state);
