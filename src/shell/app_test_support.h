@@ -10,6 +10,10 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "divers/clock.h"
+#include "divers/params.h"
+#include "divers/program_files.h"
+#include "platform/end_signals.h"
+#include "platform/process.h"
 #include "shell/desktop_settings.h"
 #include "shell/program_state.h"
 #include "shell/settings_blocks.h"
@@ -18,6 +22,16 @@
 #include "tui/program.h"
 
 namespace shell {
+
+// What a run leaves in the process besides its program state, back to a fresh start: the exit
+// handlers, a noted end signal, the parameters, the information mode and the file names.
+inline void ResetProcessState() {
+  platform::DropExitHandlers();
+  platform::ClearEndSignal();
+  divers::SetProgramParameters({});
+  divers::SetInfoMode(false);
+  divers::SetProgramFiles({});
+}
 
 class AppState {
  public:

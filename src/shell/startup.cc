@@ -161,12 +161,4 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   platform::EndProgram(0);
 }
 
-void ResetProgramState() {
-  platform::DropExitHandlers();
-  platform::ClearEndSignal();
-  divers::SetProgramParameters({});
-  divers::SetInfoMode(false);
-  divers::SetProgramFiles({});
-}
-
 }  // namespace shell

@@ -42,9 +42,6 @@ std::vector<std::string> ReportLines(int32_t dunning, int32_t reminders, int32_t
 // The line on standard error of a start without a terminal.
 std::string NoTerminalLine();
 
-// For tests: every program-wide state of the shell and the units below back to a fresh start.
-void ResetProgramState();
-
 }  // namespace shell
 
 #endif  // FRISTWARTE_SHELL_STARTUP_H_

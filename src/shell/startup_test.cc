@@ -9,6 +9,7 @@
 #include "divers/clock.h"
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
+#include "shell/app_test_support.h"
 #include "shell/settings_blocks.h"
 #include "testing/fake_host.h"
 #include "testing/program_end.h"
@@ -31,15 +32,15 @@ class RefusingTerminal : public platform::TerminalSource {
 class Program {
  public:
   explicit Program(bool terminal = false) : host(terminal) {
-    ResetProgramState();
+    ResetProcessState();
     env.SetCurrentDir("/fw/");
     env.AddExecutable("/fw/fristwarte");
     clock.Set(2024, 3, 4, 10, 0, 0);
   }
-  ~Program() { ResetProgramState(); }
+  ~Program() { ResetProcessState(); }
   // Runs the program with the parameters; returns its exit code.
   int Run(std::vector<const char*> args) {
-    ResetProgramState();
+    ResetProcessState();
     args.insert(args.begin(), "/fw/fristwarte");
     console.Clear();
     const std::optional<int> code =
@@ -167,7 +168,7 @@ TEST(Startup, FullScreenPhaseRunsOnlyInATerminal) {
 TEST(Startup, APendingSignalEndsThroughTheShutdownHandler) {
   Program p;
   p.Run({});
-  ResetProgramState();
+  ResetProcessState();
   p.console.Clear();
   const std::optional<int> code = p.catcher.Run([&] {
     const char* argv[] = {"/fw/fristwarte"};

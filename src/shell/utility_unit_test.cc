@@ -10,6 +10,7 @@
 #include "divers/params.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
+#include "shell/app_test_support.h"
 #include "shell/startup.h"
 #include "testing/fake_host.h"
 #include "testing/program_end.h"
@@ -45,13 +46,13 @@ TEST(SystemIdentity, NamesFollowTheTablesAndTheirCorrections) {
 class UtilityStart : public testing::Test {
  protected:
   UtilityStart() {
-    ResetProgramState();
+    ResetProcessState();
     env_.SetCurrentDir("/fw/");
     env_.AddExecutable("/fw/fristwarte");
   }
   ~UtilityStart() override {
     std::fesetenv(FE_DFL_ENV);
-    ResetProgramState();
+    ResetProcessState();
   }
   void Start(std::vector<const char*> args) {
     args.insert(args.begin(), "/fw/fristwarte");
@@ -75,7 +76,7 @@ TEST_F(UtilityStart, SpecialValuesWithAndWithoutNo87) {
   EXPECT_TRUE(std::isinf(state_.infinity));
   EXPECT_TRUE(std::isnan(state_.not_a_number));
   EXPECT_TRUE(console_.text().empty());
-  ResetProgramState();
+  ResetProcessState();
   Start({"/no87"});
   EXPECT_EQ(state_.infinity, 1E1000L);
   EXPECT_EQ(state_.not_a_number, -123456789.0L);

@@ -9,7 +9,10 @@
 namespace tui {
 namespace {
 
+// The running program, for the views and dialogs that reach it (TheProgram) without one being
+// handed through every layer of the view tree.
 Program* g_program = nullptr;
+// The mouse settings outlive the program object: the settings apply them before it exists.
 int g_double_click_ticks = kDefaultDoubleClickTicks;
 bool g_buttons_swapped = false;
 
