@@ -12,7 +12,8 @@ namespace {
 // The running program, for the views and dialogs that reach it (TheProgram) without one being
 // handed through every layer of the view tree.
 Program* g_program = nullptr;
-// The mouse settings outlive the program object: the settings apply them before it exists.
+// FIXME: only the program's event fetch reads the mouse settings, so they belong in Program;
+// the mouse dialog and the desktop settings still set them here.
 int g_double_click_ticks = kDefaultDoubleClickTicks;
 bool g_buttons_swapped = false;
 
