@@ -16,12 +16,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "customers/customer_record.h"
-#include "customers/record_collection.h"
+#include "customer_file_writer.h"
 #include "dates/today.h"
 #include "divers/clock.h"
 #include "divers/little_endian.h"
@@ -33,59 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-const char* const kSurnames[] = {"Müller",  "Schmidt", "Schneider", "Fischer", "Weber",
-                                 "Meyer",   "Wagner",  "Becker",    "Schulz",  "Hoffmann",
-                                 "Schäfer", "Koch",    "Bauer",     "Richter", "Klein"};
-
-enum class FileOrder { kByName, kShuffled };
-
-// The customer file as the program writes it: header, stamp, records in name order; or the
-// same records shuffled.
-void WriteCustomerFile(const std::string& path, int n, int32_t today, FileOrder order) {
-  std::mt19937 random(42);
-  customers::RecordCollection table(customers::KeyKind::kName, false);
-  table.BeginLoad(n);
-  for (int i = 0; i < n; ++i) {
-    customers::CustomerRecord r;
-    // The surnames in CP437 ("ü" 0x81, "ä" 0x84), numbered so that every name is taken once.
-    std::string name = kSurnames[i % 15];
-    for (size_t p = name.find("\xC3\xBC"); p != std::string::npos; p = name.find("\xC3\xBC"))
-      name.replace(p, 2, 1, '\x81');
-    for (size_t p = name.find("\xC3\xA4"); p != std::string::npos; p = name.find("\xC3\xA4"))
-      name.replace(p, 2, 1, '\x84');
-    name += " & Partner " + std::to_string(i);
-    r.SetName(customers::Name(name));
-    r.SetComment(customers::Comment("Rueckruf wegen Angebot " + std::to_string(random() % 1000)));
-    r.SetFirstContact(today - 400 - static_cast<int32_t>(random() % 2000));
-    r.SetLastContact(today - static_cast<int32_t>(random() % 300));
-    r.SetKinds(static_cast<customers::ContactKinds>(random() % 32));
-    const unsigned kind = random() % 100;
-    if (kind < 70) {  // an appointment in the coming four months or missed in the last month
-      r.SetState(customers::kScheduled);
-      r.SetNextAppointment(today - 30 + static_cast<int32_t>(random() % 150));
-    } else if (kind < 75) {
-      r.SetState(customers::kInWork);
-      r.SetNextAppointment(today - static_cast<int32_t>(random() % 10));
-    } else {
-      r.SetState(customers::kUnscheduled);
-    }
-    r.SetEditDate(today - static_cast<int32_t>(random() % 200));
-    table.InsertRecord(r.bytes);
-  }
-  table.EndLoad();
-  std::string bytes = "Kundendatenbank V1\x1A";
-  bytes.resize(bytes.size() + 8);  // stamp (0, 0): differs from every list, so the check runs
-  FILE* out = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::vector<int32_t> items(static_cast<size_t>(table.ItemCount()));
-  for (int32_t i = 0; i < table.ItemCount(); ++i) items[static_cast<size_t>(i)] = i;
-  if (order == FileOrder::kShuffled) std::shuffle(items.begin(), items.end(), random);
-  for (const int32_t i : items) {
-    std::fwrite(table.ItemBytes(i).data(), 1, customers::CustomerRecord::kSize, out);
-  }
-  std::fclose(out);
 }
 
 // Marks the customer file as changed (a stamp no list has), so that the next start checks.
@@ -182,12 +127,12 @@ int main(int argc, char** argv) {
   std::printf("%9s %-12s %9s %10s %12s %7s %10s %8s  %s\n", "N", "file order", "file MB",
               "floor ms", "start-up ms", "ratio", "peak MB", "peak/file", "report");
   for (int n : sizes) {
-    for (const FileOrder order : {FileOrder::kByName, FileOrder::kShuffled}) {
+    for (const bench::FileOrder order : {bench::FileOrder::kByName, bench::FileOrder::kShuffled}) {
       char pattern[] = "/tmp/fw_startup_bench_XXXXXX";
       const std::string dir = mkdtemp(pattern);
       if (symlink(program.c_str(), (dir + "/fristwarte").c_str()) != 0) std::perror("symlink");
       const std::string kdb = dir + "/fristwarte.KDB";
-      WriteCustomerFile(kdb, n, today, order);
+      bench::WriteCustomerFile(kdb, n, today, order);
       struct stat info;
       stat(kdb.c_str(), &info);
       const double file_mb = static_cast<double>(info.st_size) / 1e6;
@@ -226,8 +171,8 @@ int main(int argc, char** argv) {
       const double start_ms = Median(starts);
       const double peak_mb = static_cast<double>(peak_kb) * 1024 / 1e6;
       std::printf("%9d %-12s %9.1f %10.1f %12.1f %7.2f %10.1f %8.2f  %s%s\n", n,
-                  order == FileOrder::kByName ? "by name" : "shuffled", file_mb, floor_ms, start_ms,
-                  start_ms / floor_ms, peak_mb, peak_mb / file_mb, report.c_str(),
+                  order == bench::FileOrder::kByName ? "by name" : "shuffled", file_mb, floor_ms,
+                  start_ms, start_ms / floor_ms, peak_mb, peak_mb / file_mb, report.c_str(),
                   status == 0 ? "" : " (exit status not 0)");
       std::fflush(stdout);
       if (std::getenv("FW_BENCH_KEEP")) continue;

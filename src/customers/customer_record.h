@@ -70,8 +70,10 @@ struct CustomerRecord {
   // Reserved0 and Reserved to zero, as the customer dialog stores a record.
   void ClearReserved();
 
-  // The name's first byte and its stored length byte, for code that must not copy the name.
+  // The stored forms of the name and the comment (length byte first), for code that must not
+  // copy them.
   const uint8_t* NameBytes() const { return &bytes[2]; }
+  const uint8_t* CommentBytes() const { return &bytes[57]; }
 };
 static_assert(sizeof(CustomerRecord) == CustomerRecord::kSize);
 

@@ -190,9 +190,9 @@ int CompareStoredName(const uint8_t* stored, std::string_view form) {
   return x.Next() < 0 ? 0 : 1;
 }
 
-std::string_view NameForm(const uint8_t* stored, char (&out)[2 * Name::kCapacity + 2]) {
+std::string_view StoredForm(const uint8_t* stored, int capacity, char* out) {
   const FormTable& t = Forms();
-  const int n = StoredLength(stored);
+  const int n = std::min<int>(stored[0], capacity);
   int length = 0;
   for (int i = 1; i <= n; ++i) {
     const uint8_t b = stored[i];
@@ -200,6 +200,38 @@ std::string_view NameForm(const uint8_t* stored, char (&out)[2 * Name::kCapacity
     length += t.length[b];
   }
   return {out, static_cast<size_t>(length)};
+}
+
+FormPattern::FormPattern(std::string_view form) : form_(form) {
+  const FormTable& t = Forms();
+  uint64_t bit_of[256] = {};
+  int bits = 0;
+  for (const char c : form) {
+    const uint8_t f = static_cast<uint8_t>(c);
+    // A form holds at most 44 different bytes (digits, letters and "[\]^_`{|").
+    if (bit_of[f] == 0 && bits < 64) bit_of[f] = uint64_t{1} << bits++;
+    need_ |= bit_of[f];
+  }
+  for (int b = 0; b < 256; ++b) {
+    for (int i = 0; i < t.length[b]; ++i) {
+      spells_[b] |= bit_of[static_cast<uint8_t>(t.text[b][i])];
+    }
+  }
+}
+
+bool FormPattern::MayOccurIn(const uint8_t* stored, int capacity) const {
+  const int n = std::min<int>(stored[0], capacity);
+  uint64_t seen = 0;
+  for (int i = 1; i <= n; ++i) seen |= spells_[stored[i]];
+  return (seen & need_) == need_;
+}
+
+bool FormPattern::Begins(const uint8_t* stored, int capacity) const {
+  FormCursor x(stored + 1, stored + 1 + std::min<int>(stored[0], capacity));
+  for (const char f : form_) {
+    if (x.Next() != static_cast<uint8_t>(f)) return false;
+  }
+  return true;
 }
 
 NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index) {

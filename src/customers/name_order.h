@@ -1,6 +1,7 @@
 // The order of customer names: two stored names (their length byte first, as a record holds
 // them) compared in comparison form without building it, and the sort key that a load of a file
-// out of order takes once for each name. The collections of customer records use them.
+// out of order takes once for each name; and the search of a text's form in stored names and
+// comments. The collections of customer records use them.
 #ifndef FRISTWARTE_CUSTOMERS_NAME_ORDER_H_
 #define FRISTWARTE_CUSTOMERS_NAME_ORDER_H_
 
@@ -21,8 +22,29 @@ int CompareStoredNames(const uint8_t* a, const uint8_t* b);
 // The same for a stored name against a comparison form held elsewhere.
 int CompareStoredName(const uint8_t* stored, std::string_view form);
 
-// A stored name's whole comparison form (at most two bytes for each of its 40 characters).
-std::string_view NameForm(const uint8_t* stored, char (&out)[2 * Name::kCapacity + 2]);
+// The whole comparison form of a stored text of up to capacity characters (a name or a
+// comment), written to out, which holds at least 2 * capacity bytes: a comment of 80 gives at
+// most 160, below the 255 where the form cuts.
+std::string_view StoredForm(const uint8_t* stored, int capacity, char* out);
+
+// A search pattern in comparison form, prepared once for a scan through many stored texts:
+// which of its form bytes each stored byte spells, so that a text lacking one of them is passed
+// over without its form being made, and a text is tested for beginning with it byte by byte.
+class FormPattern {
+ public:
+  // form must outlive the pattern.
+  explicit FormPattern(std::string_view form);
+  // Whether the stored text (at most capacity characters) spells every byte of the pattern
+  // somewhere: a match needs that.
+  bool MayOccurIn(const uint8_t* stored, int capacity) const;
+  // Whether the stored text's form begins with the pattern.
+  bool Begins(const uint8_t* stored, int capacity) const;
+
+ private:
+  std::string_view form_;
+  uint64_t spells_[256] = {};
+  uint64_t need_ = 0;
+};
 
 // The stored names of a table of records, for the sort: record i's at first + i * stride.
 struct StoredNames {

@@ -12,6 +12,9 @@ namespace {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// How many records ahead a search fetches the fields it will test.
+constexpr int32_t kSearchAhead = 12;
+
 // Asks for every cache line of a record.
 void Prefetch(const CustomerRecord& record) {
   const char* at = reinterpret_cast<const char*>(record.bytes.data());
@@ -291,21 +294,31 @@ void RecordCollection::Forget() {
   refs_ = std::vector<int32_t>();
 }
 
+int32_t RecordCollection::NamePlace(std::string_view name) const {
+  const divers::Text form = divers::ComparisonForm(name);
+  return NamePlaceOfForm(form.view());
+}
+
+int32_t RecordCollection::NamePlaceOfForm(std::string_view form) const {
+  int32_t low = 0;
+  int32_t high = ItemCount();
+  while (low < high) {
+    const int32_t mid = low + (high - low) / 2;
+    if (CompareStoredName(At(mid).NameBytes(), form) < 0) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low;
+}
+
 int32_t RecordCollection::FindByName(std::string_view name) const {
   const divers::Text form = divers::ComparisonForm(name);
   const int32_t count = ItemCount();
   if (key_kind_ == KeyKind::kName && ordered_) {
-    int32_t low = 0;
-    int32_t high = count;
-    while (low < high) {
-      const int32_t mid = low + (high - low) / 2;
-      if (CompareStoredName(At(mid).NameBytes(), form.view()) < 0) {
-        low = mid + 1;
-      } else {
-        high = mid;
-      }
-    }
-    if (low < count && CompareStoredName(At(low).NameBytes(), form.view()) == 0) return low;
+    const int32_t at = NamePlaceOfForm(form.view());
+    if (at < count && CompareStoredName(At(at).NameBytes(), form.view()) == 0) return at;
     return -1;
   }
   for (int32_t i = 0; i < count; ++i) {
@@ -320,20 +333,33 @@ int32_t RecordCollection::SearchCustomer(char field, bool prefix, std::string_vi
   if (start < 0) start = 0;
   if (wanted.empty()) return start;
   const bool by_name = UpperAscii(field) == 'N';
+  const FormPattern pattern_form(wanted.view());
+  // A field is made into its form (from the byte table, into a buffer here) only when it
+  // spells every byte of the pattern: a search through the whole collection builds no text
+  // for most of its records.
   char name_form[2 * Name::kCapacity + 2];
-  divers::Text comment_form;
-  for (int32_t i = start; i < ItemCount(); ++i) {
-    const CustomerRecord& r = At(i);
-    std::string_view text;
-    if (by_name) {
-      text = NameForm(r.NameBytes(), name_form);
-    } else {
-      comment_form = divers::ComparisonForm(r.GetComment().view());
-      text = comment_form.view();
+  char comment_form[2 * Comment::kCapacity + 2];
+  const int32_t count = ItemCount();
+  const size_t field_at = by_name ? 2 : 57;
+  for (int32_t i = start; i < count; ++i) {
+    // The records are far apart in memory: the fields of those a little ahead are fetched
+    // while this one is tested.
+    if (i + kSearchAhead < count) {
+      const uint8_t* ahead = At(i + kSearchAhead).bytes.data() + field_at;
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 63);
     }
-    const bool match = prefix ? text.substr(0, wanted.length()) == wanted.view()
-                              : text.find(wanted.view()) != std::string_view::npos;
-    if (match) return i;
+    const CustomerRecord& r = At(i);
+    const uint8_t* stored = by_name ? r.NameBytes() : r.CommentBytes();
+    const int capacity = by_name ? Name::kCapacity : Comment::kCapacity;
+    if (prefix) {
+      if (pattern_form.Begins(stored, capacity)) return i;
+      continue;
+    }
+    if (!pattern_form.MayOccurIn(stored, capacity)) continue;
+    const std::string_view text = by_name ? StoredForm(stored, Name::kCapacity, name_form)
+                                          : StoredForm(stored, Comment::kCapacity, comment_form);
+    if (text.find(wanted.view()) != std::string_view::npos) return i;
   }
   return -1;
 }

@@ -78,6 +78,9 @@ class RecordCollection : public persistence::Collection {
   // The index of the first record, in collection order, whose name equals the name in
   // comparison form; -1 when none does.
   int32_t FindByName(std::string_view name) const;
+  // Where a record of this name stands or would go in a collection ordered by name: the index of
+  // the first record whose name is not less in comparison form (binary search).
+  int32_t NamePlace(std::string_view name) const;
 
   // The first index at or after start (below 0 counts as 0) whose field ('N' name, 'K' comment,
   // either case) holds the pattern in comparison form: at its beginning with prefix set,
@@ -112,6 +115,7 @@ class RecordCollection : public persistence::Collection {
   // the sorted collection has always placed them); *taken when that record's key is equal.
   int32_t InsertPosition(const CustomerRecord& record, bool* taken) const;
   void Place(const CustomerRecord& record);
+  int32_t NamePlaceOfForm(std::string_view form) const;
   // What the load has seen of the order of the records appended from first on.
   void NoteLoadOrder(size_t first);
 

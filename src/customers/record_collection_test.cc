@@ -171,6 +171,23 @@ TEST(RecordCollection, SearchCustomerModes) {
 // A list that refers to the table's records (as the check leaves its lists) shows the records it
 // was given, before and after any change to either collection, and behaves as a list of its own
 // copies from then on.
+TEST(RecordCollection, SearchSeesTheWholeSpelledOutForm) {
+  // 78 "ß" and "ä!" spell out to 158 bytes of comparison form, the match at the very end.
+  RecordCollection table(KeyKind::kName, false);
+  CustomerRecord r = MakeRecord("Weiss");
+  r.SetComment(Comment(std::string(78, '\xE1') + "\x84!"));
+  table.InsertCopy(MakeRecord("Abel"));
+  table.InsertCopy(r);
+  EXPECT_EQ(table.SearchCustomer('K', false, "ssae", 0), 1);
+  EXPECT_EQ(table.SearchCustomer('K', false, "aess", 0), -1);
+  EXPECT_EQ(table.SearchCustomer('K', true, std::string(60, 's'), 0), 1);
+  // A pattern byte that only the second half of a spelled-out umlaut gives.
+  table.InsertCopy(MakeRecord("B\x84sch"));  // "Bäsch"
+  EXPECT_EQ(table.SearchCustomer('N', false, "esc", 0), 1);
+  EXPECT_EQ(table.SearchCustomer('N', true, "BAE", 0), 1);
+  EXPECT_EQ(table.SearchCustomer('N', false, "esb", 0), -1);
+}
+
 TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
   struct Case {
     const char* what;

@@ -58,6 +58,8 @@ class CountedString {
     for (char c : cp437) Append(c);
   }
 
+  // The stored form in place (length byte first), for a view that shows the text as it changes.
+  const uint8_t* stored() const { return bytes_.data(); }
   // Writes the stored form: kStoredSize bytes.
   void StoreTo(uint8_t* out) const { std::memcpy(out, bytes_.data(), kStoredSize); }
   // Reads a stored form. A length byte beyond the capacity is cut to it; bytes after the text

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "customers/customer_files.h"
+#include "dates/today.h"
 #include "dialogs/background_pattern.h"
 #include "dialogs/colors.h"
+#include "dialogs/customer_list.h"
 #include "dialogs/database_switch.h"
 #include "dialogs/mouse_options.h"
 #include "dialogs/product_information.h"
@@ -228,7 +230,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
       dialogs::ShowProductInformation();
       break;
     case kCmCustomers:
-      // FIXME: the customer list window; until it exists the command stays disabled.
+      OpenCustomerList();
       break;
     case kCmDunningList:
     case kCmReminderList:
@@ -276,13 +278,12 @@ void MainApplication::RunDueList(uint16_t) {}
 
 bool MainApplication::WindowAvailable(uint16_t command) const {
   switch (command) {
-    case kCmCustomers:
     case kCmDunningList:
     case kCmReminderList:
     case kCmNoticeList:
     case kCmTiming:
     case kCmDateTime:
-      return false;  // their windows come with the customer list, due lists and dialogs
+      return false;  // their windows come with the due lists and dialogs
     default:
       return true;
   }
@@ -298,6 +299,15 @@ void MainApplication::EnableCommand(uint16_t command, bool enabled) {
 
 void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
   tui::MessageBox(text, options);
+}
+
+void MainApplication::OpenCustomerList() {
+  customers::RecordCollection& table = state_.database.customer_table;
+  const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
+                                  &state_.today};
+  if (dialogs::OpenCustomerList(table, dates, &search_settings_) == tui::kCmOK) {
+    customers::SaveCollection(table, state_.database.File(customers::kCustomerPart), state_.today);
+  }
 }
 
 void MainApplication::RunCommandShell() {

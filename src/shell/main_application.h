@@ -11,6 +11,7 @@
 #include <string>
 
 #include "customers/appointment_check.h"
+#include "dialogs/search.h"
 #include "platform/host.h"
 #include "shell/indicator_views.h"
 #include "shell/program_state.h"
@@ -86,6 +87,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   virtual void RunCommandShell();
 
  private:
+  // "Kundendatenbank" on the customer table; closed with OK, the customer file is written.
+  void OpenCustomerList();
   void ShowHelp();
   void DosShell();
   void SwitchScreenLines();
@@ -105,6 +108,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   platform::Host host_;
   ProgramState& state_;
   customers::AppointmentCheck& check_;
+  // The list windows' search, reset whenever one opens.
+  dialogs::SearchSettings search_settings_;
 };
 
 // Creates the application, recounts (now with the list commands following the counters), asks

@@ -86,6 +86,33 @@ class AppDatabaseTest : public ::testing::Test {
   fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
 };
 
+TEST_F(AppDatabaseTest, TheCustomerListWritesTheCustomerFileOnOkOnly) {
+  AddDueCustomers(0, 2);
+  customers::SaveCollection(state_.program.database.customer_table, state_.program.database.File(0),
+                            state_.program.today);
+  const size_t two = 27 + 2 * customers::CustomerRecord::kSize;
+  ASSERT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);
+  state_.program.settings.timing.SetAutoOpenLists(false);
+  FakeTerminal term;
+  RecordingApp app(state_.host(), state_.program, &term);
+  term.Alt('k');  // "~K~unden"
+  term.Alt('l');
+  term.Enter();  // deleted
+  term.Esc();
+  term.Then([&] {
+    EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
+    EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);  // left for the close
+  });
+  term.Alt('k');
+  term.Alt('k');  // "O~K~"
+  term.Then([&] {
+    EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), 27 + customers::CustomerRecord::kSize);
+    EXPECT_FALSE(state_.program.database.customer_table.modified());
+  });
+  app.Run();
+  EXPECT_TRUE(term.ScriptDone());
+}
+
 TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
   struct Case {
     int dunning, reminders;

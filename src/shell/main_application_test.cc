@@ -202,9 +202,10 @@ TEST_F(MainApplicationTest, CountersFollowRecountAndTheListCommandsStayDisabled)
   app.Run();
   EXPECT_EQ(term_.Text(21, 24, 3), "3  ");
   EXPECT_EQ(term_.Text(38, 24, 3), "1  ");
-  // The due-list windows do not exist yet: their commands stay disabled whatever the counters.
+  // The due-list windows do not exist yet: their commands stay disabled whatever the counters;
+  // the customer list is there.
   EXPECT_FALSE(tui::CommandEnabled(kCmDunningList));
-  EXPECT_FALSE(tui::CommandEnabled(kCmCustomers));
+  EXPECT_TRUE(tui::CommandEnabled(kCmCustomers));
   EXPECT_FALSE(tui::CommandEnabled(kCmPrinterSetup));
   EXPECT_FALSE(tui::CommandEnabled(kCmPrintOptions));
   EXPECT_TRUE(tui::CommandEnabled(kCmScreenLines));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "tui/button.h"
 #include "tui/message_box.h"
 #include "tui/test_dialog_fixture.h"
 
@@ -237,6 +238,37 @@ TEST_F(InputLineTest, CancelAsksNoValidator) {
   term_.Esc();
   EXPECT_EQ(app_.ExecuteDialog(std::move(d), nullptr), kCmCancel);
   EXPECT_EQ(errors, 0);
+}
+
+// Besides Esc (above): the cancel button, clicked or by its hot key, and the close icon cancel
+// without taking the focus from the line that refuses its text.
+TEST_F(InputLineTest, EveryWayOfCancellingAsksNoValidator) {
+  struct Case {
+    const char* name;
+    std::function<void(InputLineTest&)> cancel;
+  } cases[] = {
+      {"a click on the cancel button", [](InputLineTest& t) { t.ClickAt(24, 5); }},
+      {"the cancel button's hot key", [](InputLineTest& t) { t.term_.Alt('a'); }},
+      {"a click on the close icon", [](InputLineTest& t) { t.ClickAt(3, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int errors = 0;
+    auto d = TwoLines(std::make_unique<RefuseBad>(&errors, true), true);
+    d->Insert(std::make_unique<Button>(Rect(20, 5, 32, 7), "~A~bbruch", kCmCancel, kBfNormal));
+    term_.Type("bad");
+    c.cancel(*this);
+    // The dialog has ended by that step: the next one finds the box shown after it.
+    bool closed = false;
+    term_.Then([&] {
+      for (const std::string& l : term_.Lines()) closed |= l.find("danach") != std::string::npos;
+    });
+    term_.Enter();
+    EXPECT_EQ(app_.ExecuteDialog(std::move(d), nullptr), kCmCancel);
+    MessageBox("\003danach", kMfInformation | kMfOKButton);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(errors, 0);
+  }
 }
 
 TEST(ValidatorBase, AcceptsEverythingAndTransfersNothing) {

@@ -1,0 +1,210 @@
+// The customer list window at scale: for N customers it opens a real customer file in a scratch
+// directory and drives "Kundendatenbank" on the stand-in terminal, timing each action from its
+// key to the next wait for input (handled, every view drawn, the screen presented): opening,
+// PgDn, End, Ctrl-End, moving the focus, type-ahead, searches through all names and all
+// comments that find nothing, a new customer at the front, a change that moves a customer
+// from the front to the end and one that keeps it at the front, a delete at the front. Then the
+// OK save of the customer file next to the I/O floor of writing the same bytes. Figures, not a
+// test; each action is the slowest of three rounds.
+//
+// Usage: customer_list_bench [N ...]   (default 10000 100000 1000000)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "customer_file_writer.h"
+#include "customers/customer_files.h"
+#include "dates/today.h"
+#include "dialogs/customer_list.h"
+#include "divers/clock.h"
+#include "divers/program_files.h"
+#include "platform/console.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/host_clock.h"
+#include "testing/fake_terminal.h"
+#include "tui/command_set.h"
+#include "tui/program.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using platform::TermKey;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Writing the file's bytes to a new file with plain writes: what any save has to spend.
+double WriteFloor(const std::string& from, const std::string& to) {
+  std::string bytes;
+  if (FILE* in = std::fopen(from.c_str(), "rb")) {
+    char buffer[1 << 16];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
+    std::fclose(in);
+  }
+  const Clock::time_point start = Clock::now();
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  for (size_t at = 0; at < bytes.size(); at += 1 << 20) {
+    const size_t n = std::min<size_t>(1 << 20, bytes.size() - at);
+    if (write(out, bytes.data() + at, n) != static_cast<ssize_t>(n)) std::perror("write");
+  }
+  close(out);
+  const double ms = MillisecondsSince(start);
+  unlink(to.c_str());
+  return ms;
+}
+
+// Scripts actions on the terminal and keeps the slowest time of each.
+class Stopwatch {
+ public:
+  explicit Stopwatch(fwtest::FakeTerminal* term) : term_(term) {}
+  void Time(const std::string& what, const std::function<void()>& input) {
+    if (std::find(order_.begin(), order_.end(), what) == order_.end()) order_.push_back(what);
+    term_->Then([this] { start_ = Clock::now(); });
+    input();
+    term_->Then([this, what] {
+      double& slowest = slowest_[what];
+      slowest = std::max(slowest, MillisecondsSince(start_));
+    });
+  }
+  void Note(const std::string& what, double ms) {
+    if (std::find(order_.begin(), order_.end(), what) == order_.end()) order_.push_back(what);
+    slowest_[what] = std::max(slowest_[what], ms);
+  }
+  const std::vector<std::string>& order() const { return order_; }
+  double slowest(const std::string& what) const { return slowest_.at(what); }
+
+ private:
+  fwtest::FakeTerminal* term_;
+  Clock::time_point start_;
+  std::vector<std::string> order_;
+  std::map<std::string, double> slowest_;
+};
+
+// One round in the window, leaving the table as it found it.
+void ScriptRound(fwtest::FakeTerminal& term, Stopwatch& watch) {
+  term.Key(TermKey::kHome, platform::kModCtrl);
+  watch.Time("PgDn", [&] { term.Key(TermKey::kPageDown); });
+  watch.Time("End", [&] { term.Key(TermKey::kEnd); });
+  watch.Time("Ctrl-End", [&] { term.Key(TermKey::kEnd, platform::kModCtrl); });
+  watch.Time("focus move (Up)", [&] { term.Key(TermKey::kUp); });
+  watch.Time("type-ahead \"W\"", [&] { term.Type("W"); });
+  term.Alt('s');
+  term.Type("nirgends");
+  watch.Time("search all names, none found", [&] { term.Enter(); });
+  term.Enter();  // "nicht gefunden !"
+  term.Alt('s');
+  term.Alt('i');
+  term.Key(TermKey::kDown);  // "Kommentar"
+  term.Alt('b');
+  term.Key(TermKey::kUp);  // "Anfang"
+  watch.Time("search all comments, none found", [&] { term.Enter(); });
+  term.Enter();
+  // Every name spells the letters of "rentrap" (from "Partner"), so each one is made into its
+  // form and searched: the slowest search there is.
+  term.Alt('s');
+  term.Type("rentrap");
+  term.Alt('i');
+  term.Key(TermKey::kUp);  // "Kundennamen"
+  watch.Time("search all names, every form made", [&] { term.Enter(); });
+  term.Enter();
+  term.Alt('n');
+  term.Type("Aaron");
+  watch.Time("new customer (at the front)", [&] { term.Alt('k'); });
+  term.Alt('d');
+  term.Key(TermKey::kDelete);
+  term.Type("AAAron");
+  watch.Time("change, stays at the front", [&] { term.Alt('k'); });
+  term.Alt('d');
+  term.Key(TermKey::kDelete);
+  term.Type("Zzyzx");
+  watch.Time("change, front to end", [&] { term.Alt('k'); });
+  term.Alt('l');
+  watch.Time("delete (at the end)", [&] { term.Enter(); });
+  term.Key(TermKey::kHome, platform::kModCtrl);
+  term.Alt('n');
+  term.Type("Aaron");
+  term.Alt('k');
+  term.Alt('l');
+  watch.Time("delete (at the front)", [&] { term.Enter(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {10000, 100000, 1000000};
+  // A program of its own: it builds the real host pieces it needs.
+  platform::RealHostClock host_clock;
+  platform::RealFileSystem files;
+  platform::RealConsole console;
+  const divers::ProgramClock clock(host_clock);
+  dates::Today today(clock);
+  today.Refresh();
+  const dialogs::EntryDates dates{today.Number(), today.DefaultDeadline(), &today};
+  for (int n : sizes) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fw_list_bench_XXXXXX";
+    const std::string dir = mkdtemp(pattern.data());
+    bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
+    divers::SetProgramFiles({dir + "/", "fristwarte", dir + "/", dir + "/"});
+    platform::RealDatabaseLocker locks;
+    platform::Host host;
+    host.files = &files;
+    host.clock = &host_clock;
+    host.console = &console;
+    host.locks = &locks;
+    customers::Database database;
+    customers::OpenDatabase(database, host, today, "KUNDEN");
+
+    fwtest::FakeTerminal term;
+    tui::Program app(&term);
+    app.Initialize();
+    Stopwatch watch(&term);
+    dialogs::SearchSettings search;
+    Clock::time_point open_start;
+    term.Then([&] { watch.Note("opening", MillisecondsSince(open_start)); });
+    for (int round = 0; round < 3; ++round) ScriptRound(term, watch);
+    term.Alt('k');  // O~K~
+    open_start = Clock::now();
+    const uint16_t end = dialogs::OpenCustomerList(database.customer_table, dates, &search);
+    double save_ms = 0;
+    double floor_ms = 0;
+    for (int round = 0; round < 3; ++round) {
+      const Clock::time_point start = Clock::now();
+      database.customer_table.set_modified(true);
+      customers::SaveCollection(database.customer_table, database.File(customers::kCustomerPart),
+                                today);
+      save_ms = std::max(save_ms, MillisecondsSince(start));
+      floor_ms = std::max(floor_ms, WriteFloor(dir + "/KUNDEN.KDB", dir + "/floor.KDB"));
+    }
+    const int32_t count = database.customer_table.ItemCount();
+    customers::CloseDatabase(database);
+
+    std::printf("N = %d (%s%s, %d customers after)\n", n,
+                end == tui::kCmOK ? "closed with OK" : "not closed with OK",
+                term.ScriptDone() ? "" : ", script not played out", count);
+    for (const std::string& what : watch.order()) {
+      std::printf("  %-34s %9.2f ms\n", what.c_str(), watch.slowest(what));
+    }
+    std::printf("  %-34s %9.2f ms (I/O floor %.2f ms, ratio %.2f)\n", "OK save", save_ms, floor_ms,
+                save_ms / floor_ms);
+    std::fflush(stdout);
+    std::string remove = "rm -rf '" + dir + "'";
+    if (std::system(remove.c_str()) != 0) std::perror("rm");
+  }
+  return 0;
+}

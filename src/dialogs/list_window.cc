@@ -1,0 +1,111 @@
+#include "dialogs/list_window.h"
+
+#include <algorithm>
+
+#include "customers/customer_record.h"
+#include "dates/date_reading.h"
+#include "platform/cp437.h"
+#include "tui/button.h"
+#include "tui/label.h"
+#include "tui/scroll_bar.h"
+
+namespace dialogs {
+
+void DetailTexts::Fill(const customers::RecordCollection& coll, int32_t index,
+                       dates::DayNumber today) {
+  const int32_t count = coll.ItemCount();
+  if (index < 0 || index >= count) {
+    for (divers::Text& line : lines) line = divers::Text();
+    lines[kPosition] = customers::PositionText(0, count);
+    return;
+  }
+  const customers::CustomerRecord& r = coll.At(index);
+  lines[kPosition] = customers::PositionText(index, count);
+  lines[kAppointment] = customers::AppointmentText(r.NextAppointment());
+  lines[kDistance] = customers::DistanceText(r.NextAppointment(), today);
+  lines[kComment] = r.GetComment();
+  lines[kFirstContact] = dates::DateText(r.FirstContact());
+  lines[kLastContact] = dates::DateText(r.LastContact());
+  lines[kKinds] = customers::KindsText(r.Kinds());
+}
+
+tui::Palette AppointmentLine::GetPalette() const {
+  static constexpr char kPalette[] = {tui::kDlgFrameIcons};
+  return tui::Palette(kPalette, sizeof kPalette);
+}
+
+ListWindow::ListWindow(tui::Point size, std::string_view title, customers::RecordCollection* coll,
+                       const EntryDates& dates, SearchSettings* search)
+    : tui::Dialog(tui::Rect(0, 0, size.x, size.y), title),
+      coll_(coll),
+      dates_(dates),
+      search_(search),
+      print_title_(title) {
+  using tui::Rect;
+  set_options(options() | tui::kOfCentered);
+  auto* bar = Insert(std::make_unique<tui::ScrollBar>(Rect(60, 2, 61, 12)));
+  list_ = Insert(std::make_unique<CustomerListBox>(Rect(2, 2, 60, 12), bar, coll));
+  Insert(std::make_unique<tui::Label>(Rect(3, 1, 17, 2), "K~u~ndenliste", list_));
+  InsertDetail(DetailTexts::kPosition, Rect(20, 1, 40, 2), "Pos=%s");
+  auto* appointment = Insert(
+      std::make_unique<AppointmentLine>(Rect(2, 13, 32, 14), platform::Cp("nächster Termin %s")));
+  appointment->set_param(details_.lines[DetailTexts::kAppointment].stored());
+  InsertDetail(DetailTexts::kDistance, Rect(34, 13, 74, 14), "%s");
+  InsertDetail(DetailTexts::kComment, Rect(2, 14, 74, 15), "Kommentar: %s");
+  InsertDetail(DetailTexts::kFirstContact, Rect(2, 16, 32, 17), "1.Kontakt am %s");
+  InsertDetail(DetailTexts::kLastContact, Rect(2, 17, 32, 18), "letzter Kontakt am %s");
+  details_.Fill(*coll_, focused(), dates_.today);
+}
+
+void ListWindow::InsertDetail(DetailTexts::Line line, const tui::Rect& bounds,
+                              std::string_view format) {
+  auto* text = Insert(std::make_unique<tui::ParamText>(bounds, format));
+  text->set_param(details_.lines[line].stored());
+}
+
+void ListWindow::InsertClosingButtons() {
+  using tui::Rect;
+  Insert(std::make_unique<tui::Button>(Rect(2, 19, 13, 21), "O~K~", tui::kCmOK, tui::kBfNormal));
+  Insert(
+      std::make_unique<tui::Button>(Rect(14, 19, 25, 21), "~H~ilfe", tui::kCmHelp, tui::kBfNormal));
+  Insert(std::make_unique<tui::Button>(Rect(26, 19, 37, 21), "D~r~uck", kCmPrint, tui::kBfNormal));
+}
+
+void ListWindow::FocusEntry(int32_t index) { list_->FocusItemNum(index); }
+
+void ListWindow::RefreshDetails() {
+  details_.Fill(*coll_, focused(), dates_.today);
+  DrawView();
+}
+
+void ListWindow::HandleEvent(tui::Event& event) {
+  if (event.what == tui::kEvBroadcast && event.message.command == tui::kCmListItemSelected &&
+      event.message.info == list_) {
+    RefreshDetails();
+    ClearEvent(event);
+    return;
+  }
+  tui::Dialog::HandleEvent(event);
+  if (event.what != tui::kEvCommand) return;
+  const uint16_t command = event.message.command;
+  ClearEvent(event);
+  switch (command) {
+    case kCmSearch:
+      FocusEntry(SearchCustomers(*coll_, focused(), search_));
+      break;
+    case kCmPrint:
+      Print();
+      break;
+    default:
+      DoCommand(command);
+      break;
+  }
+}
+
+void ListWindow::DoCommand(uint16_t) {}
+
+// FIXME: the printout of the collection under print_title() goes to the printer here once the
+// print action exists; until then the button does nothing.
+void ListWindow::Print() {}
+
+}  // namespace dialogs

@@ -1,0 +1,40 @@
+#include "dialogs/print_action.h"
+
+#include <optional>
+#include <string>
+
+#include "divers/text_helpers.h"
+#include "platform/cp437.h"
+#include "printing/list_printout.h"
+#include "tui/critical_error.h"
+#include "tui/message_box.h"
+#include "tui/status_note.h"
+
+namespace dialogs {
+
+bool PrintCollection(const customers::RecordCollection& list, std::string_view heading,
+                     dates::DayNumber today, platform::PrintSpooler& spooler) {
+  const int32_t count = list.ItemCount();
+  if (count == 0) return true;
+  std::optional<tui::StatusNote> note;
+  if (count >= kPrintNoteEntries) {
+    std::string text = platform::Cp("Druck läuft: ");
+    text.append(divers::IntToText(count).view()).append(platform::Cp(" Einträge ..."));
+    note.emplace(text);
+  }
+  // The printer's text leaves the program as UTF-8, as the spooler's text filter reads it.
+  const std::string job = platform::Cp437ToUtf8(printing::PrintList(list, heading, today),
+                                                platform::ControlBytes::kKeep);
+  for (;;) {
+    const platform::PrintResult result = spooler.Print(job);
+    if (result.ok) return true;
+    if (tui::CriticalErrorPrompt("Drucker nicht bereit")) continue;
+    note.reset();
+    std::string message = "\003Druck fehlgeschlagen";
+    if (!result.error.empty()) message.append("\r\x03").append(result.error);
+    tui::MessageBox(message, tui::kMfError | tui::kMfOKButton);
+    return false;
+  }
+}
+
+}  // namespace dialogs
