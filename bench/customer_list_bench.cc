@@ -32,6 +32,7 @@
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/host_clock.h"
+#include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
@@ -175,12 +176,14 @@ int main(int argc, char** argv) {
     app.Initialize();
     Stopwatch watch(&term);
     dialogs::SearchSettings search;
+    fwtest::FakePrintSpooler spooler;  // nothing is printed
     Clock::time_point open_start;
     term.Then([&] { watch.Note("opening", MillisecondsSince(open_start)); });
     for (int round = 0; round < 3; ++round) ScriptRound(term, watch);
     term.Alt('k');  // O~K~
     open_start = Clock::now();
-    const uint16_t end = dialogs::OpenCustomerList(database.customer_table, dates, &search);
+    const uint16_t end =
+        dialogs::OpenCustomerList(database.customer_table, dates, &search, &spooler);
     double save_ms = 0;
     double floor_ms = 0;
     for (int round = 0; round < 3; ++round) {

@@ -1,7 +1,7 @@
 // A small full-screen program that prints a fixed list of four customers the way the list
-// windows do, for trying the print system by hand and for the end-to-end test of printing: F9
-// prints (through lp, or FW_PRINT_COMMAND when set), the window then says whether the job was
-// taken, Alt-X ends. Today's date is the clock's.
+// windows do, for trying the print system by hand without a database: F9 prints (through lp, or
+// FW_PRINT_COMMAND when set), the window then says whether the job was taken, Alt-X ends.
+// Today's date is the clock's.
 #include <memory>
 #include <string>
 

@@ -10,6 +10,7 @@
 #include "dates/calendar.h"
 #include "dialogs/customer_list.h"
 #include "platform/cp437.h"
+#include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "testing/fixed_today.h"
 #include "tui/command_set.h"
@@ -190,11 +191,12 @@ class CustomerDialogUiTest : public StoreTest {
     }
     return false;
   }
-  uint16_t Open() { return OpenCustomerList(table_, kDates, &search_); }
+  uint16_t Open() { return OpenCustomerList(table_, kDates, &search_, &spooler_); }
 
   fwtest::FakeTerminal term_;
   tui::Program app_;
   SearchSettings search_;
+  fwtest::FakePrintSpooler spooler_;
 };
 
 TEST_F(CustomerDialogUiTest, EnterInTheListStartsANewCustomerWhoseDialogHasNoDefaultButton) {

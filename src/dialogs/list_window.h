@@ -17,6 +17,7 @@
 #include "dialogs/customer_list_box.h"
 #include "dialogs/search.h"
 #include "divers/counted_string.h"
+#include "platform/print_spooler.h"
 #include "tui/static_text.h"
 #include "tui/window.h"
 
@@ -65,9 +66,10 @@ class AppointmentLine : public tui::ParamText {
 class ListWindow : public tui::Dialog {
  public:
   // A centred dialog of the size over the collection (not owned), focused on its first entry.
-  // The detail lines measure from dates.today; the search works on *search (not owned).
+  // The detail lines and the printout measure from dates.today; the search works on *search,
+  // "D~r~uck" prints through *spooler (neither owned).
   ListWindow(tui::Point size, std::string_view title, customers::RecordCollection* coll,
-             const EntryDates& dates, SearchSettings* search);
+             const EntryDates& dates, SearchSettings* search, platform::PrintSpooler* spooler);
 
   CustomerListBox* list() const { return list_; }
   customers::RecordCollection& collection() const { return *coll_; }
@@ -100,11 +102,14 @@ class ListWindow : public tui::Dialog {
   virtual void DoCommand(uint16_t command);
 
  private:
+  // The whole collection under print_title() through the spooler; a job the user gives up on
+  // has been reported and the window stays as it was.
   void Print();
 
   customers::RecordCollection* coll_;
   EntryDates dates_;
   SearchSettings* search_;
+  platform::PrintSpooler* spooler_;
   std::string print_title_;
   CustomerListBox* list_ = nullptr;
   DetailTexts details_;

@@ -305,7 +305,7 @@ void MainApplication::OpenCustomerList() {
   customers::RecordCollection& table = state_.database.customer_table;
   const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
                                   &state_.today};
-  if (dialogs::OpenCustomerList(table, dates, &search_settings_) == tui::kCmOK) {
+  if (dialogs::OpenCustomerList(table, dates, &search_settings_, host_.print) == tui::kCmOK) {
     customers::SaveCollection(table, state_.database.File(customers::kCustomerPart), state_.today);
   }
 }

@@ -1,5 +1,6 @@
-// The application's commands that work on the customer database: the check with its report, the
-// database switch and the DOS shell, on an in-memory file system.
+// The application's commands that work on the customer database: the customer list with its
+// save and its printout, the check with its report, the database switch and the DOS shell, on an
+// in-memory file system.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -111,6 +112,29 @@ TEST_F(AppDatabaseTest, TheCustomerListWritesTheCustomerFileOnOkOnly) {
   });
   app.Run();
   EXPECT_TRUE(term.ScriptDone());
+}
+
+TEST_F(AppDatabaseTest, TheCustomerListPrintsThroughTheHostsSpooler) {
+  AddDueCustomers(0, 2);
+  state_.program.settings.timing.SetAutoOpenLists(false);
+  FakeTerminal term;
+  RecordingApp app(state_.host(), state_.program, &term);
+  term.Alt('k');  // "~K~unden"
+  term.Alt('r');  // "D~r~uck"
+  term.Esc();
+  app.Run();
+  EXPECT_TRUE(term.ScriptDone());
+  const std::vector<std::string>& jobs = state_.fake_.print.jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0],
+            "Kundendatenbank  vom 5.3.1994\r\n"
+            "──────────────────────────────\r\n"
+            "  1)  Kunde: Kunde 0\r\n"
+            "nächster Termin am Sa,5.3.1994    Terminversäumnis: 0 Tage\r\n"
+            "──────\r\n"
+            "  2)  Kunde: Kunde 1\r\n"
+            "nächster Termin am Sa,5.3.1994    Terminversäumnis: 0 Tage\r\n"
+            "──────\r\n");
 }
 
 TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
