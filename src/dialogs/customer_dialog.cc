@@ -29,14 +29,6 @@ std::unique_ptr<tui::Validator> DateCheck(const dates::Today& today) {
   return std::make_unique<DateValidator>(today, dates::kDateEntry | dates::kDeadlineEntry);
 }
 
-// An input line that is judged whenever it is left.
-std::unique_ptr<tui::InputLine> CheckedLine(const Rect& bounds, int max_len,
-                                            std::unique_ptr<tui::Validator> validator) {
-  auto line = std::make_unique<tui::InputLine>(bounds, max_len, std::move(validator));
-  line->set_options(line->options() | tui::kOfValidate);
-  return line;
-}
-
 // The dialog exchanges a CustomerDialogData in both modes, although the new-customer dialog
 // has no "in Arbeit" box.
 class CustomerDialog : public tui::Dialog {

@@ -6,11 +6,13 @@
 #define FRISTWARTE_DIALOGS_VALIDATORS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "customers/record_collection.h"
 #include "dates/entry.h"
 #include "dates/today.h"
+#include "tui/input_line.h"
 #include "tui/validator.h"
 
 namespace dialogs {
@@ -57,6 +59,11 @@ class NameValidator : public tui::Validator {
   const customers::RecordCollection& customers_;
   int32_t own_index_;
 };
+
+// An input line with its check, judged whenever the line is left, as every checked line of the
+// program is.
+std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,
+                                            std::unique_ptr<tui::Validator> validator);
 
 }  // namespace dialogs
 

@@ -18,6 +18,7 @@
 #include "shell/desktop_settings.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
+#include "shell/timing_commands.h"
 #include "tui/command_set.h"
 #include "tui/dos_shell.h"
 #include "tui/help_file.h"
@@ -107,8 +108,7 @@ MainApplication::MainApplication(const platform::Host& host, ProgramState& state
   ApplyDesktopSettings(*this, state_.settings.desktop, *host_.console);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
-  for (uint16_t c :
-       {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList, kCmTiming, kCmDateTime}) {
+  for (uint16_t c : {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList}) {
     if (!WindowAvailable(c)) tui::DisableCommand(c);
   }
   previous_ui_ = check_.ui();
@@ -245,8 +245,10 @@ void MainApplication::HandleEvent(tui::Event& event) {
       SwitchDatabase();
       break;
     case kCmTiming:
+      EditTimingSettings(state_);
+      break;
     case kCmDateTime:
-      // FIXME: the timing and date/time dialogs; until they exist the commands stay disabled.
+      EditProgramClock(state_);
       break;
     case kCmPrinterSetup:
     case kCmPrintOptions:
@@ -281,9 +283,7 @@ bool MainApplication::WindowAvailable(uint16_t command) const {
     case kCmDunningList:
     case kCmReminderList:
     case kCmNoticeList:
-    case kCmTiming:
-    case kCmDateTime:
-      return false;  // their windows come with the due lists and dialogs
+      return false;  // their windows come with the due lists
     default:
       return true;
   }

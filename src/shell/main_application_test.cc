@@ -142,10 +142,10 @@ TEST_F(MainApplicationTest, AltKeysReachTitlesFirstThenTheFirstEnabledEntry) {
       {'W', {kCmSwitchDatabase}},
       {'F', {kCmColors}},
       {'Z', {kCmScreenLines}},
-      {'R', {}},  // "D~r~uckersetup" stays disabled
-      {'O', {}},  // opens "~O~ptionen", not "Druck~o~ptionen"
-      {'U', {}},  // opens "K~u~ndendaten", not "Ma~u~s"
-      {'T', {}},  // "~T~iming": no window yet, disabled
+      {'R', {}},           // "D~r~uckersetup" stays disabled
+      {'O', {}},           // opens "~O~ptionen", not "Druck~o~ptionen"
+      {'U', {}},           // opens "K~u~ndendaten", not "Ma~u~s"
+      {'T', {kCmTiming}},  // the entry on the bar itself
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alt);
