@@ -72,7 +72,8 @@ class PrintDemo : public Program {
  private:
   platform::PrintSpooler* spooler_;
   dates::DayNumber today_;
-  customers::RecordCollection list_{customers::KeyKind::kName, false};
+  customers::RecordCollection list_{customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable};
   StaticText* result_ = nullptr;
   int prints_ = 0;
 };

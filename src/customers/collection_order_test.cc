@@ -41,9 +41,9 @@ TEST(CollectionOrder, NamesSortByTheirWholeComparisonFormAcrossTheInlineKey) {
     for (int p = 0; p < pieces && name.size() < 40; ++p) name += kPieces[random() % 9];
     records.push_back(MakeRecord(name.substr(0, 40), static_cast<int32_t>(i)));
   }
-  RecordCollection one_by_one(KeyKind::kName, false);
+  RecordCollection one_by_one(KeyKind::kName, CollectionRole::kCustomerTable);
   for (const auto& r : records) one_by_one.InsertCopy(r);
-  RecordCollection bulk(KeyKind::kName, false);
+  RecordCollection bulk(KeyKind::kName, CollectionRole::kCustomerTable);
   bulk.BeginLoad(static_cast<int32_t>(records.size()));
   for (const auto& r : records) bulk.InsertRecord(r.bytes);
   bulk.EndLoad();
@@ -85,7 +85,7 @@ TEST(CollectionOrder, ALoadSeesTheOrderOfTheFormsNotOfTheStoredBytes) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.file[0] + " / " + c.file[1]);
-    RecordCollection bulk(KeyKind::kName, false);
+    RecordCollection bulk(KeyKind::kName, CollectionRole::kCustomerTable);
     bulk.BeginLoad(2);
     for (const std::string& name : c.file) bulk.InsertRecord(MakeRecord(name).bytes);
     bulk.EndLoad();
@@ -105,8 +105,8 @@ TEST(CollectionOrder, ALoadIntoACollectionThatHoldsRecordsMatchesInsertingOneByO
       {KeyKind::kNextAppointment, {{"a", 1}, {"b", 5}}, {{"c", 7}, {"d", 0}}},
   };
   for (const auto& c : kCases) {
-    RecordCollection one_by_one(c.kind, false);
-    RecordCollection bulk(c.kind, false);
+    RecordCollection one_by_one(c.kind, CollectionRole::kCustomerTable);
+    RecordCollection bulk(c.kind, CollectionRole::kCustomerTable);
     for (const auto& [name, date] : c.before) {
       one_by_one.InsertCopy(MakeRecord(name, date));
       bulk.InsertCopy(MakeRecord(name, date));

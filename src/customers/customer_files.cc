@@ -18,14 +18,14 @@ namespace {
 struct PartInfo {
   std::string_view extension;
   std::string_view header;
-  bool keep_read_only;
+  persistence::ReadOnlyFile read_only;
 };
 
 constexpr PartInfo kParts[kDatabaseParts] = {
-    {"KDB", "Kundendatenbank V1", true},
-    {"KMT", "KundenMahnTermine V1", false},
-    {"KET", "KundenErinnerungsTermine V1", false},
-    {"KHT", "KundenHinweisTermine V1", false},
+    {"KDB", "Kundendatenbank V1", persistence::ReadOnlyFile::kKeep},
+    {"KMT", "KundenMahnTermine V1", persistence::ReadOnlyFile::kRefuse},
+    {"KET", "KundenErinnerungsTermine V1", persistence::ReadOnlyFile::kRefuse},
+    {"KHT", "KundenHinweisTermine V1", persistence::ReadOnlyFile::kRefuse},
 };
 
 void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
@@ -147,7 +147,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const dates::Today& 
     db.bound[part] = true;
     file.Init(*host.files, *host.console,
               divers::BuildFileName(database_name.view(), kParts[part].extension),
-              CustomerRecord::kSize, kParts[part].keep_read_only);
+              CustomerRecord::kSize, kParts[part].read_only);
     coll.FreeAll();
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in

@@ -60,10 +60,10 @@ inline constexpr int kDatabaseParts = 4;
 // CloseDatabase. The program state holds the one of a run; a test builds its own.
 struct Database {
   std::array<CustomerFile, kDatabaseParts> files;
-  RecordCollection customer_table{KeyKind::kName, false};
-  RecordCollection dunning_list{KeyKind::kNextAppointment, true};
-  RecordCollection reminder_list{KeyKind::kNextAppointment, true};
-  RecordCollection notice_list{KeyKind::kName, true};
+  RecordCollection customer_table{KeyKind::kName, CollectionRole::kCustomerTable};
+  RecordCollection dunning_list{KeyKind::kNextAppointment, CollectionRole::kDueList};
+  RecordCollection reminder_list{KeyKind::kNextAppointment, CollectionRole::kDueList};
+  RecordCollection notice_list{KeyKind::kName, CollectionRole::kDueList};
   bool open = false;
   // The lock held while the database is open (not owned); nullptr when it is closed.
   platform::DatabaseLocker* locks = nullptr;

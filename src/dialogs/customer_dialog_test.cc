@@ -125,7 +125,7 @@ class StoreTest : public ::testing::Test {
     }
     table_.set_modified(false);
   }
-  RecordCollection table_{customers::KeyKind::kName, false};
+  RecordCollection table_{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
 };
 
 TEST_F(StoreTest, ANewCustomerGoesToItsPlaceInNameOrder) {

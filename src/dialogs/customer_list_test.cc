@@ -55,7 +55,7 @@ TEST(CustomerLine, PadsTheNameTo42ColumnsAndAddsTheState) {
 }
 
 TEST(DetailTexts, EmptyListShowsPositionOneOfZeroAndNothingElse) {
-  RecordCollection table(customers::KeyKind::kName, false);
+  RecordCollection table(customers::KeyKind::kName, customers::CollectionRole::kCustomerTable);
   DetailTexts d;
   d.lines[DetailTexts::kComment] = "alt";
   d.Fill(table, 0, kToday);
@@ -64,7 +64,7 @@ TEST(DetailTexts, EmptyListShowsPositionOneOfZeroAndNothingElse) {
 }
 
 TEST(DetailTexts, TheFocusedCustomersDetails) {
-  RecordCollection table(customers::KeyKind::kName, false);
+  RecordCollection table(customers::KeyKind::kName, customers::CollectionRole::kCustomerTable);
   CustomerRecord full = Customer("Berger", kToday + 22);  // 29.3.1994, a Tuesday
   full.SetComment(customers::Comment("ruft an"));
   full.SetFirstContact(dates::EncodeDate(1, 2, 1993));
@@ -120,7 +120,7 @@ class CustomerListTest : public ::testing::Test {
 
   fwtest::FakeTerminal term_;
   tui::Program app_;
-  RecordCollection table_{customers::KeyKind::kName, false};
+  RecordCollection table_{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
   fwtest::FixedToday fixed_{1994, 3, 7};
   EntryDates dates_{kToday, 21, &fixed_.today};
   SearchSettings search_;

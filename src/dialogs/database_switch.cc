@@ -21,10 +21,10 @@ class TypedNameLength : public tui::Validator {
  public:
   explicit TypedNameLength(std::string_view shown) : shown_(shown), last_(shown) {}
 
-  bool IsValidInput(std::string* text, bool suppress_fill) override {
+  bool IsValidInput(std::string* text, tui::AutoFill fill) override {
     if (text->size() > kDatabaseNameLength && *text != shown_) {
       const bool shortened = last_.size() > kDatabaseNameLength && text->size() < last_.size();
-      if (!shortened || suppress_fill) return false;
+      if (!shortened || fill == tui::AutoFill::kSuppress) return false;
       text->resize(kDatabaseNameLength);
     }
     last_ = *text;

@@ -150,7 +150,8 @@ TEST_F(ValidatorsTest, WeekdayValidatorAcceptsTheBeginningOfAName) {
 }
 
 TEST_F(ValidatorsTest, NameValidatorWantsAReadableNameNoOtherCustomerHas) {
-  customers::RecordCollection table(customers::KeyKind::kName, false);
+  customers::RecordCollection table(customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable);
   for (const char* name : {"Adler", "M\x81ller"}) {
     customers::CustomerRecord r;
     r.SetName(customers::Name(name));

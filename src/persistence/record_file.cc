@@ -85,7 +85,7 @@ int RecordFile::CloseData() {
 }
 
 void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
-                      const std::string& file_name, uint16_t record_size, bool keep_read_only) {
+                      const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
   fs_ = &fs;
   console_ = &console;
@@ -93,7 +93,7 @@ void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   intact_ = true;
   failures_ = 0;
   reported_length_ = -1;
-  keep_read_only_ = keep_read_only;
+  keep_read_only_ = read_only == ReadOnlyFile::kKeep;
   file_name_ = file_name;
   record_size_ = std::clamp<uint16_t>(record_size, 1, kTransferBlock);
   position_ = 0;

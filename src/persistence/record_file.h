@@ -53,6 +53,10 @@ inline constexpr int kTransferBlock = 4096;
 // without copying it through its buffers.
 inline constexpr int kBulkTransfer = 1 << 20;
 
+// What Init does with a file that is read-only: refuse it (the program ends), or keep it and
+// leave the file read-only again when it is done.
+enum class ReadOnlyFile { kRefuse, kKeep };
+
 class RecordFile {
  public:
   RecordFile() = default;
@@ -69,12 +73,12 @@ class RecordFile {
 
   // Binds and opens the file on fs, creating it with its header when missing; console takes
   // every report (neither is owned; both outlive the binding). Ends the program with exit code
-  // 1 when the file is read-only and keep_read_only is false, and when a safety copy of an
-  // earlier run is still there. REQUIRES: 1 <= record_size <= 4096.
+  // 1 when the file is read-only and read_only is kRefuse, and when a safety copy of an earlier
+  // run is still there. REQUIRES: 1 <= record_size <= 4096.
   void Init(platform::FileSystem& fs, platform::Console& console, const std::string& file_name,
-            uint16_t record_size, bool keep_read_only);
+            uint16_t record_size, ReadOnlyFile read_only);
   // Closes the file (a failure is reported as "Done-Fehler") and leaves it read-only when
-  // keep_read_only was given, writable otherwise.
+  // Init was given kKeep, writable otherwise.
   void Done();
 
   // Writes the header at offset 0 (creating the file first when it does not exist); a failure is

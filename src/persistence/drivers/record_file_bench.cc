@@ -41,7 +41,7 @@ void BM_SaveCollection(benchmark::State& state) {
   platform::RealConsole console;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(files, console, ScratchFile(), 175, false);
+  file.Init(files, console, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   for (auto _ : state) {
     file.Safety();
     file.FWrite_Coll(coll);
@@ -55,7 +55,7 @@ void BM_LoadCollection(benchmark::State& state) {
   platform::RealConsole console;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(files, console, ScratchFile(), 175, false);
+  file.Init(files, console, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   file.Safety();
   file.FWrite_Coll(Records(static_cast<int>(state.range(0))));
   for (auto _ : state) {

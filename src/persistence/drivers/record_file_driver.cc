@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   platform::RealConsole console;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(files, console, name, kRecordSize, false);
+  file.Init(files, console, name, kRecordSize, persistence::ReadOnlyFile::kRefuse);
   persistence::PlainCollection loaded;
   file.FRead_Coll(loaded);
   console.WriteLine("geladen: " + std::to_string(loaded.ItemCount()));
