@@ -23,9 +23,14 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "dialogs/due_list.h"
+#include "divers/clock.h"
 #include "divers/program_files.h"
 #include "list_window_timing.h"
+#include "platform/console.h"
 #include "platform/file_lock.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/host_clock.h"
 #include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
@@ -38,35 +43,45 @@ using bench::MillisecondsSince;
 using bench::Stopwatch;
 using platform::TermKey;
 
+// The check's timing: the settings' defaults, nothing recorded.
+class DefaultTiming : public customers::CheckSettings {
+ public:
+  customers::CheckTiming Timing() override { return customers::CheckTiming(); }
+  void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override {}
+};
+
 // The program's side of the windows: the check and the files of the open database.
 class DatabaseCheck : public dialogs::DueListCheck {
  public:
-  explicit DatabaseCheck(int part) : part_(part) {}
+  DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
+                const dates::Today& today, int part)
+      : check_(check), database_(database), today_(today), part_(part) {}
   void Reclassify(const customers::CustomerRecord& old_record,
                   const customers::CustomerRecord& new_record, customers::ListView* view,
                   int32_t* focus) override {
-    customers::Reclassify(old_record, new_record, view, focus);
+    check_.Reclassify(old_record, new_record, view, focus);
   }
-  void Recount() override { customers::Recount(); }
+  void Recount() override { check_.Recount(); }
   void SaveList(customers::RecordCollection& list) override {
-    customers::Database& db = customers::TheDatabase();
     const Clock::time_point start = Clock::now();
-    customers::SaveCollection(list, db.File(part_));
-    customers::SaveCollection(db.Collection(customers::kCustomerPart),
-                              db.File(customers::kCustomerPart));
+    customers::SaveCollection(list, database_.File(part_), today_);
+    customers::SaveCollection(database_.customer_table, database_.File(customers::kCustomerPart),
+                              today_);
     save_ms = MillisecondsSince(start);
   }
   double save_ms = 0;
 
  private:
+  customers::AppointmentCheck& check_;
+  customers::Database& database_;
+  const dates::Today& today_;
   int part_;
 };
 
 // Two in five customers missed their appointment by 3 to 32 days; the others with one have it
 // a month or more ahead; those without one were edited lately, all but one, which has waited
 // 100 days.
-void MakeDue(dates::DayNumber today) {
-  customers::RecordCollection& table = customers::CustomerTable();
+void MakeDue(customers::RecordCollection& table, dates::DayNumber today) {
   bool notice_kept = false;
   for (int32_t i = 0; i < table.ItemCount(); ++i) {
     customers::CustomerRecord r = table.At(i);
@@ -126,8 +141,15 @@ int main(int argc, char** argv) {
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {1000000};
-  dates::RefreshToday();
-  const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
+  // A program of its own: it builds the real host pieces it needs.
+  platform::RealHostClock host_clock;
+  platform::RealFileSystem files;
+  platform::RealConsole console;
+  const divers::ProgramClock clock(host_clock);
+  dates::Today today(clock);
+  today.Refresh();
+  const dialogs::EntryDates dates{today.Number(), today.DefaultDeadline(), &today};
+  DefaultTiming timing_settings;
   for (int n : sizes) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fw_due_bench_XXXXXX";
@@ -135,15 +157,22 @@ int main(int argc, char** argv) {
     bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
     divers::SetProgramFiles({dir + "/", "fristwarte", dir + "/", dir + "/"});
     platform::RealDatabaseLocker locks;
-    customers::OpenDatabase(locks, "KUNDEN");
-    MakeDue(dates.today);
+    platform::Host host;
+    host.files = &files;
+    host.clock = &host_clock;
+    host.console = &console;
+    host.locks = &locks;
+    customers::Database database;
+    customers::OpenDatabase(database, host, today, "KUNDEN");
+    customers::AppointmentCheck check(database, timing_settings, today, console);
+    MakeDue(database.customer_table, dates.today);
     double check_ms = 0;
     for (int round = 0; round < 3; ++round) {
       const Clock::time_point start = Clock::now();
-      customers::RunCheck();
+      check.RunCheck();
       check_ms = std::max(check_ms, MillisecondsSince(start));
     }
-    const int32_t dunning = customers::DunningCount();
+    const int32_t dunning = check.dunning_count();
 
     fwtest::FakeTerminal term;
     tui::Program app(&term);
@@ -151,10 +180,9 @@ int main(int argc, char** argv) {
     Stopwatch watch(&term);
     dialogs::SearchSettings search;
     fwtest::FakePrintSpooler spooler;  // nothing is printed
-    const customers::CheckTiming timing = customers::TheCheckSettings().Timing();
-    const dialogs::DueDeadlines deadlines{
-        timing.dunning_deadline, timing.notice_deadline,
-        customers::ReminderHorizonText(timing.reminder_lead).str()};
+    const customers::CheckTiming timing = timing_settings.Timing();
+    const dialogs::DueDeadlines deadlines{timing.dunning_deadline, timing.notice_deadline,
+                                          check.ReminderHorizonText(timing.reminder_lead).str()};
     Clock::time_point open_start;
     term.Then([&] { watch.Note("opening", MillisecondsSince(open_start)); });
     NewAppointment(term, watch, "first action after the check");
@@ -162,25 +190,25 @@ int main(int argc, char** argv) {
     Clock::time_point close_start;
     term.Then([&] { close_start = Clock::now(); });
     term.Alt('k');  // O~K~
-    DatabaseCheck dunning_check(customers::kDunningPart);
+    DatabaseCheck dunning_check(check, database, today, customers::kDunningPart);
     open_start = Clock::now();
-    dialogs::OpenDueList(customers::kDunning, customers::DunningList(), deadlines, dates, &search,
+    dialogs::OpenDueList(customers::kDunning, database.dunning_list, deadlines, dates, &search,
                          &spooler, dunning_check);
     const double close_ms = MillisecondsSince(close_start);
     const bool dunning_played = term.ScriptDone();
 
     // The notices window on its one customer: dealt with, it closes by itself.
-    const int32_t notices = customers::NoticeCount();
+    const int32_t notices = check.notice_count();
     term.Alt('n');
     term.Type("3 Wochen");
     term.Then([&] { close_start = Clock::now(); });
     term.Alt('k');
-    DatabaseCheck notice_check(customers::kNoticePart);
+    DatabaseCheck notice_check(check, database, today, customers::kNoticePart);
     const uint16_t notice_end =
-        dialogs::OpenDueList(customers::kNotice, customers::NoticeList(), deadlines, dates, &search,
+        dialogs::OpenDueList(customers::kNotice, database.notice_list, deadlines, dates, &search,
                              &spooler, notice_check);
     const double auto_close_ms = MillisecondsSince(close_start);
-    customers::CloseDatabase();
+    customers::CloseDatabase(database);
 
     std::printf("N = %d (%d in the dunning list, %d in the notices list%s)\n", n, dunning, notices,
                 dunning_played && term.ScriptDone() ? "" : ", script not played out");

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   platform::InstallEndSignals();
   platform::RealFileSystem files;
   platform::RealHostClock clock;
-  platform::RealConsole& console = platform::TheRealConsole();
+  platform::RealConsole console;
   platform::NcursesTerminalSource terminal(&console);
   platform::RealShellProcess shell;
   platform::RealDatabaseLocker locks;

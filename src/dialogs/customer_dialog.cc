@@ -25,7 +25,8 @@ using tui::Rect;
 // has no "in Arbeit" box.
 class CustomerDialog : public tui::Dialog {
  public:
-  CustomerDialog(CustomerDialogMode mode, const RecordCollection& table, int32_t own_index)
+  CustomerDialog(CustomerDialogMode mode, const RecordCollection& table, int32_t own_index,
+                 const dates::Today& today)
       : tui::Dialog(Rect(0, 0, 65, 17), mode == CustomerDialogMode::kNew
                                             ? std::string("neuer Kunde")
                                             : platform::Cp("Änderung")) {
@@ -35,13 +36,13 @@ class CustomerDialog : public tui::Dialog {
     name_ = Insert(
         CheckedLine(Rect(13, 2, 61, 3), 40, std::make_unique<NameValidator>(table, own_index)));
     Insert(std::make_unique<tui::Label>(Rect(2, 2, 12, 3), "~N~ame:", name_));
-    first_ = Insert(DateOrDeadlineLine(Rect(20, 4, 61, 5)));
+    first_ = Insert(DateOrDeadlineLine(Rect(20, 4, 61, 5), today));
     Insert(std::make_unique<tui::Label>(Rect(2, 4, 19, 5), "~1~. Kontakt am", first_));
-    last_ = Insert(DateOrDeadlineLine(Rect(2, 7, 25, 8)));
+    last_ = Insert(DateOrDeadlineLine(Rect(2, 7, 25, 8), today));
     Insert(std::make_unique<tui::Label>(Rect(2, 6, 25, 7), "~l~etzter Kontakt am", last_));
     kinds_ = Insert(MakeContactKindBoxes(Rect(27, 7, 61, 10)));
     Insert(std::make_unique<tui::Label>(Rect(27, 6, 40, 7), "~E~rgebnis", kinds_));
-    next_ = Insert(DateOrDeadlineLine(Rect(20, 11, 35, 12)));
+    next_ = Insert(DateOrDeadlineLine(Rect(20, 11, 35, 12), today));
     Insert(std::make_unique<tui::Label>(Rect(2, 11, 19, 12), platform::Cp("nächster ~T~ermin:"),
                                         next_));
     if (change) {
@@ -120,11 +121,11 @@ CustomerDialogData DialogDataOf(const CustomerRecord& record) {
 }
 
 dates::DayNumber ReadDateOrDeadlineFrom(std::string_view text, dates::DayNumber base,
-                                        dates::DayNumber today) {
-  if (text.empty()) return today;
+                                        const EntryDates& dates) {
+  if (text.empty()) return dates.today;
   int32_t value = 0;
-  const dates::EntryKind kind =
-      dates::ReadEntry(text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDateEntry, &value);
+  const dates::EntryKind kind = dates::ReadEntry(
+      *dates.reader, text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDateEntry, &value);
   if (kind != dates::kDeadlineEntry) return value;
   // A base read from a damaged file may lie anywhere: the sum wraps as day numbers do.
   return static_cast<dates::DayNumber>(static_cast<uint32_t>(base) + static_cast<uint32_t>(value));
@@ -135,8 +136,9 @@ dates::DayNumber ReadNextAppointment(std::string_view text, const EntryDates& da
   // are read by the date unit, which holds the same standard deadline.
   if (text.empty()) return dates.today + dates.default_deadline;
   int32_t value = 0;
-  const dates::EntryKind kind = dates::ReadEntry(text, dates::kDateEntry | dates::kDeadlineEntry,
-                                                 dates::kDeadlineEntry, &value);
+  const dates::EntryKind kind =
+      dates::ReadEntry(*dates.reader, text, dates::kDateEntry | dates::kDeadlineEntry,
+                       dates::kDeadlineEntry, &value);
   if (kind == dates::kDeadlineEntry) return text == "-" ? 0 : dates.today + value;
   return kind == dates::kDateEntry ? value : 0;
 }
@@ -145,8 +147,8 @@ CustomerRecord RecordFromDialog(const CustomerRecord& base, const CustomerDialog
                                 const EntryDates& dates) {
   CustomerRecord r = base;
   r.SetName(data.name);
-  r.SetFirstContact(ReadContactDate(data.first_contact.view(), dates.today));
-  r.SetLastContact(ReadContactDate(data.last_contact.view(), dates.today));
+  r.SetFirstContact(ReadContactDate(data.first_contact.view(), dates));
+  r.SetLastContact(ReadContactDate(data.last_contact.view(), dates));
   r.SetKinds(data.kinds);
   const dates::DayNumber next = ReadNextAppointment(data.next_appointment.view(), dates);
   r.SetNextAppointment(next);
@@ -183,16 +185,17 @@ std::unique_ptr<tui::CheckBoxes> MakeContactKindBoxes(const tui::Rect& bounds) {
 }
 
 std::unique_ptr<tui::Dialog> MakeCustomerDialog(CustomerDialogMode mode,
-                                                const RecordCollection& table, int32_t own_index) {
-  return std::make_unique<CustomerDialog>(mode, table, own_index);
+                                                const RecordCollection& table, int32_t own_index,
+                                                const dates::Today& today) {
+  return std::make_unique<CustomerDialog>(mode, table, own_index, today);
 }
 
 void NewCustomer(RecordCollection& table, CustomerListBox& list, const EntryDates& dates) {
   tui::Program* app = tui::TheProgram();
   if (app == nullptr) return;
   CustomerDialogData data;
-  if (app->ExecuteDialog(MakeCustomerDialog(CustomerDialogMode::kNew, table, -1), &data) !=
-      tui::kCmOK) {
+  if (app->ExecuteDialog(MakeCustomerDialog(CustomerDialogMode::kNew, table, -1, *dates.reader),
+                         &data) != tui::kCmOK) {
     return;
   }
   const int32_t at = StoreNewCustomer(table, data, dates);
@@ -209,7 +212,8 @@ void ChangeCustomer(RecordCollection& table, CustomerListBox& list, const EntryD
   const int32_t index = list.focused();
   if (app == nullptr || index < 0 || index >= table.ItemCount()) return;
   CustomerDialogData data = DialogDataOf(table.At(index));
-  if (app->ExecuteDialog(MakeCustomerDialog(CustomerDialogMode::kChange, table, index), &data) !=
+  if (app->ExecuteDialog(
+          MakeCustomerDialog(CustomerDialogMode::kChange, table, index, *dates.reader), &data) !=
       tui::kCmOK) {
     return;
   }

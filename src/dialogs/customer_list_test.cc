@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
+#include "testing/fixed_today.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
 
@@ -120,7 +121,8 @@ class CustomerListTest : public ::testing::Test {
   fwtest::FakeTerminal term_;
   tui::Program app_;
   RecordCollection table_{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
-  EntryDates dates_{kToday, 21};
+  fwtest::FixedToday fixed_{1994, 3, 7};
+  EntryDates dates_{kToday, 21, &fixed_.today};
   SearchSettings search_;
   fwtest::FakePrintSpooler spooler_;
 };

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dates/today.h"
 #include "tui/input_line.h"
 #include "tui/window.h"
 
@@ -33,11 +34,11 @@ struct ClockDate {
 
 // The time an accepted text of the time line sets: blanks do not count, «8:30» is 8:30:00. None
 // for the empty text (the time stays) and for a text that is no time.
-std::optional<ClockTime> TimeToSet(std::string_view text);
+std::optional<ClockTime> TimeToSet(const dates::Today& today, std::string_view text);
 // The date an accepted text of the date line sets, read as every date entry is («14.12.94»,
 // «heute»). None for the empty text (the date stays), for "-" and a text that is no date, and
 // for a year below 100, which the clock cannot hold.
-std::optional<ClockDate> DateToSet(std::string_view text);
+std::optional<ClockDate> DateToSet(const dates::Today& today, std::string_view text);
 
 // What the dialog does to the clock.
 struct ClockActions {
@@ -55,14 +56,15 @@ struct ClockActions {
 // then). The dialog closes only when both texts are accepted.
 class DateTimeDialog : public tui::Dialog {
  public:
-  // The actions are not copied; they outlive the dialog.
-  explicit DateTimeDialog(const ClockActions& actions);
+  // today reads the texts; neither it nor the actions are copied, they outlive the dialog.
+  DateTimeDialog(const dates::Today& today, const ClockActions& actions);
   void HandleEvent(tui::Event& event) override;
 
   tui::InputLine* time_line() const { return time_; }
   tui::InputLine* date_line() const { return date_; }
 
  private:
+  const dates::Today& today_;
   const ClockActions& actions_;
   tui::InputLine* time_ = nullptr;
   tui::InputLine* date_ = nullptr;
@@ -70,7 +72,7 @@ class DateTimeDialog : public tui::Dialog {
 
 // Runs the dialog with both lines empty; unless it was cancelled, the check runs again. Returns
 // the ending command (Cancel when no application runs).
-uint16_t EditDateTime(const ClockActions& actions);
+uint16_t EditDateTime(const dates::Today& today, const ClockActions& actions);
 
 }  // namespace dialogs
 

@@ -11,6 +11,7 @@
 #include "divers/clock.h"
 #include "testing/fake_host_clock.h"
 #include "testing/fake_terminal.h"
+#include "testing/fixed_today.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
 
@@ -20,18 +21,13 @@ namespace {
 class DateTimeDialogTest : public ::testing::Test {
  protected:
   DateTimeDialogTest() : app_(&term_) {
-    divers::SetHostClock(&clock_);
     clock_.Set(1994, 3, 5, 12, 0, 0);
-    dates::RefreshToday();
+    today_.Refresh();
     tui::ResetCommands();
     app_.Initialize();
     actions_ = Recording();
   }
-  ~DateTimeDialogTest() override {
-    divers::SetHostClock(nullptr);
-    dates::ResetDateUnit();
-    tui::ResetCommands();
-  }
+  ~DateTimeDialogTest() override { tui::ResetCommands(); }
 
   // Actions that write down what they were asked to do, in order.
   ClockActions Recording() {
@@ -58,7 +54,7 @@ class DateTimeDialogTest : public ::testing::Test {
 
   // Runs the dialog with these texts in its lines, as the scripted steps before go.
   void Run(const char* time, const char* date, uint16_t want) {
-    auto dialog = std::make_unique<DateTimeDialog>(actions_);
+    auto dialog = std::make_unique<DateTimeDialog>(today_, actions_);
     dialog->time_line()->SetText(time);
     dialog->date_line()->SetText(date);
     EXPECT_EQ(app_.ExecuteDialog(std::move(dialog), nullptr), want);
@@ -66,6 +62,8 @@ class DateTimeDialogTest : public ::testing::Test {
   }
 
   fwtest::FakeHostClock clock_;
+  divers::ProgramClock program_clock_{clock_};
+  dates::Today today_{program_clock_};
   fwtest::FakeTerminal term_;
   tui::Program app_;
   std::vector<std::string> log_;
@@ -73,6 +71,7 @@ class DateTimeDialogTest : public ::testing::Test {
 };
 
 TEST(DateTimeReadings, TheTimeLineSetsATimeOnlyWhenItHoldsOne) {
+  fwtest::FixedToday fixed;
   struct Case {
     const char* text;
     int want;  // hours * 10000 + minutes * 100 + seconds; -1: nothing is set
@@ -88,7 +87,7 @@ TEST(DateTimeReadings, TheTimeLineSetsATimeOnlyWhenItHoldsOne) {
       {"8", -1},
   };
   for (const Case& c : kCases) {
-    const std::optional<ClockTime> t = TimeToSet(c.text);
+    const std::optional<ClockTime> t = TimeToSet(fixed.today, c.text);
     EXPECT_EQ(t ? t->hours * 10000 + t->minutes * 100 + t->seconds : -1, c.want) << c.text;
   }
 }
@@ -110,7 +109,7 @@ TEST_F(DateTimeDialogTest, TheDateLineSetsADateOnlyWhenItHoldsOneWithACentury) {
       {"31.4.1994", -1},
   };
   for (const Case& c : kCases) {
-    const std::optional<ClockDate> d = DateToSet(c.text);
+    const std::optional<ClockDate> d = DateToSet(today_, c.text);
     EXPECT_EQ(d ? d->year * 10000 + d->month * 100 + d->day : -1, c.want) << c.text;
   }
 }
@@ -144,14 +143,14 @@ TEST_F(DateTimeDialogTest, BothRefusedShowTwoMessagesInOrderAndAValidTimeIsSetBe
 
 TEST_F(DateTimeDialogTest, OkRunsTheCheckEvenWithNothingSetAndCancelRunsNothing) {
   term_.Enter();  // both lines empty
-  EXPECT_EQ(EditDateTime(Recording()), tui::kCmOK);
+  EXPECT_EQ(EditDateTime(today_, Recording()), tui::kCmOK);
   EXPECT_EQ(log_, (std::vector<std::string>{"today", "check"}));
   log_.clear();
   term_.Type("8:15");
   term_.Tab();
   term_.Type("1.4.94");
   term_.Esc();
-  EXPECT_EQ(EditDateTime(Recording()), tui::kCmCancel);
+  EXPECT_EQ(EditDateTime(today_, Recording()), tui::kCmCancel);
   EXPECT_TRUE(log_.empty());
   EXPECT_TRUE(term_.ScriptDone());
 }

@@ -75,7 +75,7 @@ void PostponeDialogData::Fill(const CustomerRecord& record) {
 CustomerRecord ProcessedRecord(const CustomerRecord& record, const ProcessDialogData& data,
                                const EntryDates& dates) {
   CustomerRecord r = record;
-  r.SetLastContact(ReadContactDate(data.last_appointment.view(), dates.today));
+  r.SetLastContact(ReadContactDate(data.last_appointment.view(), dates));
   r.SetKinds(data.kinds);
   const dates::DayNumber next = ReadNextAppointment(data.next_appointment.view(), dates);
   r.SetNextAppointment(next);
@@ -89,7 +89,7 @@ CustomerRecord PostponedRecord(const CustomerRecord& record, const PostponeDialo
                                const EntryDates& dates) {
   CustomerRecord r = record;
   const dates::DayNumber next =
-      ReadDateOrDeadlineFrom(data.appointment.view(), record.NextAppointment(), dates.today);
+      ReadDateOrDeadlineFrom(data.appointment.view(), record.NextAppointment(), dates);
   r.SetNextAppointment(next);
   r.SetState(StateOf(next));
   r.SetComment(data.comment);
@@ -104,15 +104,15 @@ CustomerRecord MarkedInWork(const CustomerRecord& record, dates::DayNumber today
   return r;
 }
 
-std::unique_ptr<tui::Dialog> MakeProcessDialog() {
+std::unique_ptr<tui::Dialog> MakeProcessDialog(const dates::Today& today) {
   auto d = std::make_unique<DueActionDialog>(tui::Point{59, 15}, "bearbeiten und neuer Termin",
                                              kHcProcess);
-  auto* next = d->Insert(DateOrDeadlineLine(Rect(20, 3, 35, 4)));
+  auto* next = d->Insert(DateOrDeadlineLine(Rect(20, 3, 35, 4), today));
   d->Insert(
       std::make_unique<tui::Label>(Rect(2, 3, 19, 4), platform::Cp("~n~ächster Termin:"), next));
   auto* comment = d->Insert(std::make_unique<tui::InputLine>(Rect(20, 5, 57, 6), 80));
   d->Insert(std::make_unique<tui::Label>(Rect(2, 5, 19, 6), "K~o~mmentar:", comment));
-  auto* last = d->Insert(DateOrDeadlineLine(Rect(2, 8, 20, 9)));
+  auto* last = d->Insert(DateOrDeadlineLine(Rect(2, 8, 20, 9), today));
   d->Insert(std::make_unique<tui::Label>(Rect(2, 7, 20, 8), "~l~etzter Termin:", last));
   auto* kinds = d->Insert(MakeContactKindBoxes(Rect(27, 8, 57, 11)));
   d->Insert(std::make_unique<tui::Label>(Rect(27, 7, 40, 8), "~E~rgebnis", kinds));
@@ -120,9 +120,9 @@ std::unique_ptr<tui::Dialog> MakeProcessDialog() {
   return d;
 }
 
-std::unique_ptr<tui::Dialog> MakePostponeDialog() {
+std::unique_ptr<tui::Dialog> MakePostponeDialog(const dates::Today& today) {
   auto d = std::make_unique<DueActionDialog>(tui::Point{44, 12}, "Termin verschieben", kHcPostpone);
-  auto* appointment = d->Insert(DateOrDeadlineLine(Rect(2, 4, 35, 5)));
+  auto* appointment = d->Insert(DateOrDeadlineLine(Rect(2, 4, 35, 5), today));
   d->Insert(
       std::make_unique<tui::Label>(Rect(2, 3, 35, 4), "~T~ermin verschieben um/auf", appointment));
   auto* comment = d->Insert(std::make_unique<tui::InputLine>(Rect(2, 7, 35, 8), 80));
@@ -137,7 +137,7 @@ void ProcessAndNewAppointment(customers::ListView& view, int32_t focus, DueListC
   const CustomerRecord old_record = view.List().At(focus);
   ProcessDialogData data;
   data.Fill(old_record);
-  if (!RunDialog(MakeProcessDialog(), &data)) return;
+  if (!RunDialog(MakeProcessDialog(*dates.reader), &data)) return;
   Apply(old_record, ProcessedRecord(old_record, data, dates), view, focus, check);
 }
 
@@ -151,7 +151,7 @@ void Postpone(customers::ListView& view, int32_t focus, DueListCheck& check,
   }
   PostponeDialogData data;
   data.Fill(old_record);
-  if (!RunDialog(MakePostponeDialog(), &data)) return;
+  if (!RunDialog(MakePostponeDialog(*dates.reader), &data)) return;
   Apply(old_record, PostponedRecord(old_record, data, dates), view, focus, check);
 }
 

@@ -14,6 +14,7 @@
 #include "customers/appointment_check.h"
 #include "customers/customer_record.h"
 #include "customers/record_collection.h"
+#include "dates/today.h"
 #include "dialogs/customer_dialog.h"
 #include "dialogs/list_window.h"
 #include "divers/counted_string.h"
@@ -92,9 +93,9 @@ customers::CustomerRecord PostponedRecord(const customers::CustomerRecord& recor
 customers::CustomerRecord MarkedInWork(const customers::CustomerRecord& record,
                                        dates::DayNumber today);
 
-// The two dialogs, to be run with their data records.
-std::unique_ptr<tui::Dialog> MakeProcessDialog();
-std::unique_ptr<tui::Dialog> MakePostponeDialog();
+// The two dialogs, to be run with their data records; their date lines read with today.
+std::unique_ptr<tui::Dialog> MakeProcessDialog(const dates::Today& today);
+std::unique_ptr<tui::Dialog> MakePostponeDialog(const dates::Today& today);
 
 // The actions on the entry at focus of the list the view shows; nothing happens outside the
 // list or when the dialog or question is not confirmed with OK. The view's range and focus

@@ -18,14 +18,13 @@
 #include "platform/cp437.h"
 #include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
+#include "testing/fixed_today.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
 
 namespace dialogs {
 
 inline const dates::DayNumber kDueToday = dates::EncodeDate(7, 3, 1994);  // a Monday
-// A standard deadline other than the date unit's own, so that the one handed in shows.
-inline const EntryDates kDueDates{kDueToday, 10};
 
 inline customers::CustomerRecord DueCustomer(std::string_view name, dates::DayNumber next,
                                              customers::AppointmentState state) {
@@ -86,7 +85,7 @@ class DueListFixture : public ::testing::Test {
     return *list_;
   }
   uint16_t Open(char kind) {
-    return OpenDueList(kind, *list_, deadlines_, kDueDates, &search_, &spooler_, check_);
+    return OpenDueList(kind, *list_, deadlines_, dates_, &search_, &spooler_, check_);
   }
   bool OnScreen(std::string_view utf8) const {
     for (const std::string& line : term_.Lines()) {
@@ -100,6 +99,9 @@ class DueListFixture : public ::testing::Test {
 
   fwtest::FakeTerminal term_;
   tui::Program app_;
+  fwtest::FixedToday today_{1994, 3, 7};
+  // A standard deadline other than the date unit's own, so that the one handed in shows.
+  EntryDates dates_{kDueToday, 10, &today_.today};
   std::unique_ptr<customers::RecordCollection> list_;
   DueDeadlines deadlines_{3, 60, "Sa,12.3.1994"};
   SearchSettings search_;

@@ -13,6 +13,7 @@
 
 #include "customers/record_collection.h"
 #include "dates/calendar.h"
+#include "dates/today.h"
 #include "dialogs/customer_list_box.h"
 #include "dialogs/search.h"
 #include "divers/counted_string.h"
@@ -30,6 +31,9 @@ inline constexpr uint16_t kCmPrint = 1001;
 struct EntryDates {
   dates::DayNumber today = 0;
   dates::DaySpan default_deadline = 0;
+  // The date unit that reads the words for today and incomplete dates (not owned). REQUIRES:
+  // set before a date is read.
+  const dates::Today* reader = nullptr;
 };
 
 // The texts of the seven detail lines for the focused customer.

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "dates/calendar.h"
+#include "dates/today.h"
 #include "divers/counted_string.h"
 #include "tui/window.h"
 
@@ -55,10 +56,10 @@ TimingDialogData TimingDialogDataOf(const TimingValues& values);
 // deadline is the standard deadline in force (the date unit's), and a single letter as
 // reference day is Montag. A field that does not read (the dialog's checks let none through)
 // gives 0.
-TimingValues TimingValuesOf(const TimingDialogData& data);
+TimingValues TimingValuesOf(const dates::Today& today, const TimingDialogData& data);
 
 // The 50x20 dialog, centred; the caller runs it with a TimingDialogData.
-std::unique_ptr<tui::Dialog> MakeTimingDialog();
+std::unique_ptr<tui::Dialog> MakeTimingDialog(const dates::Today& today);
 
 // What OK does with the new values, in this order.
 struct TimingActions {
@@ -72,7 +73,8 @@ struct TimingActions {
 
 // Shows the values and, on OK, hands the ones read back to the actions. Anything but OK changes
 // nothing and runs nothing. Returns the ending command (Cancel when no application runs).
-uint16_t EditTiming(const TimingValues& current, const TimingActions& actions);
+uint16_t EditTiming(const dates::Today& today, const TimingValues& current,
+                    const TimingActions& actions);
 
 }  // namespace dialogs
 

@@ -9,6 +9,7 @@
 
 #include "dates/today.h"
 #include "testing/fake_terminal.h"
+#include "testing/fixed_today.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
 
@@ -22,12 +23,9 @@ class TimingDialogTest : public ::testing::Test {
     app_.Initialize();
     // A standard deadline in force other than the stored one, so that an empty field shows
     // which of the two it reads as.
-    dates::SetDefaultDeadline(30);
+    fixed_.today.SetDefaultDeadline(30);
   }
-  ~TimingDialogTest() override {
-    dates::ResetDateUnit();
-    tui::ResetCommands();
-  }
+  ~TimingDialogTest() override { tui::ResetCommands(); }
 
   // Actions that write down what they were asked to do, in order.
   TimingActions Recording() {
@@ -46,6 +44,7 @@ class TimingDialogTest : public ::testing::Test {
     return false;
   }
 
+  fwtest::FixedToday fixed_;
   fwtest::FakeTerminal term_;
   tui::Program app_;
   std::vector<std::string> log_;
@@ -71,7 +70,7 @@ TEST_F(TimingDialogTest, TheFieldsShowTheValuesInWordsAndReadBackToThem) {
   EXPECT_EQ(d.notice_deadline.view(), "1 Tag");
   EXPECT_EQ(d.standard_deadline.view(), "3 Wochen");
   EXPECT_EQ(d.lists, 0);
-  const TimingValues back = TimingValuesOf(d);
+  const TimingValues back = TimingValuesOf(fixed_.today, d);
   EXPECT_EQ(back.check_interval, 0);
   EXPECT_EQ(back.reference_day, 2);
   EXPECT_FALSE(back.dynamic);
@@ -103,7 +102,7 @@ TEST_F(TimingDialogTest, DeadlineFieldsAndTheReferenceDayReadAsTheirChecksAccept
                            &d.dunning_deadline, &d.notice_deadline, &d.standard_deadline}) {
       *f = c.text;
     }
-    const TimingValues v = TimingValuesOf(d);
+    const TimingValues v = TimingValuesOf(fixed_.today, d);
     for (dates::DaySpan got : {v.check_interval, v.reminder_lead, v.in_work_deadline,
                                v.dunning_deadline, v.notice_deadline, v.standard_deadline}) {
       EXPECT_EQ(got, c.want);
@@ -121,7 +120,7 @@ TEST_F(TimingDialogTest, DeadlineFieldsAndTheReferenceDayReadAsTheirChecksAccept
   for (const WeekdayCase& c : kWeekdays) {
     TimingDialogData d;
     d.reference_day = c.text;
-    EXPECT_EQ(TimingValuesOf(d).reference_day, c.want) << c.text;
+    EXPECT_EQ(TimingValuesOf(fixed_.today, d).reference_day, c.want) << c.text;
   }
 }
 
@@ -151,7 +150,7 @@ TEST_F(TimingDialogTest, OkStoresTheValuesSetsTheStandardDeadlineAndRunsTheCheck
   term_.Alt('d');
   term_.Key(platform::TermKey::kUp);  // "nicht öffnen"
   term_.Enter();
-  EXPECT_EQ(EditTiming(TimingValues(), Recording()), tui::kCmOK);
+  EXPECT_EQ(EditTiming(fixed_.today, TimingValues(), Recording()), tui::kCmOK);
   EXPECT_TRUE(term_.ScriptDone());
   EXPECT_EQ(log_, (std::vector<std::string>{"store", "deadline 10", "check"}));
   EXPECT_EQ(stored_.dunning_deadline, 7);
@@ -176,7 +175,7 @@ TEST_F(TimingDialogTest, ARefusedTextKeepsTheDialogOpenAndCancelChangesNothing) 
   term_.Then([&] { EXPECT_TRUE(ScreenHas("gültiger Wochentag !")); });
   term_.Enter();
   term_.Esc();
-  EXPECT_EQ(EditTiming(TimingValues(), Recording()), tui::kCmCancel);
+  EXPECT_EQ(EditTiming(fixed_.today, TimingValues(), Recording()), tui::kCmCancel);
   EXPECT_TRUE(term_.ScriptDone());
   EXPECT_TRUE(log_.empty());
 }

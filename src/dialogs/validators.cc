@@ -24,12 +24,12 @@ dates::EntryKind DefaultKindOf(dates::EntryKind accepted) {
 
 }  // namespace
 
-DateValidator::DateValidator(dates::EntryKind accepted)
-    : accepted_(accepted), default_kind_(DefaultKindOf(accepted)) {}
+DateValidator::DateValidator(const dates::Today& today, dates::EntryKind accepted)
+    : today_(&today), accepted_(accepted), default_kind_(DefaultKindOf(accepted)) {}
 
 bool DateValidator::IsValid(std::string_view text) {
   int32_t value;
-  return (dates::ReadEntry(text, accepted_, default_kind_, &value) & accepted_) != 0;
+  return (dates::ReadEntry(*today_, text, accepted_, default_kind_, &value) & accepted_) != 0;
 }
 
 void DateValidator::Error() {
@@ -81,9 +81,11 @@ std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len
   return line;
 }
 
-std::unique_ptr<tui::InputLine> DateOrDeadlineLine(const tui::Rect& bounds) {
-  return CheckedLine(bounds, 40,
-                     std::make_unique<DateValidator>(dates::kDateEntry | dates::kDeadlineEntry));
+std::unique_ptr<tui::InputLine> DateOrDeadlineLine(const tui::Rect& bounds,
+                                                   const dates::Today& today) {
+  return CheckedLine(
+      bounds, 40,
+      std::make_unique<DateValidator>(today, dates::kDateEntry | dates::kDeadlineEntry));
 }
 
 }  // namespace dialogs

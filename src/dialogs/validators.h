@@ -11,6 +11,7 @@
 
 #include "customers/record_collection.h"
 #include "dates/entry.h"
+#include "dates/today.h"
 #include "tui/geometry.h"
 #include "tui/input_line.h"
 #include "tui/validator.h"
@@ -22,7 +23,8 @@ namespace dialogs {
 // allowed, so that with 3 an empty text is today.
 class DateValidator : public tui::Validator {
  public:
-  explicit DateValidator(dates::EntryKind accepted);
+  // today reads the words for today and incomplete dates; not owned.
+  DateValidator(const dates::Today& today, dates::EntryKind accepted);
   bool IsValid(std::string_view text) override;
   // The error box names what the line expects; a mask other than 1 to 4 reports a wrongly built
   // check.
@@ -32,6 +34,7 @@ class DateValidator : public tui::Validator {
   dates::EntryKind default_kind() const { return default_kind_; }
 
  private:
+  const dates::Today* today_;
   dates::EntryKind accepted_;
   dates::EntryKind default_kind_;
 };
@@ -62,8 +65,10 @@ class NameValidator : public tui::Validator {
 // program is.
 std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,
                                             std::unique_ptr<tui::Validator> validator);
-// The date lines of the customer and due-list dialogs: 40 characters, a date or a deadline.
-std::unique_ptr<tui::InputLine> DateOrDeadlineLine(const tui::Rect& bounds);
+// The date lines of the customer and due-list dialogs: 40 characters, a date or a deadline, read
+// with today (not owned).
+std::unique_ptr<tui::InputLine> DateOrDeadlineLine(const tui::Rect& bounds,
+                                                   const dates::Today& today);
 
 }  // namespace dialogs
 

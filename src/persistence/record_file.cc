@@ -15,8 +15,6 @@ namespace persistence {
 namespace {
 
 using record_file_internal::Bell;
-using record_file_internal::Fs;
-using record_file_internal::Line;
 
 int TransferCode(int error, size_t done, size_t wanted, int short_code) {
   if (error != 0) return platform::IoErrorCode(error);
@@ -42,7 +40,7 @@ void RecordFile::ReportFailure(std::string_view text, int code) {
 }
 
 void RecordFile::Fatal(int code, std::string_view operation, const std::string& name) {
-  platform::RuntimeErrorStop(code, operation, DisplayName(name));
+  platform::RuntimeErrorStop(*console_, code, operation, DisplayName(name));
 }
 
 int RecordFile::Read(void* data, size_t size, size_t* done) {
@@ -86,8 +84,11 @@ int RecordFile::CloseData() {
   return platform::IoErrorCode(error);
 }
 
-void RecordFile::Init(const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only) {
+void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
+                      const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
+  fs_ = &fs;
+  console_ = &console;
   data_ = -1;
   intact_ = true;
   failures_ = 0;
@@ -98,9 +99,9 @@ void RecordFile::Init(const std::string& file_name, uint16_t record_size, ReadOn
   position_ = 0;
   safety_linked_ = false;
   building_new_contents_ = false;
-  exists_ = FileExists(file_name_);
+  exists_ = FileExists(Fs(), file_name_);
   is_open_ = false;
-  if ((GetFileAttributes(file_name_) & kReadOnly) && !keep_read_only_) {
+  if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
     Line(Bell(DisplayName(file_name_) + " ist Read-only. Das Objekt hat keine"));
     Line("Zuggriffsberechtigung und quittiert !");
     platform::EndProgram(1);
@@ -108,10 +109,10 @@ void RecordFile::Init(const std::string& file_name, uint16_t record_size, ReadOn
   temp_name_ = SafetyCopyName(file_name_);
   // A copy left by an earlier run means that run may have ended in the middle of a save: stop
   // before any work is done that the next save would throw away.
-  if (FileExists(temp_name_)) StopForLeftoverSafetyCopy();
-  RemoveLeftoverNewContents(file_name_);
-  RemoveLeftoverNewContents(temp_name_);
-  if (exists_) SetFileAttributes(file_name_, kArchive);
+  if (FileExists(Fs(), temp_name_)) StopForLeftoverSafetyCopy();
+  RemoveLeftoverNewContents(Fs(), file_name_);
+  RemoveLeftoverNewContents(Fs(), temp_name_);
+  if (exists_) SetFileAttributes(Fs(), file_name_, kArchive);
   ReadHeader();
   count_ = FCalcSize();
   safety_copy_ = false;
@@ -123,7 +124,7 @@ void RecordFile::Done() {
     if (code != 0) ReportFailure("Done-Fehler IOResult=", code);
   }
   is_open_ = false;
-  SetFileAttributes(file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
+  SetFileAttributes(Fs(), file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
   save_hold_.reset();
 }
 
@@ -221,7 +222,7 @@ void RecordFile::OpenExisting() {
 void RecordFile::FNew() {
   if (data_ >= 0) CloseData();
   is_open_ = false;
-  if (FileExists(file_name_)) {
+  if (FileExists(Fs(), file_name_)) {
     OpenExisting();
   } else {
     const int error = Fs().Open(file_name_, platform::OpenMode::kCreateNew, &data_);

@@ -55,7 +55,7 @@ class RecordFileTest : public ::testing::Test {
  protected:
   void Open(int record_size = 10, ReadOnlyFile read_only = ReadOnlyFile::kRefuse) {
     file_.SetHeader("Test V1");
-    file_.Init(kPath, static_cast<uint16_t>(record_size), read_only);
+    file_.Init(fs_, console_, kPath, static_cast<uint16_t>(record_size), read_only);
   }
   std::vector<std::string> Lines() const { return console_.Lines(); }
 
@@ -132,7 +132,7 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
     fs.set_links_refused(c.links_refused);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     fs.ResetCounter();
     if (c.failing > 0) fs.FailAt(c.failing, EIO);
     EXPECT_EQ(catcher.Run([&] { file.Safety(); }), c.exit);
@@ -177,7 +177,7 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.Safety();
     ASSERT_EQ(fs.LinkCount(kPath), 2);
     c.change(file);
@@ -197,7 +197,7 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
   fs.SetFile(kPath, old_file);
   RecordFile file;
   file.SetHeader("Test V1");
-  file.Init(kPath, 10, ReadOnlyFile::kRefuse);
+  file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
   file.Safety();
   file.FAppend(bytes);
   file.FSave();
@@ -221,7 +221,7 @@ TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.Safety();
     fs.ResetCounter();
     fs.FailAt(failing, EIO);
@@ -444,7 +444,8 @@ TEST_F(RecordFileTest, ReadOnlyRules) {
     fs.SetFile(kPath, kHeader, c.read_only ? 0444 : 0664);
     RecordFile file;
     file.SetHeader("Test V1");
-    const std::optional<int> end = catcher_.Run([&] { file.Init(kPath, 10, c.given); });
+    const std::optional<int> end =
+        catcher_.Run([&] { file.Init(fs, console, kPath, 10, c.given); });
     if (c.stops) {
       EXPECT_EQ(end, 1);
       EXPECT_EQ(console.Lines(),
@@ -590,7 +591,7 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
     fs.SetFile(kPath, kHeader + Records(0, 1, 10));
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.FSeek(1);
     fs.ResetCounter();
     fs.FailAt(c.failing, c.error, c.kind);
@@ -639,7 +640,7 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(c.header);
       file.stamp = {1, 2, 3, 4, 5, 6, 7, 8};
-      file.Init(kPath, 175, ReadOnlyFile::kRefuse);
+      file.Init(fs, console, kPath, 175, ReadOnlyFile::kRefuse);
       EXPECT_EQ(fs.File(kPath)->size(), c.header_size);
       EXPECT_EQ(file.header_size(), c.header_size);
       file.stamp = {9, 9, 9, 9, 0, 0, 0, 1};
@@ -651,7 +652,7 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
     EXPECT_EQ(fs.File(kPath), std::string(c.header) + "\x1A" + stamp + Records(0, 2, 175));
     fwtest::StampedRecordFile again;
     again.SetStampedHeader(c.header);
-    again.Init(kPath, 175, ReadOnlyFile::kRefuse);
+    again.Init(fs, console, kPath, 175, ReadOnlyFile::kRefuse);
     EXPECT_EQ(std::string(again.stamp.begin(), again.stamp.end()), stamp);
     EXPECT_EQ(again.FSize(), 2);
     EXPECT_EQ(console.text(), "");

@@ -14,6 +14,7 @@
 namespace platform {
 namespace {
 
+// Set by the signal handler, which can reach nothing but a global flag; read at safe points.
 volatile sig_atomic_t g_pending = 0;
 
 // The crash line, made ready before any crash: a handler may only write bytes.

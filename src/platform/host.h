@@ -31,10 +31,6 @@ class TerminalSource {
   virtual std::unique_ptr<Terminal> Open(std::string* error) = 0;
 };
 
-// FIXME: the record files, the settings file and the help file still reach the file system
-// through TheFileSystem(), the program clock its host clock through divers::SetHostClock, and
-// the units below the shell their console through TheConsole(); files and clock are filled but
-// not handed down yet, and console only reaches the DOS shell.
 struct Host {
   FileSystem* files = nullptr;
   HostClock* clock = nullptr;

@@ -88,52 +88,58 @@ class AppStatusLine : public tui::StatusLine {
 // The due-list windows' side of the check and the open database.
 class DatabaseCheck : public dialogs::DueListCheck {
  public:
-  // The window shows the list of this part of the database.
-  explicit DatabaseCheck(int part) : part_(part) {}
+  // The window shows the list of this part of the database (none of them owned).
+  DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
+                const dates::Today& today, int part)
+      : check_(check), database_(database), today_(today), part_(part) {}
   void Reclassify(const customers::CustomerRecord& old_record,
                   const customers::CustomerRecord& new_record, customers::ListView* view,
                   int32_t* focus) override {
-    customers::Reclassify(old_record, new_record, view, focus);
+    check_.Reclassify(old_record, new_record, view, focus);
   }
-  void Recount() override { customers::Recount(); }
+  void Recount() override { check_.Recount(); }
   void SaveList(customers::RecordCollection& list) override {
-    customers::Database& db = customers::TheDatabase();
-    customers::SaveCollection(list, db.File(part_));
-    customers::SaveCollection(db.Collection(customers::kCustomerPart),
-                              db.File(customers::kCustomerPart));
+    customers::SaveCollection(list, database_.File(part_), today_);
+    customers::SaveCollection(database_.customer_table, database_.File(customers::kCustomerPart),
+                              today_);
   }
 
  private:
+  customers::AppointmentCheck& check_;
+  customers::Database& database_;
+  const dates::Today& today_;
   int part_;
 };
 
-int32_t Dunning() { return customers::DunningCount(); }
-int32_t Reminders() { return customers::ReminderCount(); }
-int32_t Notices() { return customers::NoticeCount(); }
-
 }  // namespace
 
-MainApplication::MainApplication(const platform::Host& host, platform::Terminal* terminal)
-    : tui::Program(terminal), host_(host) {
+MainApplication::MainApplication(const platform::Host& host, ProgramState& state,
+                                 platform::Terminal* terminal)
+    : tui::Program(terminal), host_(host), state_(state), check_(state.check) {
   palette() = tui::StandardAppPalette(palette_choice()) + tui::HelpPaletteEntries(palette_choice());
   Initialize();
   // The indicators go on top of menu bar and status line; places are set by LayoutIndicators.
   const tui::Rect cell(0, 0, 1, 1);
-  clock_ = Insert(std::make_unique<ClockView>(cell));
+  clock_ = Insert(std::make_unique<ClockView>(cell, state.today));
   heap_ = Insert(std::make_unique<HeapView>(cell, *host_.memory));
-  database_name_ = Insert(std::make_unique<DatabaseNameView>(cell));
-  counters_[0] = Insert(std::make_unique<CounterView>(cell, &Dunning));
-  counters_[1] = Insert(std::make_unique<CounterView>(cell, &Reminders));
-  counters_[2] = Insert(std::make_unique<CounterView>(cell, &Notices));
+  database_name_ = Insert(std::make_unique<DatabaseNameView>(cell, state.settings.database_name));
+  const customers::AppointmentCheck& check = check_;
+  counters_[0] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.dunning_count(); }));
+  counters_[1] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.reminder_count(); }));
+  counters_[2] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.notice_count(); }));
   set_help_ctx(kHcApplication);
   if (palette_choice() != tui::PaletteChoice::kColor) tui::DisableCommand(kCmScreenLines);
-  ApplyDesktopSettings(*this);
+  ApplyDesktopSettings(*this, state_.settings.desktop, *host_.console);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
-  previous_ui_ = customers::SetCheckUi(this);
+  previous_ui_ = check_.ui();
+  check_.set_ui(this);
 }
 
-MainApplication::~MainApplication() { customers::SetCheckUi(previous_ui_); }
+MainApplication::~MainApplication() { check_.set_ui(previous_ui_); }
 
 std::unique_ptr<tui::MenuBar> MainApplication::CreateMenuBar(const tui::Rect& bounds) {
   tui::Rect r = bounds;
@@ -184,7 +190,7 @@ void MainApplication::ShowHelp() {
   const std::string name = divers::BuildFileName("", "HLP");
   tui::HelpFile file;
   // Help and its message come in front of everything, an open menu's boxes included.
-  if (file.Open(name) != tui::HelpFileStatus::kOk) {
+  if (file.Open(*host_.files, name) != tui::HelpFileStatus::kOk) {
     ExecuteInFront(tui::MakeMessageBox(platform::Cp("\x03Kann Hilfedatei nicht öffnen !\r\x03") +
                                            std::string(divers::HostToText(name).view()),
                                        tui::kMfError | tui::kMfOKButton, desktop()->size()));
@@ -200,10 +206,9 @@ void MainApplication::Idle() {
   // handlers that save the database; the event loop would not notice it otherwise.
   platform::EndIfSignalled();
   UpdateIndicators();
-  if (customers::EmbeddedFlag() == 1 && Settings().timing.AutoOpenLists()) {
+  if (state_.settings.timing.AutoOpenLists() && check_.TakeListRequest()) {
     pending_lists_ = kDunningBit | kReminderBit | kNoticeBit;
     active_list_ = 0;
-    customers::SetEmbeddedFlag(0);
   }
   OpenPendingList();
 }
@@ -219,16 +224,16 @@ void MainApplication::OpenPendingList() {
   if (pending_lists_ == 0 || active_list_ != 0) return;
   struct Pending {
     uint16_t bit;
-    int32_t (*count)();
+    int32_t count;
     uint16_t command;
   };
-  static constexpr Pending kOrder[] = {{kDunningBit, &Dunning, kCmDunningList},
-                                       {kReminderBit, &Reminders, kCmReminderList},
-                                       {kNoticeBit, &Notices, kCmNoticeList}};
-  for (const Pending& p : kOrder) {
+  const Pending order[] = {{kDunningBit, check_.dunning_count(), kCmDunningList},
+                           {kReminderBit, check_.reminder_count(), kCmReminderList},
+                           {kNoticeBit, check_.notice_count(), kCmNoticeList}};
+  for (const Pending& p : order) {
     if ((pending_lists_ & p.bit) == 0) continue;
     pending_lists_ = static_cast<uint16_t>(pending_lists_ & ~p.bit);
-    if (p.count() != 0) {
+    if (p.count != 0) {
       active_list_ = p.bit;
       PutEvent(tui::Event::Command(p.command));
     }
@@ -258,27 +263,28 @@ void MainApplication::HandleEvent(tui::Event& event) {
       active_list_ = 0;
       break;
     case kCmCheck:
-      customers::CheckReport();
+      check_.CheckReport();
       break;
     case kCmSwitchDatabase:
       SwitchDatabase();
       break;
     case kCmTiming:
-      EditTimingSettings();
+      EditTimingSettings(state_);
       break;
     case kCmDateTime:
-      EditProgramClock();
+      EditProgramClock(state_);
       break;
     case kCmPrinterSetup:
     case kCmPrintOptions:
       break;  // the printer blocks are kept, never edited
     case kCmMouse:
-      if (dialogs::EditMouseOptions()) CaptureDesktopSettings(*this);
+      if (dialogs::EditMouseOptions())
+        CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       break;
     case kCmColors:
       if (dialogs::EditColors(&palette())) {
         Redraw();
-        CaptureDesktopSettings(*this);
+        CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       }
       break;
     case kCmBackground:
@@ -300,13 +306,14 @@ void MainApplication::RunDueList(uint16_t command) {
   const char kind = command == kCmDunningList    ? customers::kDunning
                     : command == kCmReminderList ? customers::kReminder
                                                  : customers::kNotice;
-  const customers::CheckTiming timing = customers::TheCheckSettings().Timing();
+  const customers::CheckTiming timing = check_.settings().Timing();
   const dialogs::DueDeadlines deadlines{timing.dunning_deadline, timing.notice_deadline,
-                                        customers::ReminderHorizonText(timing.reminder_lead).str()};
-  const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
-  DatabaseCheck check(part);
-  dialogs::OpenDueList(kind, customers::TheDatabase().Collection(part), deadlines, dates,
-                       &search_settings_, host_.print, check);
+                                        check_.ReminderHorizonText(timing.reminder_lead).str()};
+  const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
+                                  &state_.today};
+  DatabaseCheck check(check_, state_.database, state_.today, part);
+  dialogs::OpenDueList(kind, state_.database.Collection(part), deadlines, dates, &search_settings_,
+                       host_.print, check);
 }
 
 void MainApplication::EnableCommand(uint16_t command, bool enabled) {
@@ -322,10 +329,11 @@ void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
 }
 
 void MainApplication::OpenCustomerList() {
-  customers::RecordCollection& table = customers::CustomerTable();
-  const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
+  customers::RecordCollection& table = state_.database.customer_table;
+  const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
+                                  &state_.today};
   if (dialogs::OpenCustomerList(table, dates, &search_settings_, host_.print) == tui::kCmOK) {
-    customers::SaveCollection(table, customers::TheDatabase().File(customers::kCustomerPart));
+    customers::SaveCollection(table, state_.database.File(customers::kCustomerPart), state_.today);
   }
 }
 
@@ -334,11 +342,12 @@ void MainApplication::RunCommandShell() {
 }
 
 void MainApplication::DosShell() {
-  customers::CloseDatabase();
+  customers::CloseDatabase(state_.database);
   RunCommandShell();
-  customers::OpenDatabase(*host_.locks, Settings().database_name.Name());
-  if (customers::CheckDue()) customers::RunCheck();
-  customers::Recount();
+  customers::OpenDatabase(state_.database, host_, state_.today,
+                          state_.settings.database_name.Name());
+  if (check_.CheckDue()) check_.RunCheck();
+  check_.Recount();
   Redraw();
 }
 
@@ -347,15 +356,15 @@ void MainApplication::EditPattern() {
   if (auto* bg = dynamic_cast<PatternBackground*>(desktop()->background())) {
     pattern = bg->Pattern();
   }
-  if (!dialogs::EditBackgroundPattern(&pattern)) return;
+  if (!dialogs::EditBackgroundPattern(&pattern, *host_.console)) return;
   ReplacePattern(*this, pattern);
-  CaptureDesktopSettings(*this);
+  CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
 }
 
 void MainApplication::SwitchScreenLines() {
   const uint16_t mode = static_cast<uint16_t>(screen_mode() ^ tui::kSmFont8x8);
-  Settings().desktop.SetScreenMode(mode);
-  CaptureDesktopSettings(*this);
+  state_.settings.desktop.SetScreenMode(mode);
+  CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
   SetScreenMode(mode);
   LayoutIndicators();
   Redraw();
@@ -369,26 +378,25 @@ divers::Text DefaultDatabaseName() {
   return divers::HostToText(program.substr(0, program.find('.')));
 }
 
-bool DatabaseUsable() {
-  customers::Database& db = customers::TheDatabase();
+bool DatabaseUsable(const customers::Database& db) {
   if (!db.open) return false;
   for (int part = 0; part < customers::kDatabaseParts; ++part) {
-    if (!db.File(part).intact()) return false;
+    if (!db.files[part].intact()) return false;
   }
   return true;
 }
 
-void UseDatabaseName(const divers::Text& name) {
-  Settings().database_name.SetName(name);
-  SaveSettingsBlock(&Settings().database_name);
+void UseDatabaseName(ProgramState& state, const divers::Text& name) {
+  state.settings.database_name.SetName(name);
+  state.settings_file.Save(&state.settings.database_name);
 }
 
 }  // namespace
 
 void MainApplication::SwitchDatabase() {
   // The files are closed before the dialog, whatever the user chooses.
-  customers::CloseDatabase();
-  const divers::Text previous = Settings().database_name.Name();
+  customers::CloseDatabase(state_.database);
+  const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
   if (name.view().empty()) name = DefaultDatabaseName();
@@ -399,42 +407,43 @@ void MainApplication::SwitchDatabase() {
                     tui::kMfError | tui::kMfOKButton);
     name = previous;
   }
-  UseDatabaseName(name);
-  customers::OpenDatabase(*host_.locks, name);
-  if (!DatabaseUsable() && name.view() != previous.view()) {
+  UseDatabaseName(state_, name);
+  customers::OpenDatabase(state_.database, host_, state_.today, name);
+  if (!DatabaseUsable(state_.database) && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
-    customers::CloseDatabase();
-    UseDatabaseName(previous);
-    customers::OpenDatabase(*host_.locks, previous);
-    customers::Recount();
+    customers::CloseDatabase(state_.database);
+    UseDatabaseName(state_, previous);
+    customers::OpenDatabase(state_.database, host_, state_.today, previous);
+    check_.Recount();
     return;
   }
   if (result == tui::kCmOK) {
-    customers::CheckReport();
-    if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
+    check_.CheckReport();
+    if (state_.settings.timing.AutoOpenLists()) check_.RequestLists();
   } else {
-    customers::Recount();
+    check_.Recount();
   }
 }
 
-uint16_t RunApplication(const platform::Host& host, platform::Terminal* terminal) {
-  auto app = std::make_unique<MainApplication>(host, terminal);
-  customers::Recount();
-  if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
+uint16_t RunApplication(const platform::Host& host, ProgramState& state,
+                        platform::Terminal* terminal) {
+  auto app = std::make_unique<MainApplication>(host, state, terminal);
+  state.check.Recount();
+  if (state.settings.timing.AutoOpenLists()) state.check.RequestLists();
   const uint16_t result = app->Run();
   app.reset();
   return result;
 }
 
-void RunInteractivePhase(const platform::Host& host) {
+void RunInteractivePhase(const platform::Host& host, ProgramState& state) {
   std::string error;
   std::unique_ptr<platform::Terminal> terminal = host.terminal->Open(&error);
   if (terminal == nullptr) {
-    platform::TheConsole().WriteLine(error);
-    platform::TheConsole().Flush();
+    host.console->WriteLine(error);
+    host.console->Flush();
     return;
   }
-  RunApplication(host, terminal.get());
+  RunApplication(host, state, terminal.get());
   // The console report is on the terminal again once it is given back.
   terminal.reset();
 }

@@ -33,11 +33,12 @@ class TimingFromSettings : public customers::CheckSettings {
   customers::CheckTiming Timing() override {
     customers::CheckTiming t;
     t.dynamic = false;
-    t.auto_open_lists = Settings().timing.AutoOpenLists();
+    t.auto_open_lists = block->AutoOpenLists();
     return t;
   }
   void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override { ++checks; }
   int checks = 0;
+  const TimingSettings* block = nullptr;
 };
 
 class RecordingApp : public MainApplication {
@@ -50,7 +51,7 @@ class RecordingApp : public MainApplication {
   void RunDueList(uint16_t command) override { opened.push_back(command); }
   void RunCommandShell() override {
     ++shells;
-    open_during_shell = customers::TheDatabase().open;
+    open_during_shell = state().database.open;
   }
 
  public:
@@ -60,59 +61,56 @@ class RecordingApp : public MainApplication {
 class AppDatabaseTest : public ::testing::Test {
  protected:
   AppDatabaseTest() {
-    persistence::ResetHeapReserve();
+    timing_.block = &state_.program.settings.timing;
     divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
-    previous_settings_ = customers::SetCheckSettings(&timing_);
-    Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase(locker_, "KUNDEN");
+    state_.program.settings.database_name.SetName("KUNDEN");
+    customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today, "KUNDEN");
   }
   ~AppDatabaseTest() override {
-    customers::CloseDatabase();
-    customers::SetCheckSettings(previous_settings_);
+    customers::CloseDatabase(state_.program.database);
     divers::SetProgramFiles({});
-    persistence::ResetHeapReserve();
   }
   // Customers due on today's date: dunning ones missed by three days, reminders due today.
   void AddDueCustomers(int dunning, int reminders) {
-    const dates::DayNumber today = dates::TodayNumber();
+    const dates::DayNumber today = state_.program.today.Number();
     for (int i = 0; i < dunning + reminders; ++i) {
       customers::CustomerRecord r;
       r.SetName(customers::Name("Kunde " + std::to_string(i)));
       r.SetNextAppointment(i < dunning ? today - 3 : today);
-      customers::CustomerTable().InsertCopy(r);
+      state_.program.database.customer_table.InsertCopy(r);
     }
   }
 
-  AppState state_;
-  fwtest::MemFileSystem fs_;
-  fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
   TimingFromSettings timing_;
-  customers::CheckSettings* previous_settings_ = nullptr;
+  AppState state_{timing_};
+  fwtest::MemFileSystem& fs_ = state_.fake_.files;
+  fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
 };
 
 TEST_F(AppDatabaseTest, TheCustomerListWritesTheCustomerFileOnOkOnly) {
   AddDueCustomers(0, 2);
-  customers::SaveCollection(customers::CustomerTable(), customers::TheDatabase().File(0));
+  customers::SaveCollection(state_.program.database.customer_table, state_.program.database.File(0),
+                            state_.program.today);
   const size_t two = 27 + 2 * customers::CustomerRecord::kSize;
   ASSERT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('k');  // "~K~unden"
   term.Alt('l');
   term.Enter();  // deleted
   term.Esc();
   term.Then([&] {
-    EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+    EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
     EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);  // left for the close
   });
   term.Alt('k');
   term.Alt('k');  // "O~K~"
   term.Then([&] {
     EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), 27 + customers::CustomerRecord::kSize);
-    EXPECT_FALSE(customers::CustomerTable().modified());
+    EXPECT_FALSE(state_.program.database.customer_table.modified());
   });
   app.Run();
   EXPECT_TRUE(term.ScriptDone());
@@ -120,9 +118,9 @@ TEST_F(AppDatabaseTest, TheCustomerListWritesTheCustomerFileOnOkOnly) {
 
 TEST_F(AppDatabaseTest, TheCustomerListPrintsThroughTheHostsSpooler) {
   AddDueCustomers(0, 2);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('k');  // "~K~unden"
   term.Alt('r');  // "D~r~uck"
   term.Esc();
@@ -146,12 +144,13 @@ TEST_F(AppDatabaseTest, TheCustomerListPrintsThroughTheHostsSpooler) {
 // the counters, the list commands and the files follow.
 TEST_F(AppDatabaseTest, TheDunningListWorkedThroughWritesItsFilesAndRecounts) {
   AddDueCustomers(2, 1);
-  customers::RunCheck();
-  ASSERT_EQ(customers::DunningCount(), 2);
-  Settings().timing.SetAutoOpenLists(false);
+  customers::AppointmentCheck& check = state_.program.check;
+  check.RunCheck();
+  ASSERT_EQ(check.dunning_count(), 2);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
-  customers::Recount();
+  MainApplication app(state_.host(), state_.program, &term);
+  check.Recount();
   term.Alt('m');  // "~M~ahnungen"
   term.Then([&] { EXPECT_NE(term.Line(1).find("Mahnungen (Vers"), std::string::npos); });
   term.Alt('n');
@@ -180,8 +179,8 @@ TEST_F(AppDatabaseTest, TheDunningListWorkedThroughWritesItsFilesAndRecounts) {
   EXPECT_EQ(records_in(customers::kDunningPart), 0u);
   // The reminder list has changed too; its file is written when the database closes.
   EXPECT_EQ(records_in(customers::kReminderPart), 1u);
-  EXPECT_EQ(customers::ReminderList().ItemCount(), 2);
-  EXPECT_TRUE(customers::ReminderList().modified());
+  EXPECT_EQ(state_.program.database.reminder_list.ItemCount(), 2);
+  EXPECT_TRUE(state_.program.database.reminder_list.modified());
   const size_t header = header_of(customers::kCustomerPart);
   // The customer file holds both edits (records in name order: "Kunde 0", "Kunde 1", ...).
   const std::string kdb = *fs_.File("/fw/KUNDEN.KDB");
@@ -191,7 +190,7 @@ TEST_F(AppDatabaseTest, TheDunningListWorkedThroughWritesItsFilesAndRecounts) {
     std::copy_n(kdb.begin() + static_cast<long>(header + i * customers::CustomerRecord::kSize),
                 customers::CustomerRecord::kSize, stored[i].bytes.begin());
   }
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = state_.program.today.Number();
   // The dunning list had the later customer of the same date first.
   EXPECT_EQ(stored[1].NextAppointment(), today + 21);
   EXPECT_EQ(stored[1].State(), customers::kScheduled);
@@ -209,11 +208,11 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dunning);
-    customers::CustomerTable().FreeAll();
+    state_.program.database.customer_table.FreeAll();
     AddDueCustomers(c.dunning, c.reminders);
-    Settings().timing.SetAutoOpenLists(false);
+    state_.program.settings.timing.SetAutoOpenLists(false);
     FakeTerminal term;
-    RecordingApp app(state_.host(), &term);
+    RecordingApp app(state_.host(), state_.program, &term);
     term.Alt('c');
     term.Then([&] {
       std::string screen;
@@ -233,7 +232,7 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
 TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMessage) {
   AddDueCustomers(1, 2);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('c');
   term.Wait(10);
   term.Then([&] { EXPECT_EQ(term.Line(12).find("Information"), std::string::npos); });
@@ -244,16 +243,16 @@ TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMe
 
 TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomers) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.database.customer_table.set_modified(true);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ALT");
   term.Enter();  // the dialog
   term.Then([&] {
-    EXPECT_EQ(Settings().database_name.Name().view(), "ALT");
-    EXPECT_EQ(customers::CustomerTable().ItemCount(), 0);
+    EXPECT_EQ(state_.program.settings.database_name.Name().view(), "ALT");
+    EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 0);
     EXPECT_EQ(locker_.held(), customers::LockFileName("ALT"));
     EXPECT_TRUE(fs_.HasFile("/fw/ALT.KDB"));
   });
@@ -266,25 +265,26 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   term.Enter();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(term.Text(72, 24, 8), "KUNDEN  ");
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
 }
 
 TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ALT");
   term.Esc();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);  // saved on the close, loaded again
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(),
+            1);  // saved on the close, loaded again
   EXPECT_EQ(timing_.checks, 0);
   EXPECT_FALSE(fs_.HasFile("/fw/ALT.KDB"));
 }
@@ -292,34 +292,35 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
 TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
   divers::SetProgramFiles({"/fw/", "fristwarte.bin", "/fw/", "/fw/"});
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Key(platform::TermKey::kDelete);  // the selected name is removed
   term.Enter();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "fristwarte");
   EXPECT_TRUE(fs_.HasFile("/fw/fristwarte.KDB"));
 }
 
 // The name derived from the program "fristwarte" is longer than a typed one: OK on it unchanged
 // stays on its files instead of moving to an empty "fristwar".
 TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles) {
-  customers::CloseDatabase();
-  Settings().database_name.SetName("fristwarte");
-  customers::OpenDatabase(locker_, "fristwarte");
+  customers::CloseDatabase(state_.program.database);
+  state_.program.settings.database_name.SetName("fristwarte");
+  customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today,
+                          "fristwarte");
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.database.customer_table.set_modified(true);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Enter();  // the dialog, the name as it is
   term.Enter();  // the check's message
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "fristwarte");
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("fristwarte"));
   EXPECT_FALSE(fs_.HasFile("/fw/fristwar.KDB"));
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
@@ -327,21 +328,21 @@ TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles
 
 TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterwards) {
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();
   EXPECT_EQ(app.shells, 1);
   EXPECT_FALSE(app.open_during_shell);
-  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("NEU");
   term.Then([&] {
@@ -358,18 +359,18 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   ASSERT_GE(fs_.log().size(), 7u);
   EXPECT_EQ(fs_.log()[6], "Open /fw/NEU.KDB");  // the operation that was refused
   EXPECT_NE(state_.console_.text().find("IOResult="), std::string::npos) << state_.console_.text();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   locker_.SetBusy(customers::LockFileName("ANDERE"));
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ANDERE");
   term.Enter();
@@ -384,9 +385,9 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   fwtest::ProgramEndCatcher catcher;
   const std::optional<int> ended = catcher.Run([&] { app.Run(); });
   EXPECT_FALSE(ended.has_value()) << *ended;
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
   EXPECT_FALSE(fs_.HasFile("/fw/ANDERE.KDB"));
 }
@@ -394,19 +395,23 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
 // Runs no program: it looks at the database while "the shell" runs and can change its files.
 class FakeShell : public platform::ShellProcess {
  public:
+  explicit FakeShell(const customers::Database& database) : database_(database) {}
   int Run(const std::string& program) override {
     programs.push_back(program);
-    open_while_running = customers::TheDatabase().open;
+    open_while_running = database_.open;
     if (during) during();
     return 0;
   }
   std::vector<std::string> programs;
   bool open_while_running = true;
   std::function<void()> during;
+
+ private:
+  const customers::Database& database_;
 };
 
 TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheCheck) {
-  FakeShell shell;
+  FakeShell shell(state_.program.database);
   shell.during = [&] {
     fs_.Remove("/fw/KUNDEN.KMT");
     state_.clock_.Set(1994, 3, 5, 11, 0, 0);  // the new file takes a stamp of its own
@@ -414,24 +419,24 @@ TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheChec
   FakeTerminal term;
   platform::Host host = state_.host();
   host.shell = &shell;
-  MainApplication app(host, &term);
+  MainApplication app(host, state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();
   ASSERT_EQ(shell.programs.size(), 1u);
   EXPECT_FALSE(shell.open_while_running);
   EXPECT_EQ(term.suspends(), 1);
-  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_TRUE(state_.program.database.open);
   EXPECT_TRUE(fs_.HasFile("/fw/KUNDEN.KMT"));
   EXPECT_EQ(timing_.checks, 1);  // the new file's stamp differs from the customer file's
 }
 
 TEST_F(AppDatabaseTest, AShellThatChangesNothingRunsNoCheck) {
-  FakeShell shell;
+  FakeShell shell(state_.program.database);
   FakeTerminal term;
   platform::Host host = state_.host();
   host.shell = &shell;
-  MainApplication app(host, &term);
+  MainApplication app(host, state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();

@@ -34,29 +34,31 @@ void StoreTimingValues(const dialogs::TimingValues& values, TimingSettings* sett
   settings->SetAutoOpenLists(values.auto_open_lists);
 }
 
-void EditTimingSettings() {
-  TimingSettings& timing = Settings().timing;
+void EditTimingSettings(ProgramState& state) {
+  TimingSettings& timing = state.settings.timing;
   const dialogs::TimingActions actions{
-      [&timing](const dialogs::TimingValues& values) {
+      [&state, &timing](const dialogs::TimingValues& values) {
         StoreTimingValues(values, &timing);
-        SaveSettingsBlock(&timing);
+        state.settings_file.Save(&timing);
       },
-      &dates::SetDefaultDeadline,
-      &customers::CheckReport,
+      [&state](dates::DaySpan span) { state.today.SetDefaultDeadline(span); },
+      [&state] { state.check.CheckReport(); },
   };
-  dialogs::EditTiming(TimingValuesOf(timing), actions);
+  dialogs::EditTiming(state.today, TimingValuesOf(timing), actions);
 }
 
-void EditProgramClock() {
+void EditProgramClock(ProgramState& state) {
   // The one program clock stands for the real-time clock and the system clock alike, so each
   // value is set once.
   const dialogs::ClockActions actions{
-      [](const dialogs::ClockTime& t) { divers::SetClockTime(t.hours, t.minutes, t.seconds); },
-      [](const dialogs::ClockDate& d) { divers::SetDosDate(d.day, d.month, d.year); },
-      &dates::RefreshToday,
-      &customers::CheckReport,
+      [&state](const dialogs::ClockTime& t) {
+        state.clock.SetClockTime(t.hours, t.minutes, t.seconds);
+      },
+      [&state](const dialogs::ClockDate& d) { state.clock.SetDosDate(d.day, d.month, d.year); },
+      [&state] { state.today.Refresh(); },
+      [&state] { state.check.CheckReport(); },
   };
-  dialogs::EditDateTime(actions);
+  dialogs::EditDateTime(state.today, actions);
 }
 
 }  // namespace shell

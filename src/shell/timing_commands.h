@@ -4,6 +4,7 @@
 #define FRISTWARTE_SHELL_TIMING_COMMANDS_H_
 
 #include "dialogs/timing_dialog.h"
+#include "shell/program_state.h"
 #include "shell/settings_blocks.h"
 
 namespace shell {
@@ -15,11 +16,11 @@ void StoreTimingValues(const dialogs::TimingValues& values, TimingSettings* sett
 
 // "Timing ändern" on the program's timing settings; on OK the block alone is saved, the new
 // standard deadline takes effect at once, and the check report follows.
-void EditTimingSettings();
+void EditTimingSettings(ProgramState& state);
 
 // "Zeit/Datum ändern" on the program clock (the host's clock stays as it is); unless cancelled,
 // the check report follows.
-void EditProgramClock();
+void EditProgramClock(ProgramState& state);
 
 }  // namespace shell
 

@@ -16,6 +16,7 @@
 #include "persistence/settings_file.h"
 #include "shell/app_test_support.h"
 #include "shell/main_application.h"
+#include "shell/startup.h"
 #include "testing/fake_database_locker.h"
 #include "testing/fake_terminal.h"
 #include "testing/mem_file_system.h"
@@ -29,7 +30,7 @@ using fwtest::FakeTerminal;
 class CountedTimingSettings : public customers::CheckSettings {
  public:
   customers::CheckTiming Timing() override {
-    const TimingSettings& t = Settings().timing;
+    const TimingSettings& t = *block;
     customers::CheckTiming timing;
     timing.dynamic = t.Dynamic();
     timing.reminder_lead = t.ReminderLead();
@@ -39,48 +40,38 @@ class CountedTimingSettings : public customers::CheckSettings {
   }
   void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override { ++checks; }
   int checks = 0;
+  const TimingSettings* block = nullptr;
 };
 
 class TimingCommandsTest : public ::testing::Test {
  protected:
   TimingCommandsTest() {
-    persistence::ResetHeapReserve();
+    timing_.block = &state_.program.settings.timing;
     divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
     OpenSettings();
-    previous_settings_ = customers::SetCheckSettings(&timing_);
     Settings().timing.SetDynamic(false);
     Settings().timing.SetAutoOpenLists(false);  // the check reports in a message box
     Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase(locker_, "KUNDEN");
+    customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today, "KUNDEN");
   }
   ~TimingCommandsTest() override {
-    customers::CloseDatabase();
-    customers::SetCheckSettings(previous_settings_);
+    customers::CloseDatabase(state_.program.database);
     file_.Done();
-    SetSettingsFile(nullptr);
-    divers::ResetClockOffset();
     divers::SetProgramFiles({});
-    persistence::ResetHeapReserve();
   }
+  SettingsBlocks& Settings() { return state_.program.settings; }
   void OpenSettings() {
-    SettingsBlocks& b = Settings();
-    file_.Init("/fw/fristwarte.INI", "Fristwarte INI-File", state_.memory_);
-    file_.Register(&b.timing, TimingSettings::kSize);
-    file_.Register(&b.desktop, DesktopSettings::kSize);
-    file_.Register(&b.printer_selection, PrinterSelection::kSize);
-    file_.Register(&b.printer_definition, PrinterDefinition::kSize);
-    file_.Register(&b.print_options, PrintOptions::kSize);
-    file_.Register(&b.database_name, DatabaseNameBlock::kSize);
-    file_.LoadAll();
-    SetSettingsFile(&file_);
+    file_.Init(fs_, "/fw/fristwarte.INI", "Fristwarte INI-File", state_.program.heap,
+               state_.console_);
+    RegisterAndLoadSettings(state_.program);
   }
   void AddCustomer(const std::string& name, dates::DayNumber next) {
     customers::CustomerRecord r;
     r.SetName(customers::Name(name));
     r.SetNextAppointment(next);
-    customers::CustomerTable().InsertCopy(r);
+    state_.program.database.customer_table.InsertCopy(r);
   }
   bool ScreenHas(const FakeTerminal& term, const std::string& utf8) const {
     for (const std::string& l : term.Lines()) {
@@ -89,12 +80,11 @@ class TimingCommandsTest : public ::testing::Test {
     return false;
   }
 
-  AppState state_;
-  fwtest::MemFileSystem fs_;
-  fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
-  persistence::SettingsFile file_;
   CountedTimingSettings timing_;
-  customers::CheckSettings* previous_settings_ = nullptr;
+  AppState state_{timing_};
+  fwtest::MemFileSystem& fs_ = state_.fake_.files;
+  fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
+  persistence::SettingsFile& file_ = state_.program.settings_file;
 };
 
 TEST(TimingValues, TheSettingsBlockKeepsTheLastCheckWhenTheValuesGoBackIntoIt) {
@@ -117,14 +107,14 @@ TEST(TimingValues, TheSettingsBlockKeepsTheLastCheckWhenTheValuesGoBackIntoIt) {
 }
 
 TEST_F(TimingCommandsTest, NewDeadlinesAreSavedAndCountAtOnce) {
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = state_.program.today.Number();
   AddCustomer("Abel", today - 5);    // missed by five days: a dunning notice
   AddCustomer("Berger", today - 2);  // by two: a reminder until the dunning deadline is 1 day
-  customers::RunCheck();
-  ASSERT_EQ(customers::DunningCount(), 1);
+  state_.program.check.RunCheck();
+  ASSERT_EQ(state_.program.check.dunning_count(), 1);
   Settings().database_name.SetName("ANDERE");  // not saved: the timing block is saved alone
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   term.Alt('t');  // "~T~iming" on the menu bar
   term.Alt('m');
   term.Type("1 Tag");
@@ -139,8 +129,8 @@ TEST_F(TimingCommandsTest, NewDeadlinesAreSavedAndCountAtOnce) {
   term.Alt('x');
   app.Run();
   EXPECT_TRUE(term.ScriptDone());
-  EXPECT_EQ(customers::DunningCount(), 2);
-  EXPECT_EQ(dates::DefaultDeadline(), 10);
+  EXPECT_EQ(state_.program.check.dunning_count(), 2);
+  EXPECT_EQ(state_.program.today.DefaultDeadline(), 10);
   // A new start finds the new deadlines and the old database name.
   file_.Done();
   Settings() = SettingsBlocks();
@@ -153,11 +143,11 @@ TEST_F(TimingCommandsTest, NewDeadlinesAreSavedAndCountAtOnce) {
 // The fake host clock stands at Saturday 5.3.1994, 10:00:00.
 TEST_F(TimingCommandsTest, ANewDayMovesTheProgramClockAndTheCheckButNotTheHostsClock) {
   AddCustomer("Abel", dates::EncodeDate(17, 3, 1994));  // due within a week of 10.3.
-  customers::RunCheck();
-  ASSERT_EQ(customers::ReminderCount(), 0);
+  state_.program.check.RunCheck();
+  ASSERT_EQ(state_.program.check.reminder_count(), 0);
   const int checks = timing_.checks;
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   term.Alt('o');
   term.Enter();  // "~D~atum/Zeit", the first entry
   term.Type("12:30");
@@ -178,8 +168,8 @@ TEST_F(TimingCommandsTest, ANewDayMovesTheProgramClockAndTheCheckButNotTheHostsC
   app.Run();
   EXPECT_TRUE(term.ScriptDone());
   EXPECT_EQ(timing_.checks, checks + 1);
-  EXPECT_EQ(dates::TodayNumber(), dates::EncodeDate(10, 3, 1994));
-  EXPECT_EQ(divers::ClockOffsetSeconds(), 5 * 86400 + 2 * 3600 + 30 * 60);
+  EXPECT_EQ(state_.program.today.Number(), dates::EncodeDate(10, 3, 1994));
+  EXPECT_EQ(state_.program.clock.offset_seconds(), 5 * 86400 + 2 * 3600 + 30 * 60);
   EXPECT_EQ(state_.clock_.now().day, 5);
   EXPECT_EQ(state_.clock_.now().hour, 10);
 }
