@@ -72,13 +72,19 @@ class AppDatabaseTest : public ::testing::Test {
     customers::CloseDatabase(state_.program.database);
     divers::SetProgramFiles({});
   }
-  // Customers due on today's date: dunning ones missed by three days, reminders due today.
-  void AddDueCustomers(int dunning, int reminders) {
+  // Customers due on today's date: dunning ones missed by three days, reminders due today,
+  // notices without an appointment and untouched for sixty days.
+  void AddDueCustomers(int dunning, int reminders, int notices = 0) {
     const dates::DayNumber today = state_.program.today.Number();
-    for (int i = 0; i < dunning + reminders; ++i) {
+    for (int i = 0; i < dunning + reminders + notices; ++i) {
       customers::CustomerRecord r;
       r.SetName(customers::Name("Kunde " + std::to_string(i)));
-      r.SetNextAppointment(i < dunning ? today - 3 : today);
+      if (i < dunning + reminders) {
+        r.SetNextAppointment(i < dunning ? today - 3 : today);
+      } else {
+        r.SetState(customers::kUnscheduled);
+        r.SetEditDate(today - 60);
+      }
       state_.program.database.customer_table.InsertCopy(r);
     }
   }
@@ -239,6 +245,89 @@ TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMe
   term.Wait(10);
   app.Run();
   EXPECT_EQ(app.opened, (std::vector<uint16_t>{kCmDunningList, kCmReminderList}));
+}
+
+// Each way the lists are asked for: "~C~heck", and "~w~echseln" ended with OK (on the same
+// database) or cancelled. With counters 2, 0, 5 the dunning list opens, then the notices list,
+// never the reminders; with the automatic opening off the check's counts come in a box instead.
+TEST_F(AppDatabaseTest, CheckAndSwitchOpenTheNonEmptyListsOnlyWhenTheSettingSaysSo) {
+  struct Case {
+    const char* name;
+    char command;
+    bool cancel;
+    bool auto_open;
+    std::vector<uint16_t> want;
+  } cases[] = {
+      {"check", 'c', false, true, {kCmDunningList, kCmNoticeList}},
+      {"check, off", 'c', false, false, {}},
+      {"switch", 'w', false, true, {kCmDunningList, kCmNoticeList}},
+      {"switch, off", 'w', false, false, {}},
+      {"switch cancelled", 'w', true, true, {}},
+  };
+  AddDueCustomers(2, 0, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state_.program.settings.timing.SetAutoOpenLists(c.auto_open);
+    const int checks = timing_.checks;
+    FakeTerminal term;
+    RecordingApp app(state_.host(), state_.program, &term);
+    term.Alt(c.command);
+    if (c.command == 'w') c.cancel ? term.Esc() : term.Enter();  // the name as it is
+    term.Wait(10);
+    if (!c.cancel) {
+      term.Then([&] {
+        std::string screen;
+        for (const std::string& line : term.Lines()) screen += line + "\n";
+        EXPECT_EQ(screen.find("Information") != std::string::npos, !c.auto_open) << screen;
+        if (!c.auto_open) {
+          EXPECT_NE(screen.find("5 Hinweise"), std::string::npos) << screen;
+        }
+      });
+    }
+    if (!c.auto_open) term.Enter();  // the check's message
+    term.Wait(10);
+    app.Run();
+    EXPECT_TRUE(term.ScriptDone()) << term.Unplayed();
+    EXPECT_EQ(app.opened, c.want);
+    EXPECT_EQ(timing_.checks, checks + (c.cancel ? 0 : 1));
+    EXPECT_EQ(term.Text(21, 24, 3), "2  ");
+    EXPECT_EQ(term.Text(51, 24, 3), "5  ");
+  }
+}
+
+// The real windows after start-up: each opens when the one before it is closed.
+TEST_F(AppDatabaseTest, AfterStartUpTheDunningListOpensThenTheNoticesNeverTheReminders) {
+  AddDueCustomers(2, 0, 5);
+  state_.program.check.RunCheck();
+  struct Case {
+    bool auto_open;
+    std::vector<std::string> titles;  // line 1 of each window in turn
+  } cases[] = {
+      {true, {"Mahnungen (Vers", "Hinweise ("}},
+      {false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.auto_open);
+    state_.program.settings.timing.SetAutoOpenLists(c.auto_open);
+    FakeTerminal term;
+    std::vector<std::string> seen;
+    for (size_t i = 0; i <= c.titles.size(); ++i) {
+      term.Wait(20);
+      term.Then([&] { seen.push_back(term.Line(1)); });
+      term.Esc();  // closes the window; on the bare desktop it does nothing
+    }
+    term.Wait(20);
+    RunApplication(state_.host(), state_.program, &term);
+    EXPECT_TRUE(term.ScriptDone()) << term.Unplayed();
+    ASSERT_EQ(seen.size(), c.titles.size() + 1);
+    for (size_t i = 0; i < c.titles.size(); ++i) {
+      EXPECT_NE(seen[i].find(c.titles[i]), std::string::npos) << seen[i];
+    }
+    // After the last one the desktop is bare again.
+    EXPECT_EQ(seen.back().find("Erinnerungen"), std::string::npos) << seen.back();
+    EXPECT_EQ(seen.back().find("Hinweise"), std::string::npos) << seen.back();
+    EXPECT_EQ(seen.back().find("Mahnungen"), std::string::npos) << seen.back();
+  }
 }
 
 TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomers) {
