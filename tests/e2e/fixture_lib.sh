@@ -41,13 +41,13 @@ customer_header() {
 }
 today=728368  # Saturday 5 March 1994 as the program counts days
 # A settings file with the timing block alone, the automatic opening of the lists off (so that
-# a check reports in a box).
+# a check reports in a box) unless the argument is 1.
 timing_settings() {
   printf 'Fristwarte INI-File\x1a'
   zeros $((255 - 20))
   printf '\x1a\x01\x27\x00'
   printf "$(le32 7)\\x05\\x01$(le32 7)$(le32 1)$(le32 3)$(le32 60)$(le32 0)$(le32 0)$(le32 0)"
-  printf "$(le32 21)\\x00"
+  printf "$(le32 21)\\x0${1:-0}"
 }
 # The desktop block after the timing block: stored, but with a background of length 0 (as an
 # edited file may hold it).
