@@ -24,13 +24,10 @@
 namespace shell {
 
 // What a run leaves in the process besides its program state, back to a fresh start: the exit
-// handlers, a noted end signal, the parameters, the information mode and the file names.
+// handlers and a noted end signal.
 inline void ResetProcessState() {
   platform::DropExitHandlers();
   platform::ClearEndSignal();
-  divers::SetProgramParameters({});
-  divers::SetInfoMode(false);
-  divers::SetProgramFiles({});
 }
 
 class AppState {

@@ -163,7 +163,7 @@ void MainApplication::GetEvent(tui::Event& event) {
 void MainApplication::ShowHelp() {
   help_open_ = true;
   const uint16_t context = GetHelpCtx();
-  const std::string name = divers::BuildFileName("", "HLP");
+  const std::string name = state_.files.BuildFileName("", "HLP");
   tui::HelpFile file;
   // Help and its message come in front of everything, an open menu's boxes included.
   if (file.Open(*host_.files, name) != tui::HelpFileStatus::kOk) {
@@ -317,7 +317,7 @@ void MainApplication::RunCommandShell() {
 void MainApplication::DosShell() {
   customers::CloseDatabase(state_.database);
   RunCommandShell();
-  customers::OpenDatabase(state_.database, host_, state_.today,
+  customers::OpenDatabase(state_.database, host_, state_.files, state_.today,
                           state_.settings.database_name.Name());
   if (check_.CheckDue()) check_.RunCheck();
   check_.Recount();
@@ -346,8 +346,8 @@ void MainApplication::SwitchScreenLines() {
 namespace {
 
 // The database name the program uses when none is given: its file name up to the first ".".
-divers::Text DefaultDatabaseName() {
-  const std::string& program = divers::ProgramName();
+divers::Text DefaultDatabaseName(const divers::ProgramFiles& files) {
+  const std::string& program = files.program_name;
   return divers::HostToText(program.substr(0, program.find('.')));
 }
 
@@ -372,8 +372,9 @@ void MainApplication::SwitchDatabase() {
   const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
-  if (name.view().empty()) name = DefaultDatabaseName();
-  if (name.view() != previous.view() && customers::DatabaseInUse(*host_.locks, name)) {
+  if (name.view().empty()) name = DefaultDatabaseName(state_.files);
+  if (name.view() != previous.view() &&
+      customers::DatabaseInUse(*host_.locks, state_.files, name)) {
     // Opening it would end the program; the user keeps the database he had instead.
     tui::MessageBox(platform::Cp("\003Die Datenbank ") + name.str() +
                         platform::Cp(" wird bereits\r\003von einem anderen Programm bearbeitet !"),
@@ -381,12 +382,12 @@ void MainApplication::SwitchDatabase() {
     name = previous;
   }
   UseDatabaseName(state_, name);
-  customers::OpenDatabase(state_.database, host_, state_.today, name);
+  customers::OpenDatabase(state_.database, host_, state_.files, state_.today, name);
   if (!DatabaseUsable(state_.database) && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
     customers::CloseDatabase(state_.database);
     UseDatabaseName(state_, previous);
-    customers::OpenDatabase(state_.database, host_, state_.today, previous);
+    customers::OpenDatabase(state_.database, host_, state_.files, state_.today, previous);
     check_.Recount();
     return;
   }
