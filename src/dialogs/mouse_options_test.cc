@@ -18,7 +18,6 @@ constexpr int kTop = 6;
 class MouseOptionsTest : public ::testing::Test {
  protected:
   MouseOptionsTest() : app_(&term_) {
-    tui::ResetCommands();
     app_.Initialize();
     tui::SetDoubleClickTicks(8);
     tui::SetMouseButtonsSwapped(false);

@@ -72,7 +72,6 @@ class AppState {
     }
   }
   static void Reset() {
-    tui::ResetCommands();
     tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
     tui::SetMouseButtonsSwapped(false);
   }

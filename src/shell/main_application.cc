@@ -104,12 +104,12 @@ MainApplication::MainApplication(const platform::Host& host, ProgramState& state
   counters_[2] =
       Insert(std::make_unique<CounterView>(cell, [&check] { return check.notice_count(); }));
   set_help_ctx(kHcApplication);
-  if (palette_choice() != tui::PaletteChoice::kColor) tui::DisableCommand(kCmScreenLines);
+  if (palette_choice() != tui::PaletteChoice::kColor) commands().Disable(kCmScreenLines);
   ApplyDesktopSettings(*this, state_.settings.desktop, *host_.console);
   LayoutIndicators();
-  tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
+  commands().Disable({kCmPrinterSetup, kCmPrintOptions});
   for (uint16_t c : {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList}) {
-    if (!WindowAvailable(c)) tui::DisableCommand(c);
+    if (!WindowAvailable(c)) commands().Disable(c);
   }
   previous_ui_ = check_.ui();
   check_.set_ui(this);
@@ -291,9 +291,9 @@ bool MainApplication::WindowAvailable(uint16_t command) const {
 
 void MainApplication::EnableCommand(uint16_t command, bool enabled) {
   if (enabled && WindowAvailable(command)) {
-    tui::EnableCommand(command);
+    commands().Enable(command);
   } else {
-    tui::DisableCommand(command);
+    commands().Disable(command);
   }
 }
 

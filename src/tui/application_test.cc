@@ -69,9 +69,7 @@ class TestApp : public Program {
 
 class AppTest : public ::testing::Test {
  protected:
-  AppTest() { ResetCommands(); }
   ~AppTest() override {
-    ResetCommands();
     SetDoubleClickTicks(kDefaultDoubleClickTicks);
     SetMouseButtonsSwapped(false);
   }
@@ -108,10 +106,9 @@ TEST_F(AppTest, AltKeysGoToTitlesFirstThenToTheFirstEnabledEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alt);
-    ResetCommands();
-    for (uint16_t d : c.disabled) DisableCommand(d);
     FakeTerminal term;
     TestApp app(&term);
+    for (uint16_t d : c.disabled) DisableCommand(d);
     term.Alt(c.alt);
     app.Run();
     EXPECT_EQ(app.commands, c.want);

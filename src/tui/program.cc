@@ -216,7 +216,7 @@ void Program::TakeMouse(const platform::MouseReport& report) {
 }
 
 void Program::Idle() {
-  if (TakeCommandSetChanged()) {
+  if (commands_.TakeChanged()) {
     Event e = Event::Broadcast(kCmCommandSetChanged);
     Group::HandleEvent(e);
     RequestScreenUpdate();

@@ -17,8 +17,10 @@
 
 #include "platform/terminal.h"
 #include "tui/cell_buffer.h"
+#include "tui/command_set.h"
 #include "tui/desktop.h"
 #include "tui/group.h"
+#include "tui/history_store.h"
 #include "tui/menu.h"
 #include "tui/status_line.h"
 #include "tui/window.h"
@@ -113,6 +115,13 @@ class Program : public Group {
   void UpdateScreen();
   const CellBuffer& screen() const { return screen_; }
 
+  // The commands enabled in this program; a change is broadcast at the next idle moment.
+  EnabledCommands& commands() { return commands_; }
+  const EnabledCommands& commands() const { return commands_; }
+  // The texts entered into the input lines of this program's histories.
+  HistoryStore& history() { return history_; }
+  const HistoryStore& history() const { return history_; }
+
   // Timers run from the idle call: the callback runs every interval_ms. Returns an id.
   int AddTimer(int interval_ms, std::function<void()> callback);
   void RemoveTimer(int id);
@@ -135,6 +144,8 @@ class Program : public Group {
   int WaitTimeout() const;
 
   platform::Terminal* terminal_;
+  EnabledCommands commands_;
+  HistoryStore history_;
   Desktop* desktop_ = nullptr;
   MenuBar* menu_bar_ = nullptr;
   StatusLine* status_line_ = nullptr;
