@@ -254,7 +254,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
     case kCmPrintOptions:
       break;  // the printer blocks are kept, never edited
     case kCmMouse:
-      if (dialogs::EditMouseOptions())
+      if (dialogs::EditMouseOptions(*this))
         CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       break;
     case kCmColors:
