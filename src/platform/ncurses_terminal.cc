@@ -198,8 +198,6 @@ void RestoreTerminalNow() {
   tcsetattr(g_tty_fd, TCSADRAIN, &g_saved_termios);
 }
 
-std::string TerminalResetString() { return std::string(g_reset, g_reset_len); }
-
 std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std::string* error,
                                                        RealConsole* console) {
   // Only the character type: a German LC_NUMERIC would change how numbers are read.
