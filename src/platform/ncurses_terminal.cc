@@ -58,6 +58,8 @@ class ConsoleLoan : public ScreenHolder {
     if (g_open != nullptr) g_open->Beep();
   }
 };
+// The console keeps a pointer to its screen holder, and the open terminal comes and goes under it
+// (g_open), so the one loan lives as long as the process.
 ConsoleLoan g_console_loan;
 // Signal handlers and the exit handler are process-wide: they are installed once per process.
 bool g_handlers_installed = false;
