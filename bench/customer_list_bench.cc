@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fw_list_bench_XXXXXX";
     const std::string dir = mkdtemp(pattern.data());
     bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
-    divers::SetProgramFiles({dir + "/", "fristwarte", dir + "/", dir + "/"});
+    const divers::ProgramFiles program_files{dir + "/", "fristwarte", dir + "/", dir + "/"};
     platform::RealDatabaseLocker locks;
     platform::Host host;
     host.files = &files;
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     host.console = &console;
     host.locks = &locks;
     customers::Database database;
-    customers::OpenDatabase(database, host, today, "KUNDEN");
+    customers::OpenDatabase(database, host, program_files, today, "KUNDEN");
 
     fwtest::FakeTerminal term;
     tui::Program app(&term);

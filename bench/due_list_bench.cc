@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fw_due_bench_XXXXXX";
     const std::string dir = mkdtemp(pattern.data());
     bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
-    divers::SetProgramFiles({dir + "/", "fristwarte", dir + "/", dir + "/"});
+    const divers::ProgramFiles program_files{dir + "/", "fristwarte", dir + "/", dir + "/"};
     platform::RealDatabaseLocker locks;
     platform::Host host;
     host.files = &files;
@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
     host.console = &console;
     host.locks = &locks;
     customers::Database database;
-    customers::OpenDatabase(database, host, today, "KUNDEN");
+    customers::OpenDatabase(database, host, program_files, today, "KUNDEN");
     customers::AppointmentCheck check(database, timing_settings, today, console);
     MakeDue(database.customer_table, dates.today);
     double check_ms = 0;

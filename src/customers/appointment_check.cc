@@ -275,7 +275,7 @@ bool AppointmentCheck::CheckDue() {
     next = BackToReferenceDay(next, timing.reference_day);
   }
   platform::Console& console = *console_;
-  if (divers::InfoMode()) {
+  if (info_mode_) {
     console.WriteLine(platform::Cp("nächster Check am ") + dates::DateText(next).str() +
                       " vorgesehen");
   }
@@ -285,7 +285,7 @@ bool AppointmentCheck::CheckDue() {
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
     if (!(db.File(part).stamp() == db.File(kCustomerPart).stamp())) changed = true;
   }
-  if (divers::InfoMode() && changed) {
+  if (info_mode_ && changed) {
     console.WriteLine(platform::Cp("Check wegen Änderung in Datenbank"));
   }
   return due_by_date || changed;

@@ -91,6 +91,8 @@ class AppointmentCheck {
   // It ends when the application takes the due lists up (TakeListRequest).
   bool embedded() const { return embedded_; }
   void set_embedded(bool embedded) { embedded_ = embedded; }
+  // Information mode ("/?"): CheckDue writes its lines on the console.
+  void set_info_mode(bool info_mode) { info_mode_ = info_mode; }
   // Asks the application to open the due lists one after another when it is idle; a check
   // with AutoOpenLists, the start of the application and a database switch ask for it.
   void RequestLists() { lists_requested_ = true; }
@@ -147,6 +149,7 @@ class AppointmentCheck {
   platform::Console* console_;
   CheckUi* ui_ = nullptr;
   bool embedded_ = false;
+  bool info_mode_ = false;
   bool lists_requested_ = false;
   int32_t dunning_ = 0;
   int32_t reminders_ = 0;

@@ -127,9 +127,8 @@ TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
     settings.timing.last_check = c.last_check;
     settings.timing.dynamic = c.dynamic;
     db.check.set_embedded(c.embedded);
-    divers::SetInfoMode(true);
+    db.check.set_info_mode(true);
     EXPECT_EQ(db.check.CheckDue(), c.want) << c.next_text;
-    divers::SetInfoMode(false);
     std::vector<std::string> want_lines = {platform::Cp("nächster Check am ") + c.next_text +
                                            " vorgesehen"};
     if (c.lists_changed) want_lines.push_back(platform::Cp("Check wegen Änderung in Datenbank"));
@@ -222,7 +221,7 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
                   FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
     db.fs.SetFile(TestDatabase::Path(kNoticePart),
                   FileImage(kNoticePart, {1, 1}, {MakeRecord("B"), MakeRecord("A")}));
-    OpenDatabase(db.database, db.host(), db.today, divers::Text("KUNDEN"), loading);
+    OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN"), loading);
     db.check.RunCheck();
     std::vector<std::string>& r = results[round++];
     for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));

@@ -106,28 +106,28 @@ RecordCollection& Database::Collection(int part) {
 std::string_view PartExtension(int part) { return kParts[part].extension; }
 std::string_view PartHeaderText(int part) { return kParts[part].header; }
 
-std::string LockFileName(const divers::Text& database_name) {
-  return divers::BuildFileName(database_name.view(), "LCK");
+std::string LockFileName(const divers::ProgramFiles& files, const divers::Text& database_name) {
+  return files.BuildFileName(database_name.view(), "LCK");
 }
 
 ChangeStamp StampNow(const dates::Today& today) {
   return {today.Number(), today.clock().TicksNow()};
 }
 
-bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database_name) {
+bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
+                   const divers::Text& database_name) {
   int error = 0;
-  const platform::LockResult probe = locks.Acquire(LockFileName(database_name), &error);
+  const platform::LockResult probe = locks.Acquire(LockFileName(files, database_name), &error);
   locks.Release();
   return probe == platform::LockResult::kBusy;
 }
 
-void OpenDatabase(Database& db, const platform::Host& host, const dates::Today& today,
-                  const divers::Text& database_name, ListLoading lists) {
+void OpenDatabase(Database& db, const platform::Host& host, const divers::ProgramFiles& files,
+                  const dates::Today& today, const divers::Text& database_name, ListLoading lists) {
   platform::DatabaseLocker& locks = *host.locks;
   if (db.open) CloseDatabase(db);
-  const std::string customer_file =
-      divers::BuildFileName(database_name.view(), kParts[0].extension);
-  const std::string lock_file = LockFileName(database_name);
+  const std::string customer_file = files.BuildFileName(database_name.view(), kParts[0].extension);
+  const std::string lock_file = LockFileName(files, database_name);
   int error = 0;
   const platform::LockResult locked = locks.Acquire(lock_file, &error);
   if (locked != platform::LockResult::kLocked) {
@@ -146,7 +146,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const dates::Today& 
     file.set_stamp(initial);
     db.bound[part] = true;
     file.Init(*host.files, *host.console,
-              divers::BuildFileName(database_name.view(), kParts[part].extension),
+              files.BuildFileName(database_name.view(), kParts[part].extension),
               CustomerRecord::kSize, kParts[part].read_only);
     coll.FreeAll();
     coll.set_modified(false);

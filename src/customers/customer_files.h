@@ -21,6 +21,7 @@
 #include "customers/record_collection.h"
 #include "dates/today.h"
 #include "divers/counted_string.h"
+#include "divers/program_files.h"
 #include "persistence/record_file.h"
 #include "platform/file_lock.h"
 #include "platform/host.h"
@@ -83,7 +84,7 @@ std::string_view PartExtension(int part);
 std::string_view PartHeaderText(int part);
 
 // The lock file of a database, beside its customer file: the database name with "LCK".
-std::string LockFileName(const divers::Text& database_name);
+std::string LockFileName(const divers::ProgramFiles& files, const divers::Text& database_name);
 
 // Whether OpenDatabase reads the due lists' records at once or leaves them for LoadPendingLists
 // (or for RunCheck, which rebuilds the lists without them).
@@ -99,15 +100,17 @@ enum class ListLoading { kNow, kDeferred };
 // is taken with the host's locks, which the open database keeps until CloseDatabase; the files
 // are on the host's file system and report on its console, and today gives the stamps of the
 // saves. Nothing of it is owned.
-void OpenDatabase(Database& db, const platform::Host& host, const dates::Today& today,
-                  const divers::Text& database_name, ListLoading lists = ListLoading::kNow);
+void OpenDatabase(Database& db, const platform::Host& host, const divers::ProgramFiles& files,
+                  const dates::Today& today, const divers::Text& database_name,
+                  ListLoading lists = ListLoading::kNow);
 // Reads the due lists that OpenDatabase left unread; nothing when none waits.
 void LoadPendingLists(Database& db);
 // The lists are about to be rebuilt: their unread records are not wanted any more.
 void DropPendingLists(Database& db);
 // True when another program holds the named database, so that OpenDatabase would stop. For a
 // switch of databases, which asks before it closes what it has. REQUIRES: no database is open.
-bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database_name);
+bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
+                   const divers::Text& database_name);
 // Saves each collection whose Modified is set, then ends its file (the customer file is left
 // read-only) and gives the lock up. Nothing when the database is not open.
 void CloseDatabase(Database& db);

@@ -175,7 +175,8 @@ TEST(CustomerFiles, DeferredListsWaitForTheirLoadAndAreNeverSavedUnread) {
     db.fs.SetFile(TestDatabase::Path(kCustomerPart),
                   FileImage(kCustomerPart, {700000, 1}, {MakeRecord("Kunz")}));
     db.fs.SetFile(TestDatabase::Path(kDunningPart), dunning);
-    OpenDatabase(db.database, db.host(), db.today, divers::Text("KUNDEN"), ListLoading::kDeferred);
+    OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN"),
+                 ListLoading::kDeferred);
     EXPECT_EQ(Names(db.CustomerTable()), std::vector<std::string>{"Kunz"});
     EXPECT_EQ(db.DunningList().ItemCount(), 0);
     EXPECT_EQ(db.DunningList().stamp(), list_stamp);

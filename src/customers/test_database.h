@@ -82,13 +82,9 @@ class TestDatabase {
   // Today is 7 March 1994 (a Monday) at 10:00 unless a test sets another day.
   TestDatabase() {
     clock_.Set(1994, 3, 7, 10, 0, 0);
-    divers::SetProgramFiles({kDir, "fristwarte", kDir, kDir});
     today.Refresh();
   }
-  ~TestDatabase() {
-    CloseDatabase(database);
-    divers::SetProgramFiles({});
-  }
+  ~TestDatabase() { CloseDatabase(database); }
 
   void SetToday(int year, int month, int day) {
     clock_.Set(year, month, day, 10, 0, 0);
@@ -98,7 +94,7 @@ class TestDatabase {
     return std::string(kDir) + name + "." + std::string(PartExtension(part));
   }
   void Open(const std::string& name = "KUNDEN") {
-    OpenDatabase(database, host(), today, divers::Text(name));
+    OpenDatabase(database, host(), files, today, divers::Text(name));
   }
   // The fakes below as the host the database is opened on.
   platform::Host host() {
@@ -116,6 +112,7 @@ class TestDatabase {
   RecordCollection& NoticeList() { return database.notice_list; }
 
   fwtest::MemFileSystem fs;
+  divers::ProgramFiles files{kDir, "fristwarte", kDir, kDir};
   fwtest::FakeHostClock clock_;
   divers::ProgramClock program_clock{clock_};
   dates::Today today{program_clock};

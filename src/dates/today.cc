@@ -27,8 +27,8 @@ void Today::Refresh() {
   weekday_ = WeekdayName(WeekdayOf(number));
 }
 
-void Today::Start(platform::Console& console) {
-  if (divers::InfoMode()) {
+void Today::Start(platform::Console& console, bool info_mode) {
+  if (info_mode) {
     console.WriteLine(
         divers::UnitBannerLine("Datum", "Ver. 1.16", "  Kalender, Fristen, Zeiten").view());
   }

@@ -48,9 +48,9 @@ class Today {
   DaySpan DefaultDeadline() const { return default_deadline_; }
   void SetDefaultDeadline(DaySpan span) { default_deadline_ = span; }
 
-  // The date unit's start-up: its banner line on the console in information mode, then
-  // Refresh.
-  void Start(platform::Console& console);
+  // The date unit's start-up: its banner line on the console in information mode (info_mode),
+  // then Refresh.
+  void Start(platform::Console& console, bool info_mode);
 
  private:
   const divers::ProgramClock* clock_;

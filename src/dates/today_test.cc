@@ -5,7 +5,6 @@
 #include <array>
 
 #include "divers/clock.h"
-#include "divers/params.h"
 #include "testing/fake_host_clock.h"
 #include "testing/recording_console.h"
 
@@ -14,7 +13,6 @@ namespace {
 
 class TodayTest : public ::testing::Test {
  protected:
-  ~TodayTest() override { divers::SetInfoMode(false); }
   fwtest::FakeHostClock clock_;
   divers::ProgramClock program_clock_{clock_};
   Today today_{program_clock_};
@@ -78,14 +76,13 @@ TEST_F(TodayTest, StartUpWritesTheBannerOnlyInInformationMode) {
   clock_.Set(1994, 3, 5);
   {
     fwtest::RecordingConsole console;
-    today_.Start(console);
+    today_.Start(console, false);
     EXPECT_EQ(console.text(), "");
     EXPECT_EQ(today_.Text().view(), "5.3.1994");
   }
-  divers::SetInfoMode(true);
   fwtest::RecordingConsole console;
   Today today(program_clock_);
-  today.Start(console);
+  today.Start(console, true);
   ASSERT_EQ(console.Lines().size(), 1u);
   EXPECT_EQ(console.Lines()[0].substr(0, 41), "Unit Datum                      Ver. 1.16");
   EXPECT_EQ(today.Text().view(), "5.3.1994");

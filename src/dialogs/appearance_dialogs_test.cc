@@ -15,10 +15,7 @@ namespace {
 
 class AppearanceDialogsTest : public ::testing::Test {
  protected:
-  AppearanceDialogsTest() : app_(&term_) {
-    tui::ResetCommands();
-    app_.Initialize();
-  }
+  AppearanceDialogsTest() : app_(&term_) { app_.Initialize(); }
   fwtest::FakeTerminal term_;
   tui::Program app_;
   fwtest::RecordingConsole console_;

@@ -177,10 +177,7 @@ TEST_F(StoreTest, AChangeFollowsTheCustomerToItsNewPlace) {
 // dialog is 65x17 at columns 7..71, rows 4..20.
 class CustomerDialogUiTest : public StoreTest {
  protected:
-  CustomerDialogUiTest() : app_(&term_) {
-    tui::ResetCommands();
-    app_.Initialize();
-  }
+  CustomerDialogUiTest() : app_(&term_) { app_.Initialize(); }
   ~CustomerDialogUiTest() override { EXPECT_TRUE(term_.ScriptDone()); }
   std::string Row(int x, int y, int width) const { return term_.Text(7 + x, 4 + y, width); }
   // The list window's position line.

@@ -96,7 +96,6 @@ TEST(DetailTexts, TheFocusedCustomersDetails) {
 class CustomerListTest : public ::testing::Test {
  protected:
   CustomerListTest() : app_(&term_) {
-    tui::ResetCommands();
     app_.Initialize();
     CustomerRecord berger = Customer("Berger", kToday + 22);
     berger.SetComment(customers::Comment("ruft an"));

@@ -15,10 +15,7 @@ namespace {
 
 class SmallDialogsTest : public ::testing::Test {
  protected:
-  SmallDialogsTest() : app_(&term_) {
-    tui::ResetCommands();
-    app_.Initialize();
-  }
+  SmallDialogsTest() : app_(&term_) { app_.Initialize(); }
   fwtest::FakeTerminal term_;
   tui::Program app_;
 };
@@ -82,7 +79,6 @@ TEST(DatabaseSwitchDialog, ALongNameOfTheOpenDatabaseIsKeptWholeAndTypedNamesSta
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    tui::ResetCommands();
     fwtest::FakeTerminal term;
     tui::Program app(&term);
     app.Initialize();

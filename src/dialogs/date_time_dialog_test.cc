@@ -23,11 +23,9 @@ class DateTimeDialogTest : public ::testing::Test {
   DateTimeDialogTest() : app_(&term_) {
     clock_.Set(1994, 3, 5, 12, 0, 0);
     today_.Refresh();
-    tui::ResetCommands();
     app_.Initialize();
     actions_ = Recording();
   }
-  ~DateTimeDialogTest() override { tui::ResetCommands(); }
 
   // Actions that write down what they were asked to do, in order.
   ClockActions Recording() {

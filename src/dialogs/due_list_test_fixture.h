@@ -68,10 +68,7 @@ class RecordingCheck : public DueListCheck {
 
 class DueListFixture : public ::testing::Test {
  protected:
-  DueListFixture() : app_(&term_) {
-    tui::ResetCommands();
-    app_.Initialize();
-  }
+  DueListFixture() : app_(&term_) { app_.Initialize(); }
   ~DueListFixture() override { EXPECT_TRUE(term_.ScriptDone()) << term_.Unplayed(); }
 
   // The list of the window's kind: by appointment for dunning notices and reminders, by name

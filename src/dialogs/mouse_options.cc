@@ -33,9 +33,10 @@ tui::Palette ClickTester::GetPalette() const {
   return tui::Palette(kPalette, 2);
 }
 
-MouseDialog::MouseDialog() : tui::Dialog(tui::Rect(0, 0, 38, 12), "Maus-Optionen") {
+MouseDialog::MouseDialog(tui::Program& program)
+    : tui::Dialog(tui::Rect(0, 0, 38, 12), "Maus-Optionen"), program_(&program) {
   set_options(options() | tui::kOfCentered);
-  saved_delay_ = static_cast<uint16_t>(tui::DoubleClickTicks());
+  saved_delay_ = static_cast<uint16_t>(program.double_click_ticks());
   scroll_bar_ = Insert(std::make_unique<tui::ScrollBar>(tui::Rect(4, 4, 34, 5)));
   scroll_bar_->SetParams(std::clamp<int>(saved_delay_, 1, 20), 1, 20, 20, 1);
   scroll_bar_->set_options(scroll_bar_->options() | tui::kOfSelectable);
@@ -55,30 +56,29 @@ MouseDialog::MouseDialog() : tui::Dialog(tui::Rect(0, 0, 38, 12), "Maus-Optionen
 
 void MouseDialog::HandleEvent(tui::Event& event) {
   if (event.what == tui::kEvCommand && event.message.command == tui::kCmCancel) {
-    tui::SetDoubleClickTicks(saved_delay_);
+    program_->set_double_click_ticks(saved_delay_);
   }
   tui::Dialog::HandleEvent(event);
   if (event.what == tui::kEvBroadcast && event.message.command == tui::kCmScrollBarChanged &&
       event.message.info == scroll_bar_) {
-    tui::SetDoubleClickTicks(scroll_bar_->value());
+    program_->set_double_click_ticks(scroll_bar_->value());
     ClearEvent(event);
   }
 }
 
-bool EditMouseOptions() {
-  if (tui::TheProgram() == nullptr) return false;
-  auto dialog = std::make_unique<MouseDialog>();
+bool EditMouseOptions(tui::Program& program) {
+  auto dialog = std::make_unique<MouseDialog>(program);
   dialog->set_help_ctx(kHcMouseOptions);
   const uint16_t saved = dialog->saved_delay();
   MouseOptionsData data;
-  data.swap_buttons = tui::MouseButtonsSwapped() ? 1 : 0;
-  const uint16_t result = tui::TheProgram()->ExecuteDialog(std::move(dialog), &data);
+  data.swap_buttons = program.mouse_buttons_swapped() ? 1 : 0;
+  const uint16_t result = program.ExecuteDialog(std::move(dialog), &data);
   if (result != tui::kCmOK) {
     // Also when the dialog was closed without the cancel command (its close icon).
-    tui::SetDoubleClickTicks(saved);
+    program.set_double_click_ticks(saved);
     return false;
   }
-  tui::SetMouseButtonsSwapped((data.swap_buttons & 1) != 0);
+  program.set_mouse_buttons_swapped((data.swap_buttons & 1) != 0);
   return true;
 }
 

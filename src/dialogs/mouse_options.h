@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "tui/program.h"
 #include "tui/scroll_bar.h"
 #include "tui/static_text.h"
 #include "tui/window.h"
@@ -35,20 +36,23 @@ struct MouseOptionsData {
 
 class MouseDialog : public tui::Dialog {
  public:
-  MouseDialog();
+  // The settings are the program's (not owned; it outlives the dialog).
+  explicit MouseDialog(tui::Program& program);
   // Cancel puts the double-click delay back; a moved scroll bar sets it at once.
   void HandleEvent(tui::Event& event) override;
   tui::ScrollBar* scroll_bar() const { return scroll_bar_; }
   uint16_t saved_delay() const { return saved_delay_; }
 
  private:
+  tui::Program* program_;
   tui::ScrollBar* scroll_bar_ = nullptr;
   uint16_t saved_delay_ = 0;
 };
 
-// Runs the dialog. On OK the button-swap setting takes the check box and true is returned (the
-// caller stores the settings); otherwise the delay is as it was before and false is returned.
-bool EditMouseOptions();
+// Runs the dialog in the program. On OK the button-swap setting takes the check box and true is
+// returned (the caller stores the settings); otherwise the delay is as it was before and false
+// is returned.
+bool EditMouseOptions(tui::Program& program);
 
 }  // namespace dialogs
 

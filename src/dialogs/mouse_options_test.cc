@@ -17,16 +17,7 @@ constexpr int kTop = 6;
 
 class MouseOptionsTest : public ::testing::Test {
  protected:
-  MouseOptionsTest() : app_(&term_) {
-    tui::ResetCommands();
-    app_.Initialize();
-    tui::SetDoubleClickTicks(8);
-    tui::SetMouseButtonsSwapped(false);
-  }
-  ~MouseOptionsTest() override {
-    tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
-    tui::SetMouseButtonsSwapped(false);
-  }
+  MouseOptionsTest() : app_(&term_) { app_.Initialize(); }
   void ClickRightArrow() { term_.Click(kLeft + 4 + 29, kTop + 4); }
 
   fwtest::FakeTerminal term_;
@@ -41,25 +32,25 @@ TEST_F(MouseOptionsTest, ShowsItsControls) {
     EXPECT_EQ(tui::TheProgram()->GetHelpCtx(), kHcMouseOptions);
   });
   term_.Esc();
-  EXPECT_FALSE(EditMouseOptions());
+  EXPECT_FALSE(EditMouseOptions(app_));
 }
 
 TEST_F(MouseOptionsTest, TheSpeedIsLiveAndCancelRestoresIt) {
   ClickRightArrow();
   ClickRightArrow();
-  term_.Then([&] { EXPECT_EQ(tui::DoubleClickTicks(), 10); });
+  term_.Then([&] { EXPECT_EQ(app_.double_click_ticks(), 10); });
   term_.Esc();
-  EXPECT_FALSE(EditMouseOptions());
-  EXPECT_EQ(tui::DoubleClickTicks(), 8);
+  EXPECT_FALSE(EditMouseOptions(app_));
+  EXPECT_EQ(app_.double_click_ticks(), 8);
 }
 
 TEST_F(MouseOptionsTest, OkKeepsTheSpeedAndTakesTheSwappedButtons) {
   ClickRightArrow();
   term_.Click(kLeft + 8, kTop + 6);  // the check box
   term_.Enter();
-  EXPECT_TRUE(EditMouseOptions());
-  EXPECT_EQ(tui::DoubleClickTicks(), 9);
-  EXPECT_TRUE(tui::MouseButtonsSwapped());
+  EXPECT_TRUE(EditMouseOptions(app_));
+  EXPECT_EQ(app_.double_click_ticks(), 9);
+  EXPECT_TRUE(app_.mouse_buttons_swapped());
 }
 
 TEST_F(MouseOptionsTest, TheClickTesterTogglesOnDoubleClicksOnly) {
@@ -76,7 +67,7 @@ TEST_F(MouseOptionsTest, TheClickTesterTogglesOnDoubleClicksOnly) {
   term_.DoubleClick(x, y, 100);
   term_.Then([&] { EXPECT_EQ(term_.AttrAt(x, y), normal); });
   term_.Esc();
-  EditMouseOptions();
+  EditMouseOptions(app_);
 }
 
 }  // namespace

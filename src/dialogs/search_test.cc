@@ -95,10 +95,7 @@ TEST(SearchSettings, ResetGivesTheOpeningValues) {
 // The 39x16 dialog centred on the desktop: columns 20..58, rows 4..19.
 class SearchDialogTest : public SearchTest {
  protected:
-  SearchDialogTest() : app_(&term_) {
-    tui::ResetCommands();
-    app_.Initialize();
-  }
+  SearchDialogTest() : app_(&term_) { app_.Initialize(); }
   ~SearchDialogTest() override { EXPECT_TRUE(term_.ScriptDone()); }
   std::string Row(int y) const { return term_.Text(20, 4 + y, 39); }
 

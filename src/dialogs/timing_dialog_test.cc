@@ -19,13 +19,11 @@ namespace {
 class TimingDialogTest : public ::testing::Test {
  protected:
   TimingDialogTest() : app_(&term_) {
-    tui::ResetCommands();
     app_.Initialize();
     // A standard deadline in force other than the stored one, so that an empty field shows
     // which of the two it reads as.
     fixed_.today.SetDefaultDeadline(30);
   }
-  ~TimingDialogTest() override { tui::ResetCommands(); }
 
   // Actions that write down what they were asked to do, in order.
   TimingActions Recording() {

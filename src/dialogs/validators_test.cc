@@ -27,10 +27,8 @@ class ValidatorsTest : public ::testing::Test {
   ValidatorsTest() : app_(&term_) {
     clock_.Set(1994, 3, 5, 12, 0, 0);
     today_.Refresh();
-    tui::ResetCommands();
     app_.Initialize();
   }
-  ~ValidatorsTest() override { tui::ResetCommands(); }
 
   // Scripts a look at the error box that the step before opened, then closes it with Enter: the
   // screen must hold the title and the lines (UTF-8), each centred, one below the other.

@@ -7,13 +7,6 @@
 namespace divers {
 namespace {
 
-std::vector<std::string>& Parameters() {
-  static std::vector<std::string> parameters;
-  return parameters;
-}
-
-bool g_info_mode = false;
-
 // The parameter as it is compared: without blanks, in capitals.
 std::string Normalised(std::string_view parameter) {
   std::string out;
@@ -25,18 +18,16 @@ std::string Normalised(std::string_view parameter) {
 
 }  // namespace
 
-void SetProgramParameters(std::vector<std::string> parameters) {
-  Parameters() = std::move(parameters);
+CommandLine::CommandLine(std::vector<std::string> parameters) : parameters_(std::move(parameters)) {
+  info_mode_ = ParamValue("?");
 }
 
-const std::vector<std::string>& ProgramParameters() { return Parameters(); }
-
-bool ParamValue(std::string_view name, Text* value) {
+bool CommandLine::ParamValue(std::string_view name, Text* value) const {
   if (value) *value = Text();
   std::string bare;
   for (char c : name.substr(0, 15)) bare.push_back(UpCaseChar(c));
   const std::string forms[] = {"/" + bare, "-" + bare, bare};
-  for (const std::string& parameter : Parameters()) {
+  for (const std::string& parameter : parameters_) {
     const std::string p = Normalised(parameter);
     for (const std::string& form : forms) {
       const size_t hit = p.find(form);
@@ -51,8 +42,5 @@ bool ParamValue(std::string_view name, Text* value) {
   }
   return false;
 }
-
-bool InfoMode() { return g_info_mode; }
-void SetInfoMode(bool on) { g_info_mode = on; }
 
 }  // namespace divers

@@ -11,22 +11,32 @@
 
 namespace divers {
 
-// Sets the program's parameters (CP437 texts, without the program's name). The helpers'
-// start-up sets them from the command line; tests set them directly.
-void SetProgramParameters(std::vector<std::string> parameters);
-const std::vector<std::string>& ProgramParameters();
+// The program's parameters (CP437 texts, without the program's name) and what they switch. The
+// helpers' start-up builds them from the command line and the program state keeps them; a test
+// builds its own.
+class CommandLine {
+ public:
+  CommandLine() = default;
+  explicit CommandLine(std::vector<std::string> parameters);
 
-// Looks a parameter up by name (at most 15 characters, any letter case). A parameter matches
-// when, with its blanks removed and upper-cased, it contains "/NAME", else "-NAME", else "NAME";
-// the first parameter that matches decides and later ones are not looked at. After the match a
-// ":" or "=" introduces the value, which runs up to the next "/" or "-" and is returned in
-// capitals; otherwise the value is empty. Returns false (value empty) when no parameter matches.
-bool ParamValue(std::string_view name, Text* value = nullptr);
+  const std::vector<std::string>& parameters() const { return parameters_; }
 
-// True when the parameter "?" was given: the units then write their start-up information on the
-// console. Set by the helpers' start-up; false before it.
-bool InfoMode();
-void SetInfoMode(bool on);
+  // Looks a parameter up by name (at most 15 characters, any letter case). A parameter matches
+  // when, with its blanks removed and upper-cased, it contains "/NAME", else "-NAME", else
+  // "NAME"; the first parameter that matches decides and later ones are not looked at. After the
+  // match a ":" or "=" introduces the value, which runs up to the next "/" or "-" and is returned
+  // in capitals; otherwise the value is empty. Returns false (value empty) when no parameter
+  // matches.
+  bool ParamValue(std::string_view name, Text* value = nullptr) const;
+
+  // True when the parameter "?" was given: the units then write their start-up information on
+  // the console.
+  bool info_mode() const { return info_mode_; }
+
+ private:
+  std::vector<std::string> parameters_;
+  bool info_mode_ = false;
+};
 
 }  // namespace divers
 

@@ -10,12 +10,7 @@
 namespace divers {
 namespace {
 
-class ParamValueTest : public ::testing::Test {
- protected:
-  ~ParamValueTest() override { SetProgramParameters({}); }
-};
-
-TEST_F(ParamValueTest, FindsTheNameInItsThreeFormsAndCutsTheValue) {
+TEST(ParamValue, FindsTheNameInItsThreeFormsAndCutsTheValue) {
   struct {
     std::vector<std::string> parameters;
     const char* name;
@@ -56,18 +51,31 @@ TEST_F(ParamValueTest, FindsTheNameInItsThreeFormsAndCutsTheValue) {
       {{"F/F:X"}, "F", true, "X"},
   };
   for (const auto& c : kCases) {
-    SetProgramParameters(c.parameters);
+    const CommandLine line(c.parameters);
     Text value("stale");
-    EXPECT_EQ(ParamValue(c.name, &value), c.found) << c.name;
+    EXPECT_EQ(line.ParamValue(c.name, &value), c.found) << c.name;
     EXPECT_EQ(value.view(), c.value) << c.name;
   }
 }
 
-TEST_F(ParamValueTest, AValueIsCutAtTheTextCapacity) {
-  SetProgramParameters({"/F=" + std::string(300, 'a')});
+TEST(ParamValue, AValueIsCutAtTheTextCapacity) {
+  const CommandLine line({"/F=" + std::string(300, 'a')});
   Text value;
-  EXPECT_TRUE(ParamValue("F", &value));
+  EXPECT_TRUE(line.ParamValue("F", &value));
   EXPECT_EQ(value.view(), std::string(255, 'A'));
+}
+
+TEST(CommandLine, TheQuestionMarkSwitchesInformationModeOn) {
+  struct {
+    std::vector<std::string> parameters;
+    bool info_mode;
+  } kCases[] = {
+      {{}, false}, {{"/CHECK"}, false}, {{"/?"}, true}, {{"/CHECK", "-?"}, true}, {{"/F=A?"}, true},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(CommandLine(c.parameters).info_mode(), c.info_mode) << c.parameters.size();
+  }
+  EXPECT_FALSE(CommandLine().info_mode());
 }
 
 }  // namespace

@@ -10,11 +10,6 @@
 namespace divers {
 namespace {
 
-ProgramFiles& Files() {
-  static ProgramFiles files;
-  return files;
-}
-
 std::string WithSlash(std::string dir) {
   if (dir.empty() || dir.back() != '/') dir.push_back('/');
   return dir;
@@ -93,16 +88,7 @@ void AppendAsText(std::string_view host, std::string* out) {
 
 }  // namespace
 
-const ProgramFiles& TheProgramFiles() { return Files(); }
-void SetProgramFiles(const ProgramFiles& files) { Files() = files; }
-
-const std::string& ProgramDir() { return Files().program_dir; }
-const std::string& ProgramName() { return Files().program_name; }
-std::string ProgramPath() { return Files().program_dir + Files().program_name; }
-const std::string& StartDir() { return Files().start_dir; }
-const std::string& TempDir() { return Files().temp_dir; }
-
-void FindProgramPaths(platform::HostEnv& env, std::string_view invocation) {
+void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, ProgramFiles* files) {
   std::string current;
   env.CurrentDir(&current);
   current = WithSlash(current);
@@ -116,32 +102,32 @@ void FindProgramPaths(platform::HostEnv& env, std::string_view invocation) {
   const size_t slash = program.rfind('/');
   std::string dir = current;
   if (slash != std::string::npos) dir = Absolute(program.substr(0, slash + 1), current);
-  Files().program_dir = ResolveDots(dir);
-  Files().program_name = slash == std::string::npos ? program : program.substr(slash + 1);
+  files->program_dir = ResolveDots(dir);
+  files->program_name = slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
-void FindTempDir(platform::HostEnv& env, platform::Console& console) {
+void FindTempDir(platform::HostEnv& env, platform::Console& console, ProgramFiles* files) {
   std::string start;
   env.CurrentDir(&start);
   std::string temp;
   env.GetEnv("TEMP", &temp);
   // Only a successful change into TEMP needs the way back.
   if (temp.empty() || env.ChangeDir(temp) != 0) {
-    temp = Files().program_dir;
+    temp = files->program_dir;
   } else if (const int error = env.ChangeDir(start); error != 0) {
     platform::RuntimeErrorStop(console, error, "ChDir", HostToText(start).view());
   }
-  Files().start_dir = WithSlash(start);
-  Files().temp_dir = WithSlash(temp);
+  files->start_dir = WithSlash(start);
+  files->temp_dir = WithSlash(temp);
 }
 
-std::string BuildFileName(std::string_view name, std::string_view extension) {
+std::string ProgramFiles::BuildFileName(std::string_view name, std::string_view extension) const {
   const bool temporary = !extension.empty() && extension[0] == '$';
   const std::string ext = TextToHost(extension);
   if (!name.empty()) {
-    return (temporary ? TempDir() : ProgramDir()) + TextToHost(name) + "." + ext;
+    return (temporary ? temp_dir : program_dir) + TextToHost(name) + "." + ext;
   }
-  std::string base = (temporary ? TempDir() : ProgramDir()) + ProgramName();
+  std::string base = (temporary ? temp_dir : program_dir) + program_name;
   const size_t last_part = base.rfind('/') + 1;  // 0 when there is no "/"
   const size_t dot = base.rfind('.');
   // A leading dot makes a hidden name, not an extension.

@@ -14,23 +14,23 @@
 
 namespace divers {
 
+// Found by the helpers' start-up and kept in the program state; a test fills its own.
 struct ProgramFiles {
   std::string program_dir;   // directory of the program file, ending in "/"
   std::string program_name;  // the program file's name, as it was started ("fristwarte")
   std::string start_dir;     // the current directory at start-up, ending in "/"
   std::string temp_dir;      // directory for temporary files, ending in "/"
+
+  std::string ProgramPath() const { return program_dir + program_name; }
+
+  // The full name of one of the program's files. A name with an extension: the directory is
+  // temp_dir when the extension begins with "$", otherwise program_dir ("KUNDEN", "KDB" gives
+  // /opt/fw/KUNDEN.KDB). An empty name stands for the program's own file: its extension, when
+  // its name has one, is replaced, otherwise "." and the extension are appended ("", "INI" gives
+  // /opt/fw/fristwarte.INI). Name and extension are CP437 program texts and enter the path as
+  // UTF-8. No length limit.
+  std::string BuildFileName(std::string_view name, std::string_view extension) const;
 };
-
-// The program's file names as found at start-up (all empty before).
-const ProgramFiles& TheProgramFiles();
-// For tests and the start-up: replaces them all.
-void SetProgramFiles(const ProgramFiles& files);
-
-const std::string& ProgramDir();
-const std::string& ProgramName();
-std::string ProgramPath();  // ProgramDir() + ProgramName()
-const std::string& StartDir();
-const std::string& TempDir();
 
 // Finds the program's directory and name from the name it was started by (argv[0]): a name
 // without "/" is looked up in PATH like a shell does (first executable file found; the current
@@ -39,21 +39,13 @@ const std::string& TempDir();
 // to the program in another directory makes that directory the program's directory. An empty
 // name falls back to the file the system loaded. The host's side comes from env.
 // REQUIRES: the current directory can be read (the helpers' start-up checks it).
-void FindProgramPaths(platform::HostEnv& env, std::string_view invocation);
+void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, ProgramFiles* files);
 
-// Sets StartDir to the current directory and TempDir to the directory named by the environment
+// Sets start_dir to the current directory and temp_dir to the directory named by the environment
 // variable "TEMP" when it can be entered, else to the program's directory. Returns to the start
 // directory afterwards; when that fails the program stops with the run-time error of the failed
 // directory change, reported on console. REQUIRES: FindProgramPaths has run.
-void FindTempDir(platform::HostEnv& env, platform::Console& console);
-
-// The full name of one of the program's files. A name with an extension: the directory is TempDir
-// when the extension begins with "$", otherwise ProgramDir ("KUNDEN", "KDB" gives
-// /opt/fw/KUNDEN.KDB). An empty name stands for the program's own file: its extension, when its
-// name has one, is replaced, otherwise "." and the extension are appended ("", "INI" gives
-// /opt/fw/fristwarte.INI). Name and extension are CP437 program texts and enter the path as
-// UTF-8. No length limit.
-std::string BuildFileName(std::string_view name, std::string_view extension);
+void FindTempDir(platform::HostEnv& env, platform::Console& console, ProgramFiles* files);
 
 // A host path or argument as a program text: UTF-8 becomes CP437, a character the code page lacks
 // becomes "_". Longer texts are cut at 255.

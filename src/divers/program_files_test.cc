@@ -23,11 +23,6 @@ namespace {
 
 class ProgramFilesTest : public ::testing::Test {
  protected:
-  ~ProgramFilesTest() override {
-    SetProgramFiles({});
-    SetProgramParameters({});
-    SetInfoMode(false);
-  }
   fwtest::FakeHostEnv env_;
   fwtest::RecordingConsole console_;
 };
@@ -62,18 +57,20 @@ TEST_F(ProgramFilesTest, FindsTheProgramsDirectoryFromTheNameItWasStartedBy) {
     env.SetCurrentDir(c.cwd);
     if (c.path) env.SetVar("PATH", c.path);
     for (const std::string& e : c.executables) env.AddExecutable(e);
-    FindProgramPaths(env, c.invocation);
-    EXPECT_EQ(ProgramDir(), c.dir) << c.invocation << " in " << c.cwd;
-    EXPECT_EQ(ProgramName(), c.name) << c.invocation << " in " << c.cwd;
-    EXPECT_EQ(ProgramPath(), std::string(c.dir) + c.name);
+    ProgramFiles files;
+    FindProgramPaths(env, c.invocation, &files);
+    EXPECT_EQ(files.program_dir, c.dir) << c.invocation << " in " << c.cwd;
+    EXPECT_EQ(files.program_name, c.name) << c.invocation << " in " << c.cwd;
+    EXPECT_EQ(files.ProgramPath(), std::string(c.dir) + c.name);
   }
 }
 
 TEST_F(ProgramFilesTest, AStartWithoutAnyNameTakesTheFileTheSystemLoaded) {
   env_.SetCurrentDir("/w");
   env_.SetExecutablePath("/usr/local/bin/fristwarte");
-  FindProgramPaths(env_, "");
-  EXPECT_EQ(ProgramPath(), "/usr/local/bin/fristwarte");
+  ProgramFiles files;
+  FindProgramPaths(env_, "", &files);
+  EXPECT_EQ(files.ProgramPath(), "/usr/local/bin/fristwarte");
 }
 
 TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirectory) {
@@ -97,11 +94,11 @@ TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirector
     if (c.temp) env.SetVar("TEMP", c.temp);
     if (c.temp && c.enterable) env.AddDir(c.temp);
     if (c.temp && c.refused) env.RefuseDir(c.temp);
-    SetProgramFiles({"/opt/fw/", "fristwarte", "", ""});
+    ProgramFiles files{"/opt/fw/", "fristwarte", "", ""};
     fwtest::RecordingConsole console;
-    FindTempDir(env, console);
-    EXPECT_EQ(TempDir(), c.want) << (c.temp ? c.temp : "(unset)");
-    EXPECT_EQ(StartDir(), "/home/u/");
+    FindTempDir(env, console, &files);
+    EXPECT_EQ(files.temp_dir, c.want) << (c.temp ? c.temp : "(unset)");
+    EXPECT_EQ(files.start_dir, "/home/u/");
     EXPECT_EQ(env.current_dir(), "/home/u");
   }
 }
@@ -113,8 +110,8 @@ TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryStopsTheProgram) {
   env_.SetVar("TEMP", "/tmp");
   env_.AddDir("/tmp");
   env_.RefuseDir("/home/u");
-  SetProgramFiles({"/opt/fw/", "fristwarte", "", ""});
-  EXPECT_EQ(catcher.Run([&] { FindTempDir(env_, console); }), 5);
+  ProgramFiles files{"/opt/fw/", "fristwarte", "", ""};
+  EXPECT_EQ(catcher.Run([&] { FindTempDir(env_, console, &files); }), 5);
   EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u\n");
 }
 
@@ -141,12 +138,12 @@ TEST_F(ProgramFilesTest, BuildsTheNamesOfTheProgramsFiles) {
        "/opt/fw/" + std::string(80, 'K') + ".KDB"},
   };
   for (const auto& c : kCases) {
-    SetProgramFiles({c.program_dir, c.program_name, "/home/u/", "/tmp/"});
-    EXPECT_EQ(BuildFileName(c.name, c.extension), c.want);
+    const ProgramFiles files{c.program_dir, c.program_name, "/home/u/", "/tmp/"};
+    EXPECT_EQ(files.BuildFileName(c.name, c.extension), c.want);
   }
   const std::string deep = "/" + std::string(300, 'd') + "/";
-  SetProgramFiles({deep, "fristwarte", "/", "/tmp/"});
-  EXPECT_EQ(BuildFileName("", "INI"), deep + "fristwarte.INI");
+  const ProgramFiles files{deep, "fristwarte", "/", "/tmp/"};
+  EXPECT_EQ(files.BuildFileName("", "INI"), deep + "fristwarte.INI");
 }
 
 TEST_F(ProgramFilesTest, HostTextsBecomeCp437AndBack) {
@@ -174,19 +171,22 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   env_.SetVar("TEMP", "/tmp");
   env_.AddDir("/tmp");
   const char* argv[] = {"fristwarte", "/F=Müller", "/?"};
-  StartHelpers(env_, console_, 3, argv);
-  EXPECT_TRUE(InfoMode());
-  EXPECT_EQ(ProgramParameters(), (std::vector<std::string>{platform::Cp("/F=Müller"), "/?"}));
+  CommandLine line;
+  ProgramFiles files;
+  StartHelpers(env_, console_, 3, argv, &line, &files);
+  EXPECT_TRUE(line.info_mode());
+  EXPECT_EQ(line.parameters(), (std::vector<std::string>{platform::Cp("/F=Müller"), "/?"}));
   Text value;
-  EXPECT_TRUE(ParamValue("F", &value));
+  EXPECT_TRUE(line.ParamValue("F", &value));
   EXPECT_EQ(value.view(), platform::Cp("MÜLLER"));
-  EXPECT_EQ(ProgramPath(), "/opt/fw/fristwarte");
-  EXPECT_EQ(StartDir(), "/home/u/");
-  EXPECT_EQ(TempDir(), "/tmp/");
+  EXPECT_EQ(files.ProgramPath(), "/opt/fw/fristwarte");
+  EXPECT_EQ(files.start_dir, "/home/u/");
+  EXPECT_EQ(files.temp_dir, "/tmp/");
 
   const char* plain[] = {"/opt/fw/fristwarte", "/CHECK"};
-  StartHelpers(env_, console_, 2, plain);
-  EXPECT_FALSE(InfoMode());
+  StartHelpers(env_, console_, 2, plain, &line, &files);
+  EXPECT_FALSE(line.info_mode());
+  EXPECT_EQ(line.parameters(), std::vector<std::string>{"/CHECK"});
 }
 
 TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
@@ -194,7 +194,9 @@ TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
   fwtest::ProgramEndCatcher catcher;
   env_.SetCurrentDir("");
   const char* argv[] = {"fristwarte"};
-  EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, console, 1, argv); }), 3);
+  CommandLine line;
+  ProgramFiles files;
+  EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, console, 1, argv, &line, &files); }), 3);
   EXPECT_EQ(console.text(), "Runtime error 3 at GetDir\n");
 }
 
@@ -219,13 +221,13 @@ TEST(ProgramFilesOnTheHost, ASymbolicLinkToTheProgramIsNotFollowed) {
   setenv("PATH", (root + "/data:" + old_path).c_str(), 1);
 
   platform::RealHostEnv env;
-  FindProgramPaths(env, "fristwarte");
-  EXPECT_EQ(ProgramDir(), root + "/data/");
-  FindProgramPaths(env, root + "/data/../data/fristwarte");
-  EXPECT_EQ(ProgramDir(), root + "/data/");
+  ProgramFiles files;
+  FindProgramPaths(env, "fristwarte", &files);
+  EXPECT_EQ(files.program_dir, root + "/data/");
+  FindProgramPaths(env, root + "/data/../data/fristwarte", &files);
+  EXPECT_EQ(files.program_dir, root + "/data/");
 
   setenv("PATH", old_path.c_str(), 1);
-  SetProgramFiles({});
   std::filesystem::remove_all(root);
 }
 

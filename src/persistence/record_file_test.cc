@@ -10,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/signal_hold.h"
+#include "testing/held_signals.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
@@ -607,7 +608,7 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
 class WatchingCollection : public PlainCollection {
  public:
   std::span<const uint8_t> ItemBytes(int32_t index) const override {
-    held_while_read = platform::SignalHoldDepth() > 0;
+    held_while_read = fwtest::EndSignalsHeld();
     return PlainCollection::ItemBytes(index);
   }
   mutable bool held_while_read = false;
@@ -617,12 +618,12 @@ TEST_F(RecordFileTest, InterruptsWaitFromTheCopyUntilItIsRemoved) {
   Open();
   WatchingCollection coll;
   coll.InsertRecord(std::vector<uint8_t>(10, 1));
-  EXPECT_EQ(platform::SignalHoldDepth(), 0);
+  EXPECT_FALSE(fwtest::EndSignalsHeld());
   file_.Safety();
-  EXPECT_GT(platform::SignalHoldDepth(), 0);
+  EXPECT_TRUE(fwtest::EndSignalsHeld());
   file_.FWrite_Coll(coll);
   EXPECT_TRUE(coll.held_while_read);
-  EXPECT_EQ(platform::SignalHoldDepth(), 0);
+  EXPECT_FALSE(fwtest::EndSignalsHeld());
 }
 
 TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {

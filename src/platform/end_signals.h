@@ -19,7 +19,9 @@ int PendingEndSignal();
 // Ends the program with 128 + the signal when one arrived (EndProgram runs the exit handlers).
 void EndIfSignalled();
 
-// For tests: notes a signal as the handler does, and forgets it again.
+// Notes a signal as the handler does, and forgets it again. The noted signal lives where the
+// handler can reach it, in one flag for the process; a test notes one this way because raising a
+// real signal would need the program's handlers installed in the test process.
 void NoteEndSignal(int signal_number);
 void ClearEndSignal();
 

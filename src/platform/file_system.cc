@@ -27,7 +27,8 @@ int OpenFlags(OpenMode mode) {
 }
 
 // Counts the writes, renames and removals of this program: read-ahead data taken in an earlier
-// generation may be older than the file and is dropped.
+// generation may be older than the file and is dropped. One count for the process, because a
+// write through any file system object can make any handle's read-ahead old.
 uint64_t g_write_generation = 1;
 
 // One read with retries on EINTR; the number of bytes or -1 with errno set.

@@ -16,6 +16,7 @@
 #include "platform/free_memory.h"
 #include "platform/io_error.h"
 #include "platform/signal_hold.h"
+#include "testing/held_signals.h"
 #include "testing/scratch_dir.h"
 
 namespace platform {
@@ -208,10 +209,10 @@ TEST(SignalHold, HeldSignalsArriveWhenTheLastHoldEnds) {
       EXPECT_EQ(g_terms, 0);
     }
     EXPECT_EQ(g_terms, 0) << "still held by the outer hold";
-    EXPECT_EQ(SignalHoldDepth(), 1);
+    EXPECT_TRUE(fwtest::EndSignalsHeld());
   }
   EXPECT_EQ(g_terms, 1);
-  EXPECT_EQ(SignalHoldDepth(), 0);
+  EXPECT_FALSE(fwtest::EndSignalsHeld());
   sigaction(SIGTERM, &previous, nullptr);
 }
 

@@ -58,6 +58,8 @@ class ConsoleLoan : public ScreenHolder {
     if (g_open != nullptr) g_open->Beep();
   }
 };
+// The console keeps a pointer to its screen holder, and the open terminal comes and goes under it
+// (g_open), so the one loan lives as long as the process.
 ConsoleLoan g_console_loan;
 // Signal handlers and the exit handler are process-wide: they are installed once per process.
 bool g_handlers_installed = false;
@@ -197,8 +199,6 @@ void RestoreTerminalNow() {
   WriteAll(g_tty_fd, g_reset, g_reset_len);
   tcsetattr(g_tty_fd, TCSADRAIN, &g_saved_termios);
 }
-
-std::string TerminalResetString() { return std::string(g_reset, g_reset_len); }
 
 std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std::string* error,
                                                        RealConsole* console) {

@@ -100,9 +100,6 @@ class NcursesTerminalSource : public TerminalSource {
 // paths). Does nothing when no NcursesTerminal is open.
 void RestoreTerminalNow();
 
-// The bytes that RestoreTerminalNow writes (for tests).
-std::string TerminalResetString();
-
 }  // namespace platform
 
 #endif  // FRISTWARTE_PLATFORM_NCURSES_TERMINAL_H_

@@ -22,6 +22,9 @@ std::function<void(int)>& Hook() {
   return hook;
 }
 
+// Set while the exit handlers run, so that an end requested by one of them (a failing save in
+// the shutdown handler) ends at once instead of running the handlers again. It belongs to the one
+// process-wide list of handlers above and goes with it.
 bool g_ending = false;
 
 [[noreturn]] void FinalExit(int code) {

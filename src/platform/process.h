@@ -28,11 +28,14 @@ void PopExitHandler();
 [[noreturn]] void RuntimeErrorStop(Console& console, int code, std::string_view operation,
                                    std::string_view file);
 
-// For tests: called with the exit code instead of ending the process, after the handlers ran.
-// The hook must not return (it throws or aborts). An empty function restores the real end.
+// FIXME: the exit handlers and the final exit are one list and one hook for the process, so that
+// the file layer's stops, deep below anything handed a host, can end the program. They belong in
+// an object the host hands down with the console; until then a test observes an end through
+// this hook and forgets the handlers of its run with DropExitHandlers.
+// Called with the exit code instead of ending the process, after the handlers ran. The hook must
+// not return (it throws or aborts). An empty function restores the real end.
 void SetEndProgramHook(std::function<void(int)> hook);
-
-// For tests: forgets every installed handler without running it.
+// Forgets every installed handler without running it.
 void DropExitHandlers();
 
 }  // namespace platform

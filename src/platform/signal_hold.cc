@@ -29,6 +29,4 @@ SignalHold::~SignalHold() {
   sigprocmask(SIG_SETMASK, &g_saved, nullptr);
 }
 
-int SignalHoldDepth() { return g_depth; }
-
 }  // namespace platform

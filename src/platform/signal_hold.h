@@ -14,9 +14,6 @@ class SignalHold {
   SignalHold& operator=(const SignalHold&) = delete;
 };
 
-// The number of holds in force (for tests).
-int SignalHoldDepth();
-
 }  // namespace platform
 
 #endif  // FRISTWARTE_PLATFORM_SIGNAL_HOLD_H_

@@ -1,6 +1,6 @@
-// What the application's tests share: the program state they touch put back to its defaults,
-// a host of fakes with a fixed clock and a fixed amount of free memory, and due lists of a given
-// size.
+// What the application's tests share: a fresh program state on a host of fakes with a fixed
+// clock and a fixed amount of free memory, due lists of a given size, and the process's exit
+// handlers and noted end signal put back.
 #ifndef FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
 #define FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
 
@@ -24,13 +24,10 @@
 namespace shell {
 
 // What a run leaves in the process besides its program state, back to a fresh start: the exit
-// handlers, a noted end signal, the parameters, the information mode and the file names.
+// handlers and a noted end signal.
 inline void ResetProcessState() {
   platform::DropExitHandlers();
   platform::ClearEndSignal();
-  divers::SetProgramParameters({});
-  divers::SetInfoMode(false);
-  divers::SetProgramFiles({});
 }
 
 class AppState {
@@ -38,7 +35,6 @@ class AppState {
   AppState() : AppState(nullptr) {}
   // A check on the test's own timing settings.
   explicit AppState(customers::CheckSettings& settings) : AppState(&settings) {}
-  ~AppState() { Reset(); }
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
@@ -61,7 +57,6 @@ class AppState {
  private:
   explicit AppState(customers::CheckSettings* settings)
       : program(settings ? ProgramState(fake_.host(), *settings) : ProgramState(fake_.host())) {
-    Reset();
     program.today.Refresh();
   }
 
@@ -73,11 +68,6 @@ class AppState {
       r.SetNextAppointment(728000 + i);
       list.InsertCopy(r);
     }
-  }
-  static void Reset() {
-    tui::ResetCommands();
-    tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
-    tui::SetMouseButtonsSwapped(false);
   }
 };
 

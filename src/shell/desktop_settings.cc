@@ -29,8 +29,8 @@ void ApplyDesktopSettings(tui::Program& app, const DesktopSettings& s, platform:
     console.Flush();
   }
   if (s.Stored()) {
-    tui::SetMouseButtonsSwapped(s.MouseSwapped());
-    tui::SetDoubleClickTicks(s.DoubleClickTicks());
+    app.set_mouse_buttons_swapped(s.MouseSwapped());
+    app.set_double_click_ticks(s.DoubleClickTicks());
     // The stored palette replaces the entries it holds; a shorter one (from an edited file)
     // leaves the rest as they are.
     const divers::Text palette = s.Palette();
@@ -44,8 +44,8 @@ void ApplyDesktopSettings(tui::Program& app, const DesktopSettings& s, platform:
 
 void CaptureDesktopSettings(const tui::Program& app, DesktopSettings& s,
                             persistence::SettingsFile& file) {
-  s.SetMouseSwapped(tui::MouseButtonsSwapped());
-  s.SetDoubleClickTicks(static_cast<uint16_t>(tui::DoubleClickTicks()));
+  s.SetMouseSwapped(app.mouse_buttons_swapped());
+  s.SetDoubleClickTicks(static_cast<uint16_t>(app.double_click_ticks()));
   s.SetPalette(divers::Text(app.palette()));
   if (const tui::Desktop* desktop = app.desktop()) {
     if (const auto* background = dynamic_cast<const PatternBackground*>(desktop->background())) {

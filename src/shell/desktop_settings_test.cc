@@ -37,8 +37,6 @@ class DesktopSettingsTest : public ::testing::Test {
   void Restart() {
     file_.Done();
     state_.program.settings = SettingsBlocks();
-    tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
-    tui::SetMouseButtonsSwapped(false);
     OpenSettings();
   }
   std::string Pattern() const {
@@ -56,7 +54,7 @@ TEST_F(DesktopSettingsTest, AFreshStartShowsTheDefaultPatternAndKeepsThePlatform
   MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(Pattern(), DefaultPattern());
   EXPECT_EQ(app.palette().size(), 135u);
-  EXPECT_EQ(tui::DoubleClickTicks(), tui::kDefaultDoubleClickTicks);
+  EXPECT_EQ(app.double_click_ticks(), tui::kDefaultDoubleClickTicks);
   EXPECT_EQ(app.screen_mode(), tui::kSmColor);
   EXPECT_EQ(state_.console_.text(), "");
 }
@@ -79,8 +77,8 @@ TEST_F(DesktopSettingsTest, CapturedSettingsAreAppliedAtTheNextStart) {
     FakeTerminal term(80, 50);
     MainApplication app(state_.host(), state_.program, &term);
     app.palette()[0] = 0x1E;  // the desktop colour, as the colours dialog would set it
-    tui::SetDoubleClickTicks(3);
-    tui::SetMouseButtonsSwapped(true);
+    app.set_double_click_ticks(3);
+    app.set_mouse_buttons_swapped(true);
     ReplacePattern(app, "ab\r\n");
     app.PutEvent(tui::Event::Command(kCmScreenLines));  // captures and saves
     term.Wait(10);
@@ -96,8 +94,8 @@ TEST_F(DesktopSettingsTest, CapturedSettingsAreAppliedAtTheNextStart) {
   EXPECT_EQ(Pattern(), "ab\r\n");
   EXPECT_EQ(term.Text(0, 1, 4), "abab");
   EXPECT_EQ(term.AttrAt(0, 1), 0x1E);
-  EXPECT_EQ(tui::DoubleClickTicks(), 3);
-  EXPECT_TRUE(tui::MouseButtonsSwapped());
+  EXPECT_EQ(app.double_click_ticks(), 3);
+  EXPECT_TRUE(app.mouse_buttons_swapped());
   EXPECT_EQ(app.size().y, 50);
   EXPECT_EQ(term.Text(0, 49, 9), " F1-Hilfe");
 }
@@ -117,7 +115,7 @@ TEST_F(DesktopSettingsTest, TheModeWordZeroGivesTwentyFiveColourLines) {
 TEST_F(DesktopSettingsTest, CaptureCopiesMouseSettingsPaletteAndPatternButNotTheMode) {
   FakeTerminal term;
   MainApplication app(state_.host(), state_.program, &term);
-  tui::SetDoubleClickTicks(12);
+  app.set_double_click_ticks(12);
   ReplacePattern(app, "");
   state_.program.settings.desktop.SetScreenMode(0x1234);
   CaptureDesktopSettings(app, state_.program.settings.desktop, file_);
@@ -172,7 +170,7 @@ TEST_F(DesktopSettingsTest, TheAppearanceDialogsStoreTheirSettingsForTheNextStar
   MainApplication app(state_.host(), state_.program, &term);
   term.Wait(10);
   app.Run();
-  EXPECT_TRUE(tui::MouseButtonsSwapped());
+  EXPECT_TRUE(app.mouse_buttons_swapped());
   EXPECT_EQ(static_cast<uint8_t>(app.palette()[0]), desktop_colour);
   EXPECT_EQ(term.Text(0, 1, 2), "X┌");
   EXPECT_EQ(term.AttrAt(0, 1), desktop_colour);

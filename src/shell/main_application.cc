@@ -131,10 +131,10 @@ MainApplication::MainApplication(const platform::Host& host, ProgramState& state
   counters_[2] =
       Insert(std::make_unique<CounterView>(cell, [&check] { return check.notice_count(); }));
   set_help_ctx(kHcApplication);
-  if (palette_choice() != tui::PaletteChoice::kColor) tui::DisableCommand(kCmScreenLines);
+  if (palette_choice() != tui::PaletteChoice::kColor) commands().Disable(kCmScreenLines);
   ApplyDesktopSettings(*this, state_.settings.desktop, *host_.console);
   LayoutIndicators();
-  tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
+  commands().Disable({kCmPrinterSetup, kCmPrintOptions});
   previous_ui_ = check_.ui();
   check_.set_ui(this);
 }
@@ -187,7 +187,7 @@ void MainApplication::GetEvent(tui::Event& event) {
 void MainApplication::ShowHelp() {
   help_open_ = true;
   const uint16_t context = GetHelpCtx();
-  const std::string name = divers::BuildFileName("", "HLP");
+  const std::string name = state_.files.BuildFileName("", "HLP");
   tui::HelpFile file;
   // Help and its message come in front of everything, an open menu's boxes included.
   if (file.Open(*host_.files, name) != tui::HelpFileStatus::kOk) {
@@ -278,7 +278,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
     case kCmPrintOptions:
       break;  // the printer blocks are kept, never edited
     case kCmMouse:
-      if (dialogs::EditMouseOptions())
+      if (dialogs::EditMouseOptions(*this))
         CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       break;
     case kCmColors:
@@ -318,9 +318,9 @@ void MainApplication::RunDueList(uint16_t command) {
 
 void MainApplication::EnableCommand(uint16_t command, bool enabled) {
   if (enabled) {
-    tui::EnableCommand(command);
+    commands().Enable(command);
   } else {
-    tui::DisableCommand(command);
+    commands().Disable(command);
   }
 }
 
@@ -344,7 +344,7 @@ void MainApplication::RunCommandShell() {
 void MainApplication::DosShell() {
   customers::CloseDatabase(state_.database);
   RunCommandShell();
-  customers::OpenDatabase(state_.database, host_, state_.today,
+  customers::OpenDatabase(state_.database, host_, state_.files, state_.today,
                           state_.settings.database_name.Name());
   if (check_.CheckDue()) check_.RunCheck();
   check_.Recount();
@@ -373,8 +373,8 @@ void MainApplication::SwitchScreenLines() {
 namespace {
 
 // The database name the program uses when none is given: its file name up to the first ".".
-divers::Text DefaultDatabaseName() {
-  const std::string& program = divers::ProgramName();
+divers::Text DefaultDatabaseName(const divers::ProgramFiles& files) {
+  const std::string& program = files.program_name;
   return divers::HostToText(program.substr(0, program.find('.')));
 }
 
@@ -399,8 +399,9 @@ void MainApplication::SwitchDatabase() {
   const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
-  if (name.view().empty()) name = DefaultDatabaseName();
-  if (name.view() != previous.view() && customers::DatabaseInUse(*host_.locks, name)) {
+  if (name.view().empty()) name = DefaultDatabaseName(state_.files);
+  if (name.view() != previous.view() &&
+      customers::DatabaseInUse(*host_.locks, state_.files, name)) {
     // Opening it would end the program; the user keeps the database he had instead.
     tui::MessageBox(platform::Cp("\003Die Datenbank ") + name.str() +
                         platform::Cp(" wird bereits\r\003von einem anderen Programm bearbeitet !"),
@@ -408,12 +409,12 @@ void MainApplication::SwitchDatabase() {
     name = previous;
   }
   UseDatabaseName(state_, name);
-  customers::OpenDatabase(state_.database, host_, state_.today, name);
+  customers::OpenDatabase(state_.database, host_, state_.files, state_.today, name);
   if (!DatabaseUsable(state_.database) && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
     customers::CloseDatabase(state_.database);
     UseDatabaseName(state_, previous);
-    customers::OpenDatabase(state_.database, host_, state_.today, previous);
+    customers::OpenDatabase(state_.database, host_, state_.files, state_.today, previous);
     check_.Recount();
     return;
   }

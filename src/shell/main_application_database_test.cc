@@ -62,16 +62,14 @@ class AppDatabaseTest : public ::testing::Test {
  protected:
   AppDatabaseTest() {
     timing_.block = &state_.program.settings.timing;
-    divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
+    state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/"};
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
     state_.program.settings.database_name.SetName("KUNDEN");
-    customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today, "KUNDEN");
+    customers::OpenDatabase(state_.program.database, state_.host(), state_.program.files,
+                            state_.program.today, "KUNDEN");
   }
-  ~AppDatabaseTest() override {
-    customers::CloseDatabase(state_.program.database);
-    divers::SetProgramFiles({});
-  }
+  ~AppDatabaseTest() override { customers::CloseDatabase(state_.program.database); }
   // Customers due on today's date: dunning ones missed by three days, reminders due today,
   // notices without an appointment and untouched for sixty days.
   void AddDueCustomers(int dunning, int reminders, int notices = 0) {
@@ -342,7 +340,7 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   term.Then([&] {
     EXPECT_EQ(state_.program.settings.database_name.Name().view(), "ALT");
     EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 0);
-    EXPECT_EQ(locker_.held(), customers::LockFileName("ALT"));
+    EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "ALT"));
     EXPECT_TRUE(fs_.HasFile("/fw/ALT.KDB"));
   });
   term.Enter();  // the check's message
@@ -379,7 +377,7 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
 }
 
 TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
-  divers::SetProgramFiles({"/fw/", "fristwarte.bin", "/fw/", "/fw/"});
+  state_.program.files = {"/fw/", "fristwarte.bin", "/fw/", "/fw/"};
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
@@ -396,8 +394,8 @@ TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
 TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles) {
   customers::CloseDatabase(state_.program.database);
   state_.program.settings.database_name.SetName("fristwarte");
-  customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today,
-                          "fristwarte");
+  customers::OpenDatabase(state_.program.database, state_.host(), state_.program.files,
+                          state_.program.today, "fristwarte");
   AddDueCustomers(0, 1);
   state_.program.database.customer_table.set_modified(true);
   state_.program.settings.timing.SetAutoOpenLists(false);
@@ -410,7 +408,7 @@ TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles
   app.Run();
   EXPECT_EQ(state_.program.settings.database_name.Name().view(), "fristwarte");
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
-  EXPECT_EQ(locker_.held(), customers::LockFileName("fristwarte"));
+  EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "fristwarte"));
   EXPECT_FALSE(fs_.HasFile("/fw/fristwar.KDB"));
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
 }
@@ -424,7 +422,7 @@ TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterward
   EXPECT_EQ(app.shells, 1);
   EXPECT_FALSE(app.open_during_shell);
   EXPECT_TRUE(state_.program.database.open);
-  EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
+  EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase) {
@@ -451,13 +449,13 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
   EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
-  EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
+  EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn) {
   AddDueCustomers(0, 1);
   state_.program.database.customer_table.set_modified(true);
-  locker_.SetBusy(customers::LockFileName("ANDERE"));
+  locker_.SetBusy(customers::LockFileName(state_.program.files, "ANDERE"));
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
@@ -477,7 +475,7 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
   EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
-  EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
+  EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "KUNDEN"));
   EXPECT_FALSE(fs_.HasFile("/fw/ANDERE.KDB"));
 }
 

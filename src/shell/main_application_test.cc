@@ -149,7 +149,6 @@ TEST_F(MainApplicationTest, AltKeysReachTitlesFirstThenTheFirstEnabledEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alt);
-    tui::ResetCommands();
     FakeTerminal term;
     CommandRecordingApp app(state_.host(), state_.program, &term);
     term.Alt(c.alt);

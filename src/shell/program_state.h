@@ -1,4 +1,5 @@
-// The state the program has for one run, in one visible place: the utility unit's figures, the
+// The state the program has for one run, in one visible place: the command line and the
+// program's file names, the utility unit's figures, the
 // heap reserve, the settings file and its blocks, the program clock and today's date, the open
 // database with its four collections, the appointment check with its counters and flags, and the
 // timing settings it works with. The start-up creates it and hands it to the application; a test
@@ -10,6 +11,8 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "divers/clock.h"
+#include "divers/params.h"
+#include "divers/program_files.h"
 #include "persistence/heap_reserve.h"
 #include "persistence/settings_file.h"
 #include "platform/host.h"
@@ -48,6 +51,9 @@ struct ProgramState {
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
+  // The command line and the program's file names, as the helpers' start-up found them.
+  divers::CommandLine command_line;
+  divers::ProgramFiles files;
   UtilityState utility;
   persistence::HeapReserve heap;
   // The settings file and the six blocks registered with it.

@@ -42,9 +42,9 @@ void RegisterAndLoadSettings(ProgramState& state) {
 }
 
 void EvaluateCommandLine(ProgramState& state) {
-  state.check.set_embedded(divers::ParamValue("CHECK"));
+  state.check.set_embedded(state.command_line.ParamValue("CHECK"));
   divers::Text value;
-  if (divers::ParamValue("F", &value) && value.length() >= 1 && value.length() <= 8) {
+  if (state.command_line.ParamValue("F", &value) && value.length() >= 1 && value.length() <= 8) {
     state.settings.database_name.SetName(value);
   }
 }
@@ -52,10 +52,10 @@ void EvaluateCommandLine(ProgramState& state) {
 void DeriveDatabaseName(ProgramState& state, platform::Console& console) {
   DatabaseNameBlock& block = state.settings.database_name;
   if (!block.Name().empty()) return;
-  const std::string name = divers::HostToText(divers::ProgramName()).str();
+  const std::string name = divers::HostToText(state.files.program_name).str();
   block.SetName(divers::Text(name.substr(0, name.find('.'))));
   state.settings_file.Save(block.bytes.data());
-  if (divers::InfoMode()) console.WriteLine("Datenbankname " + block.Name().str());
+  if (state.command_line.info_mode()) console.WriteLine("Datenbankname " + block.Name().str());
 }
 
 void ShutdownHandler(ProgramState& state) {
@@ -95,14 +95,16 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   // 1. The units, in their order.
   platform::Console& con = *host.console;
   ProgramState state(host);
-  StartUtilityUnit(host, argc, argv, state.clock, state.utility);
-  state.today.Start(con);
-  if (divers::InfoMode()) persistence::WriteUnitBanners(con);
+  StartUtilityUnit(host, argc, argv, state.clock, &state.command_line, &state.files, state.utility);
+  const bool info_mode = state.command_line.info_mode();
+  state.check.set_info_mode(info_mode);
+  state.today.Start(con, info_mode);
+  if (info_mode) persistence::WriteUnitBanners(con);
   customers::AppointmentCheck& check = state.check;
   platform::EndIfSignalled();
 
   // 2.-4. The settings.
-  state.settings_file.Init(*host.files, divers::BuildFileName("", "INI"),
+  state.settings_file.Init(*host.files, state.files.BuildFileName("", "INI"),
                            divers::Text(kSettingsHeader), state.heap, con);
   RegisterAndLoadSettings(state);
   state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
@@ -114,13 +116,13 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(state.database, host, state.today, state.settings.database_name.Name(),
-                          customers::ListLoading::kDeferred);
+  customers::OpenDatabase(state.database, host, state.files, state.today,
+                          state.settings.database_name.Name(), customers::ListLoading::kDeferred);
   platform::PushExitHandler([&state] { ShutdownHandler(state); });
   platform::EndIfSignalled();
 
   // 9. The information lines.
-  if (divers::InfoMode()) {
+  if (info_mode) {
     con.WriteLine(BannerLine());
     con.WriteLine(RecordSizeLine());
     con.WriteLine(check.embedded() ? "embedded mode" : "interactive mode");
@@ -146,7 +148,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   con.Flush();
 
   // 12. In information mode the user reads the lines first.
-  if (divers::InfoMode()) platform::WaitForEnter(con);
+  if (info_mode) platform::WaitForEnter(con);
   platform::EndIfSignalled();
 
   // 13.-15. The full-screen phase, which needs a terminal.

@@ -47,19 +47,19 @@ class TimingCommandsTest : public ::testing::Test {
  protected:
   TimingCommandsTest() {
     timing_.block = &state_.program.settings.timing;
-    divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
+    state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/"};
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
     OpenSettings();
     Settings().timing.SetDynamic(false);
     Settings().timing.SetAutoOpenLists(false);  // the check reports in a message box
     Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today, "KUNDEN");
+    customers::OpenDatabase(state_.program.database, state_.host(), state_.program.files,
+                            state_.program.today, "KUNDEN");
   }
   ~TimingCommandsTest() override {
     customers::CloseDatabase(state_.program.database);
     file_.Done();
-    divers::SetProgramFiles({});
   }
   SettingsBlocks& Settings() { return state_.program.settings; }
   void OpenSettings() {

@@ -62,12 +62,13 @@ std::string HeapLine(std::string_view text, int64_t bytes) {
   return std::string(text) + std::to_string(bytes) + " Byte";
 }
 
-void UtilityExitHandler(platform::MemoryInfo& memory, platform::Console& con, UtilityState& state) {
+void UtilityExitHandler(platform::MemoryInfo& memory, platform::Console& con, bool info_mode,
+                        UtilityState& state) {
   // The timer vector and divisor were never changed, and the system clock is the program clock:
   // only the heap report is left.
   divers::SyncDosTime();
   state.heap_at_end = memory.AvailableBytes();
-  if (!divers::InfoMode()) return;
+  if (!info_mode) return;
   con.WriteLine(HeapLine("freier Heap bei Eintritt in Divers.UNI  ", state.heap_at_start));
   con.WriteLine(HeapLine("freier Heap bei Austritt aus Divers.UNI ", state.heap_at_end));
   con.WriteLine(HeapLine("Differenz ", state.heap_at_end - state.heap_at_start));
@@ -220,22 +221,24 @@ void RunCoprocessorDialogue(platform::Console& con, UtilityState& state) {
 }
 
 void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv,
-                      const divers::ProgramClock& clock, UtilityState& state) {
+                      const divers::ProgramClock& clock, divers::CommandLine* command_line,
+                      divers::ProgramFiles* files, UtilityState& state) {
   platform::Console& con = *host.console;
   state.heap_at_start = host.memory->AvailableBytes();
-  divers::StartHelpers(*host.env, *host.console, argc, argv);
-  if (divers::InfoMode()) {
+  divers::StartHelpers(*host.env, *host.console, argc, argv, command_line, files);
+  const bool info_mode = command_line->info_mode();
+  if (info_mode) {
     con.WriteLine(
         divers::UnitBannerLine("Divers", "Ver. 2.11", "  Texte, Parameter, Uhr, System").view());
     con.WriteLine("Parameter /PATCH bei RTE105 (Coprozessorfehler)");
     con.WriteLine("Parameter /no87 erzwingt INF=1E1000, NAN=-123456789.0");
-    con.WriteLine(divers::HostToText(divers::ProgramPath()).str() + " aktiv");
-    con.WriteLine("TempDir=" + divers::HostToText(divers::TempDir()).str());
+    con.WriteLine(divers::HostToText(files->ProgramPath()).str() + " aktiv");
+    con.WriteLine("TempDir=" + divers::HostToText(files->temp_dir).str());
   }
   state.identity = IdentifyHost();
   // The identification leaves the coprocessor reinitialised with every exception masked.
   if (state.identity.fpu != 0) ReinitialiseFpu();
-  if (divers::InfoMode()) con.WriteLine(SystemLine(state.identity));
+  if (info_mode) con.WriteLine(SystemLine(state.identity));
 
   // The battery-backed clock is the host's: its battery never shows here. A clock that cannot
   // be read is reported every start.
@@ -251,10 +254,11 @@ void StartUtilityUnit(const platform::Host& host, int argc, const char* const* a
   // before midnight, set just after it, would move the clock back a day).
   divers::SyncDosTime();
   platform::MemoryInfo* memory = host.memory;
-  platform::PushExitHandler([memory, &con, &state] { UtilityExitHandler(*memory, con, state); });
+  platform::PushExitHandler(
+      [memory, &con, info_mode, &state] { UtilityExitHandler(*memory, con, info_mode, state); });
 
-  state.patch_mode = divers::ParamValue("PATCH");
-  state.no87 = divers::ParamValue("no87");
+  state.patch_mode = command_line->ParamValue("PATCH");
+  state.no87 = command_line->ParamValue("no87");
   if (state.patch_mode) {
     RunCoprocessorDialogue(con, state);
   } else if (state.identity.fpu != 0 && !state.no87) {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "divers/clock.h"
+#include "divers/params.h"
+#include "divers/program_files.h"
 #include "platform/host.h"
 
 namespace shell {
@@ -56,12 +58,14 @@ struct UtilityState {
   long double not_a_number = -1.0L;
 };
 
-// The unit's start-up (it runs the helpers' start-up, so it comes first of all), into state.
+// The unit's start-up (it runs the helpers' start-up, so it comes first of all), into state; the
+// helpers' start-up fills command_line and files.
 // Installs the exit handler, which runs after every handler installed later and reports into
 // state; state must live until the program ends. The clock is checked with clock. The host gives
 // the console, the process environment and the free-memory figures.
 void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv,
-                      const divers::ProgramClock& clock, UtilityState& state);
+                      const divers::ProgramClock& clock, divers::CommandLine* command_line,
+                      divers::ProgramFiles* files, UtilityState& state);
 
 // The coprocessor dialogue on the console: a menu of floating-point operations on the C++
 // floating-point environment, read key by key until "6" or the end of input.

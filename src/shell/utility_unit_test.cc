@@ -58,7 +58,7 @@ class UtilityStart : public testing::Test {
     args.insert(args.begin(), "/fw/fristwarte");
     state_ = UtilityState();
     StartUtilityUnit(host_.host(), static_cast<int>(args.size()), args.data(), program_clock_,
-                     state_);
+                     &command_line_, &files_, state_);
   }
 
   fwtest::FakeHost host_{false, 5000};
@@ -68,6 +68,8 @@ class UtilityStart : public testing::Test {
   fwtest::FakeMemoryInfo& memory_ = host_.memory;
   fwtest::ProgramEndCatcher catcher_;
   divers::ProgramClock program_clock_{clock_};
+  divers::CommandLine command_line_;
+  divers::ProgramFiles files_;
   UtilityState state_;
 };
 

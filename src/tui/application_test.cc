@@ -69,12 +69,6 @@ class TestApp : public Program {
 
 class AppTest : public ::testing::Test {
  protected:
-  AppTest() { ResetCommands(); }
-  ~AppTest() override {
-    ResetCommands();
-    SetDoubleClickTicks(kDefaultDoubleClickTicks);
-    SetMouseButtonsSwapped(false);
-  }
   FakeTerminal term_;
 };
 
@@ -108,10 +102,9 @@ TEST_F(AppTest, AltKeysGoToTitlesFirstThenToTheFirstEnabledEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alt);
-    ResetCommands();
-    for (uint16_t d : c.disabled) DisableCommand(d);
     FakeTerminal term;
     TestApp app(&term);
+    for (uint16_t d : c.disabled) DisableCommand(d);
     term.Alt(c.alt);
     app.Run();
     EXPECT_EQ(app.commands, c.want);
@@ -354,11 +347,11 @@ TEST_F(AppTest, DoubleClicksSwappedButtonsAndWheel) {
   app.InsertWindow(std::move(w));
   term_.DoubleClick(5, 5, 100);  // within 8 ticks (439 ms)
   term_.DoubleClick(6, 5, 600);  // too slow
-  term_.Then([&] { SetDoubleClickTicks(12); });
+  term_.Then([&] { app.set_double_click_ticks(12); });
   term_.DoubleClick(7, 5, 600);  // 12 ticks is 659 ms
   term_.Click(8, 5);
   term_.Click(9, 5);  // 1000 ms later at another cell: no double
-  term_.Then([&] { SetMouseButtonsSwapped(true); });
+  term_.Then([&] { app.set_mouse_buttons_swapped(true); });
   term_.Click(10, 5, platform::kTermButtonRight);
   term_.Wheel(10, 5, false);
   term_.Wheel(10, 5, false);

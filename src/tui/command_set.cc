@@ -1,54 +1,66 @@
 #include "tui/command_set.h"
 
+#include "tui/program.h"
+
 namespace tui {
 namespace {
 
-CommandSet& Current() {
-  static CommandSet set;
-  return set;
-}
-
-// Buttons, menus and status items of any view consult the one set and may change it; the
-// program announces a change at its next idle moment.
-bool g_changed = false;
-
-void Change(uint16_t command, bool enable) {
-  if (Current().Has(command) == enable) return;
-  if (enable) {
-    Current().Add(command);
-  } else {
-    Current().Remove(command);
-  }
-  g_changed = true;
+EnabledCommands* Running() {
+  Program* program = TheProgram();
+  return program != nullptr ? &program->commands() : nullptr;
 }
 
 }  // namespace
 
-bool CommandEnabled(uint16_t command) { return Current().Has(command); }
-void EnableCommand(uint16_t command) { Change(command, true); }
-void DisableCommand(uint16_t command) { Change(command, false); }
-void EnableCommands(std::initializer_list<uint16_t> commands) {
-  for (uint16_t c : commands) Change(c, true);
-}
-void DisableCommands(std::initializer_list<uint16_t> commands) {
-  for (uint16_t c : commands) Change(c, false);
-}
-const CommandSet& CurrentCommands() { return Current(); }
-void SetCurrentCommands(const CommandSet& commands) {
-  if (Current() == commands) return;
-  Current() = commands;
-  g_changed = true;
+void EnabledCommands::Change(uint16_t command, bool enable) {
+  if (set_.Has(command) == enable) return;
+  if (enable) {
+    set_.Add(command);
+  } else {
+    set_.Remove(command);
+  }
+  changed_ = true;
 }
 
-bool TakeCommandSetChanged() {
-  const bool changed = g_changed;
-  g_changed = false;
+void EnabledCommands::Enable(std::initializer_list<uint16_t> commands) {
+  for (uint16_t c : commands) Change(c, true);
+}
+
+void EnabledCommands::Disable(std::initializer_list<uint16_t> commands) {
+  for (uint16_t c : commands) Change(c, false);
+}
+
+void EnabledCommands::Replace(const CommandSet& commands) {
+  if (set_ == commands) return;
+  set_ = commands;
+  changed_ = true;
+}
+
+bool EnabledCommands::TakeChanged() {
+  const bool changed = changed_;
+  changed_ = false;
   return changed;
 }
 
-void ResetCommands() {
-  Current() = CommandSet();
-  g_changed = false;
+bool CommandEnabled(uint16_t command) {
+  const EnabledCommands* commands = Running();
+  return commands == nullptr || commands->Has(command);
+}
+
+void EnableCommand(uint16_t command) {
+  if (EnabledCommands* commands = Running()) commands->Enable(command);
+}
+
+void DisableCommand(uint16_t command) {
+  if (EnabledCommands* commands = Running()) commands->Disable(command);
+}
+
+void EnableCommands(std::initializer_list<uint16_t> list) {
+  if (EnabledCommands* commands = Running()) commands->Enable(list);
+}
+
+void DisableCommands(std::initializer_list<uint16_t> list) {
+  if (EnabledCommands* commands = Running()) commands->Disable(list);
 }
 
 }  // namespace tui

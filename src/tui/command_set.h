@@ -1,6 +1,6 @@
-// The program-wide set of enabled commands. Menus, status items and buttons follow it: a disabled
-// command greys them and they cannot send it. Every change is announced once, at the next idle
-// moment, by the broadcast kCmCommandSetChanged to all views.
+// The set of enabled commands that a program keeps. Menus, status items and buttons follow it: a
+// disabled command greys them and they cannot send it. Every change is announced once, at the next
+// idle moment, by the broadcast kCmCommandSetChanged to all views.
 #ifndef FRISTWARTE_TUI_COMMAND_SET_H_
 #define FRISTWARTE_TUI_COMMAND_SET_H_
 
@@ -31,19 +31,35 @@ class CommandSet {
   std::bitset<65536> bits_;
 };
 
+// The enabled commands of one program, and whether they changed since the program last announced
+// them. The program owns it (Program::commands()); a new one holds every command.
+class EnabledCommands {
+ public:
+  bool Has(uint16_t command) const { return set_.Has(command); }
+  void Enable(uint16_t command) { Change(command, true); }
+  void Disable(uint16_t command) { Change(command, false); }
+  void Enable(std::initializer_list<uint16_t> commands);
+  void Disable(std::initializer_list<uint16_t> commands);
+  const CommandSet& set() const { return set_; }
+  void Replace(const CommandSet& commands);
+
+  // True when the set changed since the last call; the program asks at idle time.
+  bool TakeChanged();
+
+ private:
+  void Change(uint16_t command, bool enable);
+
+  CommandSet set_;
+  bool changed_ = false;
+};
+
+// The running program's commands, for the views that follow them (TheProgram()). Without a
+// program every command counts as enabled and changes have nowhere to go.
 bool CommandEnabled(uint16_t command);
 void EnableCommand(uint16_t command);
 void DisableCommand(uint16_t command);
 void EnableCommands(std::initializer_list<uint16_t> commands);
 void DisableCommands(std::initializer_list<uint16_t> commands);
-const CommandSet& CurrentCommands();
-void SetCurrentCommands(const CommandSet& commands);
-
-// True when the set changed since the last call; the application asks at idle time.
-bool TakeCommandSetChanged();
-
-// For tests: every command enabled again, no change pending.
-void ResetCommands();
 
 }  // namespace tui
 

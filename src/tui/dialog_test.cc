@@ -90,11 +90,7 @@ struct Record {
 
 class DialogTest : public ::testing::Test {
  protected:
-  DialogTest() : app_(&term_) {
-    ResetCommands();
-    app_.Initialize();
-  }
-  ~DialogTest() override { ResetCommands(); }
+  DialogTest() : app_(&term_) { app_.Initialize(); }
 
   std::unique_ptr<Dialog> MakeDialog(bool validate_first) {
     auto d = std::make_unique<Dialog>(Rect(0, 0, 30, 8), "Test");

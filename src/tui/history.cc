@@ -35,35 +35,20 @@ constexpr char kHistoryWindowPalette[] = {
 // Rows of entries the drop-down shows at most; with its frame it is two rows taller.
 constexpr int kDropDownRows = 8;
 
-// The texts of every id, most recent first.
-std::array<std::vector<std::string>, 256>& Store() {
-  static std::array<std::vector<std::string>, 256> store;
-  return store;
+// The running program's store; without a program nothing is remembered.
+void HistoryAdd(uint8_t id, std::string_view cp437) {
+  if (Program* program = TheProgram()) program->history().Add(id, cp437);
+}
+int HistoryCount(uint8_t id) {
+  const Program* program = TheProgram();
+  return program != nullptr ? program->history().Count(id) : 0;
+}
+std::string HistoryEntry(uint8_t id, int index) {
+  const Program* program = TheProgram();
+  return program != nullptr ? program->history().Entry(id, index) : std::string();
 }
 
 }  // namespace
-
-void HistoryAdd(uint8_t id, std::string_view cp437) {
-  if (cp437.empty()) return;
-  const std::string text(cp437.substr(0, kHistoryTextMax));
-  std::vector<std::string>& list = Store()[id];
-  auto it = std::find(list.begin(), list.end(), text);
-  if (it != list.end()) list.erase(it);
-  list.insert(list.begin(), text);
-  if (list.size() > static_cast<size_t>(kHistoryLimit)) list.resize(kHistoryLimit);
-}
-
-int HistoryCount(uint8_t id) { return static_cast<int>(Store()[id].size()); }
-
-std::string HistoryEntry(uint8_t id, int index) {
-  const std::vector<std::string>& list = Store()[id];
-  if (index < 0 || index >= static_cast<int>(list.size())) return {};
-  return list[static_cast<size_t>(index)];
-}
-
-void ResetHistory() {
-  for (std::vector<std::string>& list : Store()) list.clear();
-}
 
 // --- HistoryViewer
 

@@ -1,7 +1,7 @@
-// History lists of input lines: the texts entered into input lines, remembered per history id for
-// the program's run, and the small button right of a line that drops down the earlier texts of
-// its id, most recent first, so that one of them can be taken into the line again. Several lines
-// (also in different dialogs) may share one id.
+// History lists of input lines: the texts entered into input lines, remembered per history id in
+// the running program's store, and the small button right of a line that drops down the earlier
+// texts of its id, most recent first, so that one of them can be taken into the line again. Several
+// lines (also in different dialogs) may share one id.
 #ifndef FRISTWARTE_TUI_HISTORY_H_
 #define FRISTWARTE_TUI_HISTORY_H_
 
@@ -10,27 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "tui/history_store.h"
 #include "tui/input_line.h"
 #include "tui/list_viewer.h"
 #include "tui/window.h"
 
 namespace tui {
-
-// At most this many texts are kept per id; the oldest is dropped beyond it.
-constexpr int kHistoryLimit = 20;
-// Texts are cut to the capacity of a counted string.
-constexpr size_t kHistoryTextMax = 255;
-
-// --- The program-wide store.
-// Records a CP437 text under an id as the most recent one. An empty text is ignored; a text that
-// is already there moves to the front instead of being kept twice.
-void HistoryAdd(uint8_t id, std::string_view cp437);
-// The number of texts of an id.
-int HistoryCount(uint8_t id);
-// The text at index (0 = the most recent); the empty text outside [0, HistoryCount(id)).
-std::string HistoryEntry(uint8_t id, int index);
-// Forgets every text of every id (for tests).
-void ResetHistory();
 
 // The list inside the drop-down window: the texts of one id.
 class HistoryViewer : public ListViewer {

@@ -15,19 +15,13 @@ namespace {
 
 using platform::TermKey;
 
-std::vector<std::string> Entries(uint8_t id) {
+std::vector<std::string> Entries(const HistoryStore& store, uint8_t id) {
   std::vector<std::string> out;
-  for (int i = 0; i < HistoryCount(id); ++i) out.push_back(HistoryEntry(id, i));
+  for (int i = 0; i < store.Count(id); ++i) out.push_back(store.Entry(id, i));
   return out;
 }
 
-class HistoryStore : public ::testing::Test {
- protected:
-  HistoryStore() { ResetHistory(); }
-  ~HistoryStore() override { ResetHistory(); }
-};
-
-TEST_F(HistoryStore, KeepsTextsMostRecentFirstWithoutDuplicates) {
+TEST(HistoryStore, KeepsTextsMostRecentFirstWithoutDuplicates) {
   struct Case {
     const char* name;
     std::vector<std::string> added;
@@ -42,42 +36,45 @@ TEST_F(HistoryStore, KeepsTextsMostRecentFirstWithoutDuplicates) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetHistory();
-    for (const std::string& t : c.added) HistoryAdd(3, t);
-    EXPECT_EQ(Entries(3), c.want);
+    HistoryStore store;
+    for (const std::string& t : c.added) store.Add(3, t);
+    EXPECT_EQ(Entries(store, 3), c.want);
   }
 }
 
-TEST_F(HistoryStore, DropsTheOldestBeyondTheLimit) {
+TEST(HistoryStore, DropsTheOldestBeyondTheLimit) {
+  HistoryStore store;
   for (int i = 0; i < kHistoryLimit + 5; ++i)
-    HistoryAdd(1, std::string("t").append(std::to_string(i)));
-  ASSERT_EQ(HistoryCount(1), kHistoryLimit);
-  EXPECT_EQ(HistoryEntry(1, 0), "t24");
-  EXPECT_EQ(HistoryEntry(1, kHistoryLimit - 1), "t5");
+    store.Add(1, std::string("t").append(std::to_string(i)));
+  ASSERT_EQ(store.Count(1), kHistoryLimit);
+  EXPECT_EQ(store.Entry(1, 0), "t24");
+  EXPECT_EQ(store.Entry(1, kHistoryLimit - 1), "t5");
   // A known text brought to the front drops nothing.
-  HistoryAdd(1, "t10");
-  EXPECT_EQ(HistoryCount(1), kHistoryLimit);
-  EXPECT_EQ(HistoryEntry(1, 0), "t10");
-  EXPECT_EQ(HistoryEntry(1, kHistoryLimit - 1), "t5");
+  store.Add(1, "t10");
+  EXPECT_EQ(store.Count(1), kHistoryLimit);
+  EXPECT_EQ(store.Entry(1, 0), "t10");
+  EXPECT_EQ(store.Entry(1, kHistoryLimit - 1), "t5");
 }
 
-TEST_F(HistoryStore, IdsAreSeparateAndIndexesOutsideGiveNothing) {
-  HistoryAdd(0, "null");
-  HistoryAdd(255, "letzte");
-  EXPECT_EQ(Entries(0), std::vector<std::string>{"null"});
-  EXPECT_EQ(Entries(255), std::vector<std::string>{"letzte"});
-  EXPECT_EQ(HistoryCount(7), 0);
-  EXPECT_EQ(HistoryEntry(0, 1), "");
-  EXPECT_EQ(HistoryEntry(0, -1), "");
+TEST(HistoryStore, IdsAreSeparateAndIndexesOutsideGiveNothing) {
+  HistoryStore store;
+  store.Add(0, "null");
+  store.Add(255, "letzte");
+  EXPECT_EQ(Entries(store, 0), std::vector<std::string>{"null"});
+  EXPECT_EQ(Entries(store, 255), std::vector<std::string>{"letzte"});
+  EXPECT_EQ(store.Count(7), 0);
+  EXPECT_EQ(store.Entry(0, 1), "");
+  EXPECT_EQ(store.Entry(0, -1), "");
 }
 
-TEST_F(HistoryStore, CutsTextsToTheCapacity) {
+TEST(HistoryStore, CutsTextsToTheCapacity) {
+  HistoryStore store;
   const std::string long_text(300, 'x');
-  HistoryAdd(2, long_text);
-  EXPECT_EQ(HistoryEntry(2, 0), std::string(kHistoryTextMax, 'x'));
+  store.Add(2, long_text);
+  EXPECT_EQ(store.Entry(2, 0), std::string(kHistoryTextMax, 'x'));
   // The same text again is recognised after the cut.
-  HistoryAdd(2, long_text);
-  EXPECT_EQ(HistoryCount(2), 1);
+  store.Add(2, long_text);
+  EXPECT_EQ(store.Count(2), 1);
 }
 
 // Refuses texts with a digit.
@@ -91,9 +88,6 @@ class NoDigits : public Validator {
 
 class HistoryTest : public DialogFixture {
  public:
-  HistoryTest() { ResetHistory(); }
-  ~HistoryTest() override { ResetHistory(); }
-
   // A 40x14 dialog (screen columns 20..59, rows 5..18): the name line with its two-cell button
   // (history id 1), and a second line to move the focus to.
   std::unique_ptr<Dialog> NameDialog(std::unique_ptr<Validator> v = nullptr) {
@@ -108,7 +102,7 @@ class HistoryTest : public DialogFixture {
     return static_cast<uint8_t>(app_.palette()[kAppGrayDialog + entry - 2]);
   }
   void Fill(std::initializer_list<const char*> oldest_first) {
-    for (const char* t : oldest_first) HistoryAdd(1, t);
+    for (const char* t : oldest_first) app_.history().Add(1, t);
   }
 
   InputLine* line_ = nullptr;
@@ -142,20 +136,20 @@ TEST_F(HistoryTest, ButtonShowsTheArrowWithItsSides) {
 TEST_F(HistoryTest, LeavingTheLineRecordsItsText) {
   auto d = NameDialog();
   term_.Tab();  // leaves the empty line: nothing
-  term_.Then([&] { EXPECT_EQ(HistoryCount(1), 0); });
+  term_.Then([&] { EXPECT_EQ(app_.history().Count(1), 0); });
   term_.Tab();
   term_.Type("Meier");
   term_.Tab();
-  term_.Then([&] { EXPECT_EQ(Entries(1), std::vector<std::string>{"Meier"}); });
+  term_.Then([&] { EXPECT_EQ(Entries(app_.history(), 1), std::vector<std::string>{"Meier"}); });
   term_.Tab();
   term_.Type("Schulze");
   term_.Then([&] {
     // Still in the line: not yet.
-    EXPECT_EQ(HistoryCount(1), 1);
+    EXPECT_EQ(app_.history().Count(1), 1);
     app_.PutEvent(Event::Command(kCmOK));
   });
   EXPECT_EQ(app_.ExecuteDialog(std::move(d), nullptr), kCmOK);
-  EXPECT_EQ(Entries(1), (std::vector<std::string>{"Schulze", "Meier"}));
+  EXPECT_EQ(Entries(app_.history(), 1), (std::vector<std::string>{"Schulze", "Meier"}));
 }
 
 TEST_F(HistoryTest, TextsTheValidatorRefusesAreNotRecorded) {
@@ -163,12 +157,12 @@ TEST_F(HistoryTest, TextsTheValidatorRefusesAreNotRecorded) {
   term_.Type("Haus 12");
   term_.Tab();
   term_.Then([&] {
-    EXPECT_EQ(HistoryCount(1), 0);
+    EXPECT_EQ(app_.history().Count(1), 0);
     app_.PutEvent(Event::Command(kCmOK));
   });
   term_.Esc();
   app_.ExecuteDialog(std::move(d), nullptr);
-  EXPECT_EQ(HistoryCount(1), 0);
+  EXPECT_EQ(app_.history().Count(1), 0);
 }
 
 TEST_F(HistoryTest, DownOpensTheListBelowTheLineMostRecentFirst) {
@@ -239,7 +233,7 @@ TEST_F(HistoryTest, ChoosingPutsTheTextIntoTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ResetHistory();
+    app_.history() = HistoryStore();
     Fill({"Aachen", "Bonn"});
     auto d = NameDialog();
     line_->SetText("Ulm");
@@ -252,7 +246,7 @@ TEST_F(HistoryTest, ChoosingPutsTheTextIntoTheLine) {
       // The list is gone: only the dialog's own views are left.
       EXPECT_EQ(button->owner()->views().size(), 3u);
       // The line's own text was recorded when the list opened.
-      EXPECT_EQ(Entries(1), (std::vector<std::string>{"Ulm", "Bonn", "Aachen"}));
+      EXPECT_EQ(Entries(app_.history(), 1), (std::vector<std::string>{"Ulm", "Bonn", "Aachen"}));
     });
     term_.Esc();
     app_.ExecuteDialog(std::move(d), nullptr);
@@ -297,7 +291,7 @@ TEST_F(HistoryTest, DownInAnotherLineDoesNotOpen) {
 }
 
 TEST_F(HistoryTest, LongListScrollsAndStaysInsideTheDialog) {
-  for (int i = 1; i <= kHistoryLimit; ++i) HistoryAdd(1, "Eintrag " + std::to_string(i));
+  for (int i = 1; i <= kHistoryLimit; ++i) app_.history().Add(1, "Eintrag " + std::to_string(i));
   auto d = NameDialog();
   term_.Key(TermKey::kDown);
   term_.Then([&] {

@@ -12,10 +12,6 @@ namespace {
 // The running program, for the views and dialogs that reach it (TheProgram) without one being
 // handed through every layer of the view tree.
 Program* g_program = nullptr;
-// FIXME: only the program's event fetch reads the mouse settings, so they belong in Program;
-// the mouse dialog and the desktop settings still set them here.
-int g_double_click_ticks = kDefaultDoubleClickTicks;
-bool g_buttons_swapped = false;
 
 constexpr int kIdleWaitMs = 50;
 constexpr int kAutoDelayMs = 440;  // the first repeat of a held button
@@ -44,11 +40,6 @@ Rect ExtentFor(platform::Terminal* t, uint16_t mode) {
 }
 
 }  // namespace
-
-int DoubleClickTicks() { return g_double_click_ticks; }
-void SetDoubleClickTicks(int ticks) { g_double_click_ticks = ticks; }
-bool MouseButtonsSwapped() { return g_buttons_swapped; }
-void SetMouseButtonsSwapped(bool swapped) { g_buttons_swapped = swapped; }
 
 Program* TheProgram() { return g_program; }
 Desktop* TheDesktop() { return g_program != nullptr ? g_program->desktop() : nullptr; }
@@ -176,7 +167,7 @@ void Program::TakeMouse(const platform::MouseReport& report) {
   const int64_t now = terminal_->NowMilliseconds();
   const Point where{report.x, report.y};
   uint8_t button = report.button;
-  if (g_buttons_swapped) {
+  if (buttons_swapped_) {
     const uint8_t left = button & platform::kTermButtonLeft;
     const uint8_t right = button & platform::kTermButtonRight;
     button =
@@ -189,7 +180,7 @@ void Program::TakeMouse(const platform::MouseReport& report) {
     case platform::MouseReport::kPress: {
       const bool twice = button == last_press_button_ && !last_was_double_ &&
                          where == last_press_where_ &&
-                         now - last_press_ms_ <= g_double_click_ticks * kMillisecondsPerTick;
+                         now - last_press_ms_ <= double_click_ticks_ * kMillisecondsPerTick;
       last_was_double_ = twice;
       last_press_ms_ = now;
       last_press_where_ = where;
@@ -216,7 +207,7 @@ void Program::TakeMouse(const platform::MouseReport& report) {
 }
 
 void Program::Idle() {
-  if (TakeCommandSetChanged()) {
+  if (commands_.TakeChanged()) {
     Event e = Event::Broadcast(kCmCommandSetChanged);
     Group::HandleEvent(e);
     RequestScreenUpdate();

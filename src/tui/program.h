@@ -17,8 +17,10 @@
 
 #include "platform/terminal.h"
 #include "tui/cell_buffer.h"
+#include "tui/command_set.h"
 #include "tui/desktop.h"
 #include "tui/group.h"
+#include "tui/history_store.h"
 #include "tui/menu.h"
 #include "tui/status_line.h"
 #include "tui/window.h"
@@ -31,12 +33,8 @@ constexpr uint16_t kSmColor = 0x0003;
 constexpr uint16_t kSmMono = 0x0007;
 constexpr uint16_t kSmFont8x8 = 0x0100;
 
-// Mouse settings, part of the layer's state; the program reads and writes them.
-constexpr int kDefaultDoubleClickTicks = 8;  // timer ticks of 1/18.2 s
-int DoubleClickTicks();
-void SetDoubleClickTicks(int ticks);
-bool MouseButtonsSwapped();
-void SetMouseButtonsSwapped(bool swapped);
+// The double-click time a new program starts with, in timer ticks of 1/18.2 s.
+constexpr int kDefaultDoubleClickTicks = 8;
 
 // Milliseconds per timer tick (1/18.2 s).
 constexpr double kMillisecondsPerTick = 1000.0 / 18.2064893;
@@ -113,6 +111,21 @@ class Program : public Group {
   void UpdateScreen();
   const CellBuffer& screen() const { return screen_; }
 
+  // The mouse settings that the event fetch applies: two presses within this many timer ticks
+  // make a double click, and swapped buttons exchange left and right. The mouse dialog and the
+  // desktop settings set them.
+  int double_click_ticks() const { return double_click_ticks_; }
+  void set_double_click_ticks(int ticks) { double_click_ticks_ = ticks; }
+  bool mouse_buttons_swapped() const { return buttons_swapped_; }
+  void set_mouse_buttons_swapped(bool swapped) { buttons_swapped_ = swapped; }
+
+  // The commands enabled in this program; a change is broadcast at the next idle moment.
+  EnabledCommands& commands() { return commands_; }
+  const EnabledCommands& commands() const { return commands_; }
+  // The texts entered into the input lines of this program's histories.
+  HistoryStore& history() { return history_; }
+  const HistoryStore& history() const { return history_; }
+
   // Timers run from the idle call: the callback runs every interval_ms. Returns an id.
   int AddTimer(int interval_ms, std::function<void()> callback);
   void RemoveTimer(int id);
@@ -135,6 +148,10 @@ class Program : public Group {
   int WaitTimeout() const;
 
   platform::Terminal* terminal_;
+  int double_click_ticks_ = kDefaultDoubleClickTicks;
+  bool buttons_swapped_ = false;
+  EnabledCommands commands_;
+  HistoryStore history_;
   Desktop* desktop_ = nullptr;
   MenuBar* menu_bar_ = nullptr;
   StatusLine* status_line_ = nullptr;

@@ -35,11 +35,7 @@ class BroadcastCounter : public View {
 // The members are public so that tables of cases can script through a fixture pointer.
 class DialogFixture : public ::testing::Test {
  public:
-  DialogFixture() : app_(&term_) {
-    ResetCommands();
-    app_.Initialize();
-  }
-  ~DialogFixture() override { ResetCommands(); }
+  DialogFixture() : app_(&term_) { app_.Initialize(); }
 
   // A dialog of this size, centred on the 80x23 desktop: its left column is (80 - w) / 2 and
   // its top row 1 + (23 - h) / 2 on the screen.

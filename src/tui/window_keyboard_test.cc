@@ -35,11 +35,7 @@ class Letters : public View {
 
 class WindowKeyboardTest : public ::testing::Test {
  protected:
-  WindowKeyboardTest() : app_(&term_) {
-    ResetCommands();
-    app_.Initialize();
-  }
-  ~WindowKeyboardTest() override { ResetCommands(); }
+  WindowKeyboardTest() : app_(&term_) { app_.Initialize(); }
 
   // A 30x10 window at desktop column 10, row 3 (screen rows 4 to 13).
   Window* AddWindow(uint8_t flags = kWfMove | kWfGrow | kWfClose | kWfZoom) {

@@ -26,11 +26,7 @@ std::string Background(int n) {
 
 class WindowMouseTest : public ::testing::Test {
  protected:
-  WindowMouseTest() : app_(&term_) {
-    ResetCommands();
-    app_.Initialize();
-  }
-  ~WindowMouseTest() override { ResetCommands(); }
+  WindowMouseTest() : app_(&term_) { app_.Initialize(); }
 
   // A 30x10 window at desktop column 10, row 3: screen columns 10 to 39, rows 4 to 13, so the
   // title line is screen row 4 and the corner handle is at (38..39, 13).
