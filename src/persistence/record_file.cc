@@ -111,7 +111,7 @@ void RecordFile::Init(const std::string& file_name, uint16_t record_size, bool k
   if (FileExists(temp_name_)) StopForLeftoverSafetyCopy();
   RemoveLeftoverNewContents(file_name_);
   RemoveLeftoverNewContents(temp_name_);
-  if (exists_) SetFileAttributes(file_name_, kArchive);
+  if (exists_) SetAttributesForWriting();
   ReadHeader();
   count_ = FCalcSize();
   safety_copy_ = false;
@@ -123,8 +123,14 @@ void RecordFile::Done() {
     if (code != 0) ReportFailure("Done-Fehler IOResult=", code);
   }
   is_open_ = false;
-  SetFileAttributes(file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
+  SetAttributesBetweenRuns();
   save_hold_.reset();
+}
+
+void RecordFile::SetAttributesForWriting() { SetFileAttributes(file_name_, kArchive); }
+
+void RecordFile::SetAttributesBetweenRuns() {
+  SetFileAttributes(file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
 }
 
 void RecordFile::WriteHeader() {
