@@ -26,7 +26,8 @@ enum class FileOrder { kByName, kShuffled };
 inline void WriteCustomerFile(const std::string& path, int n, int32_t today,
                               FileOrder order = FileOrder::kByName) {
   std::mt19937 random(42);
-  customers::RecordCollection table(customers::KeyKind::kName, false);
+  customers::RecordCollection table(customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable);
   table.BeginLoad(n);
   for (int i = 0; i < n; ++i) {
     customers::CustomerRecord r;

@@ -25,8 +25,14 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "dialogs/customer_list.h"
+#include "divers/clock.h"
 #include "divers/program_files.h"
+#include "platform/console.h"
 #include "platform/file_lock.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/host_clock.h"
+#include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
@@ -142,8 +148,14 @@ int main(int argc, char** argv) {
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 100000, 1000000};
-  dates::RefreshToday();
-  const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
+  // A program of its own: it builds the real host pieces it needs.
+  platform::RealHostClock host_clock;
+  platform::RealFileSystem files;
+  platform::RealConsole console;
+  const divers::ProgramClock clock(host_clock);
+  dates::Today today(clock);
+  today.Refresh();
+  const dialogs::EntryDates dates{today.Number(), today.DefaultDeadline(), &today};
   for (int n : sizes) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fw_list_bench_XXXXXX";
@@ -151,31 +163,39 @@ int main(int argc, char** argv) {
     bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
     divers::SetProgramFiles({dir + "/", "fristwarte", dir + "/", dir + "/"});
     platform::RealDatabaseLocker locks;
-    customers::OpenDatabase(locks, "KUNDEN");
+    platform::Host host;
+    host.files = &files;
+    host.clock = &host_clock;
+    host.console = &console;
+    host.locks = &locks;
+    customers::Database database;
+    customers::OpenDatabase(database, host, today, "KUNDEN");
 
     fwtest::FakeTerminal term;
     tui::Program app(&term);
     app.Initialize();
     Stopwatch watch(&term);
     dialogs::SearchSettings search;
+    fwtest::FakePrintSpooler spooler;  // nothing is printed
     Clock::time_point open_start;
     term.Then([&] { watch.Note("opening", MillisecondsSince(open_start)); });
     for (int round = 0; round < 3; ++round) ScriptRound(term, watch);
     term.Alt('k');  // O~K~
     open_start = Clock::now();
-    const uint16_t end = dialogs::OpenCustomerList(customers::CustomerTable(), dates, &search);
+    const uint16_t end =
+        dialogs::OpenCustomerList(database.customer_table, dates, &search, &spooler);
     double save_ms = 0;
     double floor_ms = 0;
     for (int round = 0; round < 3; ++round) {
       const Clock::time_point start = Clock::now();
-      customers::CustomerTable().set_modified(true);
-      customers::SaveCollection(customers::CustomerTable(),
-                                customers::TheDatabase().File(customers::kCustomerPart));
+      database.customer_table.set_modified(true);
+      customers::SaveCollection(database.customer_table, database.File(customers::kCustomerPart),
+                                today);
       save_ms = std::max(save_ms, MillisecondsSince(start));
       floor_ms = std::max(floor_ms, WriteFloor(dir + "/KUNDEN.KDB", dir + "/floor.KDB"));
     }
-    const int32_t count = customers::CustomerTable().ItemCount();
-    customers::CloseDatabase();
+    const int32_t count = database.customer_table.ItemCount();
+    customers::CloseDatabase(database);
 
     std::printf("N = %d (%s%s, %d customers after)\n", n,
                 end == tui::kCmOK ? "closed with OK" : "not closed with OK",

@@ -36,7 +36,8 @@ void Fill(customers::RecordCollection* list, int64_t n) {
 }
 
 void BM_PrintoutText(benchmark::State& state) {
-  customers::RecordCollection list(customers::KeyKind::kName, false);
+  customers::RecordCollection list(customers::KeyKind::kName,
+                                   customers::CollectionRole::kCustomerTable);
   Fill(&list, state.range(0));
   size_t bytes = 0;
   for (auto _ : state) {
@@ -51,7 +52,8 @@ void BM_PrintoutText(benchmark::State& state) {
 BENCHMARK(BM_PrintoutText)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_PrintoutThroughSpooler(benchmark::State& state) {
-  customers::RecordCollection list(customers::KeyKind::kName, false);
+  customers::RecordCollection list(customers::KeyKind::kName,
+                                   customers::CollectionRole::kCustomerTable);
   Fill(&list, state.range(0));
   platform::RealPrintSpooler spooler("cat > /dev/null");
   for (auto _ : state) {

@@ -21,7 +21,9 @@
 
 #include "customer_file_writer.h"
 #include "dates/today.h"
+#include "divers/clock.h"
 #include "divers/little_endian.h"
+#include "platform/host_clock.h"
 
 namespace {
 
@@ -116,8 +118,11 @@ int main(int argc, char** argv) {
   }
   program = real;
   std::free(real);
-  dates::RefreshToday();
-  const int32_t today = dates::TodayNumber();
+  platform::RealHostClock host_clock;
+  const divers::ProgramClock clock(host_clock);
+  dates::Today today_unit(clock);
+  today_unit.Refresh();
+  const int32_t today = today_unit.Number();
 
   std::printf("%9s %-12s %9s %10s %12s %7s %10s %8s  %s\n", "N", "file order", "file MB",
               "floor ms", "start-up ms", "ratio", "peak MB", "peak/file", "report");

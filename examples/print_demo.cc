@@ -1,15 +1,17 @@
 // A small full-screen program that prints a fixed list of four customers the way the list
-// windows do, for trying the print system by hand and for the end-to-end test of printing: F9
-// prints (through lp, or FW_PRINT_COMMAND when set), the window then says whether the job was
-// taken, Alt-X ends. Today's date is the clock's.
+// windows do, for trying the print system by hand without a database: F9 prints (through lp, or
+// FW_PRINT_COMMAND when set), the window then says whether the job was taken, Alt-X ends.
+// Today's date is the clock's.
 #include <memory>
 #include <string>
 
 #include "customers/record_collection.h"
 #include "dates/today.h"
 #include "dialogs/print_action.h"
+#include "divers/clock.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/host_clock.h"
 #include "platform/host_env.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/print_spooler.h"
@@ -24,12 +26,12 @@ using namespace tui;
 
 constexpr uint16_t kCmPrint = 200;
 
-void AddCustomer(customers::RecordCollection* list, std::string_view name,
+void AddCustomer(customers::RecordCollection* list, dates::DayNumber today, std::string_view name,
                  dates::DaySpan from_today, customers::AppointmentState state,
                  std::string_view comment) {
   customers::CustomerRecord r;
   r.SetName(customers::Name(platform::Cp(name)));
-  if (state != customers::kUnscheduled) r.SetNextAppointment(dates::TodayNumber() + from_today);
+  if (state != customers::kUnscheduled) r.SetNextAppointment(today + from_today);
   r.SetState(state);
   r.SetComment(customers::Comment(platform::Cp(comment)));
   list->InsertCopy(r);
@@ -37,13 +39,13 @@ void AddCustomer(customers::RecordCollection* list, std::string_view name,
 
 class PrintDemo : public Program {
  public:
-  PrintDemo(platform::Terminal* t, platform::PrintSpooler* spooler)
-      : Program(t), spooler_(spooler) {
+  PrintDemo(platform::Terminal* t, platform::PrintSpooler* spooler, dates::DayNumber today)
+      : Program(t), spooler_(spooler), today_(today) {
     Initialize();
-    AddCustomer(&list_, "Müller", -10, customers::kScheduled, "ruft zurück");
-    AddCustomer(&list_, "Berg", 3, customers::kScheduled, "");
-    AddCustomer(&list_, "Cramer", 0, customers::kUnscheduled, "kein Bedarf");
-    AddCustomer(&list_, "Ebert", -30, customers::kInWork, "");
+    AddCustomer(&list_, today, "Müller", -10, customers::kScheduled, "ruft zurück");
+    AddCustomer(&list_, today, "Berg", 3, customers::kScheduled, "");
+    AddCustomer(&list_, today, "Cramer", 0, customers::kUnscheduled, "kein Bedarf");
+    AddCustomer(&list_, today, "Ebert", -30, customers::kInWork, "");
     auto w = std::make_unique<Window>(Rect(4, 2, 50, 8), "Druck", 1);
     result_ = w->Insert(std::make_unique<StaticText>(Rect(2, 2, 44, 3), "Noch nicht gedruckt."));
     InsertWindow(std::move(w));
@@ -60,8 +62,7 @@ class PrintDemo : public Program {
     Program::HandleEvent(e);
     if (e.what != kEvCommand || e.message.command != kCmPrint) return;
     ClearEvent(e);
-    const bool taken =
-        dialogs::PrintCollection(list_, "Kundendatenbank", dates::TodayNumber(), *spooler_);
+    const bool taken = dialogs::PrintCollection(list_, "Kundendatenbank", today_, *spooler_);
     ++prints_;
     std::string text = taken ? "Gedruckt" : "Nicht gedruckt";
     text.append(" (").append(std::to_string(prints_)).append(").");
@@ -70,7 +71,9 @@ class PrintDemo : public Program {
 
  private:
   platform::PrintSpooler* spooler_;
-  customers::RecordCollection list_{customers::KeyKind::kName, false};
+  dates::DayNumber today_;
+  customers::RecordCollection list_{customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable};
   StaticText* result_ = nullptr;
   int prints_ = 0;
 };
@@ -78,18 +81,22 @@ class PrintDemo : public Program {
 }  // namespace
 
 int main() {
-  dates::RefreshToday();
+  platform::RealHostClock host_clock;
+  platform::RealConsole console;
+  const divers::ProgramClock clock(host_clock);
+  dates::Today today(clock);
+  today.Refresh();
   platform::RealHostEnv env;
   platform::RealPrintSpooler spooler(platform::PrintCommandSetting(env));
   std::string error;
   std::unique_ptr<platform::NcursesTerminal> terminal =
       platform::NcursesTerminal::Open(stdin, stdout, &error);
   if (terminal == nullptr) {
-    platform::TheConsole().WriteLine(error);
+    console.WriteLine(error);
     platform::EndProgram(1);
   }
   {
-    PrintDemo demo(terminal.get(), &spooler);
+    PrintDemo demo(terminal.get(), &spooler, today.Number());
     demo.Run();
   }
   terminal->Close();

@@ -125,11 +125,12 @@ class Demo : public Program {
 }  // namespace
 
 int main() {
+  platform::RealConsole console;
   std::string error;
   std::unique_ptr<platform::NcursesTerminal> terminal =
       platform::NcursesTerminal::Open(stdin, stdout, &error);
   if (terminal == nullptr) {
-    platform::TheConsole().WriteLine(error);
+    console.WriteLine(error);
     platform::EndProgram(1);
   }
   uint16_t result;
@@ -138,7 +139,6 @@ int main() {
     result = demo.Run();
   }
   terminal->Close();
-  platform::TheConsole().WriteLine(result == kCmQuit ? "tui_demo: Ende."
-                                                     : "tui_demo: abgebrochen.");
+  console.WriteLine(result == kCmQuit ? "tui_demo: Ende." : "tui_demo: abgebrochen.");
   platform::EndProgram(0);
 }

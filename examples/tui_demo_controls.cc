@@ -188,7 +188,8 @@ class ControlsDialog : public Dialog {
         // The demo is a program of its own and runs the host's interpreter directly.
         platform::RealShellProcess shell;
         platform::RealHostEnv env;
-        DosShell(app_, shell, env, platform::TheRealConsole());
+        platform::RealConsole console;
+        DosShell(app_, shell, env, console);
         break;
       }
       default:

@@ -41,11 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fwtest::RecordingConsole console;
   fwtest::ProgramEndCatcher catcher;
   fwtest::FakeMemoryInfo memory(int64_t{1} << 40);
+  persistence::HeapReserve heap(memory, console);
   fs.SetFile(kPath, bytes);
 
   Blocks blocks('a');
   persistence::SettingsFile file;
-  file.Init(kPath, "Fristwarte Setup", memory);
+  file.Init(fs, kPath, "Fristwarte Setup", heap, console);
   blocks.RegisterWith(file);
   file.LoadAll();
   for (size_t i = 0; i < blocks.data.size(); ++i) {
@@ -60,12 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.Clear();
   Blocks again('A');
   persistence::SettingsFile reread;
-  reread.Init(kPath, "Fristwarte Setup", memory);
+  reread.Init(fs, kPath, "Fristwarte Setup", heap, console);
   again.RegisterWith(reread);
   reread.LoadAll();
   Require(again.data == blocks.data);
   Require(console.text().empty());
   reread.Done();
-  persistence::ResetHeapReserve();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/host_clock.h"
 #include "platform/host_env.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/print_spooler.h"
 #include "platform/shell_process.h"
 #include "platform/terminal_probe.h"
 #include "shell/startup.h"
@@ -17,14 +18,15 @@ int main(int argc, char** argv) {
   platform::InstallEndSignals();
   platform::RealFileSystem files;
   platform::RealHostClock clock;
-  platform::RealConsole& console = platform::TheRealConsole();
+  platform::RealConsole console;
   platform::NcursesTerminalSource terminal(&console);
   platform::RealShellProcess shell;
   platform::RealDatabaseLocker locks;
   platform::RealMemoryInfo memory;
   platform::RealHostEnv env;
   platform::RealTerminalProbe probe;
-  const platform::Host host{&files, &clock, &console, &terminal, &shell,
-                            &locks, &memory, &env,     &probe};
+  platform::RealPrintSpooler print(platform::PrintCommandSetting(env));
+  const platform::Host host{&files, &clock,  &console, &terminal, &shell,
+                            &locks, &memory, &env,     &probe,    &print};
   shell::RunProgram(host, argc, argv);
 }

@@ -19,19 +19,6 @@ constexpr uint16_t kDunningCommand = 111;
 constexpr uint16_t kReminderCommand = 112;
 constexpr uint16_t kNoticeCommand = 113;
 
-class DefaultSettings : public CheckSettings {
- public:
-  CheckTiming Timing() override { return CheckTiming(); }
-  void RecordCheck(dates::DayNumber, const ChangeStamp&) override {}
-};
-
-CheckSettings* g_settings = nullptr;
-CheckUi* g_ui = nullptr;
-uint8_t g_embedded = 0;
-int32_t g_dunning = 0;
-int32_t g_reminders = 0;
-int32_t g_notices = 0;
-
 // Day numbers are signed 32-bit and their arithmetic wraps, as it does in the stored files'
 // program; damaged dates must not make the computation undefined.
 int32_t Plus(int32_t a, int32_t b) {
@@ -48,24 +35,6 @@ dates::DayNumber BackToReferenceDay(dates::DayNumber day, int32_t reference_day)
     day = Minus(day, 1);
   }
   return day;
-}
-
-void ShowMessage(const std::string& text, uint16_t options) {
-  if (g_ui) {
-    g_ui->ShowMessage(text, options);
-    return;
-  }
-  // Before the application exists a message becomes console lines.
-  std::string line;
-  for (char c : text) {
-    if (c == '\r') {
-      platform::TheConsole().WriteLine(line);
-      line.clear();
-    } else if (c != '\x03') {
-      line.push_back(c);
-    }
-  }
-  platform::TheConsole().WriteLine(line);
 }
 
 // The last day that counts as a reminder.
@@ -92,19 +61,8 @@ DueKind ClassifyUpTo(const CustomerRecord& r, const CheckTiming& timing, dates::
   }
 }
 
-RecordCollection& ListFor(DueKind kind) {
-  return kind == kDunning ? DunningList() : kind == kReminder ? ReminderList() : NoticeList();
-}
-
-// The literal check: every customer reclassified one after another. Used when the table is not
-// in name order (an overwrite renamed a customer), where lookups by name can meet another
-// customer than the one at hand.
-void ReclassifyEach() {
-  RecordCollection& table = CustomerTable();
-  for (int32_t i = 0; i < table.ItemCount(); ++i) {
-    const CustomerRecord copy = table.At(i);
-    Reclassify(copy, copy, nullptr, nullptr);
-  }
+RecordCollection& ListFor(Database& db, DueKind kind) {
+  return kind == kDunning ? db.dunning_list : kind == kReminder ? db.reminder_list : db.notice_list;
 }
 
 // Puts the keys of a date-ordered list (date above inverted index, see ClassifyAll), which come
@@ -141,8 +99,8 @@ void SortDateKeys(std::vector<uint64_t>& keys) {
 // customer at hand and the lists never hold an equal name, so each customer only lands in its
 // list: the name-ordered notice list in table order, the date-ordered lists with a later
 // customer before earlier ones of the same date.
-void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
-  RecordCollection& table = CustomerTable();
+void ClassifyAll(Database& db, const CheckTiming& timing, dates::DayNumber today) {
+  RecordCollection& table = db.customer_table;
   const int32_t count = table.ItemCount();
   // One 64-bit key per member of a date-ordered list: the date (its sign bit turned, so that
   // unsigned order is signed order) above the inverted index (a later customer first). Taken
@@ -184,9 +142,9 @@ void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
     list.ReferTo(table, std::move(members));
     if (any) list.set_modified(true);
   };
-  fill(DunningList(), dunning);
-  fill(ReminderList(), reminders);
-  RecordCollection& notice_list = NoticeList();
+  fill(db.dunning_list, dunning);
+  fill(db.reminder_list, reminders);
+  RecordCollection& notice_list = db.notice_list;
   const bool any_notice = !notices.empty();
   notice_list.ReferTo(table, std::move(notices));
   if (any_notice) notice_list.set_modified(true);
@@ -194,48 +152,55 @@ void ClassifyAll(const CheckTiming& timing, dates::DayNumber today) {
 
 }  // namespace
 
-CheckSettings* SetCheckSettings(CheckSettings* settings) {
-  CheckSettings* previous = g_settings;
-  g_settings = settings;
-  return previous;
+void AppointmentCheck::ShowMessage(const std::string& text, uint16_t options) {
+  if (ui_) {
+    ui_->ShowMessage(text, options);
+    return;
+  }
+  // Before the application exists a message becomes console lines.
+  std::string line;
+  for (char c : text) {
+    if (c == '\r') {
+      console_->WriteLine(line);
+      line.clear();
+    } else if (c != '\x03') {
+      line.push_back(c);
+    }
+  }
+  console_->WriteLine(line);
 }
 
-CheckSettings& TheCheckSettings() {
-  static DefaultSettings defaults;
-  return g_settings ? *g_settings : defaults;
+// Used when the table is not in name order (an overwrite renamed a customer), where lookups by
+// name can meet another customer than the one at hand.
+void AppointmentCheck::ReclassifyEach() {
+  RecordCollection& table = db_->customer_table;
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    const CustomerRecord copy = table.At(i);
+    Reclassify(copy, copy, nullptr, nullptr);
+  }
 }
 
-CheckUi* SetCheckUi(CheckUi* ui) {
-  CheckUi* previous = g_ui;
-  g_ui = ui;
-  return previous;
-}
-
-uint8_t EmbeddedFlag() { return g_embedded; }
-void SetEmbeddedFlag(uint8_t flag) { g_embedded = flag; }
-int32_t DunningCount() { return g_dunning; }
-int32_t ReminderCount() { return g_reminders; }
-int32_t NoticeCount() { return g_notices; }
-
-void ResetCheckState() {
-  g_embedded = 0;
-  g_dunning = g_reminders = g_notices = 0;
+bool AppointmentCheck::TakeListRequest() {
+  const bool take = embedded_ || lists_requested_;
+  embedded_ = false;
+  lists_requested_ = false;
+  return take;
 }
 
 DueKind Classify(const CustomerRecord& r, const CheckTiming& timing, dates::DayNumber today) {
   return ClassifyUpTo(r, timing, today, ReminderHorizon(timing, today));
 }
 
-void Reclassify(const CustomerRecord& old_given, const CustomerRecord& new_given, ListView* view,
-                int32_t* focus) {
+void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const CustomerRecord& new_given,
+                                  ListView* view, int32_t* focus) {
   // The records may stand in the collections changed below (or be read from the table through
   // a list that refers to it): copies keep them as given.
   const CustomerRecord old_record = old_given;
   const CustomerRecord new_record = new_given;
-  const CheckTiming timing = TheCheckSettings().Timing();
-  const dates::DayNumber today = dates::TodayNumber();
+  const CheckTiming timing = settings_->Timing();
+  const dates::DayNumber today = today_->Number();
   const bool changed = !SameContents(old_record, new_record);
-  RecordCollection& table = CustomerTable();
+  RecordCollection& table = db_->customer_table;
   const Name old_name = old_record.GetName();
   const int32_t i = table.FindByName(old_name.view());
   if (i < 0) {
@@ -250,12 +215,12 @@ void Reclassify(const CustomerRecord& old_given, const CustomerRecord& new_given
       table.set_modified(true);
     }
   }
-  for (RecordCollection* list : {&DunningList(), &ReminderList(), &NoticeList()}) {
+  for (RecordCollection* list : {&db_->dunning_list, &db_->reminder_list, &db_->notice_list}) {
     const int32_t j = list->FindByName(old_name.view());
     if (j >= 0) list->DeleteAt(j);
   }
   const DueKind kind = Classify(new_record, timing, today);
-  if (kind != kNotDue) ListFor(kind).InsertCopy(new_record);
+  if (kind != kNotDue) ListFor(*db_, kind).InsertCopy(new_record);
   if (view) {
     const int32_t size = view->List().ItemCount();
     view->SetRange(size);
@@ -266,56 +231,56 @@ void Reclassify(const CustomerRecord& old_given, const CustomerRecord& new_given
   }
 }
 
-void RunCheck() {
-  const CheckTiming timing = TheCheckSettings().Timing();
-  const dates::DayNumber today = dates::TodayNumber();
-  DropPendingLists();
-  DunningList().FreeAll();
-  ReminderList().FreeAll();
-  NoticeList().FreeAll();
-  if (CustomerTable().ordered()) {
-    ClassifyAll(timing, today);
+void AppointmentCheck::RunCheck() {
+  const CheckTiming timing = settings_->Timing();
+  const dates::DayNumber today = today_->Number();
+  DropPendingLists(*db_);
+  db_->dunning_list.FreeAll();
+  db_->reminder_list.FreeAll();
+  db_->notice_list.FreeAll();
+  if (db_->customer_table.ordered()) {
+    ClassifyAll(*db_, timing, today);
   } else {
     ReclassifyEach();
   }
-  Database& db = TheDatabase();
-  const ChangeStamp stamp = CustomerTable().stamp();
-  TheCheckSettings().RecordCheck(today, stamp);
+  Database& db = *db_;
+  const ChangeStamp stamp = db_->customer_table.stamp();
+  settings_->RecordCheck(today, stamp);
   // The lists take the customer file's stamp together with their new contents, in one save:
   // a list file never shows the new stamp over old records.
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
     db.Collection(part).set_stamp(stamp);
-    SaveCollection(db.Collection(part), db.File(part));
+    SaveCollection(db.Collection(part), db.File(part), *today_);
   }
   Recount();
 }
 
-void Recount() {
-  g_dunning = DunningList().ItemCount();
-  g_reminders = ReminderList().ItemCount();
-  g_notices = NoticeList().ItemCount();
-  if (g_ui) {
-    g_ui->EnableCommand(kDunningCommand, g_dunning > 0);
-    g_ui->EnableCommand(kReminderCommand, g_reminders > 0);
-    g_ui->EnableCommand(kNoticeCommand, g_notices > 0);
+void AppointmentCheck::Recount() {
+  dunning_ = db_->dunning_list.ItemCount();
+  reminders_ = db_->reminder_list.ItemCount();
+  notices_ = db_->notice_list.ItemCount();
+  if (ui_) {
+    ui_->EnableCommand(kDunningCommand, dunning_ > 0);
+    ui_->EnableCommand(kReminderCommand, reminders_ > 0);
+    ui_->EnableCommand(kNoticeCommand, notices_ > 0);
   }
 }
 
-bool CheckDue() {
-  const CheckTiming timing = TheCheckSettings().Timing();
-  const dates::DayNumber today = dates::TodayNumber();
+bool AppointmentCheck::CheckDue() {
+  const CheckTiming timing = settings_->Timing();
+  const dates::DayNumber today = today_->Number();
   dates::DayNumber next =
       timing.last_check == 0 ? today : Plus(timing.last_check, timing.check_interval);
   if (timing.dynamic && timing.check_interval >= 7) {
     next = BackToReferenceDay(next, timing.reference_day);
   }
-  platform::Console& console = platform::TheConsole();
+  platform::Console& console = *console_;
   if (divers::InfoMode()) {
     console.WriteLine(platform::Cp("nächster Check am ") + dates::DateText(next).str() +
                       " vorgesehen");
   }
-  const bool due_by_date = EmbeddedFlag() == 1 && (today >= next || timing.check_interval == 0);
-  Database& db = TheDatabase();
+  const bool due_by_date = embedded_ && (today >= next || timing.check_interval == 0);
+  Database& db = *db_;
   bool changed = false;
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
     if (!(db.File(part).stamp() == db.File(kCustomerPart).stamp())) changed = true;
@@ -326,29 +291,29 @@ bool CheckDue() {
   return due_by_date || changed;
 }
 
-std::string CheckReportText() {
-  if (g_dunning + g_reminders + g_notices == 0) return "\x03Keine Termine zu bearbeiten !";
+std::string AppointmentCheck::CheckReportText() const {
+  if (dunning_ + reminders_ + notices_ == 0) return "\x03Keine Termine zu bearbeiten !";
   auto line = [](int32_t count, const char* word, const char* plural) {
     std::string text = std::string("\x03").append(divers::IntToText(count).str()) + word;
     if (count != 1) text += plural;
     return text;
   };
-  return line(g_dunning, " Mahnung", "en") + "\r" + line(g_reminders, " Erinnerung", "en") + "\r" +
-         line(g_notices, " Hinweis", "e");
+  return line(dunning_, " Mahnung", "en") + "\r" + line(reminders_, " Erinnerung", "en") + "\r" +
+         line(notices_, " Hinweis", "e");
 }
 
-void CheckReport() {
+void AppointmentCheck::CheckReport() {
   RunCheck();
-  if (TheCheckSettings().Timing().auto_open_lists) {
-    SetEmbeddedFlag(1);
+  if (settings_->Timing().auto_open_lists) {
+    RequestLists();
     return;
   }
   ShowMessage(CheckReportText(), kInformationBox | kOkButton);
 }
 
-divers::Text ReminderHorizonText(int32_t lead) {
-  const CheckTiming timing = TheCheckSettings().Timing();
-  dates::DayNumber day = Minus(Plus(dates::TodayNumber(), lead), 1);
+divers::Text AppointmentCheck::ReminderHorizonText(int32_t lead) {
+  const CheckTiming timing = settings_->Timing();
+  dates::DayNumber day = Minus(Plus(today_->Number(), lead), 1);
   if (lead >= 7 && timing.dynamic) day = BackToReferenceDay(day, timing.reference_day);
   std::string text(dates::WeekdayName(dates::WeekdayOf(day)).substr(0, 2));
   text += ",";

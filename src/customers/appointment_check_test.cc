@@ -13,30 +13,10 @@
 namespace customers {
 namespace {
 
-class FakeSettings : public CheckSettings {
- public:
-  FakeSettings() { previous_ = SetCheckSettings(this); }
-  ~FakeSettings() override { SetCheckSettings(previous_); }
-  CheckTiming Timing() override { return timing; }
-  void RecordCheck(dates::DayNumber day, const ChangeStamp& stamp) override {
-    ++checks;
-    last_day = day;
-    last_stamp = stamp;
-    timing.last_check = day;
-  }
-  CheckTiming timing;
-  int checks = 0;
-  dates::DayNumber last_day = 0;
-  ChangeStamp last_stamp;
-
- private:
-  CheckSettings* previous_;
-};
-
 class FakeUi : public CheckUi {
  public:
-  FakeUi() { SetCheckUi(this); }
-  ~FakeUi() override { SetCheckUi(nullptr); }
+  explicit FakeUi(AppointmentCheck& check) : check_(check) { check_.set_ui(this); }
+  ~FakeUi() override { check_.set_ui(nullptr); }
   void ShowMessage(const std::string& text, uint16_t options) override {
     messages.push_back(text);
     last_options = options;
@@ -45,6 +25,9 @@ class FakeUi : public CheckUi {
   std::vector<std::string> messages;
   uint16_t last_options = 0;
   std::map<uint16_t, bool> commands;
+
+ private:
+  AppointmentCheck& check_;
 };
 
 const dates::DayNumber kMonday = dates::EncodeDate(7, 3, 1994);
@@ -94,7 +77,7 @@ TEST(Classify, DynamicHorizonEndsOnTheReferenceDay) {
 
 TEST(ReminderHorizonText, NamesTheLastDayOfThePeriod) {
   TestDatabase db;
-  FakeSettings settings;
+  FakeCheckSettings& settings = db.settings;
   struct {
     int day;  // of March 1994
     bool dynamic;
@@ -110,14 +93,14 @@ TEST(ReminderHorizonText, NamesTheLastDayOfThePeriod) {
     db.SetToday(1994, 3, c.day);
     settings.timing.dynamic = c.dynamic;
     settings.timing.reference_day = c.reference_day;
-    EXPECT_EQ(ReminderHorizonText(c.lead).str(), c.want) << c.day << c.dynamic << c.lead;
+    EXPECT_EQ(db.check.ReminderHorizonText(c.lead).str(), c.want) << c.day << c.dynamic << c.lead;
   }
 }
 
 TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
   const dates::DayNumber friday = kMonday - 3;
   struct {
-    uint8_t embedded;
+    bool embedded;
     int32_t interval;
     dates::DayNumber last_check;
     bool dynamic;
@@ -126,26 +109,26 @@ TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
     bool want;
     const char* next_text;
   } const kCases[] = {
-      {1, 7, friday, true, 5, false, true, "5.3.1994"},     // the following Saturday
-      {1, 7, friday, false, 5, false, false, "11.3.1994"},  // a week after the Friday
-      {1, 7, friday, false, 11, false, true, "11.3.1994"},
-      {1, 0, kMonday, true, 7, false, true, "7.3.1994"},  // every start
-      {1, 7, 0, false, 7, false, true, "7.3.1994"},       // never checked: today
-      {0, 0, 0, true, 20, false, false, "20.3.1994"},     // without /CHECK dates do not count
-      {0, 7, friday, true, 5, true, true, "5.3.1994"},
+      {true, 7, friday, true, 5, false, true, "5.3.1994"},     // the following Saturday
+      {true, 7, friday, false, 5, false, false, "11.3.1994"},  // a week after the Friday
+      {true, 7, friday, false, 11, false, true, "11.3.1994"},
+      {true, 0, kMonday, true, 7, false, true, "7.3.1994"},  // every start
+      {true, 7, 0, false, 7, false, true, "7.3.1994"},       // never checked: today
+      {false, 0, 0, true, 20, false, false, "20.3.1994"},    // without /CHECK dates do not count
+      {false, 7, friday, true, 5, true, true, "5.3.1994"},
   };
   for (const auto& c : kCases) {
     TestDatabase db;
-    FakeSettings settings;
+    FakeCheckSettings& settings = db.settings;
     db.SetToday(1994, 3, c.today);
     db.Open();
-    if (c.lists_changed) TestDatabase::File(kNoticePart).set_stamp({1, 2});
+    if (c.lists_changed) db.File(kNoticePart).set_stamp({1, 2});
     settings.timing.check_interval = c.interval;
     settings.timing.last_check = c.last_check;
     settings.timing.dynamic = c.dynamic;
-    SetEmbeddedFlag(c.embedded);
+    db.check.set_embedded(c.embedded);
     divers::SetInfoMode(true);
-    EXPECT_EQ(CheckDue(), c.want) << c.next_text;
+    EXPECT_EQ(db.check.CheckDue(), c.want) << c.next_text;
     divers::SetInfoMode(false);
     std::vector<std::string> want_lines = {platform::Cp("nächster Check am ") + c.next_text +
                                            " vorgesehen"};
@@ -179,32 +162,32 @@ std::vector<std::string> Contents(const RecordCollection& coll) {
 
 TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   TestDatabase db;
-  FakeSettings settings;
+  FakeCheckSettings& settings = db.settings;
   const ChangeStamp customer_stamp{12345, 678};
   db.fs.SetFile(
       TestDatabase::Path(kCustomerPart),
-      FileImage(kCustomerPart, customer_stamp, RandomCustomers(400, dates::TodayNumber(), 3)));
+      FileImage(kCustomerPart, customer_stamp, RandomCustomers(400, db.today.Number(), 3)));
   // Stale lists from an earlier check.
   db.fs.SetFile(TestDatabase::Path(kDunningPart),
                 FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
   db.Open();
-  RunCheck();
-  const std::vector<std::string> lists[3] = {Contents(DunningList()), Contents(ReminderList()),
-                                             Contents(NoticeList())};
+  db.check.RunCheck();
+  const std::vector<std::string> lists[3] = {
+      Contents(db.DunningList()), Contents(db.ReminderList()), Contents(db.NoticeList())};
   EXPECT_GT(lists[0].size(), 10u);
   EXPECT_GT(lists[1].size(), 10u);
   EXPECT_GT(lists[2].size(), 10u);
-  EXPECT_EQ(DunningCount(), static_cast<int32_t>(lists[0].size()));
+  EXPECT_EQ(db.check.dunning_count(), static_cast<int32_t>(lists[0].size()));
   EXPECT_EQ(settings.checks, 1);
-  EXPECT_EQ(settings.last_day, dates::TodayNumber());
+  EXPECT_EQ(settings.last_day, db.today.Number());
   EXPECT_EQ(settings.last_stamp, customer_stamp);
-  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_FALSE(db.CustomerTable().modified());
 
   // The files hold the lists under the customer file's stamp.
   const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
   for (int k = 0; k < 3; ++k) {
     std::vector<CustomerRecord> records;
-    const RecordCollection& list = TheDatabase().Collection(parts[k]);
+    const RecordCollection& list = db.database.Collection(parts[k]);
     for (int32_t i = 0; i < list.ItemCount(); ++i) records.push_back(list.At(i));
     EXPECT_EQ(*db.fs.File(TestDatabase::Path(parts[k])),
               FileImage(parts[k], customer_stamp, records));
@@ -212,15 +195,15 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   }
 
   // The literal way: empty lists, then every customer reclassified in table order.
-  for (int k = 0; k < 3; ++k) TheDatabase().Collection(parts[k]).FreeAll();
-  for (int32_t i = 0; i < CustomerTable().ItemCount(); ++i) {
-    const CustomerRecord copy = CustomerTable().At(i);
-    Reclassify(copy, copy, nullptr, nullptr);
+  for (int k = 0; k < 3; ++k) db.database.Collection(parts[k]).FreeAll();
+  for (int32_t i = 0; i < db.CustomerTable().ItemCount(); ++i) {
+    const CustomerRecord copy = db.CustomerTable().At(i);
+    db.check.Reclassify(copy, copy, nullptr, nullptr);
   }
-  EXPECT_EQ(Contents(DunningList()), lists[0]);
-  EXPECT_EQ(Contents(ReminderList()), lists[1]);
-  EXPECT_EQ(Contents(NoticeList()), lists[2]);
-  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_EQ(Contents(db.DunningList()), lists[0]);
+  EXPECT_EQ(Contents(db.ReminderList()), lists[1]);
+  EXPECT_EQ(Contents(db.NoticeList()), lists[2]);
+  EXPECT_FALSE(db.CustomerTable().modified());
   EXPECT_TRUE(db.console.text().empty()) << db.console.text();
 }
 
@@ -232,22 +215,22 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
   int round = 0;
   for (ListLoading loading : {ListLoading::kNow, ListLoading::kDeferred}) {
     TestDatabase db;
-    FakeSettings settings;
     db.fs.SetFile(
         TestDatabase::Path(kCustomerPart),
-        FileImage(kCustomerPart, {12345, 678}, RandomCustomers(300, dates::TodayNumber(), 5)));
+        FileImage(kCustomerPart, {12345, 678}, RandomCustomers(300, db.today.Number(), 5)));
     db.fs.SetFile(TestDatabase::Path(kDunningPart),
                   FileImage(kDunningPart, {1, 1}, {MakeRecord("Alt", 3)}));
     db.fs.SetFile(TestDatabase::Path(kNoticePart),
                   FileImage(kNoticePart, {1, 1}, {MakeRecord("B"), MakeRecord("A")}));
-    OpenDatabase(db.locker, divers::Text("KUNDEN"), loading);
-    RunCheck();
+    OpenDatabase(db.database, db.host(), db.today, divers::Text("KUNDEN"), loading);
+    db.check.RunCheck();
     std::vector<std::string>& r = results[round++];
     for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
-    r.push_back(std::to_string(DunningCount()) + " " + std::to_string(ReminderCount()) + " " +
-                std::to_string(NoticeCount()));
+    r.push_back(std::to_string(db.check.dunning_count()) + " " +
+                std::to_string(db.check.reminder_count()) + " " +
+                std::to_string(db.check.notice_count()));
     db.fs.ResetCounter();
-    CloseDatabase();
+    CloseDatabase(db.database);
     for (const std::string& op : db.fs.log()) EXPECT_EQ(op.rfind("Rename", 0), std::string::npos);
     for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
     r.push_back(db.console.text());
@@ -257,105 +240,104 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
 
 TEST(RunCheck, ATableOutOfNameOrderIsCheckedCustomerByCustomer) {
   TestDatabase db;
-  FakeSettings settings;
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = db.today.Number();
   db.Open();
   for (const char* n : {"Anton", "Berta", "Caesar"})
-    CustomerTable().InsertCopy(MakeRecord(n, today));
+    db.CustomerTable().InsertCopy(MakeRecord(n, today));
   // A renamed customer now shares Caesar's name: lookups by name find the first of them, so the
   // second Caesar overwrites the first and replaces it in the reminder list.
-  CustomerTable().Overwrite(0, MakeRecord("Caesar", today + 1));
-  RunCheck();
-  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Caesar", "Berta"}));
-  EXPECT_EQ(ReminderList().At(0).NextAppointment(), today);
-  EXPECT_EQ(CustomerTable().At(0).NextAppointment(), today);  // overwritten by the later Caesar
+  db.CustomerTable().Overwrite(0, MakeRecord("Caesar", today + 1));
+  db.check.RunCheck();
+  EXPECT_EQ(Names(db.ReminderList()), (std::vector<std::string>{"Caesar", "Berta"}));
+  EXPECT_EQ(db.ReminderList().At(0).NextAppointment(), today);
+  EXPECT_EQ(db.CustomerTable().At(0).NextAppointment(), today);  // overwritten by the later Caesar
 }
 
 TEST(Reclassify, MovesTheCustomerAndAdjustsTheView) {
   TestDatabase db;
-  FakeSettings settings;
-  FakeUi ui;
-  const dates::DayNumber today = dates::TodayNumber();
+  FakeUi ui(db.check);
+  const dates::DayNumber today = db.today.Number();
   db.Open();
-  CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
-  CustomerTable().InsertCopy(MakeRecord("Bode", today - 6));
-  CustomerTable().set_modified(false);
-  RunCheck();
-  ASSERT_EQ(Names(DunningList()), (std::vector<std::string>{"Bode", "Abel"}));
+  db.CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
+  db.CustomerTable().InsertCopy(MakeRecord("Bode", today - 6));
+  db.CustomerTable().set_modified(false);
+  db.check.RunCheck();
+  ASSERT_EQ(Names(db.DunningList()), (std::vector<std::string>{"Bode", "Abel"}));
 
   struct View : ListView {
-    const RecordCollection& List() const override { return DunningList(); }
+    explicit View(const RecordCollection& list) : list_(list) {}
+    const RecordCollection& List() const override { return list_; }
     void SetRange(int32_t count) override { range = count; }
     void FocusItem(int32_t index) override { focused = index; }
+    const RecordCollection& list_;
     int32_t range = -1;
     int32_t focused = -1;
-  } view;
+  } view(db.DunningList());
   // A new appointment beyond the reminder period: out of every list, table overwritten but not
   // marked modified.
-  CustomerRecord edited = DunningList().At(1);
+  CustomerRecord edited = db.DunningList().At(1);
   edited.SetNextAppointment(today + 30);
   int32_t focus = 1;
-  Reclassify(DunningList().At(1), edited, &view, &focus);
-  EXPECT_EQ(Names(DunningList()), (std::vector<std::string>{"Bode"}));
+  db.check.Reclassify(db.DunningList().At(1), edited, &view, &focus);
+  EXPECT_EQ(Names(db.DunningList()), (std::vector<std::string>{"Bode"}));
   EXPECT_EQ(view.range, 1);
   EXPECT_EQ(focus, 0);
   EXPECT_EQ(view.focused, 0);
-  EXPECT_EQ(CustomerTable().At(0).NextAppointment(), today + 30);
-  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_EQ(db.CustomerTable().At(0).NextAppointment(), today + 30);
+  EXPECT_FALSE(db.CustomerTable().modified());
   // In work from today: a reminder, and the table is marked.
   edited.SetState(kInWork);
   edited.SetEditDate(today);
-  Reclassify(CustomerTable().At(0), edited, nullptr, nullptr);
-  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Abel"}));
-  EXPECT_TRUE(CustomerTable().modified());
+  db.check.Reclassify(db.CustomerTable().At(0), edited, nullptr, nullptr);
+  EXPECT_EQ(Names(db.ReminderList()), (std::vector<std::string>{"Abel"}));
+  EXPECT_TRUE(db.CustomerTable().modified());
   EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST(Reclassify, ACustomerMissingFromTheTableGetsAMessageAndStillMoves) {
   TestDatabase db;
-  FakeSettings settings;
-  FakeUi ui;
-  const dates::DayNumber today = dates::TodayNumber();
+  FakeUi ui(db.check);
+  const dates::DayNumber today = db.today.Number();
   db.Open();
-  CustomerTable().InsertCopy(MakeRecord("Abel", today + 40));
-  DunningList().InsertCopy(MakeRecord("Geloescht", today - 9));
+  db.CustomerTable().InsertCopy(MakeRecord("Abel", today + 40));
+  db.DunningList().InsertCopy(MakeRecord("Geloescht", today - 9));
   CustomerRecord edited = MakeRecord("Geloescht", today + 2);
-  Reclassify(DunningList().At(0), edited, nullptr, nullptr);
+  db.check.Reclassify(db.DunningList().At(0), edited, nullptr, nullptr);
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"\x03Kunde nicht in\r\x03"
                                                    "Datenbank gefunden"}));
   EXPECT_EQ(ui.last_options, kErrorBox | kOkButton);
-  EXPECT_EQ(DunningList().ItemCount(), 0);
-  EXPECT_EQ(Names(ReminderList()), (std::vector<std::string>{"Geloescht"}));
-  EXPECT_EQ(Names(CustomerTable()), (std::vector<std::string>{"Abel"}));
+  EXPECT_EQ(db.DunningList().ItemCount(), 0);
+  EXPECT_EQ(Names(db.ReminderList()), (std::vector<std::string>{"Geloescht"}));
+  EXPECT_EQ(Names(db.CustomerTable()), (std::vector<std::string>{"Abel"}));
 }
 
 TEST(CheckReport, CountsInAMessageOrOpensTheLists) {
   TestDatabase db;
-  FakeSettings settings;
-  FakeUi ui;
-  const dates::DayNumber today = dates::TodayNumber();
+  FakeCheckSettings& settings = db.settings;
+  FakeUi ui(db.check);
+  const dates::DayNumber today = db.today.Number();
   db.Open();
-  CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
-  CustomerTable().InsertCopy(MakeRecord("Bode", today));
-  CustomerTable().InsertCopy(MakeRecord("Cohn", today + 1));
+  db.CustomerTable().InsertCopy(MakeRecord("Abel", today - 5));
+  db.CustomerTable().InsertCopy(MakeRecord("Bode", today));
+  db.CustomerTable().InsertCopy(MakeRecord("Cohn", today + 1));
   settings.timing.auto_open_lists = false;
-  CheckReport();
+  db.check.CheckReport();
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"\x03"
                                                    "1 Mahnung\r\x03"
                                                    "2 Erinnerungen\r\x03"
                                                    "0 Hinweise"}));
   EXPECT_EQ(ui.last_options, kInformationBox | kOkButton);
   EXPECT_EQ(ui.commands, (std::map<uint16_t, bool>{{111, true}, {112, true}, {113, false}}));
-  EXPECT_EQ(EmbeddedFlag(), 0);
+  EXPECT_FALSE(db.check.lists_requested());
 
   settings.timing.auto_open_lists = true;
-  CheckReport();
+  db.check.CheckReport();
   EXPECT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(EmbeddedFlag(), 1);
+  EXPECT_TRUE(db.check.lists_requested());
 
-  CustomerTable().FreeAll();
-  RunCheck();
-  EXPECT_EQ(CheckReportText(), "\x03Keine Termine zu bearbeiten !");
+  db.CustomerTable().FreeAll();
+  db.check.RunCheck();
+  EXPECT_EQ(db.check.CheckReportText(), "\x03Keine Termine zu bearbeiten !");
 }
 
 }  // namespace

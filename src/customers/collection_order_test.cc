@@ -41,9 +41,9 @@ TEST(CollectionOrder, NamesSortByTheirWholeComparisonFormAcrossTheInlineKey) {
     for (int p = 0; p < pieces && name.size() < 40; ++p) name += kPieces[random() % 9];
     records.push_back(MakeRecord(name.substr(0, 40), static_cast<int32_t>(i)));
   }
-  RecordCollection one_by_one(KeyKind::kName, false);
+  RecordCollection one_by_one(KeyKind::kName, CollectionRole::kCustomerTable);
   for (const auto& r : records) one_by_one.InsertCopy(r);
-  RecordCollection bulk(KeyKind::kName, false);
+  RecordCollection bulk(KeyKind::kName, CollectionRole::kCustomerTable);
   bulk.BeginLoad(static_cast<int32_t>(records.size()));
   for (const auto& r : records) bulk.InsertRecord(r.bytes);
   bulk.EndLoad();
@@ -85,7 +85,7 @@ TEST(CollectionOrder, ALoadSeesTheOrderOfTheFormsNotOfTheStoredBytes) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.file[0] + " / " + c.file[1]);
-    RecordCollection bulk(KeyKind::kName, false);
+    RecordCollection bulk(KeyKind::kName, CollectionRole::kCustomerTable);
     bulk.BeginLoad(2);
     for (const std::string& name : c.file) bulk.InsertRecord(MakeRecord(name).bytes);
     bulk.EndLoad();
@@ -105,8 +105,8 @@ TEST(CollectionOrder, ALoadIntoACollectionThatHoldsRecordsMatchesInsertingOneByO
       {KeyKind::kNextAppointment, {{"a", 1}, {"b", 5}}, {{"c", 7}, {"d", 0}}},
   };
   for (const auto& c : kCases) {
-    RecordCollection one_by_one(c.kind, false);
-    RecordCollection bulk(c.kind, false);
+    RecordCollection one_by_one(c.kind, CollectionRole::kCustomerTable);
+    RecordCollection bulk(c.kind, CollectionRole::kCustomerTable);
     for (const auto& [name, date] : c.before) {
       one_by_one.InsertCopy(MakeRecord(name, date));
       bulk.InsertCopy(MakeRecord(name, date));
@@ -207,9 +207,9 @@ TEST(CollectionOrder, AFileInAnyOrderLoadsLikeTheSameCustomersInOrder) {
   std::vector<CustomerRecord> in_order = customers;
   by_name(in_order);
   load(in_order);
-  const std::vector<std::string> loaded_in_order = AllBytes(CustomerTable());
+  const std::vector<std::string> loaded_in_order = AllBytes(db.CustomerTable());
   EXPECT_EQ(loaded_in_order, AllBytes(in_order));
-  CloseDatabase();
+  CloseDatabase(db.database);
 
   for (const auto& o : kOrders) {
     for (const std::vector<CustomerRecord>* set : {&customers, &with_repeats}) {
@@ -228,19 +228,19 @@ TEST(CollectionOrder, AFileInAnyOrderLoadsLikeTheSameCustomersInOrder) {
       });
 
       load(file);
-      EXPECT_EQ(AllBytes(CustomerTable()), AllBytes(table));
+      EXPECT_EQ(AllBytes(db.CustomerTable()), AllBytes(table));
       if (set == &customers) {
-        EXPECT_EQ(AllBytes(CustomerTable()), loaded_in_order);
+        EXPECT_EQ(AllBytes(db.CustomerTable()), loaded_in_order);
       }
-      EXPECT_EQ(AllBytes(DunningList()), AllBytes(list));
-      CloseDatabase();
+      EXPECT_EQ(AllBytes(db.DunningList()), AllBytes(list));
+      CloseDatabase(db.database);
     }
   }
 }
 
 TEST(CollectionOrder, TheCheckOrdersCloseAndWidelySpreadDatesLikeReclassifying) {
   TestDatabase db;
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = db.today.Number();
   // Dates far in the past are dunning notices whatever their spread; the spread decides how the
   // list is put in order, so both ways are compared with reclassifying one customer at a time.
   struct {
@@ -270,20 +270,20 @@ TEST(CollectionOrder, TheCheckOrdersCloseAndWidelySpreadDatesLikeReclassifying) 
     }
     db.fs.SetFile(TestDatabase::Path(kCustomerPart), FileImage(kCustomerPart, {77, 7}, records));
     db.Open();
-    RunCheck();
-    const std::vector<std::string> dunning = AllBytes(DunningList());
-    const std::vector<std::string> reminders = AllBytes(ReminderList());
+    db.check.RunCheck();
+    const std::vector<std::string> dunning = AllBytes(db.DunningList());
+    const std::vector<std::string> reminders = AllBytes(db.ReminderList());
     EXPECT_GT(dunning.size(), 100u);
-    DunningList().FreeAll();
-    ReminderList().FreeAll();
-    NoticeList().FreeAll();
-    for (int32_t i = 0; i < CustomerTable().ItemCount(); ++i) {
-      const CustomerRecord copy = CustomerTable().At(i);
-      Reclassify(copy, copy, nullptr, nullptr);
+    db.DunningList().FreeAll();
+    db.ReminderList().FreeAll();
+    db.NoticeList().FreeAll();
+    for (int32_t i = 0; i < db.CustomerTable().ItemCount(); ++i) {
+      const CustomerRecord copy = db.CustomerTable().At(i);
+      db.check.Reclassify(copy, copy, nullptr, nullptr);
     }
-    EXPECT_EQ(AllBytes(DunningList()), dunning);
-    EXPECT_EQ(AllBytes(ReminderList()), reminders);
-    CloseDatabase();
+    EXPECT_EQ(AllBytes(db.DunningList()), dunning);
+    EXPECT_EQ(AllBytes(db.ReminderList()), reminders);
+    CloseDatabase(db.database);
   }
 }
 

@@ -18,27 +18,24 @@ namespace {
 struct PartInfo {
   std::string_view extension;
   std::string_view header;
-  bool keep_read_only;
+  persistence::ReadOnlyFile read_only;
 };
 
 constexpr PartInfo kParts[kDatabaseParts] = {
-    {"KDB", "Kundendatenbank V1", true},
-    {"KMT", "KundenMahnTermine V1", false},
-    {"KET", "KundenErinnerungsTermine V1", false},
-    {"KHT", "KundenHinweisTermine V1", false},
+    {"KDB", "Kundendatenbank V1", persistence::ReadOnlyFile::kKeep},
+    {"KMT", "KundenMahnTermine V1", persistence::ReadOnlyFile::kRefuse},
+    {"KET", "KundenErinnerungsTermine V1", persistence::ReadOnlyFile::kRefuse},
+    {"KHT", "KundenHinweisTermine V1", persistence::ReadOnlyFile::kRefuse},
 };
-
-// Which files were bound by the current OpenDatabase (a stop in the middle leaves the rest).
-std::array<bool, kDatabaseParts> g_bound{};
 
 void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
   divers::PutI32(out, stamp.day);
   divers::PutI32(out + 4, stamp.ticks);
 }
 
-[[noreturn]] void StopForLock(const std::string& customer_file, const std::string& lock_file,
-                              platform::LockResult result, int error) {
-  platform::Console& console = platform::TheConsole();
+[[noreturn]] void StopForLock(platform::Console& console, const std::string& customer_file,
+                              const std::string& lock_file, platform::LockResult result,
+                              int error) {
   const std::string name = persistence::DisplayName(customer_file);
   if (result == platform::LockResult::kBusy) {
     console.WriteLine("\aDie Datenbank " + name + " wird bereits von einem anderen");
@@ -69,7 +66,7 @@ void CustomerFile::WriteHeader() {
   int code = SeekByte(header_text().length());
   if (code == 0) code = WriteBytes(bytes, kStampSize);
   if (code != 0) {
-    platform::TheConsole().WriteLine("K WriteHeader-Fehler");
+    console().WriteLine("K WriteHeader-Fehler");
     ClearIntact();
   }
 }
@@ -78,7 +75,7 @@ void CustomerFile::ReadHeader() {
   persistence::RecordFile::ReadHeader();
   uint8_t bytes[kStampSize];
   if (ReadBytes(bytes, kStampSize) != 0) {
-    platform::TheConsole().WriteLine("K ReadHeader-Fehler");
+    console().WriteLine("K ReadHeader-Fehler");
     ClearIntact();
     return;
   }
@@ -89,7 +86,7 @@ void CustomerFile::NewHeader(const ChangeStamp& stamp) {
   if (!is_open()) FNew();
   stamp_ = stamp;
   if (SeekByte(0) != 0) {
-    platform::TheConsole().WriteLine("K NewHeader-Fehler");
+    console().WriteLine("K NewHeader-Fehler");
     ClearIntact();
   }
   WriteHeader();
@@ -109,16 +106,6 @@ RecordCollection& Database::Collection(int part) {
   }
 }
 
-Database& TheDatabase() {
-  static Database database;
-  return database;
-}
-
-RecordCollection& CustomerTable() { return TheDatabase().customer_table; }
-RecordCollection& DunningList() { return TheDatabase().dunning_list; }
-RecordCollection& ReminderList() { return TheDatabase().reminder_list; }
-RecordCollection& NoticeList() { return TheDatabase().notice_list; }
-
 std::string_view PartExtension(int part) { return kParts[part].extension; }
 std::string_view PartHeaderText(int part) { return kParts[part].header; }
 
@@ -126,7 +113,9 @@ std::string LockFileName(const divers::Text& database_name) {
   return divers::BuildFileName(database_name.view(), "LCK");
 }
 
-ChangeStamp StampNow() { return {dates::TodayNumber(), divers::TicksNow()}; }
+ChangeStamp StampNow(const dates::Today& today) {
+  return {today.Number(), today.clock().TicksNow()};
+}
 
 bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database_name) {
   int error = 0;
@@ -135,29 +124,33 @@ bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database
   return probe == platform::LockResult::kBusy;
 }
 
-void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_name,
-                  ListLoading lists) {
-  Database& db = TheDatabase();
-  if (db.open) CloseDatabase();
+void OpenDatabase(Database& db, const platform::Host& host, const dates::Today& today,
+                  const divers::Text& database_name, ListLoading lists) {
+  platform::DatabaseLocker& locks = *host.locks;
+  if (db.open) CloseDatabase(db);
   const std::string customer_file =
       divers::BuildFileName(database_name.view(), kParts[0].extension);
   const std::string lock_file = LockFileName(database_name);
   int error = 0;
   const platform::LockResult locked = locks.Acquire(lock_file, &error);
-  if (locked != platform::LockResult::kLocked) StopForLock(customer_file, lock_file, locked, error);
+  if (locked != platform::LockResult::kLocked) {
+    StopForLock(*host.console, customer_file, lock_file, locked, error);
+  }
   db.open = true;
   db.locks = &locks;
+  db.today = &today;
 
-  const ChangeStamp initial = StampNow();
+  const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
   for (int part = 0; part < kDatabaseParts; ++part) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
     file.SetStampedHeader(kParts[part].header);
     file.set_stamp(initial);
-    g_bound[part] = true;
-    file.Init(divers::BuildFileName(database_name.view(), kParts[part].extension),
-              CustomerRecord::kSize, kParts[part].keep_read_only);
+    db.bound[part] = true;
+    file.Init(*host.files, *host.console,
+              divers::BuildFileName(database_name.view(), kParts[part].extension),
+              CustomerRecord::kSize, kParts[part].read_only);
     coll.FreeAll();
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in
@@ -169,8 +162,7 @@ void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_
   }
 }
 
-void LoadPendingLists() {
-  Database& db = TheDatabase();
+void LoadPendingLists(Database& db) {
   if (!db.open || !db.lists_pending) return;
   db.lists_pending = false;
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
@@ -181,18 +173,17 @@ void LoadPendingLists() {
   }
 }
 
-void DropPendingLists() { TheDatabase().lists_pending = false; }
+void DropPendingLists(Database& db) { db.lists_pending = false; }
 
-void CloseDatabase() {
-  Database& db = TheDatabase();
+void CloseDatabase(Database& db) {
   if (!db.open) return;
   for (int part = 0; part < kDatabaseParts; ++part) {
-    if (!g_bound[part]) continue;
+    if (!db.bound[part]) continue;
     RecordCollection& coll = db.Collection(part);
-    if (coll.modified()) SaveCollection(coll, db.File(part));
+    if (coll.modified()) SaveCollection(coll, db.File(part), *db.today);
     coll.set_modified(false);
     db.File(part).Done();
-    g_bound[part] = false;
+    db.bound[part] = false;
   }
   // The lists first: they may still refer to the table's records.
   for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(part).FreeAll();
@@ -200,6 +191,7 @@ void CloseDatabase() {
   db.lists_pending = false;
   db.locks->Release();
   db.locks = nullptr;
+  db.today = nullptr;
 }
 
 void LoadCollection(RecordCollection& coll, CustomerFile& file) {
@@ -209,8 +201,8 @@ void LoadCollection(RecordCollection& coll, CustomerFile& file) {
   coll.set_modified(false);
 }
 
-void SaveCollection(RecordCollection& coll, CustomerFile& file) {
-  if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow());
+void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
+  if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
   file.Safety();
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.

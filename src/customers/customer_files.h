@@ -19,9 +19,11 @@
 #include <string>
 
 #include "customers/record_collection.h"
+#include "dates/today.h"
 #include "divers/counted_string.h"
 #include "persistence/record_file.h"
 #include "platform/file_lock.h"
+#include "platform/host.h"
 
 namespace customers {
 
@@ -54,29 +56,27 @@ class CustomerFile : public persistence::RecordFile {
 enum DatabasePart { kCustomerPart = 0, kDunningPart = 1, kReminderPart = 2, kNoticePart = 3 };
 inline constexpr int kDatabaseParts = 4;
 
-// The open database: program-wide, from OpenDatabase to CloseDatabase.
+// The database of the run: its four files and collections, open from OpenDatabase to
+// CloseDatabase. The program state holds the one of a run; a test builds its own.
 struct Database {
   std::array<CustomerFile, kDatabaseParts> files;
-  RecordCollection customer_table{KeyKind::kName, false};
-  RecordCollection dunning_list{KeyKind::kNextAppointment, true};
-  RecordCollection reminder_list{KeyKind::kNextAppointment, true};
-  RecordCollection notice_list{KeyKind::kName, true};
+  RecordCollection customer_table{KeyKind::kName, CollectionRole::kCustomerTable};
+  RecordCollection dunning_list{KeyKind::kNextAppointment, CollectionRole::kDueList};
+  RecordCollection reminder_list{KeyKind::kNextAppointment, CollectionRole::kDueList};
+  RecordCollection notice_list{KeyKind::kName, CollectionRole::kDueList};
   bool open = false;
   // The lock held while the database is open (not owned); nullptr when it is closed.
   platform::DatabaseLocker* locks = nullptr;
+  // Where the stamps of the saves at CloseDatabase come from (not owned); nullptr when closed.
+  const dates::Today* today = nullptr;
   // The due lists' records have not been read yet (OpenDatabase with ListLoading::kDeferred).
   bool lists_pending = false;
+  // Which files were bound by the current OpenDatabase (a stop in the middle leaves the rest).
+  std::array<bool, kDatabaseParts> bound{};
 
   RecordCollection& Collection(int part);
   CustomerFile& File(int part) { return files[part]; }
 };
-
-Database& TheDatabase();
-// Shorthands for the four program-wide collections and the customer file.
-RecordCollection& CustomerTable();
-RecordCollection& DunningList();
-RecordCollection& ReminderList();
-RecordCollection& NoticeList();
 
 // The extension and the header text of a part ("KDB", "Kundendatenbank V1", ...).
 std::string_view PartExtension(int part);
@@ -96,30 +96,32 @@ enum class ListLoading { kNow, kDeferred };
 // errors are reported by the record files (several of them stop the program). With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
-// is taken with locks, which the open database keeps until CloseDatabase.
-void OpenDatabase(platform::DatabaseLocker& locks, const divers::Text& database_name,
-                  ListLoading lists = ListLoading::kNow);
+// is taken with the host's locks, which the open database keeps until CloseDatabase; the files
+// are on the host's file system and report on its console, and today gives the stamps of the
+// saves. Nothing of it is owned.
+void OpenDatabase(Database& db, const platform::Host& host, const dates::Today& today,
+                  const divers::Text& database_name, ListLoading lists = ListLoading::kNow);
 // Reads the due lists that OpenDatabase left unread; nothing when none waits.
-void LoadPendingLists();
+void LoadPendingLists(Database& db);
 // The lists are about to be rebuilt: their unread records are not wanted any more.
-void DropPendingLists();
+void DropPendingLists(Database& db);
 // True when another program holds the named database, so that OpenDatabase would stop. For a
 // switch of databases, which asks before it closes what it has. REQUIRES: no database is open.
 bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::Text& database_name);
 // Saves each collection whose Modified is set, then ends its file (the customer file is left
 // read-only) and gives the lock up. Nothing when the database is not open.
-void CloseDatabase();
+void CloseDatabase(Database& db);
 
 // Reads every record of the collection's file into it in one pass; Modified := false.
 void LoadCollection(RecordCollection& coll, CustomerFile& file);
 // Rewrites the file from the collection behind a safety copy, always, changed or not. A modified
-// customer table first takes a new stamp (today, ticks now); due lists keep theirs.
-void SaveCollection(RecordCollection& coll, CustomerFile& file);
+// customer table first takes a new stamp (StampNow of today); due lists keep theirs.
+void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today);
 // Stamp := stamp, rewrite the file's header; a customer table is then Modified.
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
 
-// The stamp of this moment on the program clock.
-ChangeStamp StampNow();
+// The stamp of this moment: today's DayNumber and the ticks of its program clock.
+ChangeStamp StampNow(const dates::Today& today);
 
 }  // namespace customers
 

@@ -24,7 +24,7 @@ TEST(CustomerFiles, NewDatabaseGetsFourHeaderOnlyFilesWithOneStamp) {
   TestDatabase db;
   db.Open();
   const size_t kSizes[] = {27, 29, 36, 32};
-  const ChangeStamp expected = StampNow();
+  const ChangeStamp expected = StampNow(db.today);
   for (int part = 0; part < kDatabaseParts; ++part) {
     const std::optional<std::string> file = db.fs.File(TestDatabase::Path(part));
     ASSERT_TRUE(file.has_value()) << part;
@@ -35,7 +35,7 @@ TEST(CustomerFiles, NewDatabaseGetsFourHeaderOnlyFilesWithOneStamp) {
     EXPECT_EQ(db.File(part).stamp(), expected);
   }
   EXPECT_EQ(db.locker.held(), "/fw/KUNDEN.LCK");
-  CloseDatabase();
+  CloseDatabase(db.database);
   // Only the customer file is left read-only between runs.
   EXPECT_EQ(db.fs.Mode(TestDatabase::Path(kCustomerPart)) & 0222, 0u);
   EXPECT_NE(db.fs.Mode(TestDatabase::Path(kDunningPart)) & 0200, 0u);
@@ -52,11 +52,11 @@ TEST(CustomerFiles, DuplicateNamesOnLoadKeepTheFirstAndTheNextSaveDropsTheOther)
       TestDatabase::Path(kCustomerPart),
       FileImage(kCustomerPart, old_stamp, {MakeRecord("Zoe"), first, second, MakeRecord("Abel")}));
   db.Open();
-  EXPECT_EQ(Names(CustomerTable()), (std::vector<std::string>{"Abel", "Becker", "Zoe"}));
-  EXPECT_EQ(CustomerTable().At(1).GetComment().str(), "first");
-  EXPECT_FALSE(CustomerTable().modified());
-  EXPECT_EQ(CustomerTable().stamp(), old_stamp);
-  SaveCollection(CustomerTable(), db.File(kCustomerPart));
+  EXPECT_EQ(Names(db.CustomerTable()), (std::vector<std::string>{"Abel", "Becker", "Zoe"}));
+  EXPECT_EQ(db.CustomerTable().At(1).GetComment().str(), "first");
+  EXPECT_FALSE(db.CustomerTable().modified());
+  EXPECT_EQ(db.CustomerTable().stamp(), old_stamp);
+  SaveCollection(db.CustomerTable(), db.File(kCustomerPart), db.today);
   // An unchanged table is rewritten in its order and keeps its stamp.
   EXPECT_EQ(*db.fs.File(TestDatabase::Path(kCustomerPart)),
             FileImage(kCustomerPart, old_stamp, {MakeRecord("Abel"), first, MakeRecord("Zoe")}));
@@ -79,9 +79,9 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
     db.fs.SetFile(TestDatabase::Path(kCustomerPart), image);
     db.fs.ResetCounter();
     db.Open();
-    ASSERT_EQ(CustomerTable().ItemCount(), 13000);
+    ASSERT_EQ(db.CustomerTable().ItemCount(), 13000);
     for (int32_t i = 0; i < 13000; ++i) {
-      ASSERT_EQ(CustomerTable().At(i).bytes, records[i].bytes) << i;
+      ASSERT_EQ(db.CustomerTable().At(i).bytes, records[i].bytes) << i;
     }
     for (size_t k = 0; k < db.fs.log().size(); ++k) {
       if (db.fs.log()[k].rfind("Read ", 0) == 0 && db.fs.log()[k].size() > 9) {
@@ -104,9 +104,9 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
       // A lasting fault stops the program at the next file it opens, after the table's load.
       db.catcher.Run([&] { db.Open(); });
       const int32_t kept = lasting ? static_cast<int32_t>(k) * 5991 : 13000;
-      ASSERT_EQ(CustomerTable().ItemCount(), kept);
+      ASSERT_EQ(db.CustomerTable().ItemCount(), kept);
       for (int32_t i = 0; i < kept; ++i) {
-        ASSERT_EQ(CustomerTable().At(i).bytes, records[i].bytes);
+        ASSERT_EQ(db.CustomerTable().At(i).bytes, records[i].bytes);
       }
       const std::vector<std::string> report = {"FRead_Coll-Fehler IOResult=162",
                                                "FRead_Coll-Fehler in Datenmenge"};
@@ -124,28 +124,28 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
 TEST(CustomerFiles, SavingAChangedTableStampsItWithNow) {
   TestDatabase db;
   db.clock_.Set(1994, 3, 7, 1, 0, 0);  // one hour after midnight
-  dates::RefreshToday();
+  db.today.Refresh();
   db.Open();
-  CustomerTable().InsertCopy(MakeRecord("Neu"));
-  SaveCollection(CustomerTable(), db.File(kCustomerPart));
-  const ChangeStamp want{dates::TodayNumber(), divers::TicksNow()};
+  db.CustomerTable().InsertCopy(MakeRecord("Neu"));
+  SaveCollection(db.CustomerTable(), db.File(kCustomerPart), db.today);
+  const ChangeStamp want{db.today.Number(), db.program_clock.TicksNow()};
   EXPECT_EQ(want.ticks, 65543);  // 3600 s at 18.2064893 ticks per second
   EXPECT_EQ(StampOf(*db.fs.File(TestDatabase::Path(kCustomerPart)), kCustomerPart), want);
-  EXPECT_FALSE(CustomerTable().modified());
+  EXPECT_FALSE(db.CustomerTable().modified());
   // Due lists keep their stamp even when changed.
-  DunningList().InsertCopy(MakeRecord("Neu", 1));
-  const ChangeStamp list_stamp = DunningList().stamp();
+  db.DunningList().InsertCopy(MakeRecord("Neu", 1));
+  const ChangeStamp list_stamp = db.DunningList().stamp();
   db.clock_.Set(1994, 3, 7, 2, 0, 0);
-  SaveCollection(DunningList(), db.File(kDunningPart));
+  SaveCollection(db.DunningList(), db.File(kDunningPart), db.today);
   EXPECT_EQ(StampOf(*db.fs.File(TestDatabase::Path(kDunningPart)), kDunningPart), list_stamp);
 }
 
 TEST(CustomerFiles, CloseSavesOnlyModifiedCollections) {
   TestDatabase db;
   db.Open();
-  NoticeList().InsertCopy(MakeRecord("Hinz"));
+  db.NoticeList().InsertCopy(MakeRecord("Hinz"));
   db.fs.ResetCounter();
-  CloseDatabase();
+  CloseDatabase(db.database);
   int renames = 0;
   int links = 0;
   for (const std::string& op : db.fs.log()) {
@@ -175,19 +175,19 @@ TEST(CustomerFiles, DeferredListsWaitForTheirLoadAndAreNeverSavedUnread) {
     db.fs.SetFile(TestDatabase::Path(kCustomerPart),
                   FileImage(kCustomerPart, {700000, 1}, {MakeRecord("Kunz")}));
     db.fs.SetFile(TestDatabase::Path(kDunningPart), dunning);
-    OpenDatabase(db.locker, divers::Text("KUNDEN"), ListLoading::kDeferred);
-    EXPECT_EQ(Names(CustomerTable()), std::vector<std::string>{"Kunz"});
-    EXPECT_EQ(DunningList().ItemCount(), 0);
-    EXPECT_EQ(DunningList().stamp(), list_stamp);
+    OpenDatabase(db.database, db.host(), db.today, divers::Text("KUNDEN"), ListLoading::kDeferred);
+    EXPECT_EQ(Names(db.CustomerTable()), std::vector<std::string>{"Kunz"});
+    EXPECT_EQ(db.DunningList().ItemCount(), 0);
+    EXPECT_EQ(db.DunningList().stamp(), list_stamp);
     EXPECT_EQ(db.File(kDunningPart).stamp(), list_stamp);
-    EXPECT_FALSE(DunningList().modified());
+    EXPECT_FALSE(db.DunningList().modified());
     if (load) {
-      LoadPendingLists();
-      LoadPendingLists();  // nothing waits any more: no second copy of the records
-      EXPECT_EQ(DunningList().ItemCount(), 2);
-      EXPECT_FALSE(DunningList().modified());
+      LoadPendingLists(db.database);
+      LoadPendingLists(db.database);  // nothing waits any more: no second copy of the records
+      EXPECT_EQ(db.DunningList().ItemCount(), 2);
+      EXPECT_FALSE(db.DunningList().modified());
     }
-    CloseDatabase();
+    CloseDatabase(db.database);
     EXPECT_EQ(*db.fs.File(TestDatabase::Path(kDunningPart)), dunning);
     EXPECT_EQ(db.console.text(), "");
   }
@@ -196,12 +196,12 @@ TEST(CustomerFiles, DeferredListsWaitForTheirLoadAndAreNeverSavedUnread) {
 TEST(CustomerFiles, SetStampRewritesTheHeaderAndMarksTheTable) {
   TestDatabase db;
   db.Open();
-  SetStamp(ReminderList(), db.File(kReminderPart), {5, 6});
-  EXPECT_FALSE(ReminderList().modified());
+  SetStamp(db.ReminderList(), db.File(kReminderPart), {5, 6});
+  EXPECT_FALSE(db.ReminderList().modified());
   EXPECT_EQ(StampOf(*db.fs.File(TestDatabase::Path(kReminderPart)), kReminderPart),
             (ChangeStamp{5, 6}));
-  SetStamp(CustomerTable(), db.File(kCustomerPart), {7, 8});
-  EXPECT_TRUE(CustomerTable().modified());
+  SetStamp(db.CustomerTable(), db.File(kCustomerPart), {7, 8});
+  EXPECT_TRUE(db.CustomerTable().modified());
 }
 
 TEST(CustomerFiles, ASecondProgramOnTheDatabaseStopsBeforeTouchingAnything) {

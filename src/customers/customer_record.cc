@@ -46,8 +46,6 @@ divers::Text AppointmentText(dates::DayNumber day) {
   return divers::Text(text);
 }
 
-divers::Text DistanceText(dates::DayNumber day) { return DistanceText(day, dates::TodayNumber()); }
-
 divers::Text DistanceText(dates::DayNumber day, dates::DayNumber today) {
   if (day == 0) return divers::Text();
   // Day numbers are 32-bit; the distance wraps like the stored arithmetic does.

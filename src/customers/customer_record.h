@@ -88,8 +88,6 @@ divers::Text KindsText(ContactKinds kinds);
 // "offen" for 0, else the weekday's first two letters, "," and the date («Mo,7.3.1994»).
 divers::Text AppointmentText(dates::DayNumber day);
 // Empty for 0; "Schonfrist " + deadline for a day after today, else "Versäumnis " + deadline.
-divers::Text DistanceText(dates::DayNumber day);
-// The same measured from the given today.
 divers::Text DistanceText(dates::DayNumber day, dates::DayNumber today);
 // Empty for Scheduled, "in Arbeit", "terminlos"; "Fehler" for every other value.
 divers::Text StateText(AppointmentState state);

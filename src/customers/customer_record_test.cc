@@ -74,14 +74,15 @@ TEST(CustomerRecordTexts, StateAndPositionTexts) {
 
 TEST(CustomerRecordTexts, AppointmentAndDistanceTextsAgainstToday) {
   TestDatabase db;  // today is Monday 7.3.1994
-  const dates::DayNumber today = dates::TodayNumber();
+  const dates::DayNumber today = db.today.Number();
   EXPECT_EQ(AppointmentText(0).str(), "offen");
   EXPECT_EQ(AppointmentText(today).str(), "Mo,7.3.1994");
   EXPECT_EQ(AppointmentText(today + 6).str(), "So,13.3.1994");
-  EXPECT_EQ(DistanceText(0).str(), "");
-  EXPECT_EQ(DistanceText(today).str(), platform::Cp("Versäumnis ") + dates::DeadlineText(0).str());
-  EXPECT_EQ(DistanceText(today + 1).str(), "Schonfrist " + dates::DeadlineText(1).str());
-  EXPECT_EQ(DistanceText(today - 14).str(),
+  EXPECT_EQ(DistanceText(0, today).str(), "");
+  EXPECT_EQ(DistanceText(today, today).str(),
+            platform::Cp("Versäumnis ") + dates::DeadlineText(0).str());
+  EXPECT_EQ(DistanceText(today + 1, today).str(), "Schonfrist " + dates::DeadlineText(1).str());
+  EXPECT_EQ(DistanceText(today - 14, today).str(),
             platform::Cp("Versäumnis ") + dates::DeadlineText(14).str());
 }
 

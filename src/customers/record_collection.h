@@ -33,10 +33,14 @@ struct ChangeStamp {
   friend bool operator==(const ChangeStamp&, const ChangeStamp&) = default;
 };
 
+// What a collection holds: the customer table, or one of the due lists that the check fills
+// from it.
+enum class CollectionRole : uint8_t { kCustomerTable, kDueList };
+
 class RecordCollection : public persistence::Collection {
  public:
-  RecordCollection(KeyKind key_kind, bool is_due_list)
-      : key_kind_(key_kind), is_due_list_(is_due_list) {}
+  RecordCollection(KeyKind key_kind, CollectionRole role)
+      : key_kind_(key_kind), is_due_list_(role == CollectionRole::kDueList) {}
   ~RecordCollection() override;
   RecordCollection(const RecordCollection&) = delete;
   RecordCollection& operator=(const RecordCollection&) = delete;

@@ -27,7 +27,7 @@ CustomerRecord Tagged(std::string_view name, dates::DayNumber next, std::string_
 }
 
 TEST(RecordCollection, EqualDatesPutTheLaterInsertionFirst) {
-  RecordCollection list(KeyKind::kNextAppointment, true);
+  RecordCollection list(KeyKind::kNextAppointment, CollectionRole::kDueList);
   list.InsertCopy(Tagged("A", 20, "first"));
   list.InsertCopy(Tagged("B", 10, "early"));
   list.InsertCopy(Tagged("C", 20, "second"));
@@ -37,7 +37,7 @@ TEST(RecordCollection, EqualDatesPutTheLaterInsertionFirst) {
 }
 
 TEST(RecordCollection, NamesEqualInComparisonFormAreRefused) {
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   EXPECT_TRUE(table.InsertCopy(MakeRecord(platform::Cp("Müller"))));
   EXPECT_FALSE(table.InsertCopy(MakeRecord("MUELLER")));
   EXPECT_FALSE(table.InsertCopy(MakeRecord("m-u-e-l-l-e-r")));
@@ -46,12 +46,12 @@ TEST(RecordCollection, NamesEqualInComparisonFormAreRefused) {
 }
 
 TEST(RecordCollection, FindByNameAcrossSpellings) {
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   for (const char* n : {"Zander", "Abel", "Meier & Co.", "Strauss"}) {
     table.InsertCopy(MakeRecord(n));
   }
   table.InsertCopy(MakeRecord(platform::Cp("Müller")));
-  RecordCollection list(KeyKind::kNextAppointment, true);
+  RecordCollection list(KeyKind::kNextAppointment, CollectionRole::kDueList);
   list.InsertCopy(MakeRecord("Zander", 5));
   list.InsertCopy(MakeRecord(platform::Cp("Müller"), 3));
   struct {
@@ -75,7 +75,7 @@ TEST(RecordCollection, FindByNameAcrossSpellings) {
 }
 
 TEST(RecordCollection, LongNamesWithEqualBeginningsSortByTheirWholeForm) {
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   const std::string stem = "Gesellschaft fuer Datenverarb ";  // 27 comparison bytes
   for (const char* tail : {"Sued", "Nord", "Nord GmbH", "Ost"}) {
     table.InsertCopy(MakeRecord(stem + tail));
@@ -104,13 +104,13 @@ TEST(RecordCollection, BulkLoadMatchesInsertingOneByOne) {
         records.push_back(r);
       }
       if (round % 5 == 0) {  // a file already in order
-        RecordCollection sorter(kind, false);
+        RecordCollection sorter(kind, CollectionRole::kCustomerTable);
         for (const auto& r : records) sorter.InsertCopy(r);
         records.clear();
         for (int32_t i = 0; i < sorter.ItemCount(); ++i) records.push_back(sorter.At(i));
       }
-      RecordCollection one_by_one(kind, false);
-      RecordCollection bulk(kind, false);
+      RecordCollection one_by_one(kind, CollectionRole::kCustomerTable);
+      RecordCollection bulk(kind, CollectionRole::kCustomerTable);
       for (const auto& r : records) one_by_one.InsertRecord(r.bytes);
       bulk.BeginLoad(n);
       for (const auto& r : records) bulk.InsertRecord(r.bytes);
@@ -124,7 +124,7 @@ TEST(RecordCollection, BulkLoadMatchesInsertingOneByOne) {
 }
 
 TEST(RecordCollection, OverwriteOutOfOrderKeepsLookupsRight) {
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   for (const char* n : {"Anton", "Berta", "Caesar", "Dora"}) table.InsertCopy(MakeRecord(n));
   table.Overwrite(0, MakeRecord("Zeppelin"));
   EXPECT_FALSE(table.ordered());
@@ -135,7 +135,7 @@ TEST(RecordCollection, OverwriteOutOfOrderKeepsLookupsRight) {
 }
 
 TEST(RecordCollection, SearchCustomerModes) {
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   const struct {
     const char* name;
     const char* comment;
@@ -163,7 +163,7 @@ TEST(RecordCollection, SearchCustomerModes) {
     EXPECT_EQ(table.SearchCustomer(c.field, c.prefix, c.pattern, c.start), c.want)
         << c.field << c.prefix << c.pattern << c.start;
   }
-  RecordCollection empty(KeyKind::kName, false);
+  RecordCollection empty(KeyKind::kName, CollectionRole::kCustomerTable);
   EXPECT_EQ(empty.SearchCustomer('N', false, "", 4), 4);
   EXPECT_EQ(empty.SearchCustomer('N', false, "a", 0), -1);
 }
@@ -198,7 +198,7 @@ TEST(RecordCollection, SearchFindsThePatternWhereverTheFormHasIt) {
       {"Abel", "bel", true, false},       {"Abel", "L", false, true},
   };
   for (const Case& c : kCases) {
-    RecordCollection table(KeyKind::kName, false);
+    RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
     CustomerRecord r = MakeRecord(platform::Cp(c.field));
     r.SetComment(Comment(platform::Cp(c.field)));
     table.InsertCopy(r);
@@ -210,7 +210,7 @@ TEST(RecordCollection, SearchFindsThePatternWhereverTheFormHasIt) {
   }
   // A comment of 80 characters is scanned eight bytes at a time and then byte by byte: matches
   // at its start, across the words, in its tail and at its very end.
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   CustomerRecord r = MakeRecord("Abel");
   std::string comment;
   for (int i = 0; i < 80; ++i) comment.push_back(static_cast<char>('a' + (i * 7) % 26));
@@ -236,7 +236,7 @@ TEST(RecordCollection, SearchAgreesWithTheWholeFormOfEveryField) {
     for (int i = 0; i < n; ++i) t += letters[random() % letters.size()];
     return t;
   };
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   for (int i = 0; i < 400; ++i) {
     CustomerRecord r = MakeRecord(text(Name::kCapacity));
     r.SetComment(Comment(text(Comment::kCapacity)));
@@ -272,7 +272,7 @@ TEST(RecordCollection, SearchAgreesWithTheWholeFormOfEveryField) {
 // copies from then on.
 TEST(RecordCollection, SearchSeesTheWholeSpelledOutForm) {
   // 78 "ß" and "ä!" spell out to 158 bytes of comparison form, the match at the very end.
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   CustomerRecord r = MakeRecord("Weiss");
   const std::string spelled_out = std::string(78, '\xE1') + "\x84!";
   r.SetComment(Comment(spelled_out));
@@ -325,12 +325,12 @@ TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    RecordCollection table(KeyKind::kName, false);
+    RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
     table.InsertCopy(Tagged("Anton", 9, "later"));
     table.InsertCopy(Tagged("Berta", 2, "early"));
     table.InsertCopy(Tagged("Caesar", 5, "late"));
     table.InsertCopy(Tagged("Dora", 0, "not due"));
-    RecordCollection list(KeyKind::kNextAppointment, true);
+    RecordCollection list(KeyKind::kNextAppointment, CollectionRole::kDueList);
     list.ReferTo(table, {1, 2, 0});
     EXPECT_TRUE(list.refers());
     EXPECT_EQ(Comments(list), kGiven);
@@ -343,9 +343,9 @@ TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
     EXPECT_FALSE(list.refers());
   }
   // A table that goes away first leaves the list its copies.
-  RecordCollection list(KeyKind::kNextAppointment, true);
+  RecordCollection list(KeyKind::kNextAppointment, CollectionRole::kDueList);
   {
-    RecordCollection table(KeyKind::kName, false);
+    RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
     table.InsertCopy(Tagged("Anton", 9, "kept"));
     list.ReferTo(table, {0});
   }
@@ -353,7 +353,7 @@ TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
 }
 
 TEST(RecordCollection, DeleteAndFreeAll) {
-  RecordCollection table(KeyKind::kName, false);
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
   for (const char* n : {"A", "B", "C"}) table.InsertCopy(MakeRecord(n));
   table.set_modified(false);
   table.DeleteAt(1);

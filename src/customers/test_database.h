@@ -1,5 +1,6 @@
 // For the tests of this folder: a program in /fw/ on an in-memory file system, a fixed clock, a
-// recording console, a fake lock, and helpers that build records and customer files.
+// recording console, a fake lock, a check on settings the test sets, and helpers that build records
+// and customer files.
 #ifndef FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
 #define FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
 
@@ -14,6 +15,7 @@
 #include "divers/clock.h"
 #include "divers/little_endian.h"
 #include "divers/program_files.h"
+#include "platform/host.h"
 #include "testing/fake_database_locker.h"
 #include "testing/fake_host_clock.h"
 #include "testing/mem_file_system.h"
@@ -57,6 +59,22 @@ inline std::vector<std::string> Names(const RecordCollection& coll) {
   return names;
 }
 
+// Timing settings a test sets as it likes; RecordCheck counts the checks and keeps the last one.
+class FakeCheckSettings : public CheckSettings {
+ public:
+  CheckTiming Timing() override { return timing; }
+  void RecordCheck(dates::DayNumber day, const ChangeStamp& stamp) override {
+    ++checks;
+    last_day = day;
+    last_stamp = stamp;
+    timing.last_check = day;
+  }
+  CheckTiming timing;
+  int checks = 0;
+  dates::DayNumber last_day = 0;
+  ChangeStamp last_stamp;
+};
+
 class TestDatabase {
  public:
   static constexpr const char* kDir = "/fw/";
@@ -64,40 +82,49 @@ class TestDatabase {
   // Today is 7 March 1994 (a Monday) at 10:00 unless a test sets another day.
   TestDatabase() {
     clock_.Set(1994, 3, 7, 10, 0, 0);
-    previous_clock_ = divers::SetHostClock(&clock_);
-    divers::ResetClockOffset();
     divers::SetProgramFiles({kDir, "fristwarte", kDir, kDir});
-    dates::RefreshToday();
-    ResetCheckState();
+    today.Refresh();
   }
   ~TestDatabase() {
-    CloseDatabase();
-    SetCheckSettings(nullptr);
-    SetCheckUi(nullptr);
-    ResetCheckState();
-    divers::SetHostClock(previous_clock_);
+    CloseDatabase(database);
     divers::SetProgramFiles({});
-    dates::ResetDateUnit();
   }
 
   void SetToday(int year, int month, int day) {
     clock_.Set(year, month, day, 10, 0, 0);
-    dates::RefreshToday();
+    today.Refresh();
   }
   static std::string Path(int part, const std::string& name = "KUNDEN") {
     return std::string(kDir) + name + "." + std::string(PartExtension(part));
   }
-  void Open(const std::string& name = "KUNDEN") { OpenDatabase(locker, divers::Text(name)); }
-  static CustomerFile& File(int part) { return TheDatabase().File(part); }
+  void Open(const std::string& name = "KUNDEN") {
+    OpenDatabase(database, host(), today, divers::Text(name));
+  }
+  // The fakes below as the host the database is opened on.
+  platform::Host host() {
+    platform::Host h;
+    h.files = &fs;
+    h.clock = &clock_;
+    h.console = &console;
+    h.locks = &locker;
+    return h;
+  }
+  CustomerFile& File(int part) { return database.File(part); }
+  RecordCollection& CustomerTable() { return database.customer_table; }
+  RecordCollection& DunningList() { return database.dunning_list; }
+  RecordCollection& ReminderList() { return database.reminder_list; }
+  RecordCollection& NoticeList() { return database.notice_list; }
 
   fwtest::MemFileSystem fs;
   fwtest::FakeHostClock clock_;
+  divers::ProgramClock program_clock{clock_};
+  dates::Today today{program_clock};
   fwtest::RecordingConsole console;
   fwtest::FakeDatabaseLocker locker;
   fwtest::ProgramEndCatcher catcher;
-
- private:
-  platform::HostClock* previous_clock_;
+  FakeCheckSettings settings;
+  Database database;
+  AppointmentCheck check{database, settings, today, console};
 };
 
 }  // namespace customers

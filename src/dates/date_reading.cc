@@ -15,9 +15,9 @@ namespace {
 // that brings it nearest. The one tie that the distances leave open (the value lies 50 years
 // after today's year of the century, as far back as forward) goes forward, to the current
 // century, as the other tie does.
-int32_t PlaceInCentury(int32_t y) {
-  const int32_t c = TodayYearOfCentury();
-  const int32_t century = TodayCentury();
+int32_t PlaceInCentury(const Today& today, int32_t y) {
+  const int32_t c = today.YearOfCentury();
+  const int32_t century = today.Century();
   const int32_t a = std::abs(y - 100 - c);
   const int32_t b = std::abs(y - c);
   const int32_t n = std::abs(y + 100 - c);
@@ -39,13 +39,14 @@ std::string WithoutBlanks(std::string_view text) {
 
 divers::Text NormalForm(std::string_view text) { return divers::UpperCase(WithoutBlanks(text)); }
 
-bool ReadDateParts(std::string_view text, int32_t* day, int32_t* month, int32_t* year) {
+bool ReadDateParts(const Today& today, std::string_view text, int32_t* day, int32_t* month,
+                   int32_t* year) {
   *day = *month = *year = 0;
   std::string t(NormalForm(text).view());
   if (t.empty() || t == "H" || t == "T" || t == "HEUTE" || t == "TODAY") {
-    *day = TodayDay();
-    *month = TodayMonth();
-    *year = TodayYear();
+    *day = today.Day();
+    *month = today.Month();
+    *year = today.Year();
     return true;
   }
   if (text == "-") return true;
@@ -54,7 +55,7 @@ bool ReadDateParts(std::string_view text, int32_t* day, int32_t* month, int32_t*
   const size_t first = t.find('.');
   size_t second = first == std::string::npos ? std::string::npos : t.find('.', first + 1);
   if (second != std::string::npos && second + 1 == t.size()) {
-    t.append(divers::IntToText(TodayYear()).view());
+    t.append(divers::IntToText(today.Year()).view());
   }
   std::string_view all(t);
   std::string_view year_part = all;
@@ -71,7 +72,7 @@ bool ReadDateParts(std::string_view text, int32_t* day, int32_t* month, int32_t*
   if (!divers::ReadWholeNumber(year_part, year) || *year < 0) return false;
 
   if (year_part.size() <= 2) {
-    *year = PlaceInCentury(*year);
+    *year = PlaceInCentury(today, *year);
   } else if (*year > 2500) {
     return false;
   }
@@ -79,10 +80,10 @@ bool ReadDateParts(std::string_view text, int32_t* day, int32_t* month, int32_t*
   return *month == 0 ? *day == 0 : IsValidDay(*day, *month, *year);
 }
 
-bool ReadDate(std::string_view text, DayNumber* number) {
+bool ReadDate(const Today& today, std::string_view text, DayNumber* number) {
   *number = 0;
   int32_t day, month, year;
-  if (!ReadDateParts(text, &day, &month, &year)) return false;
+  if (!ReadDateParts(today, text, &day, &month, &year)) return false;
   if (day == 0 && month == 0 && year == 0) return true;
   if (month == 0) month = 6;
   if (day == 0) day = kMonthLength[month] / 2;
@@ -107,11 +108,12 @@ void DecodeDayNumber(DayNumber n, int32_t* day, int32_t* month, int32_t* year,
   *text = DateText(n);
 }
 
-bool ReadTime(std::string_view text, uint16_t* hours, uint16_t* minutes, uint16_t* seconds) {
+bool ReadTime(const Today& today, std::string_view text, uint16_t* hours, uint16_t* minutes,
+              uint16_t* seconds) {
   *hours = *minutes = *seconds = 0;
   std::string t = WithoutBlanks(text);
   if (t.empty()) {
-    TimeOfTicks(divers::TicksNow(), hours, minutes, seconds);
+    TimeOfTicks(today.clock().TicksNow(), hours, minutes, seconds);
     return true;
   }
   const size_t first = t.find(':');

@@ -1,6 +1,7 @@
 // Reading and writing dates, times of day and weekdays as the user types and sees them. The
 // readings are forgiving: blanks do not count, letters may be of either case, a date may lack its
-// day, month or year, a two-digit year goes to the nearest century, and an empty entry is today.
+// day, month or year, a two-digit year goes to the nearest century, and an empty entry is today
+// (the Today handed in; the time readings take its program clock).
 // They report only ok or not; the messages come from the input checks of the dialogs.
 #ifndef FRISTWARTE_DATES_DATE_READING_H_
 #define FRISTWARTE_DATES_DATE_READING_H_
@@ -13,6 +14,8 @@
 
 namespace dates {
 
+class Today;
+
 // The form in which dates, deadlines and weekdays are read: every blank removed, the rest
 // upper-cased ("ß" stays).
 divers::Text NormalForm(std::string_view text);
@@ -24,12 +27,13 @@ divers::Text NormalForm(std::string_view text);
 // century around today: with today in 1994, 45 to 99 give 1945 to 1999 and 0 to 44 give 2000 to
 // 2044 (a year exactly 50 years away goes forward). Returns false when the text is no date; the
 // parts are then of no use.
-bool ReadDateParts(std::string_view text, int32_t* day, int32_t* month, int32_t* year);
+bool ReadDateParts(const Today& today, std::string_view text, int32_t* day, int32_t* month,
+                   int32_t* year);
 
 // The DayNumber of a date text: a missing month counts as June and a missing day as the middle of
 // the month (the 15th, the 14th in February). *number is 0 for "-" and whenever the result is
 // false.
-bool ReadDate(std::string_view text, DayNumber* number);
+bool ReadDate(const Today& today, std::string_view text, DayNumber* number);
 
 // «14.12.1994»: day and month without leading zeros, the year with at least four digits
 // («1.1.0000», «5.6.0094»); "-" for 0 and every negative number.
@@ -42,7 +46,8 @@ void DecodeDayNumber(DayNumber n, int32_t* day, int32_t* month, int32_t* year,
 // Reads «8:30» (seconds 0) or «23:59:59»; blanks do not count; the empty text is the current time
 // of the program clock. Hours must be 0 to 23, minutes and seconds 0 to 59. On false all three
 // are 0.
-bool ReadTime(std::string_view text, uint16_t* hours, uint16_t* minutes, uint16_t* seconds);
+bool ReadTime(const Today& today, std::string_view text, uint16_t* hours, uint16_t* minutes,
+              uint16_t* seconds);
 
 // Reads a weekday by the beginning of its name («mi», «So», «Freitag»). A single letter that
 // begins a name is readable but gives 0 ("Montag"); so does every text that is not readable.

@@ -17,20 +17,14 @@ using platform::Cp;
 
 class DateReadingTest : public ::testing::Test {
  protected:
-  DateReadingTest() {
-    divers::SetHostClock(&clock_);
-    SetToday(1994, 3, 5);
-  }
-  ~DateReadingTest() override {
-    divers::SetHostClock(nullptr);
-    divers::ResetClockOffset();
-    ResetDateUnit();
-  }
+  DateReadingTest() { SetToday(1994, 3, 5); }
   void SetToday(int year, int month, int day) {
     clock_.Set(year, month, day, 10, 20, 30);
-    RefreshToday();
+    today_.Refresh();
   }
   fwtest::FakeHostClock clock_;
+  divers::ProgramClock program_clock_{clock_};
+  Today today_{program_clock_};
 };
 
 constexpr std::array<int32_t, 3> kNoDate = {0, 0, 0};
@@ -117,7 +111,7 @@ TEST_F(DateReadingTest, ReadsDatesTheWayTheyAreTyped) {
   };
   for (const auto& c : kCases) {
     DayNumber n = -1;
-    EXPECT_EQ(ReadDate(c.text, &n), c.ok) << "«" << c.text << "»";
+    EXPECT_EQ(ReadDate(today_, c.text, &n), c.ok) << "«" << c.text << "»";
     const DayNumber want = c.date == kNoDate ? 0 : EncodeDate(c.date[0], c.date[1], c.date[2]);
     EXPECT_EQ(n, want) << "«" << c.text << "» gave " << DateText(n).view();
   }
@@ -131,7 +125,7 @@ TEST_F(DateReadingTest, ReadDatePartsLeavesMissingPartsAtZero) {
                 {"", {5, 3, 1994}},         {"7.8.9", {7, 8, 2009}}, {"14.12.", {14, 12, 1994}}};
   for (const auto& c : kCases) {
     int32_t d = -1, m = -1, y = -1;
-    EXPECT_TRUE(ReadDateParts(c.text, &d, &m, &y)) << c.text;
+    EXPECT_TRUE(ReadDateParts(today_, c.text, &d, &m, &y)) << c.text;
     EXPECT_EQ((std::array<int32_t, 3>{d, m, y}), c.parts) << c.text;
   }
 }
@@ -161,15 +155,15 @@ TEST_F(DateReadingTest, TwoDigitYearsGoToTheNearestCentury) {
   for (const auto& c : kCases) {
     SetToday(c.today_year, 6, 1);
     int32_t d, m, y;
-    ASSERT_TRUE(ReadDateParts(std::string("1.1.") + c.year, &d, &m, &y))
+    ASSERT_TRUE(ReadDateParts(today_, std::string("1.1.") + c.year, &d, &m, &y))
         << c.year << " in " << c.today_year;
     EXPECT_EQ(y, c.want) << c.year << " in " << c.today_year;
   }
   // In the first century there is no century before: such a year is refused.
   SetToday(5, 6, 1);
   int32_t d, m, y;
-  EXPECT_FALSE(ReadDateParts("1.1.90", &d, &m, &y));
-  EXPECT_TRUE(ReadDateParts("1.1.10", &d, &m, &y));
+  EXPECT_FALSE(ReadDateParts(today_, "1.1.90", &d, &m, &y));
+  EXPECT_TRUE(ReadDateParts(today_, "1.1.10", &d, &m, &y));
   EXPECT_EQ(y, 10);
 }
 
@@ -199,7 +193,7 @@ TEST_F(DateReadingTest, WritesDatesWithFourDigitYears) {
 TEST_F(DateReadingTest, EveryDateFromYear0To2500ReadsBackFromItsText) {
   for (DayNumber n = 1; n <= EncodeDate(31, 12, 2500); ++n) {
     DayNumber back = 0;
-    ASSERT_TRUE(ReadDate(DateText(n), &back)) << DateText(n).view();
+    ASSERT_TRUE(ReadDate(today_, DateText(n), &back)) << DateText(n).view();
     ASSERT_EQ(back, n) << DateText(n).view();
   }
 }
@@ -246,13 +240,13 @@ TEST_F(DateReadingTest, ReadsTimesOfDay) {
   };
   for (const auto& c : kCases) {
     uint16_t h = 99, m = 99, s = 99;
-    EXPECT_EQ(ReadTime(c.text, &h, &m, &s), c.ok) << "«" << c.text << "»";
+    EXPECT_EQ(ReadTime(today_, c.text, &h, &m, &s), c.ok) << "«" << c.text << "»";
     EXPECT_EQ((std::array<int, 3>{h, m, s}), c.time) << "«" << c.text << "»";
   }
   // In the last half second before midnight the current time reads as 24:00:00.
   clock_.Set(1994, 3, 5, 23, 59, 59, 900000000);
   uint16_t h, m, s;
-  EXPECT_TRUE(ReadTime("", &h, &m, &s));
+  EXPECT_TRUE(ReadTime(today_, "", &h, &m, &s));
   EXPECT_EQ((std::array<int, 3>{h, m, s}), (std::array<int, 3>{24, 0, 0}));
 }
 

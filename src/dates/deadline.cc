@@ -39,13 +39,13 @@ void AppendPart(int32_t number, std::string_view unit, std::string_view plural_e
 
 }  // namespace
 
-bool ReadDeadline(std::string_view text, DaySpan* span) {
+bool ReadDeadline(const Today& today, std::string_view text, DaySpan* span) {
   *span = 0;
   if (text == "-") return true;
   std::string t(NormalForm(text).view().substr(0, kDeadlineCapacity));
   static const std::string kNaechster = platform::Cp("NÄCHSTER");
   if (t.empty() || t == "NEXT" || t == kNaechster || t[0] == 'N') {
-    *span = DefaultDeadline();
+    *span = today.DefaultDeadline();
     return true;
   }
   if (t.back() < 'A' || t.back() > 'Z') return false;

@@ -6,6 +6,7 @@
 
 #include "dates/today.h"
 #include "platform/cp437.h"
+#include "testing/fixed_today.h"
 
 namespace dates {
 namespace {
@@ -14,7 +15,8 @@ using platform::Cp;
 
 class DeadlineTest : public ::testing::Test {
  protected:
-  ~DeadlineTest() override { ResetDateUnit(); }
+  fwtest::FixedToday fixed_;
+  Today& today_ = fixed_.today;
 };
 
 TEST_F(DeadlineTest, ReadsNumbersWithUnitWords) {
@@ -103,17 +105,17 @@ TEST_F(DeadlineTest, ReadsNumbersWithUnitWords) {
   };
   for (const auto& c : kCases) {
     DaySpan span = -99;
-    EXPECT_EQ(ReadDeadline(c.text, &span), c.ok) << "«" << c.text << "»";
+    EXPECT_EQ(ReadDeadline(today_, c.text, &span), c.ok) << "«" << c.text << "»";
     EXPECT_EQ(span, c.want) << "«" << c.text << "»";
   }
 }
 
 TEST_F(DeadlineTest, TheStandardDeadlineIsTheOneSetLast) {
-  SetDefaultDeadline(14);
+  today_.SetDefaultDeadline(14);
   DaySpan span = 0;
-  EXPECT_TRUE(ReadDeadline("", &span));
+  EXPECT_TRUE(ReadDeadline(today_, "", &span));
   EXPECT_EQ(span, 14);
-  EXPECT_TRUE(ReadDeadline("NEXT", &span));
+  EXPECT_TRUE(ReadDeadline(today_, "NEXT", &span));
   EXPECT_EQ(span, 14);
 }
 
@@ -142,7 +144,7 @@ TEST_F(DeadlineTest, WritesDeadlinesInYearsMonthsWeeksAndDays) {
 TEST_F(DeadlineTest, EveryWrittenDeadlineReadsBack) {
   for (DaySpan span = -20000; span <= 20000; ++span) {
     DaySpan back = 0;
-    ASSERT_TRUE(ReadDeadline(DeadlineText(span), &back)) << DeadlineText(span).view();
+    ASSERT_TRUE(ReadDeadline(today_, DeadlineText(span), &back)) << DeadlineText(span).view();
     ASSERT_EQ(back, span) << DeadlineText(span).view();
   }
 }

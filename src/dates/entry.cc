@@ -7,32 +7,32 @@
 
 namespace dates {
 
-EntryKind ReadEntry(std::string_view text, EntryKind allowed, EntryKind default_kind,
-                    int32_t* value) {
+EntryKind ReadEntry(const Today& today, std::string_view text, EntryKind allowed,
+                    EntryKind default_kind, int32_t* value) {
   *value = 0;
   if (allowed & kTimeEntry) {
     uint16_t hours, minutes, seconds;
-    if (!ReadTime(text, &hours, &minutes, &seconds)) return kNoEntry;
+    if (!ReadTime(today, text, &hours, &minutes, &seconds)) return kNoEntry;
     *value = TicksOfTime(hours, minutes, seconds);
     return kTimeEntry;
   }
   if (default_kind == kDeadlineEntry && (allowed & kDeadlineEntry)) {
     if (text == "-") return kDeadlineEntry;
     if (text.empty()) {
-      *value = DefaultDeadline();
+      *value = today.DefaultDeadline();
       return kDeadlineEntry;
     }
   }
   if ((allowed & kDateEntry) && text.size() <= 11) {
     DayNumber number;
-    if (ReadDate(text, &number)) {
+    if (ReadDate(today, text, &number)) {
       *value = number;
       return kDateEntry;
     }
   }
   if ((allowed & kDeadlineEntry) && text.size() <= 40) {
     DaySpan span;
-    if (ReadDeadline(text, &span)) {
+    if (ReadDeadline(today, text, &span)) {
       *value = span;
       return kDeadlineEntry;
     }

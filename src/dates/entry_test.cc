@@ -15,15 +15,12 @@ namespace {
 class EntryTest : public ::testing::Test {
  protected:
   EntryTest() {
-    divers::SetHostClock(&clock_);
     clock_.Set(1994, 3, 5, 12, 0, 0);
-    RefreshToday();
-  }
-  ~EntryTest() override {
-    divers::SetHostClock(nullptr);
-    ResetDateUnit();
+    today_.Refresh();
   }
   fwtest::FakeHostClock clock_;
+  divers::ProgramClock program_clock_{clock_};
+  Today today_{program_clock_};
 };
 
 TEST_F(EntryTest, TakesTheFirstAllowedKindThatFits) {
@@ -65,7 +62,7 @@ TEST_F(EntryTest, TakesTheFirstAllowedKindThatFits) {
   };
   for (const auto& c : kCases) {
     int32_t value = -99;
-    EXPECT_EQ(ReadEntry(c.text, c.allowed, c.default_kind, &value), c.kind)
+    EXPECT_EQ(ReadEntry(today_, c.text, c.allowed, c.default_kind, &value), c.kind)
         << "«" << c.text << "» allowed " << int{c.allowed};
     EXPECT_EQ(value, c.value) << "«" << c.text << "» allowed " << int{c.allowed};
   }

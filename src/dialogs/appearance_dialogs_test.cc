@@ -37,7 +37,7 @@ TEST_F(AppearanceDialogsTest, ThePatternDialogEditsTheTextAtItsFixedPlace) {
   term_.Type("X");
   term_.Click(46, 10);  // OK
   std::string pattern = "ab\r\ncd";
-  EXPECT_TRUE(EditBackgroundPattern(&pattern));
+  EXPECT_TRUE(EditBackgroundPattern(&pattern, console_));
   EXPECT_EQ(pattern, "Xab\r\ncd");
   EXPECT_EQ(console_.text(), "");
 }
@@ -46,7 +46,7 @@ TEST_F(AppearanceDialogsTest, CancelLeavesThePatternAndAFullMemoIsCutWithTheBell
   term_.Type("X");
   term_.Esc();
   std::string pattern = "ab";
-  EXPECT_FALSE(EditBackgroundPattern(&pattern));
+  EXPECT_FALSE(EditBackgroundPattern(&pattern, console_));
   EXPECT_EQ(pattern, "ab");
 
   fwtest::FakeTerminal term;
@@ -54,7 +54,7 @@ TEST_F(AppearanceDialogsTest, CancelLeavesThePatternAndAFullMemoIsCutWithTheBell
   app.Initialize();
   term.Click(46, 10);
   std::string full(1024, 'z');
-  EXPECT_TRUE(EditBackgroundPattern(&full));
+  EXPECT_TRUE(EditBackgroundPattern(&full, console_));
   EXPECT_EQ(full.size(), 1023u);
   EXPECT_EQ(console_.text(), "\x07");
 }

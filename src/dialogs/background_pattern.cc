@@ -27,7 +27,7 @@ std::unique_ptr<tui::Dialog> MakeBackgroundPatternDialog() {
   return d;
 }
 
-bool EditBackgroundPattern(std::string* pattern) {
+bool EditBackgroundPattern(std::string* pattern, platform::Console& console) {
   if (tui::TheProgram() == nullptr) return false;
   auto data = std::make_unique<BackgroundPatternData>();
   data->length = static_cast<uint16_t>(std::min<size_t>(pattern->size(), kPatternCapacity));
@@ -37,8 +37,8 @@ bool EditBackgroundPattern(std::string* pattern) {
   }
   uint16_t length = std::min<uint16_t>(data->length, kPatternCapacity);
   if (length >= kPatternCapacity) {
-    platform::TheConsole().Write("\x07");
-    platform::TheConsole().Flush();
+    console.Write("\x07");
+    console.Flush();
     length = kPatternCapacity - 1;
   }
   pattern->assign(reinterpret_cast<const char*>(data->text), length);

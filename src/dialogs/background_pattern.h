@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/console.h"
 #include "tui/window.h"
 
 namespace dialogs {
@@ -23,8 +24,8 @@ struct BackgroundPatternData {
 std::unique_ptr<tui::Dialog> MakeBackgroundPatternDialog();
 
 // Runs the dialog on the pattern. On OK *pattern is the edited text and true is returned; a
-// text of 1024 bytes is cut to 1023 with the bell on the console. On Cancel nothing changes.
-bool EditBackgroundPattern(std::string* pattern);
+// text of 1024 bytes is cut to 1023 with the bell on console. On Cancel nothing changes.
+bool EditBackgroundPattern(std::string* pattern, platform::Console& console);
 
 }  // namespace dialogs
 

@@ -25,23 +25,16 @@ std::unique_ptr<tui::Validator> NameCheck(const RecordCollection& table, int32_t
   return std::make_unique<NameValidator>(table, own_index);
 }
 // The contact dates and the next appointment each take a date or a deadline.
-std::unique_ptr<tui::Validator> DateCheck() {
-  return std::make_unique<DateValidator>(dates::kDateEntry | dates::kDeadlineEntry);
-}
-
-// An input line that is judged whenever it is left.
-std::unique_ptr<tui::InputLine> CheckedLine(const Rect& bounds, int max_len,
-                                            std::unique_ptr<tui::Validator> validator) {
-  auto line = std::make_unique<tui::InputLine>(bounds, max_len, std::move(validator));
-  line->set_options(line->options() | tui::kOfValidate);
-  return line;
+std::unique_ptr<tui::Validator> DateCheck(const dates::Today& today) {
+  return std::make_unique<DateValidator>(today, dates::kDateEntry | dates::kDeadlineEntry);
 }
 
 // The dialog exchanges a CustomerDialogData in both modes, although the new-customer dialog
 // has no "in Arbeit" box.
 class CustomerDialog : public tui::Dialog {
  public:
-  CustomerDialog(CustomerDialogMode mode, const RecordCollection& table, int32_t own_index)
+  CustomerDialog(CustomerDialogMode mode, const RecordCollection& table, int32_t own_index,
+                 const dates::Today& today)
       : tui::Dialog(Rect(0, 0, 65, 17), mode == CustomerDialogMode::kNew
                                             ? std::string("neuer Kunde")
                                             : platform::Cp("Änderung")) {
@@ -50,15 +43,15 @@ class CustomerDialog : public tui::Dialog {
     set_help_ctx(change ? kHcChangeCustomer : kHcNewCustomer);
     name_ = Insert(CheckedLine(Rect(13, 2, 61, 3), 40, NameCheck(table, own_index)));
     Insert(std::make_unique<tui::Label>(Rect(2, 2, 12, 3), "~N~ame:", name_));
-    first_ = Insert(CheckedLine(Rect(20, 4, 61, 5), 40, DateCheck()));
+    first_ = Insert(CheckedLine(Rect(20, 4, 61, 5), 40, DateCheck(today)));
     Insert(std::make_unique<tui::Label>(Rect(2, 4, 19, 5), "~1~. Kontakt am", first_));
-    last_ = Insert(CheckedLine(Rect(2, 7, 25, 8), 40, DateCheck()));
+    last_ = Insert(CheckedLine(Rect(2, 7, 25, 8), 40, DateCheck(today)));
     Insert(std::make_unique<tui::Label>(Rect(2, 6, 25, 7), "~l~etzter Kontakt am", last_));
     kinds_ = Insert(std::make_unique<tui::CheckBoxes>(
         Rect(27, 7, 61, 10), std::vector<std::string>{"Besuch", "Fax/Brief", "Muster",
                                                       platform::Cp("Gespräch"), "sonstiges"}));
     Insert(std::make_unique<tui::Label>(Rect(27, 6, 40, 7), "~E~rgebnis", kinds_));
-    next_ = Insert(CheckedLine(Rect(20, 11, 35, 12), 40, DateCheck()));
+    next_ = Insert(CheckedLine(Rect(20, 11, 35, 12), 40, DateCheck(today)));
     Insert(std::make_unique<tui::Label>(Rect(2, 11, 19, 12), platform::Cp("nächster ~T~ermin:"),
                                         next_));
     if (change) {
@@ -136,12 +129,12 @@ CustomerDialogData DialogDataOf(const CustomerRecord& record) {
   return d;
 }
 
-dates::DayNumber ReadContactDate(std::string_view text, dates::DayNumber today) {
-  if (text.empty()) return today;
+dates::DayNumber ReadContactDate(std::string_view text, const EntryDates& dates) {
+  if (text.empty()) return dates.today;
   int32_t value = 0;
-  const dates::EntryKind kind =
-      dates::ReadEntry(text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDateEntry, &value);
-  return kind == dates::kDeadlineEntry ? today + value : value;
+  const dates::EntryKind kind = dates::ReadEntry(
+      *dates.reader, text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDateEntry, &value);
+  return kind == dates::kDeadlineEntry ? dates.today + value : value;
 }
 
 dates::DayNumber ReadNextAppointment(std::string_view text, const EntryDates& dates) {
@@ -149,8 +142,9 @@ dates::DayNumber ReadNextAppointment(std::string_view text, const EntryDates& da
   // are read by the date unit, which holds the same standard deadline.
   if (text.empty()) return dates.today + dates.default_deadline;
   int32_t value = 0;
-  const dates::EntryKind kind = dates::ReadEntry(text, dates::kDateEntry | dates::kDeadlineEntry,
-                                                 dates::kDeadlineEntry, &value);
+  const dates::EntryKind kind =
+      dates::ReadEntry(*dates.reader, text, dates::kDateEntry | dates::kDeadlineEntry,
+                       dates::kDeadlineEntry, &value);
   if (kind == dates::kDeadlineEntry) return text == "-" ? 0 : dates.today + value;
   return kind == dates::kDateEntry ? value : 0;
 }
@@ -159,8 +153,8 @@ CustomerRecord RecordFromDialog(const CustomerRecord& base, const CustomerDialog
                                 const EntryDates& dates) {
   CustomerRecord r = base;
   r.SetName(data.name);
-  r.SetFirstContact(ReadContactDate(data.first_contact.view(), dates.today));
-  r.SetLastContact(ReadContactDate(data.last_contact.view(), dates.today));
+  r.SetFirstContact(ReadContactDate(data.first_contact.view(), dates));
+  r.SetLastContact(ReadContactDate(data.last_contact.view(), dates));
   r.SetKinds(data.kinds);
   const dates::DayNumber next = ReadNextAppointment(data.next_appointment.view(), dates);
   r.SetNextAppointment(next);
@@ -191,16 +185,17 @@ int32_t StoreChangedCustomer(RecordCollection& table, int32_t index, const Custo
 }
 
 std::unique_ptr<tui::Dialog> MakeCustomerDialog(CustomerDialogMode mode,
-                                                const RecordCollection& table, int32_t own_index) {
-  return std::make_unique<CustomerDialog>(mode, table, own_index);
+                                                const RecordCollection& table, int32_t own_index,
+                                                const dates::Today& today) {
+  return std::make_unique<CustomerDialog>(mode, table, own_index, today);
 }
 
 void NewCustomer(RecordCollection& table, CustomerListBox& list, const EntryDates& dates) {
   tui::Program* app = tui::TheProgram();
   if (app == nullptr) return;
   CustomerDialogData data;
-  if (app->ExecuteDialog(MakeCustomerDialog(CustomerDialogMode::kNew, table, -1), &data) !=
-      tui::kCmOK) {
+  if (app->ExecuteDialog(MakeCustomerDialog(CustomerDialogMode::kNew, table, -1, *dates.reader),
+                         &data) != tui::kCmOK) {
     return;
   }
   const int32_t at = StoreNewCustomer(table, data, dates);
@@ -217,7 +212,8 @@ void ChangeCustomer(RecordCollection& table, CustomerListBox& list, const EntryD
   const int32_t index = list.focused();
   if (app == nullptr || index < 0 || index >= table.ItemCount()) return;
   CustomerDialogData data = DialogDataOf(table.At(index));
-  if (app->ExecuteDialog(MakeCustomerDialog(CustomerDialogMode::kChange, table, index), &data) !=
+  if (app->ExecuteDialog(
+          MakeCustomerDialog(CustomerDialogMode::kChange, table, index, *dates.reader), &data) !=
       tui::kCmOK) {
     return;
   }

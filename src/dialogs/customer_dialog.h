@@ -42,8 +42,8 @@ struct CustomerDialogData {
 CustomerDialogData DialogDataOf(const customers::CustomerRecord& record);
 
 // A contact-date field: a date (empty is today, "-" none) or a deadline from today. The words
-// for today ("h", "heute") are read by the date unit, which holds the same today.
-dates::DayNumber ReadContactDate(std::string_view text, dates::DayNumber today);
+// for today ("h", "heute") are read by dates.reader, which holds the same today.
+dates::DayNumber ReadContactDate(std::string_view text, const EntryDates& dates);
 // The next-appointment field: a deadline from today (empty is the standard deadline, "-" no
 // appointment) or a date.
 dates::DayNumber ReadNextAppointment(std::string_view text, const EntryDates& dates);
@@ -62,10 +62,11 @@ int32_t StoreChangedCustomer(customers::RecordCollection& table, int32_t index,
                              const CustomerDialogData& data, const EntryDates& dates);
 
 // The dialog of the mode for the customer at own_index of the table (-1 for a new one), which
-// the name check must not count as taken. The caller runs it with a CustomerDialogData.
+// the name check must not count as taken; its date lines read with today. The caller runs it
+// with a CustomerDialogData.
 std::unique_ptr<tui::Dialog> MakeCustomerDialog(CustomerDialogMode mode,
                                                 const customers::RecordCollection& table,
-                                                int32_t own_index);
+                                                int32_t own_index, const dates::Today& today);
 
 // "neuer Kunde": on OK the customer is stored and the list grows by one and focuses it; a taken
 // name is reported and nothing is stored.

@@ -10,7 +10,9 @@
 #include "dates/calendar.h"
 #include "dialogs/customer_list.h"
 #include "platform/cp437.h"
+#include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
+#include "testing/fixed_today.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
 
@@ -22,8 +24,13 @@ using customers::RecordCollection;
 using dates::EncodeDate;
 
 const dates::DayNumber kToday = EncodeDate(7, 3, 1994);
+// The date unit on that day.
+const dates::Today& TodayUnit() {
+  static fwtest::FixedToday fixed(1994, 3, 7);
+  return fixed.today;
+}
 // A standard deadline other than the date unit's own, so that the one handed in shows.
-const EntryDates kDates{kToday, 10};
+const EntryDates kDates{kToday, 10, &TodayUnit()};
 
 CustomerDialogData Fields(std::string_view name, std::string_view first = "",
                           std::string_view last = "", std::string_view next = "",
@@ -51,7 +58,7 @@ TEST(CustomerDialogReadings, ContactDatesAndTheNextAppointment) {
       {"31.4.1994", 0, 0},  // neither a date nor a deadline
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(ReadContactDate(c.text, kToday), c.contact) << c.text;
+    EXPECT_EQ(ReadContactDate(c.text, kDates), c.contact) << c.text;
     EXPECT_EQ(ReadNextAppointment(c.text, kDates), c.next) << c.text;
   }
 }
@@ -118,7 +125,7 @@ class StoreTest : public ::testing::Test {
     }
     table_.set_modified(false);
   }
-  RecordCollection table_{customers::KeyKind::kName, false};
+  RecordCollection table_{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
 };
 
 TEST_F(StoreTest, ANewCustomerGoesToItsPlaceInNameOrder) {
@@ -184,11 +191,12 @@ class CustomerDialogUiTest : public StoreTest {
     }
     return false;
   }
-  uint16_t Open() { return OpenCustomerList(table_, kDates, &search_); }
+  uint16_t Open() { return OpenCustomerList(table_, kDates, &search_, &spooler_); }
 
   fwtest::FakeTerminal term_;
   tui::Program app_;
   SearchSettings search_;
+  fwtest::FakePrintSpooler spooler_;
 };
 
 TEST_F(CustomerDialogUiTest, EnterInTheListStartsANewCustomerWhoseDialogHasNoDefaultButton) {

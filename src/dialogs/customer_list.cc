@@ -12,8 +12,8 @@
 namespace dialogs {
 
 CustomerListDialog::CustomerListDialog(customers::RecordCollection* table, const EntryDates& dates,
-                                       SearchSettings* search)
-    : ListWindow(tui::Point{76, 22}, "Kundendatenbank", table, dates, search) {
+                                       SearchSettings* search, platform::PrintSpooler* spooler)
+    : ListWindow(tui::Point{76, 22}, "Kundendatenbank", table, dates, search, spooler) {
   using tui::Rect;
   set_help_ctx(kHcCustomerList);
   Insert(std::make_unique<tui::StaticText>(Rect(34, 17, 43, 19), "Ergebnis:"));
@@ -62,11 +62,12 @@ void CustomerListDialog::DeleteFocused() {
 }
 
 uint16_t OpenCustomerList(customers::RecordCollection& table, const EntryDates& dates,
-                          SearchSettings* search) {
+                          SearchSettings* search, platform::PrintSpooler* spooler) {
   tui::Program* app = tui::TheProgram();
   if (app == nullptr) return tui::kCmCancel;
   search->Reset();
-  return app->ExecuteDialog(std::make_unique<CustomerListDialog>(&table, dates, search), nullptr);
+  return app->ExecuteDialog(std::make_unique<CustomerListDialog>(&table, dates, search, spooler),
+                            nullptr);
 }
 
 }  // namespace dialogs

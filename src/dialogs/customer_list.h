@@ -9,6 +9,7 @@
 #include "customers/record_collection.h"
 #include "dialogs/list_window.h"
 #include "dialogs/search.h"
+#include "platform/print_spooler.h"
 
 namespace dialogs {
 
@@ -19,9 +20,10 @@ inline constexpr uint16_t kCmChangeCustomer = 1012;
 
 class CustomerListDialog : public ListWindow {
  public:
-  // The window over the table (not owned); the search works on *search.
+  // The window over the table (not owned); the search works on *search, "D~r~uck" prints the
+  // table under the heading "Kundendatenbank" through *spooler.
   CustomerListDialog(customers::RecordCollection* table, const EntryDates& dates,
-                     SearchSettings* search);
+                     SearchSettings* search, platform::PrintSpooler* spooler);
 
  protected:
   // "~N~eu", "~L~öschen", "Än~d~ern".
@@ -37,7 +39,7 @@ class CustomerListDialog : public ListWindow {
 // ended it: kCmOK asks the caller to write the customer file at once; after any other end the
 // changes stay in the table for the save when the database is closed.
 uint16_t OpenCustomerList(customers::RecordCollection& table, const EntryDates& dates,
-                          SearchSettings* search);
+                          SearchSettings* search, platform::PrintSpooler* spooler);
 
 }  // namespace dialogs
 

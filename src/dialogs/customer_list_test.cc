@@ -1,5 +1,5 @@
 // The customer list window: its list lines and detail lines, the layout and the colour of the
-// appointment line, type-ahead, moving the focus, deleting, and how the window ends.
+// appointment line, type-ahead, moving the focus, deleting, printing, and how the window ends.
 #include "dialogs/customer_list.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include "customers/customer_record.h"
 #include "dates/calendar.h"
 #include "platform/cp437.h"
+#include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
+#include "testing/fixed_today.h"
 #include "tui/command_set.h"
 #include "tui/program.h"
 
@@ -53,7 +55,7 @@ TEST(CustomerLine, PadsTheNameTo42ColumnsAndAddsTheState) {
 }
 
 TEST(DetailTexts, EmptyListShowsPositionOneOfZeroAndNothingElse) {
-  RecordCollection table(customers::KeyKind::kName, false);
+  RecordCollection table(customers::KeyKind::kName, customers::CollectionRole::kCustomerTable);
   DetailTexts d;
   d.lines[DetailTexts::kComment] = "alt";
   d.Fill(table, 0, kToday);
@@ -62,7 +64,7 @@ TEST(DetailTexts, EmptyListShowsPositionOneOfZeroAndNothingElse) {
 }
 
 TEST(DetailTexts, TheFocusedCustomersDetails) {
-  RecordCollection table(customers::KeyKind::kName, false);
+  RecordCollection table(customers::KeyKind::kName, customers::CollectionRole::kCustomerTable);
   CustomerRecord full = Customer("Berger", kToday + 22);  // 29.3.1994, a Tuesday
   full.SetComment(customers::Comment("ruft an"));
   full.SetFirstContact(dates::EncodeDate(1, 2, 1993));
@@ -108,7 +110,7 @@ class CustomerListTest : public ::testing::Test {
 
   // Columns x to x + width of row y of the window.
   std::string Row(int x, int y, int width) const { return term_.Text(2 + x, 1 + y, width); }
-  uint16_t Open() { return OpenCustomerList(table_, dates_, &search_); }
+  uint16_t Open() { return OpenCustomerList(table_, dates_, &search_, &spooler_); }
   bool OnScreen(std::string_view text) const {
     for (const std::string& line : term_.Lines()) {
       if (line.find(text) != std::string::npos) return true;
@@ -118,9 +120,11 @@ class CustomerListTest : public ::testing::Test {
 
   fwtest::FakeTerminal term_;
   tui::Program app_;
-  RecordCollection table_{customers::KeyKind::kName, false};
-  EntryDates dates_{kToday, 21};
+  RecordCollection table_{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
+  fwtest::FixedToday fixed_{1994, 3, 7};
+  EntryDates dates_{kToday, 21, &fixed_.today};
   SearchSettings search_;
+  fwtest::FakePrintSpooler spooler_;
 };
 
 TEST_F(CustomerListTest, ShowsTheListTheDetailsAndTheButtons) {
@@ -192,7 +196,7 @@ TEST_F(CustomerListTest, TheAppointmentLineHasTheFrameIconColourInEveryPaletteMo
       EXPECT_EQ(term.AttrAt(4, 15), text);   // "Kommentar:"
     });
     term.Esc();
-    OpenCustomerList(table_, dates_, &search_);
+    OpenCustomerList(table_, dates_, &search_, &spooler_);
     EXPECT_TRUE(term.ScriptDone());
   }
 }
@@ -249,6 +253,47 @@ TEST_F(CustomerListTest, DeletingTheLastEntryFocusesTheNewLastAndTheOnlyOneLeave
   term_.Esc();
   Open();
   EXPECT_EQ(table_.ItemCount(), 0);
+}
+
+TEST_F(CustomerListTest, PrintSendsTheWholeTableUnderItsHeadingAndTheWindowGoesOn) {
+  const std::string want =
+      "Kundendatenbank  vom 7.3.1994\r\n"
+      "──────────────────────────────\r\n"
+      "  1)  Kunde: Abel\r\n"
+      "nächster Termin am So,27.2.1994    Termin in Arbeit\r\n"
+      "──────\r\n"
+      "  2)  Kunde: Berger\r\n"
+      "nächster Termin am Di,29.3.1994    Schonfrist      : 3 Wochen 1 Tag\r\n"
+      "ruft an\r\n"
+      "──────\r\n"
+      "  3)  Kunde: Schmidt\r\n"
+      "nächster Termin am offen    \r\n"
+      "──────\r\n";
+  spooler_.RefuseNext("lp: Scheduler is not running");
+  term_.Key(platform::TermKey::kDown);  // the whole table, wherever the focus is
+  term_.Alt('r');                       // "D~r~uck": refused
+  term_.Then([&] { EXPECT_TRUE(OnScreen("Drucker nicht bereit")); });
+  term_.Esc();  // given up
+  term_.Then([&] {
+    EXPECT_TRUE(OnScreen("Druck fehlgeschlagen"));
+    EXPECT_TRUE(OnScreen("lp: Scheduler is not running"));
+  });
+  term_.Enter();
+  term_.Then([&] {
+    EXPECT_FALSE(OnScreen("Druck fehlgeschlagen"));
+    EXPECT_EQ(Row(20, 1, 8), "Pos=2/3 ");
+  });
+  term_.Alt('r');  // taken this time
+  term_.Then([&] {
+    ASSERT_EQ(spooler_.jobs().size(), 2u);
+    EXPECT_EQ(spooler_.jobs()[0], want);
+    EXPECT_EQ(spooler_.jobs()[1], want);
+    EXPECT_EQ(Row(20, 1, 8), "Pos=2/3 ");
+  });
+  term_.Esc();
+  EXPECT_EQ(Open(), tui::kCmCancel);
+  EXPECT_EQ(table_.ItemCount(), 3);
+  EXPECT_FALSE(table_.modified());
 }
 
 TEST_F(CustomerListTest, OpeningResetsTheSearchAndTheEndingCommandIsReturned) {

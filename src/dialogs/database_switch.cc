@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "tui/button.h"
+#include "dialogs/standard_buttons.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/program.h"
@@ -21,10 +21,10 @@ class TypedNameLength : public tui::Validator {
  public:
   explicit TypedNameLength(std::string_view shown) : shown_(shown), last_(shown) {}
 
-  bool IsValidInput(std::string* text, bool suppress_fill) override {
+  bool IsValidInput(std::string* text, tui::AutoFill fill) override {
     if (text->size() > kDatabaseNameLength && *text != shown_) {
       const bool shortened = last_.size() > kDatabaseNameLength && text->size() < last_.size();
-      if (!shortened || suppress_fill) return false;
+      if (!shortened || fill == tui::AutoFill::kSuppress) return false;
       text->resize(kDatabaseNameLength);
     }
     last_ = *text;
@@ -50,12 +50,7 @@ std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog(std::string_view name) {
   auto* line = d->Insert(std::make_unique<tui::InputLine>(
       tui::Rect(23, 2, right, 3), std::max(length, kDatabaseNameLength), std::move(limit)));
   d->Insert(std::make_unique<tui::Label>(tui::Rect(2, 2, 20, 3), "~D~atenbankname:", line));
-  d->Insert(
-      std::make_unique<tui::Button>(tui::Rect(2, 5, 13, 7), "O~K~", tui::kCmOK, tui::kBfDefault));
-  d->Insert(std::make_unique<tui::Button>(tui::Rect(14, 5, 25, 7), "~A~bbruch", tui::kCmCancel,
-                                          tui::kBfNormal));
-  d->Insert(std::make_unique<tui::Button>(tui::Rect(26, 5, 37, 7), "~H~ilfe", tui::kCmHelp,
-                                          tui::kBfNormal));
+  InsertStandardButtons(*d, 5);
   return d;
 }
 

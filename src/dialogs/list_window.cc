@@ -4,6 +4,7 @@
 
 #include "customers/customer_record.h"
 #include "dates/date_reading.h"
+#include "dialogs/print_action.h"
 #include "platform/cp437.h"
 #include "tui/button.h"
 #include "tui/label.h"
@@ -35,11 +36,13 @@ tui::Palette AppointmentLine::GetPalette() const {
 }
 
 ListWindow::ListWindow(tui::Point size, std::string_view title, customers::RecordCollection* coll,
-                       const EntryDates& dates, SearchSettings* search)
+                       const EntryDates& dates, SearchSettings* search,
+                       platform::PrintSpooler* spooler)
     : tui::Dialog(tui::Rect(0, 0, size.x, size.y), title),
       coll_(coll),
       dates_(dates),
       search_(search),
+      spooler_(spooler),
       print_title_(title) {
   using tui::Rect;
   set_options(options() | tui::kOfCentered);
@@ -104,8 +107,6 @@ void ListWindow::HandleEvent(tui::Event& event) {
 
 void ListWindow::DoCommand(uint16_t) {}
 
-// FIXME: the printout of the collection under print_title() goes to the printer here once the
-// print action exists; until then the button does nothing.
-void ListWindow::Print() {}
+void ListWindow::Print() { PrintCollection(*coll_, print_title_, dates_.today, *spooler_); }
 
 }  // namespace dialogs

@@ -13,9 +13,11 @@
 
 #include "customers/record_collection.h"
 #include "dates/calendar.h"
+#include "dates/today.h"
 #include "dialogs/customer_list_box.h"
 #include "dialogs/search.h"
 #include "divers/counted_string.h"
+#include "platform/print_spooler.h"
 #include "tui/static_text.h"
 #include "tui/window.h"
 
@@ -29,6 +31,9 @@ inline constexpr uint16_t kCmPrint = 1001;
 struct EntryDates {
   dates::DayNumber today = 0;
   dates::DaySpan default_deadline = 0;
+  // The date unit that reads the words for today and incomplete dates (not owned). REQUIRES:
+  // set before a date is read.
+  const dates::Today* reader = nullptr;
 };
 
 // The texts of the seven detail lines for the focused customer.
@@ -61,9 +66,10 @@ class AppointmentLine : public tui::ParamText {
 class ListWindow : public tui::Dialog {
  public:
   // A centred dialog of the size over the collection (not owned), focused on its first entry.
-  // The detail lines measure from dates.today; the search works on *search (not owned).
+  // The detail lines and the printout measure from dates.today; the search works on *search,
+  // "D~r~uck" prints through *spooler (neither owned).
   ListWindow(tui::Point size, std::string_view title, customers::RecordCollection* coll,
-             const EntryDates& dates, SearchSettings* search);
+             const EntryDates& dates, SearchSettings* search, platform::PrintSpooler* spooler);
 
   CustomerListBox* list() const { return list_; }
   customers::RecordCollection& collection() const { return *coll_; }
@@ -96,11 +102,14 @@ class ListWindow : public tui::Dialog {
   virtual void DoCommand(uint16_t command);
 
  private:
+  // The whole collection under print_title() through the spooler; a job the user gives up on
+  // has been reported and the window stays as it was.
   void Print();
 
   customers::RecordCollection* coll_;
   EntryDates dates_;
   SearchSettings* search_;
+  platform::PrintSpooler* spooler_;
   std::string print_title_;
   CustomerListBox* list_ = nullptr;
   DetailTexts details_;

@@ -34,7 +34,8 @@ bool ScreenHolds(const fwtest::FakeTerminal& term, const std::string& utf8) {
 class PrintActionTest : public tui::DialogFixture {
  protected:
   PrintActionTest() { AddCustomer(&list_, "M\x81ller"); }
-  customers::RecordCollection list_{customers::KeyKind::kName, false};
+  customers::RecordCollection list_{customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable};
   fwtest::FakePrintSpooler spooler_;
 };
 
@@ -53,7 +54,8 @@ TEST_F(PrintActionTest, TheSpoolerGetsThePrintoutAsUtf8) {
 }
 
 TEST_F(PrintActionTest, AnEmptyListGoesNowhere) {
-  customers::RecordCollection empty(customers::KeyKind::kName, false);
+  customers::RecordCollection empty(customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable);
   EXPECT_TRUE(PrintCollection(empty, "Kundendatenbank", kToday, spooler_));
   EXPECT_TRUE(spooler_.jobs().empty());
 }
@@ -94,8 +96,10 @@ TEST_F(PrintActionTest, GivingUpShowsWhyAndTheProgramGoesOn) {
 }
 
 TEST_F(PrintActionTest, ALongListIsPrintedUnderANote) {
-  customers::RecordCollection small(customers::KeyKind::kName, false);
-  customers::RecordCollection large(customers::KeyKind::kName, false);
+  customers::RecordCollection small(customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable);
+  customers::RecordCollection large(customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable);
   for (int i = 0; i < kPrintNoteEntries; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "K%05d", i);

@@ -40,7 +40,7 @@ class SearchTest : public ::testing::Test {
     Add(table_, "Schmüller", "");
     Add(table_, "Bauer", "Stammkunde");
   }
-  RecordCollection table_{customers::KeyKind::kName, false};
+  RecordCollection table_{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
 };
 
 TEST_F(SearchTest, StartsAfterTheFocusOnlyForTheSameTextAndMatchesInComparisonForm) {

@@ -1,5 +1,7 @@
 #include "dialogs/validators.h"
 
+#include <utility>
+
 #include "dates/date_reading.h"
 #include "divers/text_helpers.h"
 #include "platform/cp437.h"
@@ -22,12 +24,12 @@ dates::EntryKind DefaultKindOf(dates::EntryKind accepted) {
 
 }  // namespace
 
-DateValidator::DateValidator(dates::EntryKind accepted)
-    : accepted_(accepted), default_kind_(DefaultKindOf(accepted)) {}
+DateValidator::DateValidator(const dates::Today& today, dates::EntryKind accepted)
+    : today_(&today), accepted_(accepted), default_kind_(DefaultKindOf(accepted)) {}
 
 bool DateValidator::IsValid(std::string_view text) {
   int32_t value;
-  return (dates::ReadEntry(text, accepted_, default_kind_, &value) & accepted_) != 0;
+  return (dates::ReadEntry(*today_, text, accepted_, default_kind_, &value) & accepted_) != 0;
 }
 
 void DateValidator::Error() {
@@ -70,6 +72,13 @@ void NameValidator::Error() {
   ShowError(
       "\x03Name ungültig oder\r\x03"
       "bereits in Liste !");
+}
+
+std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,
+                                            std::unique_ptr<tui::Validator> validator) {
+  auto line = std::make_unique<tui::InputLine>(bounds, max_len, std::move(validator));
+  line->set_options(line->options() | tui::kOfValidate);
+  return line;
 }
 
 }  // namespace dialogs

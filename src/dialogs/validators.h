@@ -6,10 +6,13 @@
 #define FRISTWARTE_DIALOGS_VALIDATORS_H_
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "customers/record_collection.h"
 #include "dates/entry.h"
+#include "dates/today.h"
+#include "tui/input_line.h"
 #include "tui/validator.h"
 
 namespace dialogs {
@@ -19,7 +22,8 @@ namespace dialogs {
 // allowed, so that with 3 an empty text is today.
 class DateValidator : public tui::Validator {
  public:
-  explicit DateValidator(dates::EntryKind accepted);
+  // today reads the words for today and incomplete dates; not owned.
+  DateValidator(const dates::Today& today, dates::EntryKind accepted);
   bool IsValid(std::string_view text) override;
   // The error box names what the line expects; a mask other than 1 to 4 reports a wrongly built
   // check.
@@ -29,6 +33,7 @@ class DateValidator : public tui::Validator {
   dates::EntryKind default_kind() const { return default_kind_; }
 
  private:
+  const dates::Today* today_;
   dates::EntryKind accepted_;
   dates::EntryKind default_kind_;
 };
@@ -54,6 +59,11 @@ class NameValidator : public tui::Validator {
   const customers::RecordCollection& customers_;
   int32_t own_index_;
 };
+
+// An input line with its check, judged whenever the line is left, as every checked line of the
+// program is.
+std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,
+                                            std::unique_ptr<tui::Validator> validator);
 
 }  // namespace dialogs
 

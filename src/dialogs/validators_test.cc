@@ -25,17 +25,12 @@ namespace {
 class ValidatorsTest : public ::testing::Test {
  protected:
   ValidatorsTest() : app_(&term_) {
-    divers::SetHostClock(&clock_);
     clock_.Set(1994, 3, 5, 12, 0, 0);
-    dates::RefreshToday();
+    today_.Refresh();
     tui::ResetCommands();
     app_.Initialize();
   }
-  ~ValidatorsTest() override {
-    divers::SetHostClock(nullptr);
-    dates::ResetDateUnit();
-    tui::ResetCommands();
-  }
+  ~ValidatorsTest() override { tui::ResetCommands(); }
 
   // Scripts a look at the error box that the step before opened, then closes it with Enter: the
   // screen must hold the title and the lines (UTF-8), each centred, one below the other.
@@ -67,6 +62,8 @@ class ValidatorsTest : public ::testing::Test {
   }
 
   fwtest::FakeHostClock clock_;
+  divers::ProgramClock program_clock_{clock_};
+  dates::Today today_{program_clock_};
   fwtest::FakeTerminal term_;
   tui::Program app_;
   int boxes_seen_ = 0;
@@ -106,7 +103,7 @@ TEST_F(ValidatorsTest, DateValidatorAcceptsWhatItsMaskAllows) {
       {8, "14.12.1994", false},
   };
   for (const Case& c : cases) {
-    DateValidator v(c.mask);
+    DateValidator v(today_, c.mask);
     EXPECT_EQ(v.IsValid(c.text), c.valid) << int{c.mask} << " '" << c.text << "'";
   }
 }
@@ -115,7 +112,8 @@ TEST_F(ValidatorsTest, DateValidatorReadsWithTheFirstAllowedKindAsDefault) {
   struct Case {
     dates::EntryKind mask, want;
   } cases[] = {{1, 1}, {2, 2}, {3, 1}, {4, 4}, {6, 2}, {8, 0}};
-  for (const Case& c : cases) EXPECT_EQ(DateValidator(c.mask).default_kind(), c.want) << +c.mask;
+  for (const Case& c : cases)
+    EXPECT_EQ(DateValidator(today_, c.mask).default_kind(), c.want) << +c.mask;
 }
 
 TEST_F(ValidatorsTest, DateValidatorErrorNamesWhatTheLineExpects) {
@@ -133,7 +131,7 @@ TEST_F(ValidatorsTest, DateValidatorErrorNamesWhatTheLineExpects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(+c.mask);
     ExpectErrorBox(c.lines);
-    DateValidator(c.mask).Error();
+    DateValidator(today_, c.mask).Error();
   }
   EXPECT_EQ(boxes_seen_, 6);
 }
@@ -152,7 +150,8 @@ TEST_F(ValidatorsTest, WeekdayValidatorAcceptsTheBeginningOfAName) {
 }
 
 TEST_F(ValidatorsTest, NameValidatorWantsAReadableNameNoOtherCustomerHas) {
-  customers::RecordCollection table(customers::KeyKind::kName, false);
+  customers::RecordCollection table(customers::KeyKind::kName,
+                                    customers::CollectionRole::kCustomerTable);
   for (const char* name : {"Adler", "M\x81ller"}) {
     customers::CustomerRecord r;
     r.SetName(customers::Name(name));
@@ -185,10 +184,11 @@ TEST_F(ValidatorsTest, NameValidatorWantsAReadableNameNoOtherCustomerHas) {
 // A date line that is checked when left, an OK and a cancel button.
 class DateLineDialog {
  public:
-  DateLineDialog() : dialog_(std::make_unique<tui::Dialog>(tui::Rect(0, 0, 40, 9), "Termin")) {
+  explicit DateLineDialog(const dates::Today& today)
+      : dialog_(std::make_unique<tui::Dialog>(tui::Rect(0, 0, 40, 9), "Termin")) {
     dialog_->set_options(dialog_->options() | tui::kOfCentered);
-    line_ = dialog_->Insert(std::make_unique<tui::InputLine>(tui::Rect(2, 2, 24, 3), 40,
-                                                             std::make_unique<DateValidator>(3)));
+    line_ = dialog_->Insert(std::make_unique<tui::InputLine>(
+        tui::Rect(2, 2, 24, 3), 40, std::make_unique<DateValidator>(today, 3)));
     line_->set_options(line_->options() | tui::kOfValidate);
     other_ = dialog_->Insert(std::make_unique<tui::InputLine>(tui::Rect(2, 4, 24, 5), 40));
     dialog_->Insert(
@@ -204,7 +204,7 @@ class DateLineDialog {
 TEST_F(ValidatorsTest, ABadDateKeepsTheFocusAndCancellingAsksNothing) {
   const std::vector<std::string> box = {"Ihre Eingabe ist weder", "ein gültiges Datum noch",
                                         "eine gültige Frist !"};
-  DateLineDialog d;
+  DateLineDialog d(today_);
   tui::InputLine* line = d.line_;
   term_.Type("bald");
   term_.Tab();  // tries to leave the line
@@ -233,7 +233,7 @@ TEST_F(ValidatorsTest, ABadDateKeepsTheFocusAndCancellingAsksNothing) {
 }
 
 TEST_F(ValidatorsTest, AGoodDateLetsTheLineBeLeftAndTheDialogEndWithOk) {
-  DateLineDialog d;
+  DateLineDialog d(today_);
   tui::InputLine* other = d.other_;
   term_.Type("3 Wochen");
   term_.Tab();

@@ -5,14 +5,6 @@
 namespace divers {
 namespace {
 
-platform::HostClock* g_host_clock = nullptr;
-int64_t g_offset_seconds = 0;
-
-platform::HostClock& Host() {
-  static platform::RealHostClock real;
-  return g_host_clock ? *g_host_clock : real;
-}
-
 int64_t DaysFromCivil(int64_t year, int month, int day) {
   year -= month <= 2 ? 1 : 0;
   const int64_t era = (year >= 0 ? year : year - 399) / 400;
@@ -49,12 +41,14 @@ int64_t SecondsOf(const platform::CivilTime& t) {
   return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
+}  // namespace
+
 // The host's time in seconds and the program clock's time; false when the host cannot be read.
-bool Now(int64_t* host_seconds, platform::CivilTime* program) {
+bool ProgramClock::Now(int64_t* host_seconds, platform::CivilTime* program) const {
   platform::CivilTime host;
-  if (!Host().LocalNow(&host)) return false;
+  if (!host_->LocalNow(&host)) return false;
   *host_seconds = SecondsOf(host);
-  const int64_t seconds = *host_seconds + g_offset_seconds;
+  const int64_t seconds = *host_seconds + offset_seconds_;
   const int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
   const int64_t of_day = seconds - days * 86400;
   CivilFromDays(days, program);
@@ -66,11 +60,12 @@ bool Now(int64_t* host_seconds, platform::CivilTime* program) {
 }
 
 // Moves the offset so that the program clock shows the given date and time of day now.
-void ShowFromNow(int64_t host_seconds, int64_t year, int month, int day, int64_t second_of_day) {
-  g_offset_seconds = DaysFromCivil(year, month, day) * 86400 + second_of_day - host_seconds;
+void ProgramClock::ShowFromNow(int64_t host_seconds, int64_t year, int month, int day,
+                               int64_t second_of_day) {
+  offset_seconds_ = DaysFromCivil(year, month, day) * 86400 + second_of_day - host_seconds;
 }
 
-void SetTime(uint8_t hours, uint8_t minutes, uint8_t seconds) {
+void ProgramClock::SetTime(uint8_t hours, uint8_t minutes, uint8_t seconds) {
   if (hours > 23 || minutes > 59 || seconds > 59) return;
   int64_t host_seconds;
   platform::CivilTime now;
@@ -78,7 +73,7 @@ void SetTime(uint8_t hours, uint8_t minutes, uint8_t seconds) {
   ShowFromNow(host_seconds, now.year, now.month, now.day, hours * 3600 + minutes * 60 + seconds);
 }
 
-void SetDate(uint8_t day, uint8_t month, int64_t year) {
+void ProgramClock::SetDate(uint8_t day, uint8_t month, int64_t year) {
   if (year < 0 || year > 9999 || !IsHostDay(day, month, year)) return;
   int64_t host_seconds;
   platform::CivilTime now;
@@ -86,41 +81,31 @@ void SetDate(uint8_t day, uint8_t month, int64_t year) {
   ShowFromNow(host_seconds, year, month, day, now.hour * 3600 + now.minute * 60 + now.second);
 }
 
-}  // namespace
-
-platform::HostClock* SetHostClock(platform::HostClock* clock) {
-  platform::HostClock* previous = g_host_clock;
-  g_host_clock = clock;
-  return previous;
-}
-
-int64_t ClockOffsetSeconds() { return g_offset_seconds; }
-void ResetClockOffset() { g_offset_seconds = 0; }
-
-bool ReadProgramClock(platform::CivilTime* out) {
+bool ProgramClock::Read(platform::CivilTime* out) const {
   int64_t host_seconds;
   return Now(&host_seconds, out);
 }
 
-int32_t TicksNow() {
+int32_t ProgramClock::TicksNow() const {
   platform::CivilTime now;
-  if (!ReadProgramClock(&now)) return 0;
+  if (!Read(&now)) return 0;
   const double seconds = now.hour * 3600.0 + now.minute * 60.0 + now.second + now.nanosecond / 1e9;
   return static_cast<int32_t>(std::floor(seconds * kTicksPerSecond));
 }
 
-bool ReadClockTime(uint8_t* hours, uint8_t* minutes, uint8_t* seconds) {
+bool ProgramClock::ReadClockTime(uint8_t* hours, uint8_t* minutes, uint8_t* seconds) const {
   platform::CivilTime now;
-  if (!ReadProgramClock(&now)) return false;
+  if (!Read(&now)) return false;
   *hours = static_cast<uint8_t>(now.hour);
   *minutes = static_cast<uint8_t>(now.minute);
   *seconds = static_cast<uint8_t>(now.second);
   return true;
 }
 
-bool ReadClockDate(uint8_t* day, uint8_t* month, uint8_t* year_of_century, uint8_t* century) {
+bool ProgramClock::ReadClockDate(uint8_t* day, uint8_t* month, uint8_t* year_of_century,
+                                 uint8_t* century) const {
   platform::CivilTime now;
-  if (!ReadProgramClock(&now) || now.year < 0 || now.year > 9999) return false;
+  if (!Read(&now) || now.year < 0 || now.year > 9999) return false;
   *day = static_cast<uint8_t>(now.day);
   *month = static_cast<uint8_t>(now.month);
   *year_of_century = static_cast<uint8_t>(now.year % 100);
@@ -128,26 +113,28 @@ bool ReadClockDate(uint8_t* day, uint8_t* month, uint8_t* year_of_century, uint8
   return true;
 }
 
-void SetClockTime(uint8_t hours, uint8_t minutes, uint8_t seconds) {
+void ProgramClock::SetClockTime(uint8_t hours, uint8_t minutes, uint8_t seconds) {
   SetTime(hours, minutes, seconds);
 }
 
-void SetClockDate(uint8_t day, uint8_t month, uint8_t year_of_century, uint8_t century) {
+void ProgramClock::SetClockDate(uint8_t day, uint8_t month, uint8_t year_of_century,
+                                uint8_t century) {
   if (year_of_century > 99 || century > 99) return;
   SetDate(day, month, century * 100 + year_of_century);
 }
 
-bool GetDosTime(uint8_t* hours, uint8_t* minutes, uint8_t* seconds) {
+bool ProgramClock::GetDosTime(uint8_t* hours, uint8_t* minutes, uint8_t* seconds) const {
   return ReadClockTime(hours, minutes, seconds);
 }
 
-void SetDosTime(uint8_t hours, uint8_t minutes, uint8_t seconds) {
+void ProgramClock::SetDosTime(uint8_t hours, uint8_t minutes, uint8_t seconds) {
   SetTime(hours, minutes, seconds);
 }
 
-bool GetDosDate(uint8_t* day, uint8_t* weekday, uint8_t* month, uint16_t* year) {
+bool ProgramClock::GetDosDate(uint8_t* day, uint8_t* weekday, uint8_t* month,
+                              uint16_t* year) const {
   platform::CivilTime now;
-  if (!ReadProgramClock(&now) || now.year < 0 || now.year > 65535) return false;
+  if (!Read(&now) || now.year < 0 || now.year > 65535) return false;
   const int64_t days = DaysFromCivil(now.year, now.month, now.day);
   *day = static_cast<uint8_t>(now.day);
   *weekday = static_cast<uint8_t>(((days + 4) % 7 + 7) % 7);  // 1.1.1970 was a Thursday
@@ -156,7 +143,9 @@ bool GetDosDate(uint8_t* day, uint8_t* weekday, uint8_t* month, uint16_t* year) 
   return true;
 }
 
-void SetDosDate(uint8_t day, uint8_t month, uint16_t year) { SetDate(day, month, year); }
+void ProgramClock::SetDosDate(uint8_t day, uint8_t month, uint16_t year) {
+  SetDate(day, month, year);
+}
 
 int64_t HostCalendarDays(int64_t year, int month, int day) {
   return DaysFromCivil(year, month, day);

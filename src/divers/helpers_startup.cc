@@ -11,16 +11,17 @@
 
 namespace divers {
 
-void StartHelpers(platform::HostEnv& env, int argc, const char* const* argv) {
+void StartHelpers(platform::HostEnv& env, platform::Console& console, int argc,
+                  const char* const* argv) {
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) parameters.push_back(HostToText(argv[i]).str());
   SetProgramParameters(std::move(parameters));
   SetInfoMode(ParamValue("?"));
 
   std::string current;
-  if (!env.CurrentDir(&current)) platform::RuntimeErrorStop(3, "GetDir", "");
+  if (!env.CurrentDir(&current)) platform::RuntimeErrorStop(console, 3, "GetDir", "");
   FindProgramPaths(env, argc > 0 && argv[0] != nullptr ? argv[0] : "");
-  FindTempDir(env);
+  FindTempDir(env, console);
 }
 
 Text UnitBannerLine(std::string_view unit_name, std::string_view version, std::string_view rest) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "divers/counted_string.h"
+#include "platform/console.h"
 #include "platform/host_env.h"
 
 namespace divers {
@@ -14,9 +15,10 @@ namespace divers {
 // Takes argv[1..argc-1] as the program's parameters (UTF-8 turned into CP437), sets InfoMode
 // from the parameter "?", then runs FindProgramPaths with argv[0] and FindTempDir. Stops the
 // program with run-time error 3 when the current directory cannot be read, and with the error of
-// the failed change when the return from the temporary directory fails. The host's side comes
-// from env.
-void StartHelpers(platform::HostEnv& env, int argc, const char* const* argv);
+// the failed change when the return from the temporary directory fails, reported on console.
+// The host's side comes from env.
+void StartHelpers(platform::HostEnv& env, platform::Console& console, int argc,
+                  const char* const* argv);
 
 // A unit's banner line: "Unit <name>" padded with blanks to 32 characters, the version text
 // ("Ver. 1.16"), then `rest`. CP437 in and out.

@@ -120,7 +120,7 @@ void FindProgramPaths(platform::HostEnv& env, std::string_view invocation) {
   Files().program_name = slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
-void FindTempDir(platform::HostEnv& env) {
+void FindTempDir(platform::HostEnv& env, platform::Console& console) {
   std::string start;
   env.CurrentDir(&start);
   std::string temp;
@@ -129,7 +129,7 @@ void FindTempDir(platform::HostEnv& env) {
   if (temp.empty() || env.ChangeDir(temp) != 0) {
     temp = Files().program_dir;
   } else if (const int error = env.ChangeDir(start); error != 0) {
-    platform::RuntimeErrorStop(error, "ChDir", HostToText(start).view());
+    platform::RuntimeErrorStop(console, error, "ChDir", HostToText(start).view());
   }
   Files().start_dir = WithSlash(start);
   Files().temp_dir = WithSlash(temp);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "divers/counted_string.h"
+#include "platform/console.h"
 #include "platform/host_env.h"
 
 namespace divers {
@@ -43,8 +44,8 @@ void FindProgramPaths(platform::HostEnv& env, std::string_view invocation);
 // Sets StartDir to the current directory and TempDir to the directory named by the environment
 // variable "TEMP" when it can be entered, else to the program's directory. Returns to the start
 // directory afterwards; when that fails the program stops with the run-time error of the failed
-// directory change. REQUIRES: FindProgramPaths has run.
-void FindTempDir(platform::HostEnv& env);
+// directory change, reported on console. REQUIRES: FindProgramPaths has run.
+void FindTempDir(platform::HostEnv& env, platform::Console& console);
 
 // The full name of one of the program's files. A name with an extension: the directory is TempDir
 // when the extension begins with "$", otherwise ProgramDir ("KUNDEN", "KDB" gives

@@ -29,6 +29,7 @@ class ProgramFilesTest : public ::testing::Test {
     SetInfoMode(false);
   }
   fwtest::FakeHostEnv env_;
+  fwtest::RecordingConsole console_;
 };
 
 TEST_F(ProgramFilesTest, FindsTheProgramsDirectoryFromTheNameItWasStartedBy) {
@@ -97,7 +98,8 @@ TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirector
     if (c.temp && c.enterable) env.AddDir(c.temp);
     if (c.temp && c.refused) env.RefuseDir(c.temp);
     SetProgramFiles({"/opt/fw/", "fristwarte", "", ""});
-    FindTempDir(env);
+    fwtest::RecordingConsole console;
+    FindTempDir(env, console);
     EXPECT_EQ(TempDir(), c.want) << (c.temp ? c.temp : "(unset)");
     EXPECT_EQ(StartDir(), "/home/u/");
     EXPECT_EQ(env.current_dir(), "/home/u");
@@ -112,7 +114,7 @@ TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryStopsTheProgram) {
   env_.AddDir("/tmp");
   env_.RefuseDir("/home/u");
   SetProgramFiles({"/opt/fw/", "fristwarte", "", ""});
-  EXPECT_EQ(catcher.Run([&] { FindTempDir(env_); }), 5);
+  EXPECT_EQ(catcher.Run([&] { FindTempDir(env_, console); }), 5);
   EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u\n");
 }
 
@@ -172,7 +174,7 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   env_.SetVar("TEMP", "/tmp");
   env_.AddDir("/tmp");
   const char* argv[] = {"fristwarte", "/F=Müller", "/?"};
-  StartHelpers(env_, 3, argv);
+  StartHelpers(env_, console_, 3, argv);
   EXPECT_TRUE(InfoMode());
   EXPECT_EQ(ProgramParameters(), (std::vector<std::string>{platform::Cp("/F=Müller"), "/?"}));
   Text value;
@@ -183,7 +185,7 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   EXPECT_EQ(TempDir(), "/tmp/");
 
   const char* plain[] = {"/opt/fw/fristwarte", "/CHECK"};
-  StartHelpers(env_, 2, plain);
+  StartHelpers(env_, console_, 2, plain);
   EXPECT_FALSE(InfoMode());
 }
 
@@ -192,7 +194,7 @@ TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
   fwtest::ProgramEndCatcher catcher;
   env_.SetCurrentDir("");
   const char* argv[] = {"fristwarte"};
-  EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, 1, argv); }), 3);
+  EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, console, 1, argv); }), 3);
   EXPECT_EQ(console.text(), "Runtime error 3 at GetDir\n");
 }
 

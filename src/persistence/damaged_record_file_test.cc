@@ -36,13 +36,13 @@ struct Loaded {
   bool intact = false;
 };
 
-// Opens and loads the file as it lies on the file system in use.
-Loaded Load() {
+// Opens and loads the file as it lies on fs.
+Loaded Load(fwtest::MemFileSystem& fs) {
   fwtest::RecordingConsole console;
   Loaded loaded;
   fwtest::StampedRecordFile file;
   file.SetStampedHeader(kHeaderText);
-  file.Init(kPath, kRecordSize, false);
+  file.Init(fs, console, kPath, kRecordSize, ReadOnlyFile::kRefuse);
   file.FRead_Coll(loaded.coll);
   loaded.count = file.FSize();
   loaded.intact = file.intact();
@@ -60,7 +60,7 @@ TEST(DamagedRecordFile, EveryTruncationLoadsTheWholeRecordsBeforeTheCut) {
     SCOPED_TRACE(length);
     fs.SetFile(kPath, full);
     fwtest::Truncate(fs, kPath, length);
-    const Loaded l = Load();
+    const Loaded l = Load(fs);
     const int32_t whole = length < kHeaderSize ? 0 : (length - kHeaderSize) / kRecordSize;
     EXPECT_EQ(l.count, whole);
     ASSERT_EQ(l.coll.ItemCount(), whole);
@@ -88,7 +88,7 @@ TEST(DamagedRecordFile, RandomBytesAreReadAsRecordsOfTheFile) {
   for (uint32_t sample = 1; sample <= 100; ++sample) {
     const std::string bytes = fwtest::RandomBytes((sample * 97) % 2000, sample);
     fs.SetFile(kPath, bytes);
-    const Loaded l = Load();
+    const Loaded l = Load(fs);
     const int32_t whole =
         bytes.size() < kHeaderSize ? 0 : (bytes.size() - kHeaderSize) / kRecordSize;
     ASSERT_EQ(l.coll.ItemCount(), whole) << sample;
@@ -103,7 +103,7 @@ TEST(DamagedRecordFile, AForeignHeaderIsReportedAndItsRecordsStillLoaded) {
   fwtest::MemFileSystem fs;
   fs.SetFile(kPath, GoodFile(2));
   fwtest::SetByte(fs, kPath, 0, 'X');
-  const Loaded l = Load();
+  const Loaded l = Load(fs);
   EXPECT_EQ(l.lines, std::vector<std::string>{platform::Cp("\aDatei nicht typverträglich !")});
   EXPECT_TRUE(l.intact);
   EXPECT_EQ(l.coll.ItemCount(), 2);

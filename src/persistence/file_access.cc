@@ -15,21 +15,19 @@ constexpr uint32_t kAllWrite = 0222;
 
 }  // namespace
 
-bool FileExists(const std::string& name) {
+bool FileExists(platform::FileSystem& fs, const std::string& name) {
   platform::FileInfo info;
-  return platform::TheFileSystem().Stat(name, &info) == 0 &&
-         info.kind == platform::FileKind::kRegular;
+  return fs.Stat(name, &info) == 0 && info.kind == platform::FileKind::kRegular;
 }
 
-uint8_t GetFileAttributes(const std::string& name) {
+uint8_t GetFileAttributes(platform::FileSystem& fs, const std::string& name) {
   platform::FileInfo info;
-  if (platform::TheFileSystem().Stat(name, &info) != 0) return 0;
+  if (fs.Stat(name, &info) != 0) return 0;
   if (info.kind == platform::FileKind::kDirectory) return kDirectory;
   return (info.mode & kOwnerWrite) ? kArchive : (kArchive | kReadOnly);
 }
 
-int SetFileAttributes(const std::string& name, uint8_t attributes) {
-  platform::FileSystem& fs = platform::TheFileSystem();
+int SetFileAttributes(platform::FileSystem& fs, const std::string& name, uint8_t attributes) {
   platform::FileInfo info;
   if (fs.Stat(name, &info) != 0 || info.kind != platform::FileKind::kRegular) return 0;
   const uint32_t mode =
@@ -38,9 +36,9 @@ int SetFileAttributes(const std::string& name, uint8_t attributes) {
   return platform::IoErrorCode(fs.SetMode(name, mode));
 }
 
-bool ReplaceFile(const std::string& name, const std::function<bool(int handle)>& write,
+bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
+                 const std::function<bool(int handle)>& write,
                  const std::function<void(ReplaceStep step, int code)>& failed) {
-  platform::FileSystem& fs = platform::TheFileSystem();
   const std::string temp = name + std::string(kNewContentsSuffix);
   bool ok = true;
   auto step = [&](ReplaceStep which, int error) {
@@ -64,7 +62,8 @@ bool ReplaceFile(const std::string& name, const std::function<bool(int handle)>&
   return false;
 }
 
-int ReplaceFileContents(const std::string& name, std::string_view bytes, const char** operation) {
+int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,
+                        const char** operation) {
   int code = 0;
   auto fail = [&](const char* what, int failure) {
     if (code != 0) return;
@@ -72,11 +71,10 @@ int ReplaceFileContents(const std::string& name, std::string_view bytes, const c
     *operation = what;
   };
   ReplaceFile(
-      name,
+      fs, name,
       [&](int handle) {
         size_t done = 0;
-        const int error =
-            platform::TheFileSystem().Write(handle, bytes.data(), bytes.size(), &done);
+        const int error = fs.Write(handle, bytes.data(), bytes.size(), &done);
         if (error != 0) {
           fail("Write", platform::IoErrorCode(error));
         } else if (done != bytes.size()) {
@@ -92,10 +90,9 @@ int ReplaceFileContents(const std::string& name, std::string_view bytes, const c
   return code;
 }
 
-void RemoveLeftoverNewContents(const std::string& name) {
+void RemoveLeftoverNewContents(platform::FileSystem& fs, const std::string& name) {
   const std::string temp = name + std::string(kNewContentsSuffix);
-  platform::FileSystem& fs = platform::TheFileSystem();
-  if (!FileExists(temp)) return;
+  if (!FileExists(fs, temp)) return;
   if (fs.Remove(temp) == 0) fs.SyncDirectoryOf(temp);
 }
 
@@ -107,11 +104,12 @@ std::string SettingsHeaderBlock(const divers::Text& text) {
   return block;
 }
 
-void CreateHeaderFile(const std::string& name, const divers::Text& text) {
+void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console, const std::string& name,
+                      const divers::Text& text) {
   const char* operation = "";
-  const int code = ReplaceFileContents(name, SettingsHeaderBlock(text), &operation);
+  const int code = ReplaceFileContents(fs, name, SettingsHeaderBlock(text), &operation);
   if (code != 0) {
-    platform::RuntimeErrorStop(code, std::string("CreateHeaderFile ") + operation,
+    platform::RuntimeErrorStop(console, code, std::string("CreateHeaderFile ") + operation,
                                DisplayName(name));
   }
 }

@@ -1,7 +1,7 @@
 // Unit File: the existence test shared by the record files and the settings file, the DOS file
 // attributes as the program sees them on this host, the header of a new settings file, and the
 // one safe way the file layer replaces a file's contents (a complete temporary file renamed over
-// it). Every host access goes through platform::TheFileSystem().
+// it). Every host access goes through the file system handed in.
 #ifndef FRISTWARTE_PERSISTENCE_FILE_ACCESS_H_
 #define FRISTWARTE_PERSISTENCE_FILE_ACCESS_H_
 
@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "divers/counted_string.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
 
 namespace persistence {
 
@@ -27,16 +29,16 @@ inline constexpr std::string_view kNewContentsSuffix = "~neu";
 
 // True for a regular file (links followed); false for a directory, any other kind, a missing
 // name, or a name that cannot be examined.
-bool FileExists(const std::string& name);
+bool FileExists(platform::FileSystem& fs, const std::string& name);
 
 // The file's attributes: kArchive, plus kReadOnly when its owner may not write it; kDirectory
 // for a directory; 0 for a missing name.
-uint8_t GetFileAttributes(const std::string& name);
+uint8_t GetFileAttributes(platform::FileSystem& fs, const std::string& name);
 
 // Applies attributes: without kReadOnly the owner gets the write permission back (other bits
 // stay); with it every write permission goes. Hidden and system have no counterpart here and are
 // ignored, as is a missing file. Returns 0 or the I/O error code.
-int SetFileAttributes(const std::string& name, uint8_t attributes);
+int SetFileAttributes(platform::FileSystem& fs, const std::string& name, uint8_t attributes);
 
 // The steps of ReplaceFile that can fail, for the caller's report.
 enum class ReplaceStep : uint8_t { kCreate, kFlush, kClose, kRename, kFlushDirectory };
@@ -49,24 +51,27 @@ enum class ReplaceStep : uint8_t { kCreate, kFlush, kClose, kRename, kFlushDirec
 // new file is still closed, but nothing else is tried, and the new file is removed (as far as
 // that works). Returns whether the new contents have the file's name, which they also have when
 // only the flush of the directory failed.
-bool ReplaceFile(const std::string& name, const std::function<bool(int handle)>& write,
+bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
+                 const std::function<bool(int handle)>& write,
                  const std::function<void(ReplaceStep step, int code)>& failed);
 
 // Replaces the file's contents by bytes through ReplaceFile. On failure *operation names the
 // failed step and the I/O error code of the first failure is returned; 0 on success.
-int ReplaceFileContents(const std::string& name, std::string_view bytes, const char** operation);
+int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,
+                        const char** operation);
 
 // Removes name + kNewContentsSuffix when an interrupted replacement left it. It never holds the
 // only copy of anything: the file it was meant for still has its old contents.
-void RemoveLeftoverNewContents(const std::string& name);
+void RemoveLeftoverNewContents(platform::FileSystem& fs, const std::string& name);
 
 // The 256-byte header block of a settings file: the characters of text from byte 0, 0x1A after
 // them, zeros, and 0x1A in byte 255.
 std::string SettingsHeaderBlock(const divers::Text& text);
 
 // Creates (or replaces) the file name holding exactly the header block of text. A failure ends
-// the program through the run-time error stop.
-void CreateHeaderFile(const std::string& name, const divers::Text& text);
+// the program through the run-time error stop, reported on console.
+void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console, const std::string& name,
+                      const divers::Text& text);
 
 // A host path as a CP437 text for the console: UTF-8 names are converted, other bytes kept.
 std::string DisplayName(const std::string& name);

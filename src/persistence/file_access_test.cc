@@ -25,6 +25,7 @@ class FileAccessTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
   std::string Path(const char* name) const { return dir_ + "/" + name; }
+  platform::RealFileSystem fs_;
   void Make(const char* name, mode_t mode) {
     std::ofstream(Path(name)) << "x";
     chmod(Path(name).c_str(), mode);
@@ -51,8 +52,8 @@ TEST_F(FileAccessTest, OnlyRegularFilesExist) {
                 {"dir", false, kDirectory}, {"link", true, kArchive},
                 {"dangling", false, 0},     {"missing", false, 0}};
   for (const auto& c : kCases) {
-    EXPECT_EQ(FileExists(Path(c.name)), c.exists) << c.name;
-    EXPECT_EQ(GetFileAttributes(Path(c.name)), c.attributes) << c.name;
+    EXPECT_EQ(FileExists(fs_, Path(c.name)), c.exists) << c.name;
+    EXPECT_EQ(GetFileAttributes(fs_, Path(c.name)), c.attributes) << c.name;
   }
 }
 
@@ -68,26 +69,26 @@ TEST_F(FileAccessTest, ReadOnlyClearsEveryWriteBitAndArchiveGivesTheOwnersBack) 
                 {0400, kArchive | kSystem, 0600}};
   for (const auto& c : kCases) {
     Make("f", c.before);
-    EXPECT_EQ(SetFileAttributes(Path("f"), c.attributes), 0);
+    EXPECT_EQ(SetFileAttributes(fs_, Path("f"), c.attributes), 0);
     EXPECT_EQ(ModeOf("f"), c.after) << std::oct << c.before;
     unlink(Path("f").c_str());
   }
-  EXPECT_EQ(SetFileAttributes(Path("missing"), kArchive), 0);
+  EXPECT_EQ(SetFileAttributes(fs_, Path("missing"), kArchive), 0);
 }
 
 TEST_F(FileAccessTest, ReplacingContentsLeavesNoTemporaryFile) {
   Make("f", 0644);
   const char* operation = "";
-  EXPECT_EQ(ReplaceFileContents(Path("f"), "new contents", &operation), 0);
+  EXPECT_EQ(ReplaceFileContents(fs_, Path("f"), "new contents", &operation), 0);
   std::ifstream in(Path("f"));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "new contents");
-  EXPECT_FALSE(FileExists(Path("f~neu")));
+  EXPECT_FALSE(FileExists(fs_, Path("f~neu")));
   // A directory in the way: the replacement fails and cleans up.
   mkdir(Path("d").c_str(), 0755);
-  EXPECT_EQ(ReplaceFileContents(Path("d"), "x", &operation), 5);
+  EXPECT_EQ(ReplaceFileContents(fs_, Path("d"), "x", &operation), 5);
   EXPECT_STREQ(operation, "Rename");
-  EXPECT_FALSE(FileExists(Path("d~neu")));
+  EXPECT_FALSE(FileExists(fs_, Path("d~neu")));
 }
 
 // The one safe replacement on the fake file system, each of its operations failing in turn:
@@ -123,7 +124,7 @@ TEST(ReplaceFile, EachFailingStepIsHeardAndLeavesTheOldContentsOrTheNew) {
     if (c.fail_at > 0) fs.FailAt(c.fail_at, EIO, fwtest::FaultKind::kError, c.duration);
     std::string heard;
     const bool replaced = ReplaceFile(
-        kFile,
+        fs, kFile,
         [&](int handle) {
           size_t done = 0;
           return fs.Write(handle, "new", 3, &done) == 0;

@@ -11,26 +11,25 @@ namespace {
 
 class HeapReserveTest : public ::testing::Test {
  protected:
-  HeapReserveTest() { ResetHeapReserve(); }
-  ~HeapReserveTest() override { ResetHeapReserve(); }
   fwtest::RecordingConsole console_;
   fwtest::FakeMemoryInfo memory_{1 << 20};
+  HeapReserve heap_{memory_, console_};
 };
 
 TEST_F(HeapReserveTest, ReserveAndReleaseKeepTheCounters) {
-  EXPECT_EQ(ReservedTotal(), 2048);
-  EXPECT_EQ(LargestBlock(), 2);
-  Reserve(memory_, 1792, 14);
-  EXPECT_EQ(ReservedTotal(), 3840);
-  EXPECT_EQ(LargestBlock(), 14);
-  Reserve(memory_, 10, 4);
-  EXPECT_EQ(LargestBlock(), 14);
-  Release(10);
-  Release(1792);
-  EXPECT_EQ(ReservedTotal(), 2048);
-  EXPECT_EQ(LargestBlock(), 14);
-  Release(2049);
-  EXPECT_EQ(ReservedTotal(), 2048);
+  EXPECT_EQ(heap_.reserved_total(), 2048);
+  EXPECT_EQ(heap_.largest_block(), 2);
+  heap_.Reserve(1792, 14);
+  EXPECT_EQ(heap_.reserved_total(), 3840);
+  EXPECT_EQ(heap_.largest_block(), 14);
+  heap_.Reserve(10, 4);
+  EXPECT_EQ(heap_.largest_block(), 14);
+  heap_.Release(10);
+  heap_.Release(1792);
+  EXPECT_EQ(heap_.reserved_total(), 2048);
+  EXPECT_EQ(heap_.largest_block(), 14);
+  heap_.Release(2049);
+  EXPECT_EQ(heap_.reserved_total(), 2048);
   EXPECT_EQ(console_.text(), "");
   EXPECT_EQ(console_.line_reads(), 0);
 }
@@ -47,16 +46,16 @@ TEST_F(HeapReserveTest, TooLittleMemoryIsReportedAndWaitsForEnter) {
       {3000, 0, 3001, true},    // less than the largest block
   };
   for (const auto& c : kCases) {
-    ResetHeapReserve();
+    HeapReserve heap(memory_, console_);
     console_.Clear();
     memory_.Set(c.available);
     const int reads = console_.line_reads();
-    Reserve(memory_, c.size, c.max_block);
+    heap.Reserve(c.size, c.max_block);
     EXPECT_EQ(console_.text(),
               c.reported ? "\afataler Fehler: Speichermangel bei Heapreservierung\n" : "")
         << c.available;
     EXPECT_EQ(console_.line_reads() - reads, c.reported ? 1 : 0);
-    EXPECT_EQ(ReservedTotal(), 2048 + c.size) << "the reservation stays counted";
+    EXPECT_EQ(heap.reserved_total(), 2048 + c.size) << "the reservation stays counted";
   }
 }
 
@@ -75,7 +74,7 @@ TEST(UnitBanners, StartWithTheUnitPaddedTo32ThenTheVersion) {
     EXPECT_EQ(c.line.substr(0, 41), head + c.version);
   }
   fwtest::RecordingConsole console;
-  WriteUnitBanners();
+  WriteUnitBanners(console);
   ASSERT_EQ(console.Lines().size(), 4u);
   EXPECT_EQ(console.Lines()[0].substr(0, 10), "Unit _Heap");
   EXPECT_EQ(console.Lines()[1].substr(0, 9), "Unit File");

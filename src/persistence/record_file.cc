@@ -15,8 +15,6 @@ namespace persistence {
 namespace {
 
 using record_file_internal::Bell;
-using record_file_internal::Fs;
-using record_file_internal::Line;
 
 int TransferCode(int error, size_t done, size_t wanted, int short_code) {
   if (error != 0) return platform::IoErrorCode(error);
@@ -42,7 +40,7 @@ void RecordFile::ReportFailure(std::string_view text, int code) {
 }
 
 void RecordFile::Fatal(int code, std::string_view operation, const std::string& name) {
-  platform::RuntimeErrorStop(code, operation, DisplayName(name));
+  platform::RuntimeErrorStop(*console_, code, operation, DisplayName(name));
 }
 
 int RecordFile::Read(void* data, size_t size, size_t* done) {
@@ -86,21 +84,24 @@ int RecordFile::CloseData() {
   return platform::IoErrorCode(error);
 }
 
-void RecordFile::Init(const std::string& file_name, uint16_t record_size, bool keep_read_only) {
+void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
+                      const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
+  fs_ = &fs;
+  console_ = &console;
   data_ = -1;
   intact_ = true;
   failures_ = 0;
   reported_length_ = -1;
-  keep_read_only_ = keep_read_only;
+  keep_read_only_ = read_only == ReadOnlyFile::kKeep;
   file_name_ = file_name;
   record_size_ = std::clamp<uint16_t>(record_size, 1, kTransferBlock);
   position_ = 0;
   safety_linked_ = false;
   building_new_contents_ = false;
-  exists_ = FileExists(file_name_);
+  exists_ = FileExists(Fs(), file_name_);
   is_open_ = false;
-  if ((GetFileAttributes(file_name_) & kReadOnly) && !keep_read_only_) {
+  if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
     Line(Bell(DisplayName(file_name_) + " ist Read-only. Das Objekt hat keine"));
     Line("Zuggriffsberechtigung und quittiert !");
     platform::EndProgram(1);
@@ -108,9 +109,9 @@ void RecordFile::Init(const std::string& file_name, uint16_t record_size, bool k
   temp_name_ = SafetyCopyName(file_name_);
   // A copy left by an earlier run means that run may have ended in the middle of a save: stop
   // before any work is done that the next save would throw away.
-  if (FileExists(temp_name_)) StopForLeftoverSafetyCopy();
-  RemoveLeftoverNewContents(file_name_);
-  RemoveLeftoverNewContents(temp_name_);
+  if (FileExists(Fs(), temp_name_)) StopForLeftoverSafetyCopy();
+  RemoveLeftoverNewContents(Fs(), file_name_);
+  RemoveLeftoverNewContents(Fs(), temp_name_);
   if (exists_) SetAttributesForWriting();
   ReadHeader();
   count_ = FCalcSize();
@@ -127,10 +128,10 @@ void RecordFile::Done() {
   save_hold_.reset();
 }
 
-void RecordFile::SetAttributesForWriting() { SetFileAttributes(file_name_, kArchive); }
+void RecordFile::SetAttributesForWriting() { SetFileAttributes(Fs(), file_name_, kArchive); }
 
 void RecordFile::SetAttributesBetweenRuns() {
-  SetFileAttributes(file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
+  SetFileAttributes(Fs(), file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
 }
 
 void RecordFile::WriteHeader() {
@@ -227,7 +228,7 @@ void RecordFile::OpenExisting() {
 void RecordFile::FNew() {
   if (data_ >= 0) CloseData();
   is_open_ = false;
-  if (FileExists(file_name_)) {
+  if (FileExists(Fs(), file_name_)) {
     OpenExisting();
   } else {
     const int error = Fs().Open(file_name_, platform::OpenMode::kCreateNew, &data_);

@@ -34,6 +34,8 @@
 
 #include "divers/counted_string.h"
 #include "persistence/collection.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
 #include "platform/signal_hold.h"
 
 namespace persistence {
@@ -51,6 +53,10 @@ inline constexpr int kTransferBlock = 4096;
 // without copying it through its buffers.
 inline constexpr int kBulkTransfer = 1 << 20;
 
+// What Init does with a file that is read-only: refuse it (the program ends), or keep it and
+// leave the file read-only again when it is done.
+enum class ReadOnlyFile { kRefuse, kKeep };
+
 class RecordFile {
  public:
   RecordFile() = default;
@@ -65,12 +71,14 @@ class RecordFile {
   // A derived type that writes extra header bytes adds their number right after SetHeader.
   void ExtendHeader(uint16_t extra) { header_size_ = static_cast<uint16_t>(header_size_ + extra); }
 
-  // Binds and opens the file, creating it with its header when missing. Ends the program with
-  // exit code 1 when the file is read-only and keep_read_only is false, and when a safety copy
-  // of an earlier run is still there. REQUIRES: 1 <= record_size <= 4096.
-  void Init(const std::string& file_name, uint16_t record_size, bool keep_read_only);
+  // Binds and opens the file on fs, creating it with its header when missing; console takes
+  // every report (neither is owned; both outlive the binding). Ends the program with exit code
+  // 1 when the file is read-only and read_only is kRefuse, and when a safety copy of an earlier
+  // run is still there. REQUIRES: 1 <= record_size <= 4096.
+  void Init(platform::FileSystem& fs, platform::Console& console, const std::string& file_name,
+            uint16_t record_size, ReadOnlyFile read_only);
   // Closes the file (a failure is reported as "Done-Fehler") and leaves it read-only when
-  // keep_read_only was given, writable otherwise.
+  // Init was given kKeep, writable otherwise.
   void Done();
 
   // Writes the header at offset 0 (creating the file first when it does not exist); a failure is
@@ -135,6 +143,8 @@ class RecordFile {
   }
   // Writes text followed by the code, and clears Intact.
   void ReportFailure(std::string_view text, int code);
+  // The console the file reports on. REQUIRES: Init has run.
+  platform::Console& console() const { return *console_; }
 
  private:
   int Read(void* data, size_t size, size_t* done);
@@ -162,7 +172,11 @@ class RecordFile {
   [[noreturn]] void StopForFailedSafetyCopy();
   [[noreturn]] void StopForLeftoverSafetyCopy();
   [[noreturn]] void Fatal(int code, std::string_view operation, const std::string& name);
+  platform::FileSystem& Fs() const { return *fs_; }
+  void Line(std::string_view cp437) const { console_->WriteLine(cp437); }
 
+  platform::FileSystem* fs_ = nullptr;
+  platform::Console* console_ = nullptr;
   divers::Text header_text_;
   uint16_t header_size_ = 0;
   uint16_t record_size_ = 1;

@@ -15,9 +15,6 @@
 namespace persistence {
 namespace {
 
-using record_file_internal::Fs;
-using record_file_internal::Line;
-
 // How many items a save asks for before it copies them.
 constexpr int32_t kPrefetchAhead = 8;
 
@@ -118,7 +115,7 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
   is_open_ = false;
   const bool was_there = exists_;
   const bool replaced = ReplaceFile(
-      file_name_,
+      Fs(), file_name_,
       [&](int handle) {
         // The new file is this file now, for the header and the records.
         data_ = handle;

@@ -14,8 +14,6 @@ namespace persistence {
 namespace {
 
 using record_file_internal::Bell;
-using record_file_internal::Fs;
-using record_file_internal::Line;
 
 // The report of a failed step in building the safety copy, up to its code.
 std::string SafetyFailure(ReplaceStep step) {
@@ -63,12 +61,12 @@ void RecordFile::Safety() {
   if (!intact_) {
     Line(Bell(platform::Cp("Die Dateiverwaltung hatte mit Problemen zu kämpfen,")));
     Line(platform::Cp("die Möglicherweise die aktuellen Daten korrumpierten"));
-    platform::WaitForEnter();
+    platform::WaitForEnter(*console_);
   }
   // From here until the copy is removed again an interrupt waits (the user may still break off
   // at the question above).
   if (!save_hold_) save_hold_.emplace();
-  if (FileExists(temp_name_)) StopForLeftoverSafetyCopy();
+  if (FileExists(Fs(), temp_name_)) StopForLeftoverSafetyCopy();
   // A file kept read-only is read-only again after each save. Until this save is complete it must
   // open for writing, also when a failure leaves the old file in place.
   if (keep_read_only_) SetAttributesForWriting();
@@ -140,7 +138,7 @@ bool RecordFile::CopySafety(int source) {
   };
   // The copy is built under its own temporary name, so that a file under temp_name_ is always
   // complete.
-  const bool copied = ReplaceFile(temp_name_, copy_bytes, report);
+  const bool copied = ReplaceFile(Fs(), temp_name_, copy_bytes, report);
   if (fatal_name) Fatal(fatal_code, "Safety", *fatal_name);
   return copied && !reported;
 }

@@ -53,9 +53,9 @@ std::string Joined(const PlainCollection& coll) {
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void Open(int record_size = 10, bool keep_read_only = false) {
+  void Open(int record_size = 10, ReadOnlyFile read_only = ReadOnlyFile::kRefuse) {
     file_.SetHeader("Test V1");
-    file_.Init(kPath, static_cast<uint16_t>(record_size), keep_read_only);
+    file_.Init(fs_, console_, kPath, static_cast<uint16_t>(record_size), read_only);
   }
   std::vector<std::string> Lines() const { return console_.Lines(); }
 
@@ -132,7 +132,7 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
     fs.set_links_refused(c.links_refused);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, false);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     fs.ResetCounter();
     if (c.failing > 0) fs.FailAt(c.failing, EIO);
     EXPECT_EQ(catcher.Run([&] { file.Safety(); }), c.exit);
@@ -177,7 +177,7 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, false);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.Safety();
     ASSERT_EQ(fs.LinkCount(kPath), 2);
     c.change(file);
@@ -197,7 +197,7 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
   fs.SetFile(kPath, old_file);
   RecordFile file;
   file.SetHeader("Test V1");
-  file.Init(kPath, 10, false);
+  file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
   file.Safety();
   file.FAppend(bytes);
   file.FSave();
@@ -221,7 +221,7 @@ TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, false);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.Safety();
     fs.ResetCounter();
     fs.FailAt(failing, EIO);
@@ -387,7 +387,7 @@ TEST_F(RecordFileTest, AnExistingTemporaryFileStopsSafetyAndTouchesNothing) {
 TEST_F(RecordFileTest, ACopyLeftByAnEarlierRunStopsTheOpenBeforeAnyWork) {
   fs_.SetFile(kPath, kHeader + Records(0, 1, 10), 0444);
   fs_.SetFile(kCopy, kHeader);
-  EXPECT_EQ(catcher_.Run([&] { Open(10, /*keep_read_only=*/true); }), 1);
+  EXPECT_EQ(catcher_.Run([&] { Open(10, ReadOnlyFile::kKeep); }), 1);
   EXPECT_EQ(Lines().size(), 4u);
   EXPECT_EQ(Lines()[0], Cp("\aTemporärdatei /d/KUNDEN.$DB existiert bereits !"));
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
@@ -429,14 +429,14 @@ TEST_F(RecordFileTest, AfterAReportedFailureTheSaveKeepsTheCopyAndStops) {
 TEST_F(RecordFileTest, ReadOnlyRules) {
   struct {
     bool read_only;
-    bool keep_read_only;
+    ReadOnlyFile given;
     bool stops;
     uint32_t mode_after_done;
   } kCases[] = {
-      {true, false, true, 0444},
-      {true, true, false, 0444},
-      {false, true, false, 0444},
-      {false, false, false, 0664},
+      {true, ReadOnlyFile::kRefuse, true, 0444},
+      {true, ReadOnlyFile::kKeep, false, 0444},
+      {false, ReadOnlyFile::kKeep, false, 0444},
+      {false, ReadOnlyFile::kRefuse, false, 0664},
   };
   for (const auto& c : kCases) {
     fwtest::MemFileSystem fs;
@@ -444,7 +444,8 @@ TEST_F(RecordFileTest, ReadOnlyRules) {
     fs.SetFile(kPath, kHeader, c.read_only ? 0444 : 0664);
     RecordFile file;
     file.SetHeader("Test V1");
-    const std::optional<int> end = catcher_.Run([&] { file.Init(kPath, 10, c.keep_read_only); });
+    const std::optional<int> end =
+        catcher_.Run([&] { file.Init(fs, console, kPath, 10, c.given); });
     if (c.stops) {
       EXPECT_EQ(end, 1);
       EXPECT_EQ(console.Lines(),
@@ -456,7 +457,7 @@ TEST_F(RecordFileTest, ReadOnlyRules) {
     EXPECT_EQ(end, std::nullopt);
     EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable while in use";
     file.Done();
-    EXPECT_EQ(fs.Mode(kPath), c.mode_after_done) << c.read_only << c.keep_read_only;
+    EXPECT_EQ(fs.Mode(kPath), c.mode_after_done) << c.read_only << (c.given == ReadOnlyFile::kKeep);
     EXPECT_EQ(console.text(), "");
   }
 }
@@ -482,14 +483,15 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
       {"rebuild again", [](RecordFile& f) { f.FWrite_Coll(CollectionOf(1, 1, 10)); },
        kHeader + Records(1, 1, 10)},
   };
-  for (bool keep_read_only : {true, false}) {
+  for (ReadOnlyFile read_only : {ReadOnlyFile::kKeep, ReadOnlyFile::kRefuse}) {
+    const bool keep_read_only = read_only == ReadOnlyFile::kKeep;
     SCOPED_TRACE(keep_read_only);
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
     fs.SetFile(kPath, kHeader + Records(0, 2, 10), keep_read_only ? 0444 : 0664);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, keep_read_only);
+    file.Init(fs, console, kPath, 10, read_only);
     EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable until the first save";
     for (const Save& save : kSaves) {
       SCOPED_TRACE(save.name);
@@ -637,7 +639,7 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
     fs.SetFile(kPath, kHeader + Records(0, 1, 10));
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(kPath, 10, false);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.FSeek(1);
     fs.ResetCounter();
     fs.FailAt(c.failing, c.error, c.kind);
@@ -686,7 +688,7 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(c.header);
       file.stamp = {1, 2, 3, 4, 5, 6, 7, 8};
-      file.Init(kPath, 175, false);
+      file.Init(fs, console, kPath, 175, ReadOnlyFile::kRefuse);
       EXPECT_EQ(fs.File(kPath)->size(), c.header_size);
       EXPECT_EQ(file.header_size(), c.header_size);
       file.stamp = {9, 9, 9, 9, 0, 0, 0, 1};
@@ -698,7 +700,7 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
     EXPECT_EQ(fs.File(kPath), std::string(c.header) + "\x1A" + stamp + Records(0, 2, 175));
     fwtest::StampedRecordFile again;
     again.SetStampedHeader(c.header);
-    again.Init(kPath, 175, false);
+    again.Init(fs, console, kPath, 175, ReadOnlyFile::kRefuse);
     EXPECT_EQ(std::string(again.stamp.begin(), again.stamp.end()), stamp);
     EXPECT_EQ(again.FSize(), 2);
     EXPECT_EQ(console.text(), "");

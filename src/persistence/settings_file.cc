@@ -12,16 +12,19 @@
 
 namespace persistence {
 
-void SettingsFile::Init(const std::string& file_name, const divers::Text& header_text,
-                        platform::MemoryInfo& memory) {
-  Reserve(memory, kSettingsReserve, kSettingsLargestBlock);
-  reserved_ = true;
+void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
+                        const divers::Text& header_text, HeapReserve& heap,
+                        platform::Console& console) {
+  fs_ = &fs;
+  heap.Reserve(kSettingsReserve, kSettingsLargestBlock);
+  heap_ = &heap;
+  console_ = &console;
   entries_.clear();
   current_ = -1;
   file_name_ = file_name;
   header_text_ = header_text;
-  RemoveLeftoverNewContents(file_name_);
-  if (!FileExists(file_name_)) CreateHeaderFile(file_name_, header_text_);
+  RemoveLeftoverNewContents(fs, file_name_);
+  if (!FileExists(fs, file_name_)) CreateHeaderFile(fs, console, file_name_, header_text_);
 }
 
 void SettingsFile::Register(void* addr, uint16_t size) {
@@ -33,7 +36,7 @@ void SettingsFile::Register(void* addr, uint16_t size) {
   entries_.push_back(Entry{size, addr, seek});
 }
 
-bool SettingsFile::Exists() const { return FileExists(file_name_); }
+bool SettingsFile::Exists() const { return fs_ != nullptr && FileExists(*fs_, file_name_); }
 
 int SettingsFile::Find(const void* addr) const {
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -43,9 +46,10 @@ int SettingsFile::Find(const void* addr) const {
 }
 
 std::string SettingsFile::ReadImage(const char* operation) {
-  platform::FileSystem& fs = platform::TheFileSystem();
+  platform::FileSystem& fs = *fs_;
   auto stop = [&](int error) {
-    platform::RuntimeErrorStop(platform::IoErrorCode(error), operation, DisplayName(file_name_));
+    platform::RuntimeErrorStop(*console_, platform::IoErrorCode(error), operation,
+                               DisplayName(file_name_));
   };
   int handle = -1;
   int error = fs.Open(file_name_, platform::OpenMode::kReadWrite, &handle);
@@ -59,7 +63,8 @@ std::string SettingsFile::ReadImage(const char* operation) {
     error = fs.Read(handle, image.data(), image.size(), &got);
     if (error == 0 && got != image.size()) {
       fs.Close(handle);
-      platform::RuntimeErrorStop(platform::kShortRead, operation, DisplayName(file_name_));
+      platform::RuntimeErrorStop(*console_, platform::kShortRead, operation,
+                                 DisplayName(file_name_));
     }
   }
   const int close_error = fs.Close(handle);
@@ -70,9 +75,10 @@ std::string SettingsFile::ReadImage(const char* operation) {
 
 void SettingsFile::WriteImage(const std::string& image, const char* operation) {
   const char* step = "";
-  const int code = ReplaceFileContents(file_name_, image, &step);
+  const int code = ReplaceFileContents(*fs_, file_name_, image, &step);
   if (code != 0) {
-    platform::RuntimeErrorStop(code, std::string(operation) + " " + step, DisplayName(file_name_));
+    platform::RuntimeErrorStop(*console_, code, std::string(operation) + " " + step,
+                               DisplayName(file_name_));
   }
 }
 
@@ -84,7 +90,7 @@ bool SettingsFile::ValidIn(const std::string& image, int index) {
   if (info[0] == 0) return false;
   const uint16_t stored = static_cast<uint16_t>(info[1] | (info[2] << 8));
   if (stored != entry.size) {
-    platform::Console& console = platform::TheConsole();
+    platform::Console& console = *console_;
     console.WriteLine("\aSetupdatei korrupt !");
     console.WriteLine(std::to_string(index + 1) + ". Eintrag Seek=" + std::to_string(entry.seek) +
                       " Size=" + std::to_string(entry.size));
@@ -148,8 +154,8 @@ void SettingsFile::Done() {
   file_name_.clear();
   entries_.clear();
   current_ = -1;
-  if (reserved_) Release(kSettingsReserve);
-  reserved_ = false;
+  if (heap_ != nullptr) heap_->Release(kSettingsReserve);
+  heap_ = nullptr;
 }
 
 }  // namespace persistence

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "divers/counted_string.h"
-#include "platform/free_memory.h"
+#include "persistence/heap_reserve.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
 
 namespace persistence {
 
@@ -32,10 +34,11 @@ inline constexpr uint16_t kSettingsLargestBlock = 14;
 
 class SettingsFile {
  public:
-  // Reserves heap for the entry list (against what memory tells), stores the names and creates
-  // the file with its header block when it does not exist.
-  void Init(const std::string& file_name, const divers::Text& header_text,
-            platform::MemoryInfo& memory);
+  // Reserves heap for the entry list with heap, stores the names and creates the file on fs
+  // with its header block when it does not exist. Messages and stops go to console. None of
+  // them is owned; they outlive the object or its Done.
+  void Init(platform::FileSystem& fs, const std::string& file_name, const divers::Text& header_text,
+            HeapReserve& heap, platform::Console& console);
   // Appends an entry; the order of the calls fixes the layout. REQUIRES: the block stays at its
   // address while this object lives.
   void Register(void* addr, uint16_t size);
@@ -77,7 +80,9 @@ class SettingsFile {
   int current_ = -1;
   std::string file_name_;
   divers::Text header_text_;
-  bool reserved_ = false;
+  platform::FileSystem* fs_ = nullptr;
+  HeapReserve* heap_ = nullptr;  // set while the reservation is held
+  platform::Console* console_ = nullptr;
 };
 
 }  // namespace persistence

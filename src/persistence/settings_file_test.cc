@@ -35,11 +35,9 @@ struct Blocks {
 
 class SettingsFileTest : public ::testing::Test {
  protected:
-  SettingsFileTest() { ResetHeapReserve(); }
-  ~SettingsFileTest() override { ResetHeapReserve(); }
-
-  void Open(SettingsFile& file, Blocks& blocks) {
-    file.Init(kPath, "Fristwarte", memory_);
+  void Open(SettingsFile& file, Blocks& blocks) { Open(fs_, file, blocks); }
+  void Open(fwtest::MemFileSystem& fs, SettingsFile& file, Blocks& blocks) {
+    file.Init(fs, kPath, "Fristwarte", heap_, console_);
     for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
   }
   // The file after a SaveAll of blocks filled with base.
@@ -48,7 +46,7 @@ class SettingsFileTest : public ::testing::Test {
     Blocks blocks;
     blocks.Fill(base);
     SettingsFile file;
-    Open(file, blocks);
+    Open(fs, file, blocks);
     file.SaveAll();
     return *fs.File(kPath);
   }
@@ -56,6 +54,7 @@ class SettingsFileTest : public ::testing::Test {
   fwtest::FakeMemoryInfo memory_{1 << 30};
   fwtest::MemFileSystem fs_;
   fwtest::RecordingConsole console_;
+  HeapReserve heap_{memory_, console_};
   fwtest::ProgramEndCatcher catcher_;
 };
 
@@ -174,10 +173,10 @@ TEST_F(SettingsFileTest, InitAndDoneReserveAndReleaseTheEntryHeap) {
   Blocks blocks;
   SettingsFile file;
   Open(file, blocks);
-  EXPECT_EQ(ReservedTotal(), 2048 + 1792);
-  EXPECT_EQ(LargestBlock(), 14);
+  EXPECT_EQ(heap_.reserved_total(), 2048 + 1792);
+  EXPECT_EQ(heap_.largest_block(), 14);
   file.Done();
-  EXPECT_EQ(ReservedTotal(), 2048);
+  EXPECT_EQ(heap_.reserved_total(), 2048);
   EXPECT_EQ(file.file_name(), "");
   EXPECT_EQ(file.entry_count(), 0);
 }
@@ -209,7 +208,7 @@ TEST_F(SettingsFileTest, ABlockSaveFailingAnywhereLeavesTheWholeOldFileOrTheNewO
     fwtest::MemFileSystem fs;
     fs.SetFile(kPath, old_image);
     SettingsFile file;
-    Open(file, probe);
+    Open(fs, file, probe);
     fs.ResetCounter();
     file.Save(probe.data[2].data());
     operations = fs.operations();
@@ -217,13 +216,12 @@ TEST_F(SettingsFileTest, ABlockSaveFailingAnywhereLeavesTheWholeOldFileOrTheNewO
   for (int64_t n = 1; n <= operations + 1; ++n) {
     for (bool cut : {false, true}) {
       fwtest::MemFileSystem fs;
-      fwtest::RecordingConsole console;
       fs.SetFile(kPath, old_image);
       Blocks blocks;
       blocks.Fill(0);
       blocks.data[2].assign(258, 'X');
       SettingsFile file;
-      Open(file, blocks);
+      Open(fs, file, blocks);
       fs.ResetCounter();
       fs.FailAt(n, EIO, fwtest::FaultKind::kError, fwtest::FaultDuration::kFromThenOn);
       const std::optional<int> exit = catcher_.Run([&] { file.Save(blocks.data[2].data()); });
@@ -294,13 +292,14 @@ TEST_F(SettingsFileTest, RandomContentsNeverLoadPartOfABlock) {
 
 TEST(CreateHeaderFile, WritesTheTextTheEndMarksAndZeros) {
   fwtest::MemFileSystem fs;
+  fwtest::RecordingConsole console;
   struct {
     std::string text;
   } kCases[] = {{""}, {"0123456789"}, {std::string(255, 'x')}};
   for (const auto& c : kCases) {
     fs.SetFile(kPath, "old contents that are longer than two hundred and fifty six bytes" +
                           std::string(300, 'o'));
-    CreateHeaderFile(kPath, divers::Text(c.text));
+    CreateHeaderFile(fs, console, kPath, divers::Text(c.text));
     std::string want(256, '\0');
     want.replace(0, c.text.size(), c.text);
     want[c.text.size()] = 0x1A;

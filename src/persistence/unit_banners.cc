@@ -28,8 +28,7 @@ std::string SetupBanner() {
 }
 std::string DevicesBanner() { return Banner("Unit Devices", "Ver. 1.00", "Drucker LPT1"); }
 
-void WriteUnitBanners() {
-  platform::Console& console = platform::TheConsole();
+void WriteUnitBanners(platform::Console& console) {
   console.WriteLine(HeapBanner());
   console.WriteLine(FileBanner());
   console.WriteLine(SetupBanner());

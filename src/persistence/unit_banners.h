@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/console.h"
+
 namespace persistence {
 
 // One banner line: the unit's name padded with blanks to 32 characters, its version, and what
@@ -15,7 +17,7 @@ std::string DevicesBanner();  // "Unit Devices", "Ver. 1.00"
 
 // Writes the four lines on the console in the order the units start: _Heap, File, Setup,
 // Devices.
-void WriteUnitBanners();
+void WriteUnitBanners(platform::Console& console);
 
 }  // namespace persistence
 

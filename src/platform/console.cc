@@ -13,7 +13,6 @@
 namespace platform {
 namespace {
 
-Console* g_console = nullptr;
 constexpr char kBell = '\a';
 
 }  // namespace
@@ -122,22 +121,9 @@ void RealConsole::Flush() {
   }
 }
 
-RealConsole& TheRealConsole() {
-  static RealConsole real;
-  return real;
-}
-
-Console& TheConsole() { return g_console ? *g_console : TheRealConsole(); }
-
-Console* SetConsole(Console* console) {
-  Console* previous = g_console;
-  g_console = console;
-  return previous;
-}
-
-void WaitForEnter() {
+void WaitForEnter(Console& console) {
   std::string ignored;
-  TheConsole().ReadLine(&ignored);
+  console.ReadLine(&ignored);
 }
 
 }  // namespace platform

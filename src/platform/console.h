@@ -1,6 +1,7 @@
 // The console: plain lines on standard output before and after the full-screen phase, and the
 // file layer's messages during it. Texts arrive as CP437 and leave as UTF-8; bytes below 0x20
-// (BEL, CR, LF) stay control characters. Tests put a recording console in place of the real one.
+// (BEL, CR, LF) stay control characters. main.cc hands the real one down; tests hand a
+// recording console.
 #ifndef FRISTWARTE_PLATFORM_CONSOLE_H_
 #define FRISTWARTE_PLATFORM_CONSOLE_H_
 
@@ -74,16 +75,8 @@ class RealConsole : public Console {
   std::string held_;  // UTF-8 text written while the screen was held, without its bells
 };
 
-// The console in use; the real one unless a test has put another in place.
-Console& TheConsole();
-// Replaces the console (nullptr restores the real one). Returns the previous one.
-Console* SetConsole(Console* console);
-
-// The real console of the process, whatever console is in use.
-RealConsole& TheRealConsole();
-
-// Waits until the user presses Enter; at the end of input it goes on at once.
-void WaitForEnter();
+// Waits until the user presses Enter on the console; at the end of input it goes on at once.
+void WaitForEnter(Console& console);
 
 }  // namespace platform
 

@@ -14,6 +14,7 @@
 namespace platform {
 namespace {
 
+// Set by the signal handler, which can reach nothing but a global flag; read at safe points.
 volatile sig_atomic_t g_pending = 0;
 
 // The crash line, made ready before any crash: a handler may only write bytes.
@@ -33,9 +34,13 @@ void OnCrashSignal(int signal_number) {
   raise(signal_number);
 }
 
-void Install(int signal_number, void (*handler)(int), bool only_over_default) {
+// Whether a handler replaces whatever the signal had, or only its default action (and then
+// serves once): a crash handler leaves in place one set up before it, a sanitizer's for instance.
+enum class Takeover { kAlways, kOnlyOverDefault };
+
+void Install(int signal_number, void (*handler)(int), Takeover takeover) {
   struct sigaction action;
-  if (only_over_default) {
+  if (takeover == Takeover::kOnlyOverDefault) {
     struct sigaction current;
     if (sigaction(signal_number, nullptr, &current) != 0) return;
     if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
@@ -43,7 +48,7 @@ void Install(int signal_number, void (*handler)(int), bool only_over_default) {
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = only_over_default ? SA_RESETHAND : 0;
+  action.sa_flags = takeover == Takeover::kOnlyOverDefault ? SA_RESETHAND : 0;
   sigaction(signal_number, &action, nullptr);
 }
 
@@ -55,8 +60,9 @@ void InstallEndSignals() {
       ControlBytes::kKeep);
   g_crash_length = std::min(line.size(), sizeof g_crash_line);
   std::memcpy(g_crash_line, line.data(), g_crash_length);
-  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(s, OnEndSignal, false);
-  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) Install(s, OnCrashSignal, true);
+  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(s, OnEndSignal, Takeover::kAlways);
+  for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT})
+    Install(s, OnCrashSignal, Takeover::kOnlyOverDefault);
 }
 
 int PendingEndSignal() { return g_pending; }

@@ -12,8 +12,6 @@
 namespace platform {
 namespace {
 
-FileSystem* g_file_system = nullptr;
-
 int OpenFlags(OpenMode mode) {
   switch (mode) {
     case OpenMode::kReadWrite:
@@ -341,17 +339,6 @@ int RealFileSystem::SyncDirectoryOf(const std::string& path) {
   if (::fsync(fd) != 0 && errno != EINVAL) result = errno;
   ::close(fd);
   return result;
-}
-
-FileSystem& TheFileSystem() {
-  static RealFileSystem real;
-  return g_file_system ? *g_file_system : real;
-}
-
-FileSystem* SetFileSystem(FileSystem* file_system) {
-  FileSystem* previous = g_file_system;
-  g_file_system = file_system;
-  return previous;
 }
 
 std::string DirectoryOf(const std::string& path) {

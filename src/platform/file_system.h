@@ -132,11 +132,6 @@ class RealFileSystem : public FileSystem {
   std::unordered_map<int, Handle> handles_;
 };
 
-// The file system in use; the real one unless a test has put another in place.
-FileSystem& TheFileSystem();
-// Replaces the file system (nullptr restores the real one). Returns the previous one.
-FileSystem* SetFileSystem(FileSystem* file_system);
-
 // The directory part of a path ("." for a bare name, "/" for a name in the root).
 std::string DirectoryOf(const std::string& path);
 

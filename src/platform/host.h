@@ -1,8 +1,8 @@
 // The host the program runs on, as one set of interfaces: files, the clock, the console, the
 // terminal, the command interpreter, the database lock, the memory figures, the process
-// environment and the terminal probe. main.cc fills one with the real implementations and hands
-// it to the start-up; a test fills one from the fakes in testing/ (fwtest::FakeHost). The pieces
-// are not owned.
+// environment, the terminal probe and the print spooler. main.cc fills one with the real
+// implementations and hands it to the start-up; a test fills one from the fakes in testing/
+// (fwtest::FakeHost). The pieces are not owned.
 #ifndef FRISTWARTE_PLATFORM_HOST_H_
 #define FRISTWARTE_PLATFORM_HOST_H_
 
@@ -15,6 +15,7 @@
 #include "platform/free_memory.h"
 #include "platform/host_clock.h"
 #include "platform/host_env.h"
+#include "platform/print_spooler.h"
 #include "platform/shell_process.h"
 #include "platform/terminal.h"
 #include "platform/terminal_probe.h"
@@ -30,10 +31,6 @@ class TerminalSource {
   virtual std::unique_ptr<Terminal> Open(std::string* error) = 0;
 };
 
-// FIXME: the record files, the settings file and the help file still reach the file system
-// through TheFileSystem(), the program clock its host clock through divers::SetHostClock, and
-// the units below the shell their console through TheConsole(); files and clock are filled but
-// not handed down yet, and console only reaches the DOS shell.
 struct Host {
   FileSystem* files = nullptr;
   HostClock* clock = nullptr;
@@ -45,6 +42,7 @@ struct Host {
   MemoryInfo* memory = nullptr;
   HostEnv* env = nullptr;
   TerminalProbe* probe = nullptr;
+  PrintSpooler* print = nullptr;
 };
 
 }  // namespace platform

@@ -59,6 +59,7 @@ class ConsoleLoan : public ScreenHolder {
   }
 };
 ConsoleLoan g_console_loan;
+// Signal handlers and the exit handler are process-wide: they are installed once per process.
 bool g_handlers_installed = false;
 bool g_exit_handler_pushed = false;
 

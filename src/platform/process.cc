@@ -25,7 +25,6 @@ std::function<void(int)>& Hook() {
 bool g_ending = false;
 
 [[noreturn]] void FinalExit(int code) {
-  TheConsole().Flush();
   std::fflush(nullptr);
   if (Hook()) {
     g_ending = false;
@@ -54,14 +53,15 @@ void EndProgram(int code) {
   FinalExit(code);
 }
 
-void RuntimeErrorStop(int code, std::string_view operation, std::string_view file) {
+void RuntimeErrorStop(Console& console, int code, std::string_view operation,
+                      std::string_view file) {
   std::string line = "Runtime error " + std::to_string(code) + " at ";
   line.append(operation);
   if (!file.empty()) {
     line += ' ';
     line.append(file);
   }
-  TheConsole().WriteLine(line);
+  console.WriteLine(line);
   EndProgram(code);
 }
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include "platform/console.h"
+
 namespace platform {
 
 using ExitHandler = std::function<void()>;
@@ -16,14 +18,15 @@ void PushExitHandler(ExitHandler handler);
 // Removes the most recently installed handler without running it.
 void PopExitHandler();
 
-// Runs the exit handlers once, flushes the console and ends the process with the code. An end
+// Runs the exit handlers once, flushes standard output and ends the process with the code. An end
 // requested while the handlers run ends the program at once with its code, without running them
 // again.
 [[noreturn]] void EndProgram(int code);
 
 // The run-time error stop: writes "Runtime error <code> at <operation> <file>" on the console and
 // ends the program with the code as exit status.
-[[noreturn]] void RuntimeErrorStop(int code, std::string_view operation, std::string_view file);
+[[noreturn]] void RuntimeErrorStop(Console& console, int code, std::string_view operation,
+                                   std::string_view file);
 
 // For tests: called with the exit code instead of ending the process, after the handlers ran.
 // The hook must not return (it throws or aborts). An empty function restores the real end.

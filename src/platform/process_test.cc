@@ -11,7 +11,6 @@ namespace platform {
 namespace {
 
 TEST(EndProgram, RunsHandlersOnceLastInstalledFirst) {
-  fwtest::RecordingConsole console;
   fwtest::ProgramEndCatcher catcher;
   std::string order;
   PushExitHandler([&] { order += "utility;"; });
@@ -27,7 +26,7 @@ TEST(EndProgram, AStopInsideAHandlerEndsAtOnceWithoutRunningThemAgain) {
   fwtest::ProgramEndCatcher catcher;
   int utility_runs = 0;
   PushExitHandler([&] { ++utility_runs; });
-  PushExitHandler([] { RuntimeErrorStop(101, "FWrite", "/tmp/x"); });
+  PushExitHandler([&console] { RuntimeErrorStop(console, 101, "FWrite", "/tmp/x"); });
   EXPECT_EQ(catcher.Run([] { EndProgram(0); }), 101);
   EXPECT_EQ(utility_runs, 0);
   EXPECT_EQ(console.text(), "Runtime error 101 at FWrite /tmp/x\n");

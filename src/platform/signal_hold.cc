@@ -5,6 +5,8 @@
 namespace platform {
 namespace {
 
+// The signal mask belongs to the process, so the nesting of holds and the mask before the
+// outermost one are kept once for the process.
 int g_depth = 0;
 sigset_t g_saved;
 

@@ -35,7 +35,7 @@ std::string Opening(std::string_view heading) {
 const std::string kRule6 = std::string(6, '\xC4') + "\r\n";
 
 TEST(ListPrintout, EmptyListPrintsNothingAtAll) {
-  RecordCollection list(customers::KeyKind::kName, false);
+  RecordCollection list(customers::KeyKind::kName, customers::CollectionRole::kCustomerTable);
   EXPECT_EQ(PrintList(list, "Kundendatenbank", kToday), "");
 }
 
@@ -72,7 +72,7 @@ TEST(ListPrintout, EachKindOfAppointmentAsOneBlock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordCollection list(customers::KeyKind::kName, false);
+    RecordCollection list(customers::KeyKind::kName, customers::CollectionRole::kCustomerTable);
     ASSERT_TRUE(list.InsertCopy(c.record));
     EXPECT_EQ(PrintList(list, "Kundendatenbank", kToday),
               Opening("Kundendatenbank") + c.block + kRule6);
@@ -81,7 +81,7 @@ TEST(ListPrintout, EachKindOfAppointmentAsOneBlock) {
 
 TEST(ListPrintout, EntriesFollowInListOrderEachWithItsRule) {
   // A due list is ordered by appointment, not by name.
-  RecordCollection list(customers::KeyKind::kNextAppointment, true);
+  RecordCollection list(customers::KeyKind::kNextAppointment, customers::CollectionRole::kDueList);
   ASSERT_TRUE(list.InsertCopy(Customer("Zeller", kToday - 1, customers::kScheduled)));
   ASSERT_TRUE(list.InsertCopy(Customer("Albers", kToday + 400, customers::kScheduled)));
   EXPECT_EQ(PrintList(list, "Mahnungen", kToday),
@@ -96,7 +96,7 @@ TEST(ListPrintout, EntriesFollowInListOrderEachWithItsRule) {
 }
 
 TEST(ListPrintout, NumbersWidenTheirFieldBeyondThreeDigits) {
-  RecordCollection list(customers::KeyKind::kName, false);
+  RecordCollection list(customers::KeyKind::kName, customers::CollectionRole::kCustomerTable);
   for (int i = 1; i <= 1001; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "K%04d", i);

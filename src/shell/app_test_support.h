@@ -10,7 +10,12 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "divers/clock.h"
+#include "divers/params.h"
+#include "divers/program_files.h"
+#include "platform/end_signals.h"
+#include "platform/process.h"
 #include "shell/desktop_settings.h"
+#include "shell/program_state.h"
 #include "shell/settings_blocks.h"
 #include "testing/fake_host.h"
 #include "tui/command_set.h"
@@ -18,26 +23,31 @@
 
 namespace shell {
 
+// What a run leaves in the process besides its program state, back to a fresh start: the exit
+// handlers, a noted end signal, the parameters, the information mode and the file names.
+inline void ResetProcessState() {
+  platform::DropExitHandlers();
+  platform::ClearEndSignal();
+  divers::SetProgramParameters({});
+  divers::SetInfoMode(false);
+  divers::SetProgramFiles({});
+}
+
 class AppState {
  public:
-  AppState() {
-    Reset();
-    previous_clock_ = divers::SetHostClock(&clock_);
-    dates::RefreshToday();
-  }
-  ~AppState() {
-    divers::SetHostClock(previous_clock_);
-    Reset();
-  }
+  AppState() : AppState(nullptr) {}
+  // A check on the test's own timing settings.
+  explicit AppState(customers::CheckSettings& settings) : AppState(&settings) {}
+  ~AppState() { Reset(); }
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 
   // Fills the three due lists with that many customers each and recounts.
-  static void SetCounts(int dunning, int reminders, int notices) {
-    Fill(customers::DunningList(), dunning);
-    Fill(customers::ReminderList(), reminders);
-    Fill(customers::NoticeList(), notices);
-    customers::Recount();
+  void SetCounts(int dunning, int reminders, int notices) {
+    Fill(program.database.dunning_list, dunning);
+    Fill(program.database.reminder_list, reminders);
+    Fill(program.database.notice_list, notices);
+    program.check.Recount();
   }
 
   platform::Host host() { return fake_.host(); }
@@ -46,8 +56,15 @@ class AppState {
   fwtest::FakeHostClock& clock_ = fake_.clock;  // Saturday 5.3.1994, 10:00:00
   fwtest::FakeMemoryInfo& memory_ = fake_.memory;
   fwtest::RecordingConsole& console_ = fake_.console;
+  ProgramState program;
 
  private:
+  explicit AppState(customers::CheckSettings* settings)
+      : program(settings ? ProgramState(fake_.host(), *settings) : ProgramState(fake_.host())) {
+    Reset();
+    program.today.Refresh();
+  }
+
   static void Fill(customers::RecordCollection& list, int n) {
     list.FreeAll();
     for (int i = 0; i < n; ++i) {
@@ -61,15 +78,7 @@ class AppState {
     tui::ResetCommands();
     tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
     tui::SetMouseButtonsSwapped(false);
-    customers::DunningList().FreeAll();
-    customers::ReminderList().FreeAll();
-    customers::NoticeList().FreeAll();
-    customers::ResetCheckState();
-    Settings() = SettingsBlocks();
-    SetSettingsFile(nullptr);
-    dates::ResetDateUnit();
   }
-  platform::HostClock* previous_clock_ = nullptr;
 };
 
 }  // namespace shell

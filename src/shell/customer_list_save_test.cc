@@ -14,10 +14,10 @@
 
 #include "customers/customer_files.h"
 #include "divers/program_files.h"
-#include "persistence/heap_reserve.h"
 #include "platform/cp437.h"
 #include "shell/app_test_support.h"
 #include "shell/main_application.h"
+#include "shell/program_state.h"
 #include "testing/fake_terminal.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
@@ -61,22 +61,23 @@ class OkSave {
   // save alone.
   Outcome Run(SaveBy by, const std::function<void(MemFileSystem&)>& fail) {
     AppState state;
-    MemFileSystem fs;
-    persistence::ResetHeapReserve();
+    MemFileSystem& fs = state.fake_.files;
+    ProgramState& program = state.program;
     divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
     fs.AddDirectory("/fw");
     fs.AddDirectory("/fw/");
-    Settings().database_name.SetName("KUNDEN");
-    Settings().timing.SetAutoOpenLists(false);
-    customers::OpenDatabase(state.fake_.locks, "KUNDEN");
-    customers::RecordCollection& table = customers::CustomerTable();
-    customers::CustomerFile& file = customers::TheDatabase().File(customers::kCustomerPart);
+    program.settings.database_name.SetName("KUNDEN");
+    program.settings.timing.SetAutoOpenLists(false);
+    customers::Database& db = program.database;
+    customers::OpenDatabase(db, state.host(), program.today, "KUNDEN");
+    customers::RecordCollection& table = db.customer_table;
+    customers::CustomerFile& file = db.File(customers::kCustomerPart);
     for (const char* name : {"Abel", "Berger", "Schmidt"}) {
       customers::CustomerRecord r;
       r.SetName(customers::Name(name));
       table.InsertCopy(r);
     }
-    customers::SaveCollection(table, file);
+    customers::SaveCollection(table, file, program.today);
     old_ = *fs.File(kCustomerFile);
     EXPECT_EQ(fs.Mode(kCustomerFile) & 0222, 0u);
 
@@ -89,7 +90,7 @@ class OkSave {
     fwtest::ProgramEndCatcher catcher;
     if (by == SaveBy::kWindow) {
       fwtest::FakeTerminal term;
-      MainApplication app(state.host(), &term);
+      MainApplication app(state.host(), program, &term);
       term.Alt('k');  // "~K~unden"
       term.Alt('l');  // "~L~öschen" on the first customer
       term.Enter();   // "Ja"
@@ -103,7 +104,7 @@ class OkSave {
     } else {
       table.DeleteAt(0);
       prepare();
-      o.exit = catcher.Run([&] { customers::SaveCollection(table, file); });
+      o.exit = catcher.Run([&] { customers::SaveCollection(table, file, program.today); });
     }
     operations_ = fs.operations();
     fs.ClearFaults();
@@ -114,9 +115,8 @@ class OkSave {
     o.modified = table.modified();
     // The database goes without another save.
     table.set_modified(false);
-    customers::CloseDatabase();
+    customers::CloseDatabase(db);
     divers::SetProgramFiles({});
-    persistence::ResetHeapReserve();
     return o;
   }
 

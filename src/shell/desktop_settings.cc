@@ -7,25 +7,8 @@
 #include "platform/console.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
-#include "shell/startup.h"
 
 namespace shell {
-namespace {
-
-persistence::SettingsFile* g_settings_file = nullptr;
-
-}  // namespace
-
-persistence::SettingsFile* SetSettingsFile(persistence::SettingsFile* file) {
-  persistence::SettingsFile* previous = g_settings_file;
-  g_settings_file = file;
-  return previous;
-}
-
-void SaveSettingsBlock(const void* block) {
-  (g_settings_file != nullptr ? *g_settings_file : TheSettingsFile()).Save(block);
-}
-
 void ReplacePattern(tui::Program& app, std::string_view pattern) {
   tui::Desktop* desktop = app.desktop();
   if (desktop == nullptr) return;
@@ -35,16 +18,15 @@ void ReplacePattern(tui::Program& app, std::string_view pattern) {
   desktop->DrawView();
 }
 
-void ApplyDesktopSettings(tui::Program& app) {
-  const DesktopSettings& s = Settings().desktop;
+void ApplyDesktopSettings(tui::Program& app, const DesktopSettings& s, platform::Console& console) {
   const uint16_t length = std::min<uint16_t>(s.PatternLength(), DesktopSettings::kPatternCapacity);
   if (length != 0) {
     ReplacePattern(app, std::string_view(reinterpret_cast<const char*>(s.Pattern()), length));
   } else {
-    platform::TheConsole().Write(
+    console.Write(
         "\x07"
         "Desktopfehler->Hintergrund");
-    platform::TheConsole().Flush();
+    console.Flush();
   }
   if (s.Stored()) {
     tui::SetMouseButtonsSwapped(s.MouseSwapped());
@@ -60,8 +42,8 @@ void ApplyDesktopSettings(tui::Program& app) {
   app.Redraw();
 }
 
-void CaptureDesktopSettings(const tui::Program& app) {
-  DesktopSettings& s = Settings().desktop;
+void CaptureDesktopSettings(const tui::Program& app, DesktopSettings& s,
+                            persistence::SettingsFile& file) {
   s.SetMouseSwapped(tui::MouseButtonsSwapped());
   s.SetDoubleClickTicks(static_cast<uint16_t>(tui::DoubleClickTicks()));
   s.SetPalette(divers::Text(app.palette()));
@@ -71,7 +53,7 @@ void CaptureDesktopSettings(const tui::Program& app) {
     }
   }
   s.SetStored(true);
-  SaveSettingsBlock(&s);
+  file.Save(&s);
 }
 
 }  // namespace shell

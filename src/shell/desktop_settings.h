@@ -1,31 +1,26 @@
 // The look of the desktop as the settings file keeps it: applied once when the application is
 // built (background pattern, mouse, palette, screen mode) and captured whenever the user changes
-// it (mouse, colours and background dialogs, the 25/43 lines switch). Also where the program's
-// settings blocks are saved: the settings file the start-up registered them with.
+// it (mouse, colours and background dialogs, the 25/43 lines switch).
 #ifndef FRISTWARTE_SHELL_DESKTOP_SETTINGS_H_
 #define FRISTWARTE_SHELL_DESKTOP_SETTINGS_H_
 
 #include "persistence/settings_file.h"
+#include "platform/console.h"
+#include "shell/settings_blocks.h"
 #include "tui/program.h"
 
 namespace shell {
-
-// Puts another settings file in place of the program's (for tests; not owned; nullptr: the
-// program's again). Returns the previous one.
-persistence::SettingsFile* SetSettingsFile(persistence::SettingsFile* file);
-// Saves one registered block (its address) to the settings file; nothing when it is not
-// registered there.
-void SaveSettingsBlock(const void* block);
 
 // Brings the stored desktop settings into effect: a stored pattern replaces the background
 // (a stored length of 0 is reported on the console with the bell, "Desktopfehler->Hintergrund",
 // and the background stays); once the settings were captured, also the mouse settings, the
 // palette and the screen mode. Redraws.
-void ApplyDesktopSettings(tui::Program& app);
+void ApplyDesktopSettings(tui::Program& app, const DesktopSettings& s, platform::Console& console);
 
 // Copies the mouse settings, the palette and the background pattern into the desktop settings,
-// marks them stored and saves the block. The screen mode word is left alone.
-void CaptureDesktopSettings(const tui::Program& app);
+// marks them stored and saves the block to file. The screen mode word is left alone.
+void CaptureDesktopSettings(const tui::Program& app, DesktopSettings& s,
+                            persistence::SettingsFile& file);
 
 // Puts a new pattern background with the extent of the current one in its place.
 void ReplacePattern(tui::Program& app, std::string_view pattern);

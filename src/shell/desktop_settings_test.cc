@@ -12,6 +12,7 @@
 #include "shell/app_test_support.h"
 #include "shell/main_application.h"
 #include "shell/pattern_background.h"
+#include "shell/startup.h"
 #include "testing/fake_terminal.h"
 #include "testing/mem_file_system.h"
 #include "tui/help_window.h"
@@ -25,32 +26,17 @@ constexpr char kIni[] = "/fw/fristwarte.INI";
 
 class DesktopSettingsTest : public ::testing::Test {
  protected:
-  DesktopSettingsTest() {
-    persistence::ResetHeapReserve();
-    OpenSettings();
-  }
-  ~DesktopSettingsTest() override {
-    file_.Done();
-    SetSettingsFile(nullptr);
-    persistence::ResetHeapReserve();
-  }
+  DesktopSettingsTest() { OpenSettings(); }
+  ~DesktopSettingsTest() override { file_.Done(); }
   // The settings file as the start-up opens it: the six blocks registered and loaded.
   void OpenSettings() {
-    SettingsBlocks& b = Settings();
-    file_.Init(kIni, "Fristwarte INI-File", state_.memory_);
-    file_.Register(&b.timing, TimingSettings::kSize);
-    file_.Register(&b.desktop, DesktopSettings::kSize);
-    file_.Register(&b.printer_selection, PrinterSelection::kSize);
-    file_.Register(&b.printer_definition, PrinterDefinition::kSize);
-    file_.Register(&b.print_options, PrintOptions::kSize);
-    file_.Register(&b.database_name, DatabaseNameBlock::kSize);
-    file_.LoadAll();
-    SetSettingsFile(&file_);
+    file_.Init(fs_, kIni, "Fristwarte INI-File", state_.program.heap, state_.console_);
+    RegisterAndLoadSettings(state_.program);
   }
   // A new start: the blocks back to their defaults, then loaded from the file.
   void Restart() {
     file_.Done();
-    Settings() = SettingsBlocks();
+    state_.program.settings = SettingsBlocks();
     tui::SetDoubleClickTicks(tui::kDefaultDoubleClickTicks);
     tui::SetMouseButtonsSwapped(false);
     OpenSettings();
@@ -62,12 +48,12 @@ class DesktopSettingsTest : public ::testing::Test {
 
   AppState state_;
   fwtest::MemFileSystem fs_;
-  persistence::SettingsFile file_;
+  persistence::SettingsFile& file_ = state_.program.settings_file;
 };
 
 TEST_F(DesktopSettingsTest, AFreshStartShowsTheDefaultPatternAndKeepsThePlatformDefaults) {
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(Pattern(), DefaultPattern());
   EXPECT_EQ(app.palette().size(), 135u);
   EXPECT_EQ(tui::DoubleClickTicks(), tui::kDefaultDoubleClickTicks);
@@ -76,9 +62,9 @@ TEST_F(DesktopSettingsTest, AFreshStartShowsTheDefaultPatternAndKeepsThePlatform
 }
 
 TEST_F(DesktopSettingsTest, AStoredLengthOfZeroIsReportedAndTheBackgroundStays) {
-  Settings().desktop.SetPattern("");
+  state_.program.settings.desktop.SetPattern("");
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(state_.console_.text(),
             "\x07"
             "Desktopfehler->Hintergrund");
@@ -91,7 +77,7 @@ TEST_F(DesktopSettingsTest, AStoredLengthOfZeroIsReportedAndTheBackgroundStays) 
 TEST_F(DesktopSettingsTest, CapturedSettingsAreAppliedAtTheNextStart) {
   {
     FakeTerminal term(80, 50);
-    MainApplication app(state_.host(), &term);
+    MainApplication app(state_.host(), state_.program, &term);
     app.palette()[0] = 0x1E;  // the desktop colour, as the colours dialog would set it
     tui::SetDoubleClickTicks(3);
     tui::SetMouseButtonsSwapped(true);
@@ -102,9 +88,9 @@ TEST_F(DesktopSettingsTest, CapturedSettingsAreAppliedAtTheNextStart) {
     EXPECT_EQ(app.size().y, 50);
   }
   Restart();
-  EXPECT_TRUE(Settings().desktop.Stored());
+  EXPECT_TRUE(state_.program.settings.desktop.Stored());
   FakeTerminal term(80, 50);
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   term.Wait(10);
   app.Run();
   EXPECT_EQ(Pattern(), "ab\r\n");
@@ -117,10 +103,11 @@ TEST_F(DesktopSettingsTest, CapturedSettingsAreAppliedAtTheNextStart) {
 }
 
 TEST_F(DesktopSettingsTest, TheModeWordZeroGivesTwentyFiveColourLines) {
-  Settings().desktop.SetStored(true);
-  Settings().desktop.SetPalette(divers::Text(tui::StandardAppPalette(tui::PaletteChoice::kColor)));
+  state_.program.settings.desktop.SetStored(true);
+  state_.program.settings.desktop.SetPalette(
+      divers::Text(tui::StandardAppPalette(tui::PaletteChoice::kColor)));
   FakeTerminal term(80, 50);
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(app.size().y, 25);
   EXPECT_EQ(app.screen_mode(), tui::kSmColor);
   // The stored palette lacks the help entries: they keep their values.
@@ -129,12 +116,12 @@ TEST_F(DesktopSettingsTest, TheModeWordZeroGivesTwentyFiveColourLines) {
 
 TEST_F(DesktopSettingsTest, CaptureCopiesMouseSettingsPaletteAndPatternButNotTheMode) {
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   tui::SetDoubleClickTicks(12);
   ReplacePattern(app, "");
-  Settings().desktop.SetScreenMode(0x1234);
-  CaptureDesktopSettings(app);
-  const DesktopSettings& s = Settings().desktop;
+  state_.program.settings.desktop.SetScreenMode(0x1234);
+  CaptureDesktopSettings(app, state_.program.settings.desktop, file_);
+  const DesktopSettings& s = state_.program.settings.desktop;
   EXPECT_TRUE(s.Stored());
   EXPECT_EQ(s.DoubleClickTicks(), 12);
   EXPECT_EQ(s.PatternLength(), 1);  // an empty pattern is stored as one light-shade byte
@@ -143,7 +130,7 @@ TEST_F(DesktopSettingsTest, CaptureCopiesMouseSettingsPaletteAndPatternButNotThe
   EXPECT_EQ(s.ScreenMode(), 0x1234);
   // And it is in the file.
   Restart();
-  EXPECT_EQ(Settings().desktop.DoubleClickTicks(), 12);
+  EXPECT_EQ(state_.program.settings.desktop.DoubleClickTicks(), 12);
 }
 
 // The three appearance dialogs, each confirmed through the menu commands: colours (the last
@@ -154,14 +141,15 @@ TEST_F(DesktopSettingsTest, TheAppearanceDialogsStoreTheirSettingsForTheNextStar
   uint8_t desktop_colour = 0;
   {
     FakeTerminal term;
-    MainApplication app(state_.host(), &term);
+    MainApplication app(state_.host(), state_.program, &term);
     term.Then([&] { app.PutEvent(tui::Event::Command(kCmColors)); });
     term.Click(59, 9);
     term.Click(50, 18);
     term.Then([&] {
       desktop_colour = static_cast<uint8_t>(app.palette()[0]);
-      EXPECT_TRUE(Settings().desktop.Stored());
-      EXPECT_EQ(static_cast<uint8_t>(Settings().desktop.Palette().view()[0]), desktop_colour);
+      EXPECT_TRUE(state_.program.settings.desktop.Stored());
+      EXPECT_EQ(static_cast<uint8_t>(state_.program.settings.desktop.Palette().view()[0]),
+                desktop_colour);
       app.PutEvent(tui::Event::Command(kCmBackground));
     });
     term.Type("X");
@@ -170,7 +158,7 @@ TEST_F(DesktopSettingsTest, TheAppearanceDialogsStoreTheirSettingsForTheNextStar
     term.Then([&] { app.PutEvent(tui::Event::Command(kCmMouse)); });
     term.Click(27, 12);
     term.Click(25, 15);
-    term.Then([&] { EXPECT_TRUE(Settings().desktop.MouseSwapped()); });
+    term.Then([&] { EXPECT_TRUE(state_.program.settings.desktop.MouseSwapped()); });
     term.Click(2, 0);  // dropped: the menu stays closed
     term.Then([&] { EXPECT_FALSE(app.menu_bar()->active()); });
     term.Wait(10);
@@ -181,7 +169,7 @@ TEST_F(DesktopSettingsTest, TheAppearanceDialogsStoreTheirSettingsForTheNextStar
   EXPECT_NE(desktop_colour, tui::StandardAppPalette(tui::PaletteChoice::kColor)[0]);
   Restart();
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   term.Wait(10);
   app.Run();
   EXPECT_TRUE(tui::MouseButtonsSwapped());
@@ -192,7 +180,7 @@ TEST_F(DesktopSettingsTest, TheAppearanceDialogsStoreTheirSettingsForTheNextStar
 
 TEST_F(DesktopSettingsTest, CancelledAppearanceDialogsStoreNothing) {
   FakeTerminal term;
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   for (uint16_t command : {kCmMouse, kCmColors, kCmBackground}) {
     term.Then([&app, command] { app.PutEvent(tui::Event::Command(command)); });
     term.Type("X");
@@ -200,10 +188,10 @@ TEST_F(DesktopSettingsTest, CancelledAppearanceDialogsStoreNothing) {
   }
   term.Wait(10);
   app.Run();
-  EXPECT_FALSE(Settings().desktop.Stored());
+  EXPECT_FALSE(state_.program.settings.desktop.Stored());
   EXPECT_EQ(Pattern(), DefaultPattern());
   Restart();
-  EXPECT_FALSE(Settings().desktop.Stored());
+  EXPECT_FALSE(state_.program.settings.desktop.Stored());
 }
 
 }  // namespace

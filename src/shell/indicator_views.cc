@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "dates/today.h"
 #include "divers/clock.h"
@@ -29,20 +30,21 @@ std::string TimeText(int hour, int minute, int second) {
   return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
 }
 
-ClockView::ClockView(const tui::Rect& bounds) : tui::View(bounds) {}
+ClockView::ClockView(const tui::Rect& bounds, dates::Today& today)
+    : tui::View(bounds), today_(&today) {}
 
 bool ClockView::Update() {
   uint8_t h = 0, m = 0, s = 0;
-  if (!divers::ReadClockTime(&h, &m, &s)) return false;
-  if (h != hour_) dates::RefreshToday();
+  if (!today_->clock().ReadClockTime(&h, &m, &s)) return false;
+  if (h != hour_) today_->Refresh();
   if (std::abs(s - second_) < 1 && h == hour_ && m == minute_) return false;
   hour_ = h;
   minute_ = m;
   second_ = s;
   // Date and time part are each kept to 35 characters.
-  std::string date(dates::TodayWeekday().view().substr(0, 2));
+  std::string date(today_->Weekday().view().substr(0, 2));
   date += ",";
-  date += dates::TodayText().view();
+  date += today_->Text().view();
   text_ = date.substr(0, 35) + "  " + TimeText(h, m, s).substr(0, 35);
   DrawView();
   return true;
@@ -96,10 +98,11 @@ std::string DatabaseNameShown(std::string_view name) {
   return shown;
 }
 
-DatabaseNameView::DatabaseNameView(const tui::Rect& bounds) : tui::View(bounds) {}
+DatabaseNameView::DatabaseNameView(const tui::Rect& bounds, const DatabaseNameBlock& block)
+    : tui::View(bounds), block_(&block) {}
 
 bool DatabaseNameView::Update() {
-  std::string shown = DatabaseNameShown(Settings().database_name.Name().view());
+  std::string shown = DatabaseNameShown(block_->Name().view());
   if (drawn_ && shown == text_) return false;
   drawn_ = true;
   text_ = std::move(shown);
@@ -112,7 +115,7 @@ void DatabaseNameView::Draw(tui::Canvas& canvas) { DrawLeft(canvas, *this, text_
 tui::Palette DatabaseNameView::GetPalette() const { return tui::Palette("\x02", 1); }
 
 CounterView::CounterView(const tui::Rect& bounds, Source source)
-    : tui::View(bounds), source_(source) {
+    : tui::View(bounds), source_(std::move(source)) {
   state_ |= tui::kSfDisabled;
 }
 

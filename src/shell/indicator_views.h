@@ -5,9 +5,12 @@
 #define FRISTWARTE_SHELL_INDICATOR_VIEWS_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "dates/today.h"
 #include "platform/free_memory.h"
+#include "shell/settings_blocks.h"
 #include "tui/view.h"
 
 namespace shell {
@@ -15,7 +18,8 @@ namespace shell {
 // "Sa,5.3.1994  10:00:00": weekday abbreviation, today's date and the time, in menu colours.
 class ClockView : public tui::View {
  public:
-  explicit ClockView(const tui::Rect& bounds);
+  // today: the date shown and its program clock; not owned.
+  ClockView(const tui::Rect& bounds, dates::Today& today);
   // Reads the program clock. When the hour differs from the hour last shown, today's date is
   // read again first. Returns true when the view was redrawn (the second changed). A clock that
   // cannot be read leaves the view as it is.
@@ -25,6 +29,7 @@ class ClockView : public tui::View {
   tui::Palette GetPalette() const override;
 
  private:
+  dates::Today* today_;
   int hour_ = 25;
   int minute_ = 61;
   int second_ = 61;
@@ -52,13 +57,15 @@ class HeapView : public tui::View {
 // letter and colon in front when the name has one.
 class DatabaseNameView : public tui::View {
  public:
-  explicit DatabaseNameView(const tui::Rect& bounds);
+  // block: the database name shown; not owned.
+  DatabaseNameView(const tui::Rect& bounds, const DatabaseNameBlock& block);
   bool Update();
   const std::string& text() const { return text_; }
   void Draw(tui::Canvas& canvas) override;
   tui::Palette GetPalette() const override;
 
  private:
+  const DatabaseNameBlock* block_;
   std::string text_;
   bool drawn_ = false;
 };
@@ -70,7 +77,7 @@ std::string DatabaseNameShown(std::string_view name);
 // clicks.
 class CounterView : public tui::View {
  public:
-  using Source = int32_t (*)();
+  using Source = std::function<int32_t()>;
   CounterView(const tui::Rect& bounds, Source source);
   bool Update();
   int32_t shown() const { return shown_; }

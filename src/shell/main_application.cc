@@ -18,6 +18,7 @@
 #include "shell/desktop_settings.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
+#include "shell/timing_commands.h"
 #include "tui/command_set.h"
 #include "tui/dos_shell.h"
 #include "tui/help_file.h"
@@ -83,37 +84,38 @@ class AppStatusLine : public tui::StatusLine {
   }
 };
 
-int32_t Dunning() { return customers::DunningCount(); }
-int32_t Reminders() { return customers::ReminderCount(); }
-int32_t Notices() { return customers::NoticeCount(); }
-
 }  // namespace
 
-MainApplication::MainApplication(const platform::Host& host, platform::Terminal* terminal)
-    : tui::Program(terminal), host_(host) {
+MainApplication::MainApplication(const platform::Host& host, ProgramState& state,
+                                 platform::Terminal* terminal)
+    : tui::Program(terminal), host_(host), state_(state), check_(state.check) {
   palette() = tui::StandardAppPalette(palette_choice()) + tui::HelpPaletteEntries(palette_choice());
   Initialize();
   // The indicators go on top of menu bar and status line; places are set by LayoutIndicators.
   const tui::Rect cell(0, 0, 1, 1);
-  clock_ = Insert(std::make_unique<ClockView>(cell));
+  clock_ = Insert(std::make_unique<ClockView>(cell, state.today));
   heap_ = Insert(std::make_unique<HeapView>(cell, *host_.memory));
-  database_name_ = Insert(std::make_unique<DatabaseNameView>(cell));
-  counters_[0] = Insert(std::make_unique<CounterView>(cell, &Dunning));
-  counters_[1] = Insert(std::make_unique<CounterView>(cell, &Reminders));
-  counters_[2] = Insert(std::make_unique<CounterView>(cell, &Notices));
+  database_name_ = Insert(std::make_unique<DatabaseNameView>(cell, state.settings.database_name));
+  const customers::AppointmentCheck& check = check_;
+  counters_[0] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.dunning_count(); }));
+  counters_[1] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.reminder_count(); }));
+  counters_[2] =
+      Insert(std::make_unique<CounterView>(cell, [&check] { return check.notice_count(); }));
   set_help_ctx(kHcApplication);
   if (palette_choice() != tui::PaletteChoice::kColor) tui::DisableCommand(kCmScreenLines);
-  ApplyDesktopSettings(*this);
+  ApplyDesktopSettings(*this, state_.settings.desktop, *host_.console);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
-  for (uint16_t c :
-       {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList, kCmTiming, kCmDateTime}) {
+  for (uint16_t c : {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList}) {
     if (!WindowAvailable(c)) tui::DisableCommand(c);
   }
-  previous_ui_ = customers::SetCheckUi(this);
+  previous_ui_ = check_.ui();
+  check_.set_ui(this);
 }
 
-MainApplication::~MainApplication() { customers::SetCheckUi(previous_ui_); }
+MainApplication::~MainApplication() { check_.set_ui(previous_ui_); }
 
 std::unique_ptr<tui::MenuBar> MainApplication::CreateMenuBar(const tui::Rect& bounds) {
   tui::Rect r = bounds;
@@ -164,7 +166,7 @@ void MainApplication::ShowHelp() {
   const std::string name = divers::BuildFileName("", "HLP");
   tui::HelpFile file;
   // Help and its message come in front of everything, an open menu's boxes included.
-  if (file.Open(name) != tui::HelpFileStatus::kOk) {
+  if (file.Open(*host_.files, name) != tui::HelpFileStatus::kOk) {
     ExecuteInFront(tui::MakeMessageBox(platform::Cp("\x03Kann Hilfedatei nicht öffnen !\r\x03") +
                                            std::string(divers::HostToText(name).view()),
                                        tui::kMfError | tui::kMfOKButton, desktop()->size()));
@@ -180,10 +182,9 @@ void MainApplication::Idle() {
   // handlers that save the database; the event loop would not notice it otherwise.
   platform::EndIfSignalled();
   UpdateIndicators();
-  if (customers::EmbeddedFlag() == 1 && Settings().timing.AutoOpenLists()) {
+  if (state_.settings.timing.AutoOpenLists() && check_.TakeListRequest()) {
     pending_lists_ = kDunningBit | kReminderBit | kNoticeBit;
     active_list_ = 0;
-    customers::SetEmbeddedFlag(0);
   }
   OpenPendingList();
 }
@@ -199,16 +200,16 @@ void MainApplication::OpenPendingList() {
   if (pending_lists_ == 0 || active_list_ != 0) return;
   struct Pending {
     uint16_t bit;
-    int32_t (*count)();
+    int32_t count;
     uint16_t command;
   };
-  static constexpr Pending kOrder[] = {{kDunningBit, &Dunning, kCmDunningList},
-                                       {kReminderBit, &Reminders, kCmReminderList},
-                                       {kNoticeBit, &Notices, kCmNoticeList}};
-  for (const Pending& p : kOrder) {
+  const Pending order[] = {{kDunningBit, check_.dunning_count(), kCmDunningList},
+                           {kReminderBit, check_.reminder_count(), kCmReminderList},
+                           {kNoticeBit, check_.notice_count(), kCmNoticeList}};
+  for (const Pending& p : order) {
     if ((pending_lists_ & p.bit) == 0) continue;
     pending_lists_ = static_cast<uint16_t>(pending_lists_ & ~p.bit);
-    if (p.count() != 0) {
+    if (p.count != 0) {
       active_list_ = p.bit;
       PutEvent(tui::Event::Command(p.command));
     }
@@ -238,25 +239,28 @@ void MainApplication::HandleEvent(tui::Event& event) {
       active_list_ = 0;
       break;
     case kCmCheck:
-      customers::CheckReport();
+      check_.CheckReport();
       break;
     case kCmSwitchDatabase:
       SwitchDatabase();
       break;
     case kCmTiming:
+      EditTimingSettings(state_);
+      break;
     case kCmDateTime:
-      // FIXME: the timing and date/time dialogs; until they exist the commands stay disabled.
+      EditProgramClock(state_);
       break;
     case kCmPrinterSetup:
     case kCmPrintOptions:
       break;  // the printer blocks are kept, never edited
     case kCmMouse:
-      if (dialogs::EditMouseOptions()) CaptureDesktopSettings(*this);
+      if (dialogs::EditMouseOptions())
+        CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       break;
     case kCmColors:
       if (dialogs::EditColors(&palette())) {
         Redraw();
-        CaptureDesktopSettings(*this);
+        CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       }
       break;
     case kCmBackground:
@@ -279,9 +283,7 @@ bool MainApplication::WindowAvailable(uint16_t command) const {
     case kCmDunningList:
     case kCmReminderList:
     case kCmNoticeList:
-    case kCmTiming:
-    case kCmDateTime:
-      return false;  // their windows come with the due lists and dialogs
+      return false;  // their windows come with the due lists
     default:
       return true;
   }
@@ -300,10 +302,11 @@ void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
 }
 
 void MainApplication::OpenCustomerList() {
-  customers::RecordCollection& table = customers::CustomerTable();
-  const dialogs::EntryDates dates{dates::TodayNumber(), dates::DefaultDeadline()};
-  if (dialogs::OpenCustomerList(table, dates, &search_settings_) == tui::kCmOK) {
-    customers::SaveCollection(table, customers::TheDatabase().File(customers::kCustomerPart));
+  customers::RecordCollection& table = state_.database.customer_table;
+  const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
+                                  &state_.today};
+  if (dialogs::OpenCustomerList(table, dates, &search_settings_, host_.print) == tui::kCmOK) {
+    customers::SaveCollection(table, state_.database.File(customers::kCustomerPart), state_.today);
   }
 }
 
@@ -312,11 +315,12 @@ void MainApplication::RunCommandShell() {
 }
 
 void MainApplication::DosShell() {
-  customers::CloseDatabase();
+  customers::CloseDatabase(state_.database);
   RunCommandShell();
-  customers::OpenDatabase(*host_.locks, Settings().database_name.Name());
-  if (customers::CheckDue()) customers::RunCheck();
-  customers::Recount();
+  customers::OpenDatabase(state_.database, host_, state_.today,
+                          state_.settings.database_name.Name());
+  if (check_.CheckDue()) check_.RunCheck();
+  check_.Recount();
   Redraw();
 }
 
@@ -325,15 +329,15 @@ void MainApplication::EditPattern() {
   if (auto* bg = dynamic_cast<PatternBackground*>(desktop()->background())) {
     pattern = bg->Pattern();
   }
-  if (!dialogs::EditBackgroundPattern(&pattern)) return;
+  if (!dialogs::EditBackgroundPattern(&pattern, *host_.console)) return;
   ReplacePattern(*this, pattern);
-  CaptureDesktopSettings(*this);
+  CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
 }
 
 void MainApplication::SwitchScreenLines() {
   const uint16_t mode = static_cast<uint16_t>(screen_mode() ^ tui::kSmFont8x8);
-  Settings().desktop.SetScreenMode(mode);
-  CaptureDesktopSettings(*this);
+  state_.settings.desktop.SetScreenMode(mode);
+  CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
   SetScreenMode(mode);
   LayoutIndicators();
   Redraw();
@@ -347,26 +351,25 @@ divers::Text DefaultDatabaseName() {
   return divers::HostToText(program.substr(0, program.find('.')));
 }
 
-bool DatabaseUsable() {
-  customers::Database& db = customers::TheDatabase();
+bool DatabaseUsable(const customers::Database& db) {
   if (!db.open) return false;
   for (int part = 0; part < customers::kDatabaseParts; ++part) {
-    if (!db.File(part).intact()) return false;
+    if (!db.files[part].intact()) return false;
   }
   return true;
 }
 
-void UseDatabaseName(const divers::Text& name) {
-  Settings().database_name.SetName(name);
-  SaveSettingsBlock(&Settings().database_name);
+void UseDatabaseName(ProgramState& state, const divers::Text& name) {
+  state.settings.database_name.SetName(name);
+  state.settings_file.Save(&state.settings.database_name);
 }
 
 }  // namespace
 
 void MainApplication::SwitchDatabase() {
   // The files are closed before the dialog, whatever the user chooses.
-  customers::CloseDatabase();
-  const divers::Text previous = Settings().database_name.Name();
+  customers::CloseDatabase(state_.database);
+  const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
   if (name.view().empty()) name = DefaultDatabaseName();
@@ -377,42 +380,43 @@ void MainApplication::SwitchDatabase() {
                     tui::kMfError | tui::kMfOKButton);
     name = previous;
   }
-  UseDatabaseName(name);
-  customers::OpenDatabase(*host_.locks, name);
-  if (!DatabaseUsable() && name.view() != previous.view()) {
+  UseDatabaseName(state_, name);
+  customers::OpenDatabase(state_.database, host_, state_.today, name);
+  if (!DatabaseUsable(state_.database) && name.view() != previous.view()) {
     // The file layer has reported why; the program goes on with the database it had.
-    customers::CloseDatabase();
-    UseDatabaseName(previous);
-    customers::OpenDatabase(*host_.locks, previous);
-    customers::Recount();
+    customers::CloseDatabase(state_.database);
+    UseDatabaseName(state_, previous);
+    customers::OpenDatabase(state_.database, host_, state_.today, previous);
+    check_.Recount();
     return;
   }
   if (result == tui::kCmOK) {
-    customers::CheckReport();
-    if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
+    check_.CheckReport();
+    if (state_.settings.timing.AutoOpenLists()) check_.RequestLists();
   } else {
-    customers::Recount();
+    check_.Recount();
   }
 }
 
-uint16_t RunApplication(const platform::Host& host, platform::Terminal* terminal) {
-  auto app = std::make_unique<MainApplication>(host, terminal);
-  customers::Recount();
-  if (Settings().timing.AutoOpenLists()) customers::SetEmbeddedFlag(1);
+uint16_t RunApplication(const platform::Host& host, ProgramState& state,
+                        platform::Terminal* terminal) {
+  auto app = std::make_unique<MainApplication>(host, state, terminal);
+  state.check.Recount();
+  if (state.settings.timing.AutoOpenLists()) state.check.RequestLists();
   const uint16_t result = app->Run();
   app.reset();
   return result;
 }
 
-void RunInteractivePhase(const platform::Host& host) {
+void RunInteractivePhase(const platform::Host& host, ProgramState& state) {
   std::string error;
   std::unique_ptr<platform::Terminal> terminal = host.terminal->Open(&error);
   if (terminal == nullptr) {
-    platform::TheConsole().WriteLine(error);
-    platform::TheConsole().Flush();
+    host.console->WriteLine(error);
+    host.console->Flush();
     return;
   }
-  RunApplication(host, terminal.get());
+  RunApplication(host, state, terminal.get());
   // The console report is on the terminal again once it is given back.
   terminal.reset();
 }

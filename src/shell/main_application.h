@@ -14,6 +14,7 @@
 #include "dialogs/search.h"
 #include "platform/host.h"
 #include "shell/indicator_views.h"
+#include "shell/program_state.h"
 #include "tui/program.h"
 
 namespace shell {
@@ -46,8 +47,9 @@ inline constexpr uint16_t kHcApplication = 2;
 class MainApplication : public tui::Program, public customers::CheckUi {
  public:
   // Builds menu bar, status line, desktop and indicators and applies the stored desktop
-  // settings. The host's pieces and the terminal are not owned.
-  MainApplication(const platform::Host& host, platform::Terminal* terminal);
+  // settings, and attaches itself to the check while it lives. The host's pieces, the program
+  // state and the terminal are not owned.
+  MainApplication(const platform::Host& host, ProgramState& state, platform::Terminal* terminal);
   ~MainApplication() override;
 
   std::unique_ptr<tui::MenuBar> CreateMenuBar(const tui::Rect& bounds) override;
@@ -65,6 +67,7 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   void ShowMessage(const std::string& text, uint16_t options) override;
   void EnableCommand(uint16_t command, bool enabled) override;
 
+  ProgramState& state() const { return state_; }
   uint16_t pending_lists() const { return pending_lists_; }
   uint16_t active_list() const { return active_list_; }
   bool help_open() const { return help_open_; }
@@ -103,6 +106,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   CounterView* counters_[3] = {nullptr, nullptr, nullptr};
   customers::CheckUi* previous_ui_ = nullptr;
   platform::Host host_;
+  ProgramState& state_;
+  customers::AppointmentCheck& check_;
   // The list windows' search, reset whenever one opens.
   dialogs::SearchSettings search_settings_;
 };
@@ -110,11 +115,12 @@ class MainApplication : public tui::Program, public customers::CheckUi {
 // Creates the application, recounts (now with the list commands following the counters), asks
 // for the automatic opening of the lists when the settings want it, runs the event loop until
 // the quit command and destroys the application. Returns the ending command.
-uint16_t RunApplication(const platform::Host& host, platform::Terminal* terminal);
+uint16_t RunApplication(const platform::Host& host, ProgramState& state,
+                        platform::Terminal* terminal);
 
 // The program's full-screen phase on the host's terminal (RunApplication on it). A terminal
 // that cannot be taken is reported on the console and the phase ends at once.
-void RunInteractivePhase(const platform::Host& host);
+void RunInteractivePhase(const platform::Host& host, ProgramState& state);
 
 }  // namespace shell
 

@@ -1,5 +1,6 @@
-// The application's commands that work on the customer database: the check with its report, the
-// database switch and the DOS shell, on an in-memory file system.
+// The application's commands that work on the customer database: the customer list with its
+// save and its printout, the check with its report, the database switch and the DOS shell, on an
+// in-memory file system.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,11 +31,12 @@ class TimingFromSettings : public customers::CheckSettings {
   customers::CheckTiming Timing() override {
     customers::CheckTiming t;
     t.dynamic = false;
-    t.auto_open_lists = Settings().timing.AutoOpenLists();
+    t.auto_open_lists = block->AutoOpenLists();
     return t;
   }
   void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override { ++checks; }
   int checks = 0;
+  const TimingSettings* block = nullptr;
 };
 
 class RecordingApp : public MainApplication {
@@ -47,7 +49,7 @@ class RecordingApp : public MainApplication {
   void RunDueList(uint16_t command) override { opened.push_back(command); }
   void RunCommandShell() override {
     ++shells;
-    open_during_shell = customers::TheDatabase().open;
+    open_during_shell = state().database.open;
   }
 
  public:
@@ -57,62 +59,82 @@ class RecordingApp : public MainApplication {
 class AppDatabaseTest : public ::testing::Test {
  protected:
   AppDatabaseTest() {
-    persistence::ResetHeapReserve();
+    timing_.block = &state_.program.settings.timing;
     divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
-    previous_settings_ = customers::SetCheckSettings(&timing_);
-    Settings().database_name.SetName("KUNDEN");
-    customers::OpenDatabase(locker_, "KUNDEN");
+    state_.program.settings.database_name.SetName("KUNDEN");
+    customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today, "KUNDEN");
   }
   ~AppDatabaseTest() override {
-    customers::CloseDatabase();
-    customers::SetCheckSettings(previous_settings_);
+    customers::CloseDatabase(state_.program.database);
     divers::SetProgramFiles({});
-    persistence::ResetHeapReserve();
   }
   // Customers due on today's date: dunning ones missed by three days, reminders due today.
   void AddDueCustomers(int dunning, int reminders) {
-    const dates::DayNumber today = dates::TodayNumber();
+    const dates::DayNumber today = state_.program.today.Number();
     for (int i = 0; i < dunning + reminders; ++i) {
       customers::CustomerRecord r;
       r.SetName(customers::Name("Kunde " + std::to_string(i)));
       r.SetNextAppointment(i < dunning ? today - 3 : today);
-      customers::CustomerTable().InsertCopy(r);
+      state_.program.database.customer_table.InsertCopy(r);
     }
   }
 
-  AppState state_;
-  fwtest::MemFileSystem fs_;
-  fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
   TimingFromSettings timing_;
-  customers::CheckSettings* previous_settings_ = nullptr;
+  AppState state_{timing_};
+  fwtest::MemFileSystem& fs_ = state_.fake_.files;
+  fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
 };
 
 TEST_F(AppDatabaseTest, TheCustomerListWritesTheCustomerFileOnOkOnly) {
   AddDueCustomers(0, 2);
-  customers::SaveCollection(customers::CustomerTable(), customers::TheDatabase().File(0));
+  customers::SaveCollection(state_.program.database.customer_table, state_.program.database.File(0),
+                            state_.program.today);
   const size_t two = 27 + 2 * customers::CustomerRecord::kSize;
   ASSERT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('k');  // "~K~unden"
   term.Alt('l');
   term.Enter();  // deleted
   term.Esc();
   term.Then([&] {
-    EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+    EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
     EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);  // left for the close
   });
   term.Alt('k');
   term.Alt('k');  // "O~K~"
   term.Then([&] {
     EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), 27 + customers::CustomerRecord::kSize);
-    EXPECT_FALSE(customers::CustomerTable().modified());
+    EXPECT_FALSE(state_.program.database.customer_table.modified());
   });
   app.Run();
   EXPECT_TRUE(term.ScriptDone());
+}
+
+TEST_F(AppDatabaseTest, TheCustomerListPrintsThroughTheHostsSpooler) {
+  AddDueCustomers(0, 2);
+  state_.program.settings.timing.SetAutoOpenLists(false);
+  FakeTerminal term;
+  RecordingApp app(state_.host(), state_.program, &term);
+  term.Alt('k');  // "~K~unden"
+  term.Alt('r');  // "D~r~uck"
+  term.Esc();
+  app.Run();
+  EXPECT_TRUE(term.ScriptDone());
+  const std::vector<std::string>& jobs = state_.fake_.print.jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0],
+            "Kundendatenbank  vom 5.3.1994\r\n"
+            "──────────────────────────────\r\n"
+            "  1)  Kunde: Kunde 0\r\n"
+            "nächster Termin am Sa,5.3.1994    Terminversäumnis: 0 Tage\r\n"
+            "──────\r\n"
+            "  2)  Kunde: Kunde 1\r\n"
+            "nächster Termin am Sa,5.3.1994    Terminversäumnis: 0 Tage\r\n"
+            "──────\r\n");
 }
 
 TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
@@ -125,11 +147,11 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dunning);
-    customers::CustomerTable().FreeAll();
+    state_.program.database.customer_table.FreeAll();
     AddDueCustomers(c.dunning, c.reminders);
-    Settings().timing.SetAutoOpenLists(false);
+    state_.program.settings.timing.SetAutoOpenLists(false);
     FakeTerminal term;
-    RecordingApp app(state_.host(), &term);
+    RecordingApp app(state_.host(), state_.program, &term);
     term.Alt('c');
     term.Then([&] {
       std::string screen;
@@ -149,7 +171,7 @@ TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {
 TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMessage) {
   AddDueCustomers(1, 2);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('c');
   term.Wait(10);
   term.Then([&] { EXPECT_EQ(term.Line(12).find("Information"), std::string::npos); });
@@ -160,16 +182,16 @@ TEST_F(AppDatabaseTest, CheckWithAutomaticOpeningOpensTheNonEmptyListsWithoutAMe
 
 TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomers) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.database.customer_table.set_modified(true);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ALT");
   term.Enter();  // the dialog
   term.Then([&] {
-    EXPECT_EQ(Settings().database_name.Name().view(), "ALT");
-    EXPECT_EQ(customers::CustomerTable().ItemCount(), 0);
+    EXPECT_EQ(state_.program.settings.database_name.Name().view(), "ALT");
+    EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 0);
     EXPECT_EQ(locker_.held(), customers::LockFileName("ALT"));
     EXPECT_TRUE(fs_.HasFile("/fw/ALT.KDB"));
   });
@@ -182,25 +204,26 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   term.Enter();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(term.Text(72, 24, 8), "KUNDEN  ");
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
 }
 
 TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ALT");
   term.Esc();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);  // saved on the close, loaded again
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(),
+            1);  // saved on the close, loaded again
   EXPECT_EQ(timing_.checks, 0);
   EXPECT_FALSE(fs_.HasFile("/fw/ALT.KDB"));
 }
@@ -208,34 +231,35 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
 TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
   divers::SetProgramFiles({"/fw/", "fristwarte.bin", "/fw/", "/fw/"});
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Key(platform::TermKey::kDelete);  // the selected name is removed
   term.Enter();
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "fristwarte");
   EXPECT_TRUE(fs_.HasFile("/fw/fristwarte.KDB"));
 }
 
 // The name derived from the program "fristwarte" is longer than a typed one: OK on it unchanged
 // stays on its files instead of moving to an empty "fristwar".
 TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles) {
-  customers::CloseDatabase();
-  Settings().database_name.SetName("fristwarte");
-  customers::OpenDatabase(locker_, "fristwarte");
+  customers::CloseDatabase(state_.program.database);
+  state_.program.settings.database_name.SetName("fristwarte");
+  customers::OpenDatabase(state_.program.database, state_.host(), state_.program.today,
+                          "fristwarte");
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
-  Settings().timing.SetAutoOpenLists(false);
+  state_.program.database.customer_table.set_modified(true);
+  state_.program.settings.timing.SetAutoOpenLists(false);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Enter();  // the dialog, the name as it is
   term.Enter();  // the check's message
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Settings().database_name.Name().view(), "fristwarte");
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "fristwarte");
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("fristwarte"));
   EXPECT_FALSE(fs_.HasFile("/fw/fristwar.KDB"));
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
@@ -243,21 +267,21 @@ TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles
 
 TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterwards) {
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();
   EXPECT_EQ(app.shells, 1);
   EXPECT_FALSE(app.open_during_shell);
-  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("NEU");
   term.Then([&] {
@@ -274,18 +298,18 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   ASSERT_GE(fs_.log().size(), 7u);
   EXPECT_EQ(fs_.log()[6], "Open /fw/NEU.KDB");  // the operation that was refused
   EXPECT_NE(state_.console_.text().find("IOResult="), std::string::npos) << state_.console_.text();
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn) {
   AddDueCustomers(0, 1);
-  customers::CustomerTable().set_modified(true);
+  state_.program.database.customer_table.set_modified(true);
   locker_.SetBusy(customers::LockFileName("ANDERE"));
   FakeTerminal term;
-  RecordingApp app(state_.host(), &term);
+  RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
   term.Type("ANDERE");
   term.Enter();
@@ -300,9 +324,9 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   fwtest::ProgramEndCatcher catcher;
   const std::optional<int> ended = catcher.Run([&] { app.Run(); });
   EXPECT_FALSE(ended.has_value()) << *ended;
-  EXPECT_EQ(Settings().database_name.Name().view(), "KUNDEN");
-  EXPECT_TRUE(customers::TheDatabase().open);
-  EXPECT_EQ(customers::CustomerTable().ItemCount(), 1);
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
   EXPECT_EQ(locker_.held(), customers::LockFileName("KUNDEN"));
   EXPECT_FALSE(fs_.HasFile("/fw/ANDERE.KDB"));
 }
@@ -310,19 +334,23 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
 // Runs no program: it looks at the database while "the shell" runs and can change its files.
 class FakeShell : public platform::ShellProcess {
  public:
+  explicit FakeShell(const customers::Database& database) : database_(database) {}
   int Run(const std::string& program) override {
     programs.push_back(program);
-    open_while_running = customers::TheDatabase().open;
+    open_while_running = database_.open;
     if (during) during();
     return 0;
   }
   std::vector<std::string> programs;
   bool open_while_running = true;
   std::function<void()> during;
+
+ private:
+  const customers::Database& database_;
 };
 
 TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheCheck) {
-  FakeShell shell;
+  FakeShell shell(state_.program.database);
   shell.during = [&] {
     fs_.Remove("/fw/KUNDEN.KMT");
     state_.clock_.Set(1994, 3, 5, 11, 0, 0);  // the new file takes a stamp of its own
@@ -330,24 +358,24 @@ TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheChec
   FakeTerminal term;
   platform::Host host = state_.host();
   host.shell = &shell;
-  MainApplication app(host, &term);
+  MainApplication app(host, state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();
   ASSERT_EQ(shell.programs.size(), 1u);
   EXPECT_FALSE(shell.open_while_running);
   EXPECT_EQ(term.suspends(), 1);
-  EXPECT_TRUE(customers::TheDatabase().open);
+  EXPECT_TRUE(state_.program.database.open);
   EXPECT_TRUE(fs_.HasFile("/fw/KUNDEN.KMT"));
   EXPECT_EQ(timing_.checks, 1);  // the new file's stamp differs from the customer file's
 }
 
 TEST_F(AppDatabaseTest, AShellThatChangesNothingRunsNoCheck) {
-  FakeShell shell;
+  FakeShell shell(state_.program.database);
   FakeTerminal term;
   platform::Host host = state_.host();
   host.shell = &shell;
-  MainApplication app(host, &term);
+  MainApplication app(host, state_.program, &term);
   term.Alt('d');
   term.Wait(10);
   app.Run();

@@ -53,12 +53,12 @@ class AppHelpTest : public ::testing::Test {
     fs_.SetFile("/fw/fristwarte.HLP", tui::EncodeHelpFile(topics));
   }
   AppState state_;
-  fwtest::MemFileSystem fs_;
+  fwtest::MemFileSystem& fs_ = state_.fake_.files;
   FakeTerminal term_;
 };
 
 TEST_F(AppHelpTest, AMissingHelpFileIsReportedWithItsName) {
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Key(platform::TermKey::kF1);
   term_.Then([&] {
     const std::string screen = Screen(term_);
@@ -75,7 +75,7 @@ TEST_F(AppHelpTest, AMissingHelpFileIsReportedWithItsName) {
 
 TEST_F(AppHelpTest, F1ShowsTheTopicOfTheContextInForceAndIsIgnoredInsideHelp) {
   WriteHelpFile();
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Key(platform::TermKey::kF1);
   term_.Then([&] {
     EXPECT_NE(Screen(term_).find("Thema Anwendung"), std::string::npos) << Screen(term_);
@@ -104,7 +104,7 @@ TEST_F(AppHelpTest, F1ShowsTheTopicOfTheContextInForceAndIsIgnoredInsideHelp) {
 // F1 in a dropped-down menu: the help window covers the menu's box, not the other way round.
 TEST_F(AppHelpTest, HelpFromAnOpenMenuComesInFrontOfItsBox) {
   WriteHelpFile();
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Alt('u');  // "Kundendaten" drops down, "Kunden" highlighted
   term_.Then([&] { EXPECT_EQ(term_.Text(4, 2, 16), "│ Kunden       │"); });
   term_.Key(platform::TermKey::kF1);
@@ -147,7 +147,7 @@ TEST_F(AppHelpTest, TheHelpSourceHasATopicForEveryContextInUse) {
   std::set<uint16_t> have;
   for (const tui::HelpTopic& t : topics) have.insert(t.context);
 
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   std::set<uint16_t> used = {kHcApplication, dialogs::kHcDatabaseSwitch, dialogs::kHcMouseOptions,
                              dialogs::kHcColors, dialogs::kHcBackgroundPattern,
                              // The windows and dialogs behind the other menu entries.

@@ -53,9 +53,9 @@ class MainApplicationTest : public ::testing::Test {
 };
 
 TEST_F(MainApplicationTest, MenuBarStatusLineAndIndicatorsStandAtTheirColumns) {
-  Settings().database_name.SetName("KUNDEN");
-  AppState::SetCounts(2, 0, 5);
-  MainApplication app(state_.host(), &term_);
+  state_.program.settings.database_name.SetName("KUNDEN");
+  state_.SetCounts(2, 0, 5);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Wait(10);
   app.Run();
   EXPECT_EQ(term_.Text(0, 0, 56),
@@ -73,8 +73,8 @@ TEST_F(MainApplicationTest, MenuBarStatusLineAndIndicatorsStandAtTheirColumns) {
 }
 
 TEST_F(MainApplicationTest, CountersShowTheirFirstThreeDigitsLeftAligned) {
-  AppState::SetCounts(1000, 12, 0);
-  MainApplication app(state_.host(), &term_);
+  state_.SetCounts(1000, 12, 0);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Wait(10);
   app.Run();
   EXPECT_EQ(term_.Text(21, 24, 3), "100");
@@ -98,7 +98,7 @@ TEST_F(MainApplicationTest, FreeMemoryColoursFollowTheThresholds) {
     SCOPED_TRACE(c.bytes);
     state_.memory_.Set(c.bytes);
     FakeTerminal term;
-    MainApplication app(state_.host(), &term);
+    MainApplication app(state_.host(), state_.program, &term);
     term.Wait(10);
     app.Run();
     EXPECT_EQ(term.Text(58, 24, 12), c.text);
@@ -109,7 +109,7 @@ TEST_F(MainApplicationTest, FreeMemoryColoursFollowTheThresholds) {
 }
 
 TEST_F(MainApplicationTest, TheFreeMemoryViewFollowsAChangeWhileRunning) {
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Wait(100);
   term_.Then([&] { state_.memory_.Set(200000); });
   term_.Wait(100);
@@ -142,16 +142,16 @@ TEST_F(MainApplicationTest, AltKeysReachTitlesFirstThenTheFirstEnabledEntry) {
       {'W', {kCmSwitchDatabase}},
       {'F', {kCmColors}},
       {'Z', {kCmScreenLines}},
-      {'R', {}},  // "D~r~uckersetup" stays disabled
-      {'O', {}},  // opens "~O~ptionen", not "Druck~o~ptionen"
-      {'U', {}},  // opens "K~u~ndendaten", not "Ma~u~s"
-      {'T', {}},  // "~T~iming": no window yet, disabled
+      {'R', {}},           // "D~r~uckersetup" stays disabled
+      {'O', {}},           // opens "~O~ptionen", not "Druck~o~ptionen"
+      {'U', {}},           // opens "K~u~ndendaten", not "Ma~u~s"
+      {'T', {kCmTiming}},  // the entry on the bar itself
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alt);
     tui::ResetCommands();
     FakeTerminal term;
-    CommandRecordingApp app(state_.host(), &term);
+    CommandRecordingApp app(state_.host(), state_.program, &term);
     term.Alt(c.alt);
     term.Esc();
     app.Run();
@@ -160,7 +160,7 @@ TEST_F(MainApplicationTest, AltKeysReachTitlesFirstThenTheFirstEnabledEntry) {
 }
 
 TEST_F(MainApplicationTest, AltOOpensTheOptionsMenuWithItsEntries) {
-  CommandRecordingApp app(state_.host(), &term_);
+  CommandRecordingApp app(state_.host(), state_.program, &term_);
   term_.Alt('o');
   term_.Then([&] {
     EXPECT_EQ(term_.Text(25, 2, 17), "│ Datum/Zeit    │");
@@ -179,7 +179,7 @@ TEST_F(MainApplicationTest, AltOOpensTheOptionsMenuWithItsEntries) {
 }
 
 TEST_F(MainApplicationTest, RightAndTwoButtonPressesAreDroppedEverywhere) {
-  CommandRecordingApp app(state_.host(), &term_);
+  CommandRecordingApp app(state_.host(), state_.program, &term_);
   term_.Click(3, 24, platform::kTermButtonRight);  // "F1-Hilfe"
   term_.Click(8, 0, platform::kTermButtonRight);   // "Kundendaten"
   term_.Press(3, 24, platform::kTermButtonLeft);
@@ -195,9 +195,9 @@ TEST_F(MainApplicationTest, RightAndTwoButtonPressesAreDroppedEverywhere) {
 }
 
 TEST_F(MainApplicationTest, CountersFollowRecountAndTheListCommandsStayDisabled) {
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Then([&] { EXPECT_EQ(term_.Text(21, 24, 3), "0  "); });
-  term_.Then([&] { AppState::SetCounts(3, 1, 0); });
+  term_.Then([&] { state_.SetCounts(3, 1, 0); });
   term_.Wait(10);
   app.Run();
   EXPECT_EQ(term_.Text(21, 24, 3), "3  ");
@@ -214,44 +214,51 @@ TEST_F(MainApplicationTest, CountersFollowRecountAndTheListCommandsStayDisabled)
 
 TEST_F(MainApplicationTest, TheScreenLinesSwitchIsDisabledOnMonochromeScreens) {
   term_.set_colors(0);
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   EXPECT_FALSE(tui::CommandEnabled(kCmScreenLines));
   EXPECT_EQ(app.palette().substr(127), tui::HelpPaletteEntries(tui::PaletteChoice::kMonochrome));
 }
 
 TEST_F(MainApplicationTest, TheApplicationPaletteCarriesTheHelpColours) {
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   ASSERT_EQ(app.palette().size(), 135u);
   EXPECT_EQ(app.palette().substr(0, 127), tui::StandardAppPalette(tui::PaletteChoice::kColor));
   EXPECT_EQ(app.palette().substr(127), "\x37\x3F\x3A\x13\x13\x30\x3E\x1E");
 }
 
 TEST_F(MainApplicationTest, AutomaticOpeningTakesTheNonEmptyListsDunningFirst) {
+  // Either a request or the embedded mode of a "/CHECK" start makes the lists open.
   struct Case {
     bool auto_open;
+    bool embedded;
     int dunning, reminders, notices;
     std::vector<uint16_t> want;
   } cases[] = {
-      {true, 2, 0, 5, {kCmDunningList, kCmNoticeList}},
-      {true, 0, 1, 0, {kCmReminderList}},
-      {true, 1, 1, 1, {kCmDunningList, kCmReminderList, kCmNoticeList}},
-      {false, 2, 0, 5, {}},
+      {true, false, 2, 0, 5, {kCmDunningList, kCmNoticeList}},
+      {true, false, 0, 1, 0, {kCmReminderList}},
+      {true, true, 1, 1, 1, {kCmDunningList, kCmReminderList, kCmNoticeList}},
+      {false, true, 2, 0, 5, {}},
+      {false, false, 2, 0, 5, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.dunning * 100 + c.reminders * 10 + c.notices);
-    Settings().timing.SetAutoOpenLists(c.auto_open);
-    AppState::SetCounts(c.dunning, c.reminders, c.notices);
-    customers::SetEmbeddedFlag(1);
+    SCOPED_TRACE(c.dunning * 100 + c.reminders * 10 + c.notices + (c.embedded ? 1000 : 0));
+    state_.program.settings.timing.SetAutoOpenLists(c.auto_open);
+    state_.SetCounts(c.dunning, c.reminders, c.notices);
+    customers::AppointmentCheck& check = state_.program.check;
+    check.set_embedded(c.embedded);
+    if (!c.embedded) check.RequestLists();
     FakeTerminal term;
-    ListRecordingApp app(state_.host(), &term);
+    ListRecordingApp app(state_.host(), state_.program, &term);
     term.Wait(100);
     term.Wait(100);
     app.Run();
     EXPECT_EQ(app.opened, c.want);
     EXPECT_EQ(app.pending_lists(), 0);
     EXPECT_EQ(app.active_list(), 0);
-    // Without automatic opening the byte stays as it was.
-    EXPECT_EQ(customers::EmbeddedFlag(), c.auto_open ? 0 : 1);
+    // Opening the lists ends embedded mode and the request; without automatic opening both
+    // stay as they were.
+    EXPECT_EQ(check.embedded(), c.embedded && !c.auto_open);
+    EXPECT_EQ(check.lists_requested(), !c.embedded && !c.auto_open);
   }
 }
 
@@ -277,9 +284,9 @@ class ModalListApp : public MainApplication {
 };
 
 TEST_F(MainApplicationTest, TheNextListOpensOnlyAfterThePreviousOneIsClosed) {
-  AppState::SetCounts(2, 0, 5);
-  customers::SetEmbeddedFlag(1);
-  ModalListApp app(state_.host(), &term_);
+  state_.SetCounts(2, 0, 5);
+  state_.program.check.RequestLists();
+  ModalListApp app(state_.host(), state_.program, &term_);
   term_.Wait(100);
   term_.Then([&] {
     EXPECT_EQ(app.opened, std::vector<uint16_t>{kCmDunningList});
@@ -301,7 +308,7 @@ TEST_F(MainApplicationTest, TheNextListOpensOnlyAfterThePreviousOneIsClosed) {
 
 TEST_F(MainApplicationTest, TheClockRunsAndTodayIsReadAgainWhenTheHourChanges) {
   state_.clock_.Set(1994, 3, 5, 23, 59, 58);
-  MainApplication app(state_.host(), &term_);
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Then([&] { EXPECT_EQ(term_.Text(56, 0, 24), "Sa,5.3.1994  23:59:58   "); });
   term_.Then([&] { state_.clock_.Set(1994, 3, 5, 23, 59, 59); });
   term_.Wait(100);
@@ -310,12 +317,12 @@ TEST_F(MainApplicationTest, TheClockRunsAndTodayIsReadAgainWhenTheHourChanges) {
   term_.Wait(100);
   app.Run();
   EXPECT_EQ(term_.Text(56, 0, 24), "So,6.3.1994  00:00:01   ");
-  EXPECT_EQ(dates::TodayText().view(), "6.3.1994");
+  EXPECT_EQ(state_.program.today.Text().view(), "6.3.1994");
 }
 
 TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {
   FakeTerminal term(80, 50);
-  MainApplication app(state_.host(), &term);
+  MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(app.size().y, 25);
   term.Then([&] { app.PutEvent(tui::Event::Command(kCmScreenLines)); });
   term.Wait(10);
@@ -324,20 +331,20 @@ TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {
     EXPECT_EQ(term.Text(0, 49, 22), " F1-Hilfe  Mahnungen:0");
     EXPECT_EQ(term.Text(21, 49, 3), "0  ");
     EXPECT_EQ(term.Text(58, 49, 12), "1000000 Byte");
-    EXPECT_EQ(Settings().desktop.ScreenMode(), tui::kSmColor | tui::kSmFont8x8);
-    EXPECT_TRUE(Settings().desktop.Stored());
+    EXPECT_EQ(state_.program.settings.desktop.ScreenMode(), tui::kSmColor | tui::kSmFont8x8);
+    EXPECT_TRUE(state_.program.settings.desktop.Stored());
     app.PutEvent(tui::Event::Command(kCmScreenLines));
   });
   term.Wait(10);
   app.Run();
   EXPECT_EQ(app.size().y, 25);
   EXPECT_EQ(term.Text(21, 24, 3), "0  ");
-  EXPECT_EQ(Settings().desktop.ScreenMode(), tui::kSmColor);
+  EXPECT_EQ(state_.program.settings.desktop.ScreenMode(), tui::kSmColor);
 }
 
 TEST_F(MainApplicationTest, AResizedTerminalGetsItsIndicatorsAtTheNewEdges) {
-  Settings().database_name.SetName("KUNDEN");
-  MainApplication app(state_.host(), &term_);
+  state_.program.settings.database_name.SetName("KUNDEN");
+  MainApplication app(state_.host(), state_.program, &term_);
   term_.Wait(10);
   term_.Resize(100, 30);
   term_.Wait(10);

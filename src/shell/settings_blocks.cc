@@ -87,9 +87,4 @@ PrintOptions::PrintOptions() {
   std::memcpy(bytes.data(), kDefault, kSize);
 }
 
-SettingsBlocks& Settings() {
-  static SettingsBlocks blocks;
-  return blocks;
-}
-
 }  // namespace shell

@@ -123,7 +123,8 @@ static_assert(sizeof(PrinterDefinition) == 1848);
 static_assert(sizeof(PrintOptions) == 26);
 static_assert(sizeof(DatabaseNameBlock) == 256);
 
-// The program-wide blocks, registered with the settings file in this order.
+// The blocks of the run (the program state holds them), registered with the settings file in
+// this order.
 struct SettingsBlocks {
   TimingSettings timing;
   DesktopSettings desktop;
@@ -132,8 +133,6 @@ struct SettingsBlocks {
   PrintOptions print_options;
   DatabaseNameBlock database_name;
 };
-
-SettingsBlocks& Settings();
 
 }  // namespace shell
 

@@ -17,6 +17,7 @@
 #include "platform/end_signals.h"
 #include "platform/process.h"
 #include "shell/main_application.h"
+#include "shell/program_state.h"
 #include "shell/settings_blocks.h"
 #include "shell/utility_unit.h"
 
@@ -26,45 +27,11 @@ namespace {
 constexpr const char* kSettingsHeader = "Fristwarte INI-File";
 constexpr int kInfoPauseMs = 1000;
 
-platform::Console& Con() { return platform::TheConsole(); }
-
-// The check's side of the timing settings block.
-class TimingBlockSettings : public customers::CheckSettings {
- public:
-  customers::CheckTiming Timing() override {
-    const TimingSettings& t = Settings().timing;
-    customers::CheckTiming timing;
-    timing.check_interval = t.CheckInterval();
-    timing.reference_day = t.ReferenceDay();
-    timing.dynamic = t.Dynamic();
-    timing.reminder_lead = t.ReminderLead();
-    timing.in_work_deadline = t.InWorkDeadline();
-    timing.dunning_deadline = t.DunningDeadline();
-    timing.notice_deadline = t.NoticeDeadline();
-    timing.last_check = t.LastCheck();
-    timing.auto_open_lists = t.AutoOpenLists();
-    return timing;
-  }
-  void RecordCheck(dates::DayNumber day, const customers::ChangeStamp& stamp) override {
-    TimingSettings& t = Settings().timing;
-    t.SetLastCheck(day);
-    t.SetStampAtLastCheck(stamp.day, stamp.ticks);
-    TheSettingsFile().Save(t.bytes.data());
-  }
-};
-
-TimingBlockSettings g_timing_settings;
-
 }  // namespace
 
-persistence::SettingsFile& TheSettingsFile() {
-  static persistence::SettingsFile file;
-  return file;
-}
-
-void RegisterAndLoadSettings() {
-  SettingsBlocks& s = Settings();
-  persistence::SettingsFile& file = TheSettingsFile();
+void RegisterAndLoadSettings(ProgramState& state) {
+  SettingsBlocks& s = state.settings;
+  persistence::SettingsFile& file = state.settings_file;
   file.Register(s.timing.bytes.data(), TimingSettings::kSize);
   file.Register(s.desktop.bytes.data(), DesktopSettings::kSize);
   file.Register(s.printer_selection.bytes.data(), PrinterSelection::kSize);
@@ -74,26 +41,26 @@ void RegisterAndLoadSettings() {
   file.LoadAll();
 }
 
-void EvaluateCommandLine() {
-  customers::SetEmbeddedFlag(divers::ParamValue("CHECK") ? 1 : 0);
+void EvaluateCommandLine(ProgramState& state) {
+  state.check.set_embedded(divers::ParamValue("CHECK"));
   divers::Text value;
   if (divers::ParamValue("F", &value) && value.length() >= 1 && value.length() <= 8) {
-    Settings().database_name.SetName(value);
+    state.settings.database_name.SetName(value);
   }
 }
 
-void DeriveDatabaseName() {
-  DatabaseNameBlock& block = Settings().database_name;
+void DeriveDatabaseName(ProgramState& state, platform::Console& console) {
+  DatabaseNameBlock& block = state.settings.database_name;
   if (!block.Name().empty()) return;
   const std::string name = divers::HostToText(divers::ProgramName()).str();
   block.SetName(divers::Text(name.substr(0, name.find('.'))));
-  TheSettingsFile().Save(block.bytes.data());
-  if (divers::InfoMode()) Con().WriteLine("Datenbankname " + block.Name().str());
+  state.settings_file.Save(block.bytes.data());
+  if (divers::InfoMode()) console.WriteLine("Datenbankname " + block.Name().str());
 }
 
-void ShutdownHandler() {
-  customers::CloseDatabase();
-  TheSettingsFile().Done();
+void ShutdownHandler(ProgramState& state) {
+  customers::CloseDatabase(state.database);
+  state.settings_file.Done();
 }
 
 std::string BannerLine() {
@@ -126,88 +93,72 @@ std::string NoTerminalLine() {
 
 void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   // 1. The units, in their order.
-  StartUtilityUnit(host, argc, argv);
-  dates::StartDateUnit();
-  if (divers::InfoMode()) persistence::WriteUnitBanners();
-  customers::SetCheckSettings(&g_timing_settings);
+  platform::Console& con = *host.console;
+  ProgramState state(host);
+  StartUtilityUnit(host, argc, argv, state.clock, state.utility);
+  state.today.Start(con);
+  if (divers::InfoMode()) persistence::WriteUnitBanners(con);
+  customers::AppointmentCheck& check = state.check;
   platform::EndIfSignalled();
 
   // 2.-4. The settings.
-  TheSettingsFile().Init(divers::BuildFileName("", "INI"), divers::Text(kSettingsHeader),
-                         *host.memory);
-  RegisterAndLoadSettings();
-  dates::SetDefaultDeadline(Settings().timing.StandardDeadline());
+  state.settings_file.Init(*host.files, divers::BuildFileName("", "INI"),
+                           divers::Text(kSettingsHeader), state.heap, con);
+  RegisterAndLoadSettings(state);
+  state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
 
   // 5.-6. The command line and the database name.
-  EvaluateCommandLine();
-  DeriveDatabaseName();
+  EvaluateCommandLine(state);
+  DeriveDatabaseName(state, con);
   platform::EndIfSignalled();
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(*host.locks, Settings().database_name.Name(),
+  customers::OpenDatabase(state.database, host, state.today, state.settings.database_name.Name(),
                           customers::ListLoading::kDeferred);
-  platform::PushExitHandler(ShutdownHandler);
+  platform::PushExitHandler([&state] { ShutdownHandler(state); });
   platform::EndIfSignalled();
 
   // 9. The information lines.
   if (divers::InfoMode()) {
-    Con().WriteLine(BannerLine());
-    Con().WriteLine(RecordSizeLine());
-    Con().WriteLine(customers::EmbeddedFlag() == 1 ? "embedded mode" : "interactive mode");
-    Con().WriteLine("Kommandozeilen-Parameter:");
-    Con().WriteLine(platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "));
-    Con().WriteLine("");
-    Con().Delay(kInfoPauseMs);
+    con.WriteLine(BannerLine());
+    con.WriteLine(RecordSizeLine());
+    con.WriteLine(check.embedded() ? "embedded mode" : "interactive mode");
+    con.WriteLine("Kommandozeilen-Parameter:");
+    con.WriteLine(platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "));
+    con.WriteLine("");
+    con.Delay(kInfoPauseMs);
   }
 
   // 10.-11. The check decision and the report.
-  if (customers::CheckDue()) {
-    Con().WriteLine(platform::Cp("Datenbank wird geprüft..."));
-    customers::RunCheck();
+  if (check.CheckDue()) {
+    con.WriteLine(platform::Cp("Datenbank wird geprüft..."));
+    check.RunCheck();
   } else {
-    customers::LoadPendingLists();
-    customers::Recount();
+    customers::LoadPendingLists(state.database);
+    check.Recount();
   }
   platform::EndIfSignalled();
-  for (const std::string& line : ReportLines(customers::DunningCount(), customers::ReminderCount(),
-                                             customers::NoticeCount())) {
-    Con().WriteLine(line);
+  for (const std::string& line :
+       ReportLines(check.dunning_count(), check.reminder_count(), check.notice_count())) {
+    con.WriteLine(line);
   }
-  Con().Flush();
+  con.Flush();
 
   // 12. In information mode the user reads the lines first.
-  if (divers::InfoMode()) platform::WaitForEnter();
+  if (divers::InfoMode()) platform::WaitForEnter(con);
   platform::EndIfSignalled();
 
   // 13.-15. The full-screen phase, which needs a terminal.
   if (!host.probe->StdioIsTerminal()) {
     host.probe->WriteErrorLine(NoTerminalLine());
   } else if (host.terminal != nullptr) {
-    RunInteractivePhase(host);
+    RunInteractivePhase(host, state);
   }
   platform::EndIfSignalled();
 
   // 16.
   platform::EndProgram(0);
-}
-
-void ResetProgramState() {
-  platform::DropExitHandlers();
-  platform::ClearEndSignal();
-  ResetUtilityUnit();
-  divers::SetProgramParameters({});
-  divers::SetInfoMode(false);
-  divers::SetProgramFiles({});
-  divers::ResetClockOffset();
-  dates::ResetDateUnit();
-  persistence::ResetHeapReserve();
-  TheSettingsFile().Done();
-  Settings() = SettingsBlocks();
-  customers::ResetCheckState();
-  customers::SetCheckSettings(nullptr);
-  customers::SetCheckUi(nullptr);
-  customers::CloseDatabase();
 }
 
 }  // namespace shell

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "customers/appointment_check.h"
 #include "persistence/settings_file.h"
 #include "platform/host.h"
+#include "shell/program_state.h"
 
 namespace shell {
-
-// The settings file object, for the whole run.
-persistence::SettingsFile& TheSettingsFile();
 
 // Runs the program on the host from its first step to its end; never returns. Exit code 0
 // after a normal end; the stops of the file layer and signals end it with their own codes. The
@@ -25,14 +24,15 @@ persistence::SettingsFile& TheSettingsFile();
 // Steps of the sequence, for tests and for the application (after the DOS shell it repeats the
 // check decision).
 // Registers the six settings blocks in their order and loads them.
-void RegisterAndLoadSettings();
-// Sets the embedded flag from "CHECK" and the run's database name from "F" (1 to 8 characters).
-void EvaluateCommandLine();
+void RegisterAndLoadSettings(ProgramState& state);
+// Sets the check's embedded mode from "CHECK" and the run's database name from "F" (1 to 8
+// characters).
+void EvaluateCommandLine(ProgramState& state);
 // An empty database name becomes the program's file name up to its first "." and is saved.
-void DeriveDatabaseName();
-// The program's exit handler: closes the database (saving modified collections) and the
+void DeriveDatabaseName(ProgramState& state, platform::Console& console);
+// The program's exit handler: closes the state's database (saving modified collections) and the
 // settings file.
-void ShutdownHandler();
+void ShutdownHandler(ProgramState& state);
 
 // Console texts.
 std::string BannerLine();
@@ -41,9 +41,6 @@ std::string RecordSizeLine();
 std::vector<std::string> ReportLines(int32_t dunning, int32_t reminders, int32_t notices);
 // The line on standard error of a start without a terminal.
 std::string NoTerminalLine();
-
-// For tests: every program-wide state of the shell and the units below back to a fresh start.
-void ResetProgramState();
 
 }  // namespace shell
 

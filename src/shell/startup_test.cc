@@ -4,10 +4,12 @@
 
 #include "customers/appointment_check.h"
 #include "customers/customer_files.h"
+#include "dates/calendar.h"
 #include "dates/today.h"
 #include "divers/clock.h"
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
+#include "shell/app_test_support.h"
 #include "shell/settings_blocks.h"
 #include "testing/fake_host.h"
 #include "testing/program_end.h"
@@ -30,19 +32,15 @@ class RefusingTerminal : public platform::TerminalSource {
 class Program {
  public:
   explicit Program(bool terminal = false) : host(terminal) {
-    ResetProgramState();
+    ResetProcessState();
     env.SetCurrentDir("/fw/");
     env.AddExecutable("/fw/fristwarte");
     clock.Set(2024, 3, 4, 10, 0, 0);
-    previous_clock_ = divers::SetHostClock(&clock);
   }
-  ~Program() {
-    ResetProgramState();
-    divers::SetHostClock(previous_clock_);
-  }
+  ~Program() { ResetProcessState(); }
   // Runs the program with the parameters; returns its exit code.
   int Run(std::vector<const char*> args) {
-    ResetProgramState();
+    ResetProcessState();
     args.insert(args.begin(), "/fw/fristwarte");
     console.Clear();
     const std::optional<int> code =
@@ -60,7 +58,6 @@ class Program {
   fwtest::ProgramEndCatcher catcher;
 
  private:
-  platform::HostClock* previous_clock_;
 };
 
 TEST(Startup, FirstRunCreatesTheDatabaseNamedAfterTheProgram) {
@@ -89,7 +86,7 @@ TEST(Startup, CheckSwitchRunsTheFirstCheckAndStoresTheDay) {
   const std::string ini = *p.fs.File("/fw/fristwarte.INI");
   EXPECT_EQ(ini[256], 1);
   EXPECT_EQ(divers::GetI32(reinterpret_cast<const uint8_t*>(ini.data()) + 259 + 22),
-            dates::TodayNumber());
+            dates::EncodeDate(4, 3, 2024));
   // The same day again: no check.
   EXPECT_EQ(p.Run({"/CHECK"}), 0);
   EXPECT_EQ(p.console.Lines().size(), 1u);
@@ -171,11 +168,10 @@ TEST(Startup, FullScreenPhaseRunsOnlyInATerminal) {
 TEST(Startup, APendingSignalEndsThroughTheShutdownHandler) {
   Program p;
   p.Run({});
-  ResetProgramState();
+  ResetProcessState();
   p.console.Clear();
   const std::optional<int> code = p.catcher.Run([&] {
     const char* argv[] = {"/fw/fristwarte"};
-    customers::SetCheckUi(nullptr);
     platform::NoteEndSignal(15);
     RunProgram(p.host.host(), 1, argv);
   });

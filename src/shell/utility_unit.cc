@@ -25,8 +25,6 @@ constexpr const char* kCpuNames[] = {"unbekannt", "V20",   "V30",   "8086",  "80
                                      "8088",      "80188", "80286", "80386", "80486"};
 constexpr const char* kFpuNames[] = {"keiner", "unbekannt", "8087", "80287", "80387/80487"};
 
-platform::Console& Con() { return platform::TheConsole(); }
-
 // The environment the coprocessor identification leaves: every exception masked, rounding to
 // nearest.
 void ReinitialiseFpu() {
@@ -35,8 +33,8 @@ void ReinitialiseFpu() {
 }
 
 // Reads a line and trims its blanks; false at the end of input.
-bool ReadTrimmedLine(std::string* text) {
-  if (!Con().ReadLine(text)) return false;
+bool ReadTrimmedLine(platform::Console& con, std::string* text) {
+  if (!con.ReadLine(text)) return false;
   const size_t first = text->find_first_not_of(' ');
   const size_t last = text->find_last_not_of(' ');
   *text = first == std::string::npos ? std::string() : text->substr(first, last - first + 1);
@@ -44,9 +42,9 @@ bool ReadTrimmedLine(std::string* text) {
 }
 
 // A real number typed at the console (the extended range included); false when none was typed.
-bool ReadReal(long double* value) {
+bool ReadReal(platform::Console& con, long double* value) {
   std::string text;
-  if (!ReadTrimmedLine(&text) || text.empty()) return false;
+  if (!ReadTrimmedLine(con, &text) || text.empty()) return false;
   char* end = nullptr;
   const long double x = std::strtold(text.c_str(), &end);
   if (end != text.c_str() + text.size()) return false;
@@ -54,9 +52,9 @@ bool ReadReal(long double* value) {
   return true;
 }
 
-char ReadUpperKey() {
+char ReadUpperKey(platform::Console& con) {
   char key = 0;
-  if (!Con().ReadKey(&key)) return 0;
+  if (!con.ReadKey(&key)) return 0;
   return divers::UpCaseChar(key);
 }
 
@@ -64,16 +62,15 @@ std::string HeapLine(std::string_view text, int64_t bytes) {
   return std::string(text) + std::to_string(bytes) + " Byte";
 }
 
-void UtilityExitHandler(platform::MemoryInfo& memory) {
+void UtilityExitHandler(platform::MemoryInfo& memory, platform::Console& con, UtilityState& state) {
   // The timer vector and divisor were never changed, and the system clock is the program clock:
   // only the heap report is left.
   divers::SyncDosTime();
-  UtilityState& state = TheUtilityState();
   state.heap_at_end = memory.AvailableBytes();
   if (!divers::InfoMode()) return;
-  Con().WriteLine(HeapLine("freier Heap bei Eintritt in Divers.UNI  ", state.heap_at_start));
-  Con().WriteLine(HeapLine("freier Heap bei Austritt aus Divers.UNI ", state.heap_at_end));
-  Con().WriteLine(HeapLine("Differenz ", state.heap_at_end - state.heap_at_start));
+  con.WriteLine(HeapLine("freier Heap bei Eintritt in Divers.UNI  ", state.heap_at_start));
+  con.WriteLine(HeapLine("freier Heap bei Austritt aus Divers.UNI ", state.heap_at_end));
+  con.WriteLine(HeapLine("Differenz ", state.heap_at_end - state.heap_at_start));
 }
 
 }  // namespace
@@ -133,13 +130,6 @@ std::string SystemLine(const SystemIdentity& id) {
   return "System " + MachineName(id) + " " + CpuName(id) + "/" + FpuName(id);
 }
 
-UtilityState& TheUtilityState() {
-  static UtilityState state;
-  return state;
-}
-
-void ResetUtilityUnit() { TheUtilityState() = UtilityState(); }
-
 void ApplyControlWord(uint16_t control_word) {
   struct {
     int bit;
@@ -161,27 +151,26 @@ void ApplyControlWord(uint16_t control_word) {
   std::fesetround(kRounding[(control_word >> 10) & 3]);
 }
 
-void RunCoprocessorDialogue() {
-  UtilityState& state = TheUtilityState();
+void RunCoprocessorDialogue(platform::Console& con, UtilityState& state) {
   const std::string hardware =
       MachineName(state.identity) + " " + CpuName(state.identity) + "/" + FpuName(state.identity);
-  Con().WriteLine("Coprozessor-Patch in Divers.UNI   vom 17.1.95");
-  Con().WriteLine("erkannte Hardware: " + hardware);
-  Con().WriteLine(state.clock_battery_ok ? "CMOS-Betriebsspannung ist ok"
-                                         : "CMOS-Betriebsspannung zu niedrig !");
-  Con().WriteLine(
+  con.WriteLine("Coprozessor-Patch in Divers.UNI   vom 17.1.95");
+  con.WriteLine("erkannte Hardware: " + hardware);
+  con.WriteLine(state.clock_battery_ok ? "CMOS-Betriebsspannung ist ok"
+                                       : "CMOS-Betriebsspannung zu niedrig !");
+  con.WriteLine(
       platform::Cp(state.clock_date_valid ? "CMOS-Datum ist gültig" : "CMOS-Datum ungültig !"));
-  Con().WriteLine(
+  con.WriteLine(
       platform::Cp(state.clock_time_valid ? "CMOS-Zeit ist gültig" : "CMOS-Zeit ungültig !"));
   // A terminal is never the monochrome adapter's text mode 7.
-  Con().WriteLine("CGA oder VGA-Textmodus");
-  Con().WriteLine("\r\nerwarte 80bit-FPU mit affinem Modell !");
+  con.WriteLine("CGA oder VGA-Textmodus");
+  con.WriteLine("\r\nerwarte 80bit-FPU mit affinem Modell !");
   for (;;) {
-    Con().WriteLine("1)rechne affin mit INF und NAN (normal ab 80387)");
-    Con().WriteLine(platform::Cp("2)\"kein_387_Fehler\" ausführen (Ausnahmezustände maskieren)"));
-    Con().WriteLine(platform::Cp("3) FNINIT ausführen    4) FLDCW[Control_Word] ausführen"));
-    Con().WriteLine("5) INF und NAN numerisch kodieren    6) weiter im Programm");
-    const char key = ReadUpperKey();
+    con.WriteLine("1)rechne affin mit INF und NAN (normal ab 80387)");
+    con.WriteLine(platform::Cp("2)\"kein_387_Fehler\" ausführen (Ausnahmezustände maskieren)"));
+    con.WriteLine(platform::Cp("3) FNINIT ausführen    4) FLDCW[Control_Word] ausführen"));
+    con.WriteLine("5) INF und NAN numerisch kodieren    6) weiter im Programm");
+    const char key = ReadUpperKey(con);
     switch (key) {
       case '1':
         state.infinity = state.infinity * state.infinity;
@@ -196,77 +185,78 @@ void RunCoprocessorDialogue() {
         ReinitialiseFpu();
         break;
       case '4': {
-        Con().Write("Control_Word (4991) :");
+        con.Write("Control_Word (4991) :");
         std::string text;
         int32_t value = 0;
-        if (ReadTrimmedLine(&text) && divers::ReadWholeNumber(text, &value)) {
+        if (ReadTrimmedLine(con, &text) && divers::ReadWholeNumber(text, &value)) {
           state.control_word = static_cast<uint16_t>(value);
           ApplyControlWord(state.control_word);
         }
         break;
       }
       case '5': {
-        Con().WriteLine(platform::Cp("numerische Codierung von Ausnahmezuständen:"));
-        Con().WriteLine("1. Schritt: Zahlen eingeben   2.Schritt:evtl. Sqr/Sqrt");
-        Con().WriteLine(platform::Cp("Zahl für +INF (max. ext 1.1*10^4932) :"));
+        con.WriteLine(platform::Cp("numerische Codierung von Ausnahmezuständen:"));
+        con.WriteLine("1. Schritt: Zahlen eingeben   2.Schritt:evtl. Sqr/Sqrt");
+        con.WriteLine(platform::Cp("Zahl für +INF (max. ext 1.1*10^4932) :"));
         long double x = state.infinity;
-        ReadReal(&x);
-        Con().WriteLine("Operation: 0=keine  1=Sqr");
-        state.infinity = ReadUpperKey() == '0' ? x : x * x;
-        Con().WriteLine(platform::Cp("Zahl für NAN (ruhige NAN) :"));
+        ReadReal(con, &x);
+        con.WriteLine("Operation: 0=keine  1=Sqr");
+        state.infinity = ReadUpperKey(con) == '0' ? x : x * x;
+        con.WriteLine(platform::Cp("Zahl für NAN (ruhige NAN) :"));
         long double y = state.not_a_number;
-        ReadReal(&y);
-        Con().WriteLine("Operation: 0=keine  1=Sqrt");
-        state.not_a_number = ReadUpperKey() == '0' ? y : std::sqrt(y);
+        ReadReal(con, &y);
+        con.WriteLine("Operation: 0=keine  1=Sqrt");
+        state.not_a_number = ReadUpperKey(con) == '0' ? y : std::sqrt(y);
         break;
       }
       default:
         break;
     }
-    Con().WriteLine("");
-    Con().WriteLine("");
+    con.WriteLine("");
+    con.WriteLine("");
     // The end of input counts as "6", so that a run without a console goes on.
     if (key == '6' || key == 0) return;
   }
 }
 
-void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv) {
-  UtilityState& state = TheUtilityState();
+void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv,
+                      const divers::ProgramClock& clock, UtilityState& state) {
+  platform::Console& con = *host.console;
   state.heap_at_start = host.memory->AvailableBytes();
-  divers::StartHelpers(*host.env, argc, argv);
+  divers::StartHelpers(*host.env, *host.console, argc, argv);
   if (divers::InfoMode()) {
-    Con().WriteLine(
+    con.WriteLine(
         divers::UnitBannerLine("Divers", "Ver. 2.11", "  Texte, Parameter, Uhr, System").view());
-    Con().WriteLine("Parameter /PATCH bei RTE105 (Coprozessorfehler)");
-    Con().WriteLine("Parameter /no87 erzwingt INF=1E1000, NAN=-123456789.0");
-    Con().WriteLine(divers::HostToText(divers::ProgramPath()).str() + " aktiv");
-    Con().WriteLine("TempDir=" + divers::HostToText(divers::TempDir()).str());
+    con.WriteLine("Parameter /PATCH bei RTE105 (Coprozessorfehler)");
+    con.WriteLine("Parameter /no87 erzwingt INF=1E1000, NAN=-123456789.0");
+    con.WriteLine(divers::HostToText(divers::ProgramPath()).str() + " aktiv");
+    con.WriteLine("TempDir=" + divers::HostToText(divers::TempDir()).str());
   }
   state.identity = IdentifyHost();
   // The identification leaves the coprocessor reinitialised with every exception masked.
   if (state.identity.fpu != 0) ReinitialiseFpu();
-  if (divers::InfoMode()) Con().WriteLine(SystemLine(state.identity));
+  if (divers::InfoMode()) con.WriteLine(SystemLine(state.identity));
 
   // The battery-backed clock is the host's: its battery never shows here. A clock that cannot
   // be read is reported every start.
   state.clock_battery_ok = true;
   uint8_t a, b, c, d;
-  state.clock_time_valid = divers::ReadClockTime(&a, &b, &c);
-  state.clock_date_valid = divers::ReadClockDate(&a, &b, &c, &d);
-  if (!state.clock_battery_ok) Con().WriteLine("CMOS-Betriebsspannung zu niedrig !");
-  if (!state.clock_date_valid) Con().WriteLine(platform::Cp("CMOS-Datum ungültig !"));
-  if (!state.clock_time_valid) Con().WriteLine(platform::Cp("CMOS-Zeit ungültig !"));
+  state.clock_time_valid = clock.ReadClockTime(&a, &b, &c);
+  state.clock_date_valid = clock.ReadClockDate(&a, &b, &c, &d);
+  if (!state.clock_battery_ok) con.WriteLine("CMOS-Betriebsspannung zu niedrig !");
+  if (!state.clock_date_valid) con.WriteLine(platform::Cp("CMOS-Datum ungültig !"));
+  if (!state.clock_time_valid) con.WriteLine(platform::Cp("CMOS-Zeit ungültig !"));
   // The system clock and the real-time clock are the one program clock here: aligning them has
   // nothing to do, and setting the date from the same clock could only go wrong (a reading just
   // before midnight, set just after it, would move the clock back a day).
   divers::SyncDosTime();
   platform::MemoryInfo* memory = host.memory;
-  platform::PushExitHandler([memory] { UtilityExitHandler(*memory); });
+  platform::PushExitHandler([memory, &con, &state] { UtilityExitHandler(*memory, con, state); });
 
   state.patch_mode = divers::ParamValue("PATCH");
   state.no87 = divers::ParamValue("no87");
   if (state.patch_mode) {
-    RunCoprocessorDialogue();
+    RunCoprocessorDialogue(con, state);
   } else if (state.identity.fpu != 0 && !state.no87) {
     state.infinity = state.infinity * state.infinity;
     state.not_a_number = std::sqrt(state.not_a_number);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "divers/clock.h"
 #include "platform/host.h"
 
 namespace shell {
@@ -54,18 +55,17 @@ struct UtilityState {
   long double infinity = 1E4000L;
   long double not_a_number = -1.0L;
 };
-UtilityState& TheUtilityState();
-// For tests: the state before the start-up.
-void ResetUtilityUnit();
 
-// The unit's start-up (it runs the helpers' start-up, so it comes first of all). Installs the
-// exit handler, which runs after every handler installed later. The host gives the process
-// environment and the free-memory figures.
-void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv);
+// The unit's start-up (it runs the helpers' start-up, so it comes first of all), into state.
+// Installs the exit handler, which runs after every handler installed later and reports into
+// state; state must live until the program ends. The clock is checked with clock. The host gives
+// the console, the process environment and the free-memory figures.
+void StartUtilityUnit(const platform::Host& host, int argc, const char* const* argv,
+                      const divers::ProgramClock& clock, UtilityState& state);
 
-// The coprocessor dialogue: a menu of floating-point operations on the C++ floating-point
-// environment, read key by key until "6" or the end of input.
-void RunCoprocessorDialogue();
+// The coprocessor dialogue on the console: a menu of floating-point operations on the C++
+// floating-point environment, read key by key until "6" or the end of input.
+void RunCoprocessorDialogue(platform::Console& console, UtilityState& state);
 
 // Brings a coprocessor control word into effect as far as the C++ environment has it: the
 // exception masks (bits 0 invalid, 2 division by zero, 3 overflow, 4 underflow, 5 inexact) and

@@ -10,6 +10,7 @@
 #include "divers/params.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
+#include "shell/app_test_support.h"
 #include "shell/startup.h"
 #include "testing/fake_host.h"
 #include "testing/program_end.h"
@@ -45,19 +46,19 @@ TEST(SystemIdentity, NamesFollowTheTablesAndTheirCorrections) {
 class UtilityStart : public testing::Test {
  protected:
   UtilityStart() {
-    ResetProgramState();
+    ResetProcessState();
     env_.SetCurrentDir("/fw/");
     env_.AddExecutable("/fw/fristwarte");
-    previous_clock_ = divers::SetHostClock(&clock_);
   }
   ~UtilityStart() override {
     std::fesetenv(FE_DFL_ENV);
-    ResetProgramState();
-    divers::SetHostClock(previous_clock_);
+    ResetProcessState();
   }
   void Start(std::vector<const char*> args) {
     args.insert(args.begin(), "/fw/fristwarte");
-    StartUtilityUnit(host_.host(), static_cast<int>(args.size()), args.data());
+    state_ = UtilityState();
+    StartUtilityUnit(host_.host(), static_cast<int>(args.size()), args.data(), program_clock_,
+                     state_);
   }
 
   fwtest::FakeHost host_{false, 5000};
@@ -66,18 +67,19 @@ class UtilityStart : public testing::Test {
   fwtest::RecordingConsole& console_ = host_.console;
   fwtest::FakeMemoryInfo& memory_ = host_.memory;
   fwtest::ProgramEndCatcher catcher_;
-  platform::HostClock* previous_clock_;
+  divers::ProgramClock program_clock_{clock_};
+  UtilityState state_;
 };
 
 TEST_F(UtilityStart, SpecialValuesWithAndWithoutNo87) {
   Start({});
-  EXPECT_TRUE(std::isinf(TheUtilityState().infinity));
-  EXPECT_TRUE(std::isnan(TheUtilityState().not_a_number));
+  EXPECT_TRUE(std::isinf(state_.infinity));
+  EXPECT_TRUE(std::isnan(state_.not_a_number));
   EXPECT_TRUE(console_.text().empty());
-  ResetProgramState();
+  ResetProcessState();
   Start({"/no87"});
-  EXPECT_EQ(TheUtilityState().infinity, 1E1000L);
-  EXPECT_EQ(TheUtilityState().not_a_number, -123456789.0L);
+  EXPECT_EQ(state_.infinity, 1E1000L);
+  EXPECT_EQ(state_.not_a_number, -123456789.0L);
 }
 
 TEST_F(UtilityStart, UnreadableClockIsReportedOnEveryStart) {
@@ -113,7 +115,7 @@ TEST_F(UtilityStart, CoprocessorDialogueActsOnTheFloatingPointEnvironment) {
   console_.AddInputLine("1.5e4000");
   console_.AddInputLine("9");
   Start({"/PATCH"});
-  const UtilityState& state = TheUtilityState();
+  const UtilityState& state = state_;
   EXPECT_EQ(state.control_word, 0x157F);
   // Another key than 0 squares; rounding downward (from the control word) turns the overflow
   // into the largest finite value instead of infinity.

@@ -1,7 +1,7 @@
 // A host made of fakes for tests that run the program or a large part of it: an in-memory file
 // system, a fixed clock, a recording console, a shell runner, a lock, a free-memory figure, a
-// process environment and a terminal probe, all owned here. No terminal unless the test gives
-// one.
+// process environment, a terminal probe and a print spooler, all owned here. No terminal unless the
+// test gives one.
 #ifndef FRISTWARTE_TESTING_FAKE_HOST_H_
 #define FRISTWARTE_TESTING_FAKE_HOST_H_
 
@@ -10,6 +10,7 @@
 #include "testing/fake_host_clock.h"
 #include "testing/fake_host_env.h"
 #include "testing/fake_memory_info.h"
+#include "testing/fake_print_spooler.h"
 #include "testing/fake_shell_process.h"
 #include "testing/fake_terminal_probe.h"
 #include "testing/mem_file_system.h"
@@ -26,8 +27,8 @@ class FakeHost {
   FakeHost& operator=(const FakeHost&) = delete;
 
   platform::Host host() {
-    return platform::Host{&files, &clock, &console, terminal, &shell,
-                          &locks, &memory, &env,    &probe};
+    return platform::Host{&files, &clock,  &console, terminal, &shell,
+                          &locks, &memory, &env,     &probe,   &print};
   }
 
   MemFileSystem files;
@@ -38,6 +39,7 @@ class FakeHost {
   FakeMemoryInfo memory;
   FakeHostEnv env;
   FakeTerminalProbe probe;
+  FakePrintSpooler print;
   platform::TerminalSource* terminal = nullptr;
 };
 

@@ -5,10 +5,6 @@
 
 namespace fwtest {
 
-MemFileSystem::MemFileSystem() { previous_ = platform::SetFileSystem(this); }
-
-MemFileSystem::~MemFileSystem() { platform::SetFileSystem(previous_); }
-
 void MemFileSystem::SetFile(const std::string& path, const std::string& bytes, uint32_t mode) {
   auto node = std::make_shared<Node>();
   node->data = bytes;

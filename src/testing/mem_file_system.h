@@ -29,8 +29,7 @@ enum class FaultDuration { kOnce, kFromThenOn };
 
 class MemFileSystem : public platform::FileSystem {
  public:
-  MemFileSystem();
-  ~MemFileSystem() override;
+  MemFileSystem() = default;
   MemFileSystem(const MemFileSystem&) = delete;
   MemFileSystem& operator=(const MemFileSystem&) = delete;
 
@@ -95,7 +94,6 @@ class MemFileSystem : public platform::FileSystem {
   // Counts an operation; returns the fault to apply to it, if any.
   std::optional<FaultKind> Count(const char* what, const std::string& path);
 
-  platform::FileSystem* previous_;
   std::map<std::string, std::shared_ptr<Node>> names_;
   std::map<std::string, std::shared_ptr<Node>> flushed_names_;
   std::set<std::string> directories_;

@@ -1,5 +1,5 @@
-// A console that records what is written (as CP437) and answers reads from a script. While it
-// lives it replaces the real console.
+// A console that records what is written (as CP437) and answers reads from a script; a test
+// hands it to what it tests.
 #ifndef FRISTWARTE_TESTING_RECORDING_CONSOLE_H_
 #define FRISTWARTE_TESTING_RECORDING_CONSOLE_H_
 
@@ -13,8 +13,7 @@ namespace fwtest {
 
 class RecordingConsole : public platform::Console {
  public:
-  RecordingConsole() { previous_ = platform::SetConsole(this); }
-  ~RecordingConsole() override { platform::SetConsole(previous_); }
+  RecordingConsole() = default;
   RecordingConsole(const RecordingConsole&) = delete;
   RecordingConsole& operator=(const RecordingConsole&) = delete;
 
@@ -48,7 +47,6 @@ class RecordingConsole : public platform::Console {
   int delayed_ms() const { return delayed_ms_; }
 
  private:
-  platform::Console* previous_;
   std::string text_;
   std::deque<std::string> input_lines_;
   std::deque<char> input_keys_;

@@ -23,14 +23,14 @@ class StampedRecordFile : public persistence::RecordFile {
   void WriteHeader() override {
     persistence::RecordFile::WriteHeader();
     if (WriteBytes(stamp.data(), stamp.size()) != 0) {
-      platform::TheConsole().WriteLine("K WriteHeader-Fehler");
+      console().WriteLine("K WriteHeader-Fehler");
       ClearIntact();
     }
   }
   void ReadHeader() override {
     persistence::RecordFile::ReadHeader();
     if (ReadBytes(stamp.data(), stamp.size()) != 0) {
-      platform::TheConsole().WriteLine("K ReadHeader-Fehler");
+      console().WriteLine("K ReadHeader-Fehler");
       ClearIntact();
     }
   }

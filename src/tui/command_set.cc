@@ -8,6 +8,8 @@ CommandSet& Current() {
   return set;
 }
 
+// Buttons, menus and status items of any view consult the one set and may change it; the
+// program announces a change at its next idle moment.
 bool g_changed = false;
 
 void Change(uint16_t command, bool enable) {

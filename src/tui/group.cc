@@ -84,8 +84,9 @@ void Group::SetCurrent(View* view) {
   }
 }
 
-bool Group::SelectNext(bool forwards) {
+bool Group::SelectNext(TabOrder direction) {
   if (order_.empty()) return false;
+  const bool forwards = direction == TabOrder::kForwards;
   const int n = static_cast<int>(order_.size());
   int start = n - 1;
   if (current_ != nullptr) {

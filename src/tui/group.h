@@ -44,9 +44,11 @@ class Group : public View {
 
   // Makes a view current (nullptr: none) without validation.
   void SetCurrent(View* view);
+  // Which way SelectNext goes through the tab order (the insertion order).
+  enum class TabOrder { kForwards, kBackwards };
   // Moves the focus to the next (or previous) selectable view in tab order, validating the view
   // being left. Returns false when there is none or the move was refused.
-  bool SelectNext(bool forwards);
+  bool SelectNext(TabOrder direction);
   // Moves a view to the top of the drawing order (windows brought to the front).
   void BringToFront(View* view);
   // Moves a view just above another in the drawing order (nullptr: to the very bottom).

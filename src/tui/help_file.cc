@@ -155,8 +155,7 @@ HelpFileStatus HelpFile::Load(std::string_view bytes) {
   return HelpFileStatus::kOk;
 }
 
-HelpFileStatus HelpFile::Open(const std::string& path) {
-  platform::FileSystem& fs = platform::TheFileSystem();
+HelpFileStatus HelpFile::Open(platform::FileSystem& fs, const std::string& path) {
   int handle = -1;
   if (fs.Open(path, platform::OpenMode::kReadOnly, &handle) != 0) {
     return HelpFileStatus::kCannotOpen;

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace tui {
 
 constexpr char kHelpMagic[4] = {'F', 'W', 'H', 'L'};
@@ -50,9 +52,8 @@ class HelpFile {
   // Reads the binary form. kDamaged (and no topics) when it is not a help file of this version
   // or any part of it runs outside the data or contradicts the rest.
   HelpFileStatus Load(std::string_view bytes);
-  // Reads a file through the platform's file system: kCannotOpen when it cannot be opened or
-  // read, kDamaged as Load.
-  HelpFileStatus Open(const std::string& path);
+  // Reads a file through fs: kCannotOpen when it cannot be opened or read, kDamaged as Load.
+  HelpFileStatus Open(platform::FileSystem& fs, const std::string& path);
 
   // The topic of a help context, nullptr when the file has none.
   const HelpTopic* Find(uint16_t context) const;

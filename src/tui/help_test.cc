@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/file_system.h"
 #include "tui/help_compiler.h"
 #include "tui/help_file.h"
 #include "tui/help_window.h"
@@ -121,7 +122,8 @@ TEST(HelpFile, EveryTruncationAndDamageIsRefused) {
 
 TEST(HelpFile, MissingFileCannotBeOpened) {
   HelpFile file;
-  EXPECT_EQ(file.Open("/nonexistent/dir/fristwarte.HLP"), HelpFileStatus::kCannotOpen);
+  platform::RealFileSystem fs;
+  EXPECT_EQ(file.Open(fs, "/nonexistent/dir/fristwarte.HLP"), HelpFileStatus::kCannotOpen);
 }
 
 std::string ProjectSource() {

@@ -32,10 +32,11 @@ InputLine::InputLine(const Rect& bounds, int max_len, std::unique_ptr<Validator>
 
 void InputLine::SetText(std::string_view cp437) {
   text_.assign(cp437.substr(0, static_cast<size_t>(max_len_)));
-  SelectAll(GetState(kSfFocused));
+  SelectAll(GetState(kSfFocused) ? WholeText::kSelect : WholeText::kDeselect);
 }
 
-void InputLine::SelectAll(bool enable) {
+void InputLine::SelectAll(WholeText whole) {
+  const bool enable = whole == WholeText::kSelect;
   // A line without the focus shows the start of its text.
   cur_ = enable ? static_cast<int>(text_.size()) : 0;
   sel_start_ = 0;
@@ -79,7 +80,8 @@ int InputLine::PosAtColumn(int x) const {
   return std::clamp(first_ + x - 1, 0, static_cast<int>(text_.size()));
 }
 
-void InputLine::MoveCursor(int pos, bool extend) {
+void InputLine::MoveCursor(int pos, Selection selection) {
+  const bool extend = selection == Selection::kExtend;
   pos = std::clamp(pos, 0, static_cast<int>(text_.size()));
   if (!extend) {
     anchor_ = pos;
@@ -104,7 +106,7 @@ void InputLine::DeleteSelection() {
 void InputLine::CheckInput(const std::string& before, int before_cur) {
   if (validator_ == nullptr) return;
   std::string candidate = text_;
-  if (validator_->IsValidInput(&candidate, false)) {
+  if (validator_->IsValidInput(&candidate, AutoFill::kAllow)) {
     text_ = candidate.substr(0, static_cast<size_t>(max_len_));
     cur_ = std::min(cur_, static_cast<int>(text_.size()));
   } else {
@@ -134,33 +136,34 @@ void InputLine::InsertChar(uint8_t ch) {
 }
 
 bool InputLine::HandleKey(const Event& e) {
-  const bool shift = (e.key.shift & kShiftAny) != 0;
+  const Selection selection =
+      (e.key.shift & kShiftAny) != 0 ? Selection::kExtend : Selection::kCollapse;
   const int len = static_cast<int>(text_.size());
   switch (e.key.code) {
     case kKeyLeft:
-      MoveCursor(cur_ - 1, shift);
+      MoveCursor(cur_ - 1, selection);
       return true;
     case kKeyRight:
-      MoveCursor(cur_ + 1, shift);
+      MoveCursor(cur_ + 1, selection);
       return true;
     case kKeyHome:
-      MoveCursor(0, shift);
+      MoveCursor(0, selection);
       return true;
     case kKeyEnd:
-      MoveCursor(len, shift);
+      MoveCursor(len, selection);
       return true;
     case kKeyCtrlLeft: {
       int p = cur_;
       while (p > 0 && !IsWordChar(static_cast<uint8_t>(text_[p - 1]))) --p;
       while (p > 0 && IsWordChar(static_cast<uint8_t>(text_[p - 1]))) --p;
-      MoveCursor(p, shift);
+      MoveCursor(p, selection);
       return true;
     }
     case kKeyCtrlRight: {
       int p = cur_;
       while (p < len && IsWordChar(static_cast<uint8_t>(text_[p]))) ++p;
       while (p < len && !IsWordChar(static_cast<uint8_t>(text_[p]))) ++p;
-      MoveCursor(p, shift);
+      MoveCursor(p, selection);
       return true;
     }
     case kKeyInsert:
@@ -209,17 +212,17 @@ void InputLine::HandleEvent(Event& event) {
   if (event.what == kEvMouseDown && GetState(kSfSelected)) {
     Point p = MakeLocal(event.mouse.where);
     if (event.mouse.double_click) {
-      SelectAll(true);
+      SelectAll(WholeText::kSelect);
       ClearEvent(event);
       return;
     }
-    MoveCursor(PosAtColumn(p.x), false);
+    MoveCursor(PosAtColumn(p.x), Selection::kCollapse);
     while (MouseEvent(event, kEvMouseMove | kEvMouseAuto)) {
       p = MakeLocal(event.mouse.where);
       int pos = PosAtColumn(p.x);
       if (p.x >= size_.x - 1) pos = std::min<int>(static_cast<int>(text_.size()), cur_ + 1);
       if (p.x <= 0) pos = std::max(0, cur_ - 1);
-      MoveCursor(pos, true);
+      MoveCursor(pos, Selection::kExtend);
     }
     ClearEvent(event);
     return;
@@ -229,7 +232,7 @@ void InputLine::HandleEvent(Event& event) {
 
 void InputLine::SetState(uint16_t flag, bool enable) {
   View::SetState(flag, enable);
-  if (flag & kSfFocused) SelectAll(enable);
+  if (flag & kSfFocused) SelectAll(enable ? WholeText::kSelect : WholeText::kDeselect);
 }
 
 bool InputLine::Valid(uint16_t command) {

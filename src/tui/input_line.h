@@ -35,8 +35,10 @@ class InputLine : public View {
   int first_pos() const { return first_; }
   int selection_start() const { return sel_start_; }
   int selection_end() const { return sel_end_; }
-  // Selects the whole text with the cursor at its end, or nothing with the cursor at the start.
-  void SelectAll(bool enable);
+  enum class WholeText { kSelect, kDeselect };
+  // kSelect selects the whole text with the cursor at its end; kDeselect selects nothing and puts
+  // the cursor at the start.
+  void SelectAll(WholeText whole);
   bool overwrite() const { return overwrite_; }
 
   void Draw(Canvas& canvas) override;
@@ -55,8 +57,10 @@ class InputLine : public View {
   bool HandleKey(const Event& event);
   void InsertChar(uint8_t ch);
   void DeleteSelection();
-  // Moves the cursor; with extend the selection grows from its anchor, otherwise it is dropped.
-  void MoveCursor(int pos, bool extend);
+  enum class Selection { kExtend, kCollapse };
+  // Moves the cursor; with kExtend the selection grows from its anchor, with kCollapse it is
+  // dropped.
+  void MoveCursor(int pos, Selection selection);
   // Applies the validator's partial-input test; a refused change is undone.
   void CheckInput(const std::string& before, int before_cur);
   void AdjustFirst();

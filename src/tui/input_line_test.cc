@@ -277,7 +277,7 @@ TEST(ValidatorBase, AcceptsEverythingAndTransfersNothing) {
   EXPECT_EQ(v.options(), 0);
   EXPECT_TRUE(v.IsValid("anything"));
   std::string text = "12";
-  EXPECT_TRUE(v.IsValidInput(&text, false));
+  EXPECT_TRUE(v.IsValidInput(&text, AutoFill::kAllow));
   EXPECT_EQ(text, "12");
   char buffer[4] = {};
   EXPECT_EQ(v.Transfer(&text, buffer, TransferDirection::kGet), 0u);

@@ -89,9 +89,9 @@ void Memo::Erase(int from, int count) {
   Rebuild();
 }
 
-void Memo::MoveTo(int offset, bool keep_column) {
+void Memo::MoveTo(int offset, WantedColumn column) {
   cur_ = std::clamp(offset, 0, static_cast<int>(text_.size()));
-  if (!keep_column) wanted_column_ = CursorPosition().x;
+  if (column == WantedColumn::kUpdate) wanted_column_ = CursorPosition().x;
   TrackCursor();
 }
 
@@ -138,43 +138,46 @@ bool Memo::HandleKey(const Event& e) {
   switch (e.key.code) {
     case kKeyLeft:
       if (cur_ > line.start) {
-        MoveTo(cur_ - 1, false);
+        MoveTo(cur_ - 1, WantedColumn::kUpdate);
       } else if (p.y > 0) {
-        MoveTo(OffsetAt(p.y - 1, 0x7FFF), false);
+        MoveTo(OffsetAt(p.y - 1, 0x7FFF), WantedColumn::kUpdate);
       }
       return true;
     case kKeyRight:
       if (cur_ < line.start + line.length) {
-        MoveTo(cur_ + 1, false);
+        MoveTo(cur_ + 1, WantedColumn::kUpdate);
       } else if (p.y + 1 < static_cast<int>(lines_.size())) {
-        MoveTo(lines_[static_cast<size_t>(p.y) + 1].start, false);
+        MoveTo(lines_[static_cast<size_t>(p.y) + 1].start, WantedColumn::kUpdate);
       }
       return true;
     case kKeyUp:
-      MoveTo(p.y > 0 ? OffsetAt(p.y - 1, wanted_column_) : cur_, true);
+      MoveTo(p.y > 0 ? OffsetAt(p.y - 1, wanted_column_) : cur_, WantedColumn::kKeep);
       return true;
-    case kKeyDown:
-      MoveTo(OffsetAt(p.y + 1, wanted_column_), p.y + 1 < static_cast<int>(lines_.size()));
+    case kKeyDown: {
+      const bool line_below = p.y + 1 < static_cast<int>(lines_.size());
+      MoveTo(OffsetAt(p.y + 1, wanted_column_),
+             line_below ? WantedColumn::kKeep : WantedColumn::kUpdate);
       return true;
+    }
     case kKeyPageUp:
-      MoveTo(OffsetAt(p.y - (size_.y - 1), wanted_column_), true);
+      MoveTo(OffsetAt(p.y - (size_.y - 1), wanted_column_), WantedColumn::kKeep);
       return true;
     case kKeyPageDown:
-      MoveTo(OffsetAt(p.y + (size_.y - 1), wanted_column_), true);
+      MoveTo(OffsetAt(p.y + (size_.y - 1), wanted_column_), WantedColumn::kKeep);
       return true;
     case kKeyHome:
-      MoveTo(line.start, false);
+      MoveTo(line.start, WantedColumn::kUpdate);
       return true;
     case kKeyEnd:
-      MoveTo(line.start + line.length, false);
+      MoveTo(line.start + line.length, WantedColumn::kUpdate);
       return true;
     case kKeyCtrlHome:
     case kKeyCtrlPageUp:
-      MoveTo(0, false);
+      MoveTo(0, WantedColumn::kUpdate);
       return true;
     case kKeyCtrlEnd:
     case kKeyCtrlPageDown:
-      MoveTo(static_cast<int>(text_.size()), false);
+      MoveTo(static_cast<int>(text_.size()), WantedColumn::kUpdate);
       return true;
     case kKeyInsert:
       overwrite_ = !overwrite_;
@@ -182,7 +185,7 @@ bool Memo::HandleKey(const Event& e) {
       return true;
     case kKeyEnter:
       Insert("\r\n");
-      MoveTo(cur_, false);
+      MoveTo(cur_, WantedColumn::kUpdate);
       return true;
     case kKeyBackspace:
       if (cur_ > line.start) {
@@ -191,7 +194,7 @@ bool Memo::HandleKey(const Event& e) {
         const Line& prev = lines_[static_cast<size_t>(p.y) - 1];
         Erase(prev.start + prev.length, prev.break_len);
       }
-      MoveTo(cur_, false);
+      MoveTo(cur_, WantedColumn::kUpdate);
       return true;
     case kKeyDelete:
       if (cur_ < line.start + line.length) {
@@ -199,14 +202,14 @@ bool Memo::HandleKey(const Event& e) {
       } else {
         Erase(cur_, line.break_len);
       }
-      MoveTo(cur_, false);
+      MoveTo(cur_, WantedColumn::kUpdate);
       return true;
     default:
       break;
   }
   if (e.key.code == CtrlKey('Y')) {
     Erase(line.start, line.length + line.break_len);
-    MoveTo(cur_, false);
+    MoveTo(cur_, WantedColumn::kUpdate);
     return true;
   }
   const bool typed =
@@ -219,7 +222,7 @@ bool Memo::HandleKey(const Event& e) {
   } else {
     Insert(std::string_view(&ch, 1));
   }
-  MoveTo(cur_, false);
+  MoveTo(cur_, WantedColumn::kUpdate);
   return true;
 }
 
@@ -229,7 +232,8 @@ void Memo::HandleEvent(Event& event) {
     case kEvMouseDown: {
       do {
         const Point p = MakeLocal(event.mouse.where);
-        MoveTo(OffsetAt(std::max(0, p.y + delta_.y), std::max(0, p.x + delta_.x)), false);
+        MoveTo(OffsetAt(std::max(0, p.y + delta_.y), std::max(0, p.x + delta_.x)),
+               WantedColumn::kUpdate);
       } while (MouseEvent(event, kEvMouseMove | kEvMouseAuto));
       ClearEvent(event);
       break;

@@ -49,7 +49,9 @@ class Memo : public View {
   int OffsetAt(int line, int column) const;
   bool Insert(std::string_view bytes);
   void Erase(int from, int count);
-  void MoveTo(int offset, bool keep_column);
+  // Whether a cursor move keeps the column that up and down aim for, or takes the new one.
+  enum class WantedColumn { kKeep, kUpdate };
+  void MoveTo(int offset, WantedColumn column);
   void Refused();
   void TrackCursor();
   bool HandleKey(const Event& event);

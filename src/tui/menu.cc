@@ -136,7 +136,7 @@ void MenuBar::HandleEvent(Event& event) {
             if (menu_.items[i].enabled()) PutEvent(Event::Command(menu_.items[i].command));
             return;
           }
-          const uint16_t c = RunMenu(i, true, nullptr);
+          const uint16_t c = RunMenu(i, BarBox::kOpen, nullptr);
           if (c != 0) PutEvent(Event::Command(c));
           return;
         }
@@ -150,7 +150,7 @@ void MenuBar::HandleEvent(Event& event) {
     case kEvCommand:
       if (event.message.command == kCmMenu) {
         ClearEvent(event);
-        const uint16_t c = RunMenu(0, false, nullptr);
+        const uint16_t c = RunMenu(0, BarBox::kClosed, nullptr);
         if (c != 0) PutEvent(Event::Command(c));
       }
       break;
@@ -160,7 +160,7 @@ void MenuBar::HandleEvent(Event& event) {
         Event down = event;
         ClearEvent(event);
         if (i >= 0) {
-          const uint16_t c = RunMenu(i, true, &down);
+          const uint16_t c = RunMenu(i, BarBox::kOpen, &down);
           if (c != 0) PutEvent(Event::Command(c));
         }
       }
@@ -359,12 +359,12 @@ bool MenuBar::MenuMouse(const Event& e, uint16_t* result) {
   return e.what == kEvMouseDown || (e.what == kEvMouseUp && levels_.empty());
 }
 
-uint16_t MenuBar::RunMenu(int index, bool open_box, const Event* mouse_down) {
+uint16_t MenuBar::RunMenu(int index, BarBox box, const Event* mouse_down) {
   if (menu_.items.empty()) return 0;
   active_ = true;
   drop_down_ = false;
   selected_ = std::clamp(index, 0, static_cast<int>(menu_.items.size()) - 1);
-  if (open_box) OpenBarBox();
+  if (box == BarBox::kOpen) OpenBarBox();
   DrawView();
   uint16_t result = 0;
   bool done = false;

@@ -67,9 +67,11 @@ class MenuBar : public View {
   // While the menu is active: the help context of the highlighted item.
   uint16_t GetHelpCtx() const override;
 
-  // Runs the menu with title index highlighted (and its box opened when open_box); returns the
-  // command chosen, 0 when the menu was left without a choice.
-  uint16_t RunMenu(int index, bool open_box, const Event* mouse_down);
+  // Whether RunMenu starts with the highlighted title's box open or with the title alone.
+  enum class BarBox { kOpen, kClosed };
+  // Runs the menu with title index highlighted (and its box opened with BarBox::kOpen); returns
+  // the command chosen, 0 when the menu was left without a choice.
+  uint16_t RunMenu(int index, BarBox box, const Event* mouse_down);
 
  private:
   struct Level {

@@ -175,6 +175,8 @@ constexpr auto kGrayDialog = Consecutive<32>(kAppGrayDialog);
 constexpr auto kBlueDialog = Consecutive<32>(kAppBlueDialog);
 constexpr auto kCyanDialog = Consecutive<32>(kAppCyanDialog);
 
+// Chosen before any program object exists (by the screen the terminal offers) and read by
+// every palette built afterwards.
 PaletteChoice g_choice = PaletteChoice::kColor;
 
 }  // namespace

@@ -9,7 +9,11 @@
 namespace tui {
 namespace {
 
+// The running program, for the views and dialogs that reach it (TheProgram) without one being
+// handed through every layer of the view tree.
 Program* g_program = nullptr;
+// FIXME: only the program's event fetch reads the mouse settings, so they belong in Program;
+// the mouse dialog and the desktop settings still set them here.
 int g_double_click_ticks = kDefaultDoubleClickTicks;
 bool g_buttons_swapped = false;
 

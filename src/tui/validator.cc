@@ -6,7 +6,7 @@ bool Validator::IsValid(std::string_view) { return true; }
 
 void Validator::Error() {}
 
-bool Validator::IsValidInput(std::string*, bool) { return true; }
+bool Validator::IsValidInput(std::string*, AutoFill) { return true; }
 
 size_t Validator::Transfer(std::string*, void*, TransferDirection) { return 0; }
 

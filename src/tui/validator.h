@@ -22,6 +22,9 @@ constexpr uint16_t kVoOnAppend = 0x0004;
 
 enum class TransferDirection { kGet, kSet };
 
+// Whether IsValidInput may complete a partial text.
+enum class AutoFill { kAllow, kSuppress };
+
 class Validator {
  public:
   // Both words start at 0.
@@ -34,9 +37,9 @@ class Validator {
   virtual bool IsValid(std::string_view text);
   // Shows why a text was refused, usually as a message box. The base shows nothing.
   virtual void Error();
-  // The test of a partial text while it is typed; may complete it when suppress_fill is false.
+  // The test of a partial text while it is typed; may complete it with AutoFill::kAllow.
   // The base accepts everything and changes nothing.
-  virtual bool IsValidInput(std::string* text, bool suppress_fill);
+  virtual bool IsValidInput(std::string* text, AutoFill fill);
   // Exchanges the line's data in a form of the validator's own: returns the bytes it used, 0
   // when it leaves the transfer to the input line (the base always does).
   virtual size_t Transfer(std::string* text, void* buffer, TransferDirection direction);

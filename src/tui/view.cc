@@ -8,6 +8,8 @@
 namespace tui {
 namespace {
 
+// Read by every view while it draws and by the event loop of every modal level; they would have
+// to travel through the whole view tree otherwise.
 bool g_screen_update = true;
 bool g_input_ended = false;
 std::vector<View*> g_modal;

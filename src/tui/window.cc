@@ -152,13 +152,13 @@ void Window::HandleEvent(Event& event) {
         return;
       }
       if (flags_ & kWfMove) {
-        DragWithMouse(event, false);
+        DragWithMouse(event, Drag::kMove);
         ClearEvent(event);
         return;
       }
     }
     if (active && (flags_ & kWfGrow) && p.y == size_.y - 1 && p.x >= size_.x - 2) {
-      DragWithMouse(event, true);
+      DragWithMouse(event, Drag::kResize);
       ClearEvent(event);
       return;
     }
@@ -189,10 +189,10 @@ void Window::HandleEvent(Event& event) {
     }
   } else if (event.what == kEvKeyDown) {
     if (event.key.code == kKeyTab) {
-      SelectNext(true);
+      SelectNext(TabOrder::kForwards);
       ClearEvent(event);
     } else if (event.key.code == kKeyShiftTab) {
-      SelectNext(false);
+      SelectNext(TabOrder::kBackwards);
       ClearEvent(event);
     }
   } else if (event.what == kEvBroadcast && event.message.command == kCmSelectWindowNum) {
@@ -224,14 +224,14 @@ void Window::Zoom() {
   }
 }
 
-void Window::DragWithMouse(Event& event, bool resize) {
+void Window::DragWithMouse(Event& event, Drag drag) {
   const Point start = event.mouse.where;
   const Rect from = GetBounds();
   SetState(kSfDragging, true);
   while (MouseEvent(event, kEvMouseMove | kEvMouseAuto)) {
     const Point d = event.mouse.where - start;
     Rect r = from;
-    if (resize) {
+    if (drag == Drag::kResize) {
       r.b = r.b + d;
       if (owner_ != nullptr) r.b = LimitCorner(r.b, from.b, owner_->size());
     } else {

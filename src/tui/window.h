@@ -51,8 +51,10 @@ class Window : public Group {
  protected:
   // Draws the frame and fills the interior with the frame colour.
   void DrawFrame(Canvas& canvas);
-  // Follows the mouse while a button is held: moves, or with resize set, sizes the window.
-  void DragWithMouse(Event& event, bool resize);
+  enum class Drag { kMove, kResize };
+  // Follows the mouse while a button is held: kMove moves the window, kResize sizes it by its
+  // lower right corner.
+  void DragWithMouse(Event& event, Drag drag);
   // Moves (arrows) and sizes (Shift+arrows) with the keyboard until Enter or Esc.
   void MoveWithKeyboard();
 

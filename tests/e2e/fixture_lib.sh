@@ -5,14 +5,30 @@ le32() {
   printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $(((v >> 8) & 255)) $(((v >> 16) & 255)) \
     $(((v >> 24) & 255))
 }
+le16() { printf '\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)); }
 zeros() { head -c "$1" /dev/zero; }
-# record NAME NEXT_APPOINTMENT STATE EDIT_DATE: one 175-byte customer.
-record() {
-  local name=$1
+# counted TEXT CAPACITY: a counted string of CP437 bytes, zeros after the text.
+counted() {
+  local LC_ALL=C
+  printf "\\x$(printf %02x ${#1})%s" "$1"
+  zeros $(($2 - ${#1}))
+}
+# customer NAME FIRST_CONTACT LAST_CONTACT KINDS NEXT_APPOINTMENT COMMENT STATE EDIT_DATE: one
+# 175-byte customer, every field given; name and comment in UTF-8, stored as CP437.
+customer() {
   zeros 2
-  printf "\\x$(printf %02x ${#name})%s" "$name"
-  zeros $((40 - ${#name}))
-  printf "$(le32 0)$(le32 0)\\x00\\x00$(le32 "$2")"
+  counted "$(printf %s "$1" | iconv -f UTF-8 -t CP437)" 40
+  printf "$(le32 "$2")$(le32 "$3")$(le16 "$4")$(le32 "$5")"
+  counted "$(printf %s "$6" | iconv -f UTF-8 -t CP437)" 80
+  printf "\\x$(printf %02x "$7")$(le32 "$8")"
+  zeros 32
+}
+# record NAME NEXT_APPOINTMENT STATE EDIT_DATE: one 175-byte customer with no contacts, no kinds
+# and no comment; the name in ASCII.
+record() {
+  zeros 2
+  counted "$1" 40
+  printf "$(le32 0)$(le32 0)$(le16 0)$(le32 "$2")"
   zeros 81
   printf "\\x$(printf %02x "$3")$(le32 "$4")"
   zeros 32

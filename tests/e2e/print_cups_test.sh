@@ -1,17 +1,13 @@
 #!/usr/bin/env bash
-# Printing through a real CUPS scheduler: the print demo (the list windows' printing on a fixed
-# list of four customers) in tmux sends its list with F9 through lp to a raw queue of a scratch
-# cupsd, whose device is a socket the test listens on; the bytes that arrive must be the printout
-# in UTF-8. Then the scheduler is stopped: F9 brings the critical-error prompt, Enter retries,
-# Esc gives up and shows "Druck fehlgeschlagen" with lp's reason, and the program goes on.
-# $1 is the built fristwarte; PRINT_DEMO may name the demo instead. Skipped (77) when cupsd is
-# not installed.
+# Printing through a real CUPS scheduler: fristwarte in tmux (80x25, the date fixed) on a customer
+# file of four, "Kundendatenbank" opened from the menu, "D~r~uck" sends the list through lp to a
+# raw queue of a scratch cupsd, whose device is a socket the test listens on; the bytes that
+# arrive must be the printout in UTF-8 with CR LF. Then the scheduler is stopped: "D~r~uck" brings
+# the critical-error prompt, Enter retries, Esc gives up and shows "Druck fehlgeschlagen" with
+# lp's reason, and the window and the program go on. $1 is the built fristwarte. Skipped (77)
+# when cupsd is not installed.
 set -euo pipefail
-demo="$(realpath -m "${PRINT_DEMO:-$(dirname "$1")/examples/print_demo}")"
-if [ ! -x "$demo" ]; then
-  echo "print_demo not found at $demo (build the examples folder)" >&2
-  exit 1
-fi
+program="$1"
 for tool in cupsd lpadmin lp lpstat; do
   if ! PATH="$PATH:/usr/sbin:/sbin" command -v "$tool" > /dev/null; then
     echo "SKIPPED: $tool is not installed (Debian packages cups and cups-client)" >&2
@@ -21,6 +17,7 @@ done
 export PATH="$PATH:/usr/sbin:/sbin"
 session=print
 source "$(dirname "$0")/tmux_lib.sh"
+source "$(dirname "$0")/fixture_lib.sh"
 source "$(dirname "$0")/cups_lib.sh"
 trap 'cups_stop; cleanup' EXIT
 
@@ -28,34 +25,44 @@ cups_start "$dir"
 cups_listen "$dir/job.bin"
 cups_raw_queue fwraw "$listen_port"
 
-# The printout of the demo's list on 7 March 1994, as it must arrive: UTF-8, CR LF.
+# Saturday 5 March 1994: one customer missed, one still in its grace period, one without an
+# appointment, one in work.
+{
+  customer_header
+  record "Adler" $((today - 5)) 0 $((today - 40))
+  record "Berg" $((today + 3)) 0 $((today - 4))
+  record "Cramer" 0 2 $((today - 9))
+  record "Ebert" $((today - 30)) 1 $((today - 30))
+} > "$dir/fristwarte.KDB"
+timing_settings > "$dir/fristwarte.INI"
+cp "$program" "$dir/fristwarte"
+
+# The printout of that list on 5 March 1994, as it must arrive.
 {
   printf '%s\r\n' \
-    "Kundendatenbank  vom 7.3.1994" \
+    "Kundendatenbank  vom 5.3.1994" \
     "──────────────────────────────" \
-    "  1)  Kunde: Berg" \
-    "nächster Termin am Do,10.3.1994    Schonfrist      : 3 Tage" \
+    "  1)  Kunde: Adler" \
+    "nächster Termin am Mo,28.2.1994    Terminversäumnis: 5 Tage" \
     "──────" \
-    "  2)  Kunde: Cramer" \
+    "  2)  Kunde: Berg" \
+    "nächster Termin am Di,8.3.1994    Schonfrist      : 3 Tage" \
+    "──────" \
+    "  3)  Kunde: Cramer" \
     "nächster Termin am offen    " \
-    "kein Bedarf" \
     "──────" \
-    "  3)  Kunde: Ebert" \
-    "nächster Termin am Sa,5.2.1994    Termin in Arbeit" \
-    "──────" \
-    "  4)  Kunde: Müller" \
-    "nächster Termin am Fr,25.2.1994    Terminversäumnis: 1 Woche 3 Tage" \
-    "ruft zurück" \
+    "  4)  Kunde: Ebert" \
+    "nächster Termin am Do,3.2.1994    Termin in Arbeit" \
     "──────"
 } > "$dir/want.bin"
 
-fixed_date=$(fake_date '1994-03-07 10:00:00')
-tmux -S "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
-  "cd '$dir'; CUPS_SERVER='$CUPS_SERVER' LPDEST=fwraw TERM=tmux-256color $fixed_date '$demo' 2> '$dir/stderr'; echo \"exit=\$?\" > '$dir/status'; sleep 60"
-wait_for "Noch nicht gedruckt."
-
-keys F9
-wait_for "Gedruckt (1)."
+fixed_date=$(fake_date '1994-03-05 10:00:00')
+start_program CUPS_SERVER="'$CUPS_SERVER'" LPDEST=fwraw
+keys M-u  # "Kundendaten"
+wait_for "Kunden       "
+keys k  # "~K~unden"
+wait_for "Pos=1/4"
+keys M-r  # "D~r~uck"
 cups_wait_job "$dir/job.bin"
 if ! cmp "$dir/want.bin" "$dir/job.bin"; then
   echo "the job's bytes differ from the printout:" >&2
@@ -65,7 +72,9 @@ fi
 
 # No scheduler any more: the job is refused.
 cups_stop_scheduler
-keys F9
+keys Down
+wait_for "Pos=2/4"
+keys M-r
 wait_for "Drucker nicht bereit  Enter Retry  Esc Cancel"
 keys Enter  # retry: refused again, the prompt comes back
 wait_for "Drucker nicht bereit  Enter Retry  Esc Cancel"
@@ -73,14 +82,11 @@ keys Escape
 wait_for "Druck fehlgeschlagen"
 pane | grep -qF "lp: " || fail "lp's reason is not shown"
 keys Enter
-wait_for "Nicht gedruckt (2)."
 wait_gone "Druck fehlgeschlagen"
-line 24 | grep -qF "Alt-X Ende  F9 Drucken" || fail "the status line is not back"
-
-keys M-x
-for _ in $(seq 100); do
-  [ -s "$dir/status" ] && break
-  sleep 0.1
-done
-grep -qx "exit=0" "$dir/status" || { echo "the demo did not end with 0: $(cat "$dir/status")" >&2; cat "$dir/stderr" >&2; exit 1; }
+# The window is as it was, and so is the status line.
+pane | grep -qF "Pos=2/4" || fail "the window did not stay on its customer"
+line 24 | grep -qF "F1-Hilfe  Mahnungen:" || fail "the status line is not back"
+keys Escape
+wait_gone "Pos=2/4"
+end_program
 echo "print_cups_test: ok"

@@ -10,6 +10,8 @@
 
 #include "persistence/collection.h"
 #include "persistence/record_file.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -35,9 +37,11 @@ persistence::PlainCollection Records(int n) {
 
 void BM_SaveCollection(benchmark::State& state) {
   const persistence::PlainCollection coll = Records(static_cast<int>(state.range(0)));
+  platform::RealFileSystem files;
+  platform::RealConsole console;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(ScratchFile(), 175, false);
+  file.Init(files, console, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   for (auto _ : state) {
     file.Safety();
     file.FWrite_Coll(coll);
@@ -47,9 +51,11 @@ void BM_SaveCollection(benchmark::State& state) {
 }
 
 void BM_LoadCollection(benchmark::State& state) {
+  platform::RealFileSystem files;
+  platform::RealConsole console;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(ScratchFile(), 175, false);
+  file.Init(files, console, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   file.Safety();
   file.FWrite_Coll(Records(static_cast<int>(state.range(0))));
   for (auto _ : state) {

@@ -11,6 +11,7 @@
 #include "persistence/collection.h"
 #include "persistence/record_file.h"
 #include "platform/console.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 
 int main(int argc, char** argv) {
@@ -23,12 +24,14 @@ int main(int argc, char** argv) {
   const int generation = std::atoi(argv[3]);
   constexpr uint16_t kRecordSize = 175;
 
+  platform::RealFileSystem files;
+  platform::RealConsole console;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(name, kRecordSize, false);
+  file.Init(files, console, name, kRecordSize, persistence::ReadOnlyFile::kRefuse);
   persistence::PlainCollection loaded;
   file.FRead_Coll(loaded);
-  platform::TheConsole().WriteLine("geladen: " + std::to_string(loaded.ItemCount()));
+  console.WriteLine("geladen: " + std::to_string(loaded.ItemCount()));
 
   persistence::PlainCollection coll;
   std::vector<uint8_t> record(kRecordSize);
@@ -39,6 +42,6 @@ int main(int argc, char** argv) {
   file.Safety();
   file.FWrite_Coll(coll);
   file.Done();
-  platform::TheConsole().WriteLine("gespeichert: " + std::to_string(coll.ItemCount()));
+  console.WriteLine("gespeichert: " + std::to_string(coll.ItemCount()));
   platform::EndProgram(0);
 }

@@ -9,6 +9,7 @@
 
 #include "persistence/settings_file.h"
 #include "platform/console.h"
+#include "platform/file_system.h"
 #include "platform/free_memory.h"
 #include "platform/process.h"
 
@@ -24,8 +25,11 @@ int main(int argc, char** argv) {
   std::vector<std::vector<char>> blocks;
   for (uint16_t size : kSizes) blocks.emplace_back(size, '\0');
   platform::RealMemoryInfo memory;
+  platform::RealConsole console;
+  persistence::HeapReserve heap(memory, console);
   persistence::SettingsFile file;
-  file.Init(argv[1], "Fristwarte Einstellungen", memory);
+  platform::RealFileSystem files;
+  file.Init(files, argv[1], "Fristwarte Einstellungen", heap, console);
   for (auto& block : blocks) file.Register(block.data(), static_cast<uint16_t>(block.size()));
   file.LoadAll();
   for (size_t i = 0; i < blocks.size(); ++i) {
@@ -39,6 +43,6 @@ int main(int argc, char** argv) {
     file.SaveAll();
   }
   file.Done();
-  platform::TheConsole().WriteLine("gespeichert");
+  console.WriteLine("gespeichert");
   platform::EndProgram(0);
 }

@@ -1,0 +1,65 @@
+// The state the program has for one run, in one visible place: the utility unit's figures, the
+// heap reserve, the settings file and its blocks, the program clock and today's date, the open
+// database with its four collections, the appointment check with its counters and flags, and the
+// timing settings it works with. The start-up creates it and hands it to the application; a test
+// builds a fresh one.
+#ifndef FRISTWARTE_SHELL_PROGRAM_STATE_H_
+#define FRISTWARTE_SHELL_PROGRAM_STATE_H_
+
+#include "customers/appointment_check.h"
+#include "customers/customer_files.h"
+#include "dates/today.h"
+#include "divers/clock.h"
+#include "persistence/heap_reserve.h"
+#include "persistence/settings_file.h"
+#include "platform/host.h"
+#include "shell/settings_blocks.h"
+#include "shell/utility_unit.h"
+
+namespace shell {
+
+// The check's side of the timing settings block: its values, and after a check the date and
+// stamp saved to the settings file.
+class TimingBlockSettings : public customers::CheckSettings {
+ public:
+  // The block and the file it is saved to; neither is owned.
+  TimingBlockSettings(TimingSettings& block, persistence::SettingsFile& file)
+      : block_(&block), file_(&file) {}
+  customers::CheckTiming Timing() override;
+  void RecordCheck(dates::DayNumber day, const customers::ChangeStamp& stamp) override;
+
+ private:
+  TimingSettings* block_;
+  persistence::SettingsFile* file_;
+};
+
+struct ProgramState {
+  // The host's console takes the check's messages while no application exists, and the heap
+  // reserve's; its memory figures are the heap reserve's, its clock the program clock's.
+  // Nothing of the host is owned.
+  explicit ProgramState(const platform::Host& host) : ProgramState(host, timing) {}
+  // A check on other timing settings than the block's (not owned).
+  ProgramState(const platform::Host& host, customers::CheckSettings& check_settings)
+      : heap(*host.memory, *host.console),
+        clock(*host.clock),
+        today(clock),
+        timing(settings.timing, settings_file),
+        check(database, check_settings, today, *host.console) {}
+  ProgramState(const ProgramState&) = delete;
+  ProgramState& operator=(const ProgramState&) = delete;
+
+  UtilityState utility;
+  persistence::HeapReserve heap;
+  // The settings file and the six blocks registered with it.
+  persistence::SettingsFile settings_file;
+  SettingsBlocks settings;
+  divers::ProgramClock clock;
+  dates::Today today;
+  customers::Database database;
+  TimingBlockSettings timing;
+  customers::AppointmentCheck check;
+};
+
+}  // namespace shell
+
+#endif  // FRISTWARTE_SHELL_PROGRAM_STATE_H_
