@@ -27,6 +27,7 @@
 #include "dialogs/customer_list.h"
 #include "divers/clock.h"
 #include "divers/program_files.h"
+#include "list_window_timing.h"
 #include "platform/console.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
@@ -39,60 +40,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::MillisecondsSince;
+using bench::Stopwatch;
+using bench::WriteFloor;
 using platform::TermKey;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Writing the file's bytes to a new file with plain writes: what any save has to spend.
-double WriteFloor(const std::string& from, const std::string& to) {
-  std::string bytes;
-  if (FILE* in = std::fopen(from.c_str(), "rb")) {
-    char buffer[1 << 16];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-    std::fclose(in);
-  }
-  const Clock::time_point start = Clock::now();
-  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  for (size_t at = 0; at < bytes.size(); at += 1 << 20) {
-    const size_t n = std::min<size_t>(1 << 20, bytes.size() - at);
-    if (write(out, bytes.data() + at, n) != static_cast<ssize_t>(n)) std::perror("write");
-  }
-  close(out);
-  const double ms = MillisecondsSince(start);
-  unlink(to.c_str());
-  return ms;
-}
-
-// Scripts actions on the terminal and keeps the slowest time of each.
-class Stopwatch {
- public:
-  explicit Stopwatch(fwtest::FakeTerminal* term) : term_(term) {}
-  void Time(const std::string& what, const std::function<void()>& input) {
-    if (std::find(order_.begin(), order_.end(), what) == order_.end()) order_.push_back(what);
-    term_->Then([this] { start_ = Clock::now(); });
-    input();
-    term_->Then([this, what] {
-      double& slowest = slowest_[what];
-      slowest = std::max(slowest, MillisecondsSince(start_));
-    });
-  }
-  void Note(const std::string& what, double ms) {
-    if (std::find(order_.begin(), order_.end(), what) == order_.end()) order_.push_back(what);
-    slowest_[what] = std::max(slowest_[what], ms);
-  }
-  const std::vector<std::string>& order() const { return order_; }
-  double slowest(const std::string& what) const { return slowest_.at(what); }
-
- private:
-  fwtest::FakeTerminal* term_;
-  Clock::time_point start_;
-  std::vector<std::string> order_;
-  std::map<std::string, double> slowest_;
-};
 
 // One round in the window, leaving the table as it found it.
 void ScriptRound(fwtest::FakeTerminal& term, Stopwatch& watch) {

@@ -282,7 +282,16 @@ void RecordCollection::TakeCopies() {
   if (source_ == nullptr) return;
   records_.clear();
   records_.reserve(refs_.size());
-  for (const int32_t i : refs_) records_.push_back(source_->records_[static_cast<size_t>(i)]);
+  // The records lie all over the source (a due list is in another order than the table): those
+  // a little ahead are fetched while one is copied. This is the cost of the first change after
+  // a check, which the user waits for.
+  constexpr size_t kAhead = 16;
+  const RecordStore& from = source_->records_;
+  const size_t n = refs_.size();
+  for (size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) Prefetch(from[static_cast<size_t>(refs_[k + kAhead])]);
+    records_.push_back(from[static_cast<size_t>(refs_[k])]);
+  }
   Forget();
 }
 

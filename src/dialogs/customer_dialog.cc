@@ -21,14 +21,6 @@ using customers::CustomerRecord;
 using customers::RecordCollection;
 using tui::Rect;
 
-std::unique_ptr<tui::Validator> NameCheck(const RecordCollection& table, int32_t own_index) {
-  return std::make_unique<NameValidator>(table, own_index);
-}
-// The contact dates and the next appointment each take a date or a deadline.
-std::unique_ptr<tui::Validator> DateCheck(const dates::Today& today) {
-  return std::make_unique<DateValidator>(today, dates::kDateEntry | dates::kDeadlineEntry);
-}
-
 // The dialog exchanges a CustomerDialogData in both modes, although the new-customer dialog
 // has no "in Arbeit" box.
 class CustomerDialog : public tui::Dialog {
@@ -41,17 +33,16 @@ class CustomerDialog : public tui::Dialog {
     const bool change = mode == CustomerDialogMode::kChange;
     set_options(options() | tui::kOfCentered);
     set_help_ctx(change ? kHcChangeCustomer : kHcNewCustomer);
-    name_ = Insert(CheckedLine(Rect(13, 2, 61, 3), 40, NameCheck(table, own_index)));
+    name_ = Insert(
+        CheckedLine(Rect(13, 2, 61, 3), 40, std::make_unique<NameValidator>(table, own_index)));
     Insert(std::make_unique<tui::Label>(Rect(2, 2, 12, 3), "~N~ame:", name_));
-    first_ = Insert(CheckedLine(Rect(20, 4, 61, 5), 40, DateCheck(today)));
+    first_ = Insert(DateOrDeadlineLine(Rect(20, 4, 61, 5), today));
     Insert(std::make_unique<tui::Label>(Rect(2, 4, 19, 5), "~1~. Kontakt am", first_));
-    last_ = Insert(CheckedLine(Rect(2, 7, 25, 8), 40, DateCheck(today)));
+    last_ = Insert(DateOrDeadlineLine(Rect(2, 7, 25, 8), today));
     Insert(std::make_unique<tui::Label>(Rect(2, 6, 25, 7), "~l~etzter Kontakt am", last_));
-    kinds_ = Insert(std::make_unique<tui::CheckBoxes>(
-        Rect(27, 7, 61, 10), std::vector<std::string>{"Besuch", "Fax/Brief", "Muster",
-                                                      platform::Cp("Gespräch"), "sonstiges"}));
+    kinds_ = Insert(MakeContactKindBoxes(Rect(27, 7, 61, 10)));
     Insert(std::make_unique<tui::Label>(Rect(27, 6, 40, 7), "~E~rgebnis", kinds_));
-    next_ = Insert(CheckedLine(Rect(20, 11, 35, 12), 40, DateCheck(today)));
+    next_ = Insert(DateOrDeadlineLine(Rect(20, 11, 35, 12), today));
     Insert(std::make_unique<tui::Label>(Rect(2, 11, 19, 12), platform::Cp("nächster ~T~ermin:"),
                                         next_));
     if (change) {
@@ -129,12 +120,15 @@ CustomerDialogData DialogDataOf(const CustomerRecord& record) {
   return d;
 }
 
-dates::DayNumber ReadContactDate(std::string_view text, const EntryDates& dates) {
+dates::DayNumber ReadDateOrDeadlineFrom(std::string_view text, dates::DayNumber base,
+                                        const EntryDates& dates) {
   if (text.empty()) return dates.today;
   int32_t value = 0;
   const dates::EntryKind kind = dates::ReadEntry(
       *dates.reader, text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDateEntry, &value);
-  return kind == dates::kDeadlineEntry ? dates.today + value : value;
+  if (kind != dates::kDeadlineEntry) return value;
+  // A base read from a damaged file may lie anywhere: the sum wraps as day numbers do.
+  return static_cast<dates::DayNumber>(static_cast<uint32_t>(base) + static_cast<uint32_t>(value));
 }
 
 dates::DayNumber ReadNextAppointment(std::string_view text, const EntryDates& dates) {
@@ -182,6 +176,12 @@ int32_t StoreChangedCustomer(RecordCollection& table, int32_t index, const Custo
   table.DeleteAt(index);
   table.InsertCopy(changed);
   return table.FindByName(data.name.view());
+}
+
+std::unique_ptr<tui::CheckBoxes> MakeContactKindBoxes(const tui::Rect& bounds) {
+  return std::make_unique<tui::CheckBoxes>(
+      bounds, std::vector<std::string>{"Besuch", "Fax/Brief", "Muster", platform::Cp("Gespräch"),
+                                       "sonstiges"});
 }
 
 std::unique_ptr<tui::Dialog> MakeCustomerDialog(CustomerDialogMode mode,

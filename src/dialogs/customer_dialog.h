@@ -14,6 +14,7 @@
 #include "dialogs/customer_list_box.h"
 #include "dialogs/list_window.h"
 #include "divers/counted_string.h"
+#include "tui/cluster.h"
 #include "tui/window.h"
 
 namespace dialogs {
@@ -41,9 +42,15 @@ struct CustomerDialogData {
 // exactly when the state is InWork.
 CustomerDialogData DialogDataOf(const customers::CustomerRecord& record);
 
-// A contact-date field: a date (empty is today, "-" none) or a deadline from today. The words
-// for today ("h", "heute") are read by dates.reader, which holds the same today.
-dates::DayNumber ReadContactDate(std::string_view text, const EntryDates& dates);
+// A date field whose deadlines count from base: a date (empty is today, "-" none) or base plus
+// a deadline. The words for today ("h", "heute") are read by dates.reader, which holds the same
+// today.
+dates::DayNumber ReadDateOrDeadlineFrom(std::string_view text, dates::DayNumber base,
+                                        const EntryDates& dates);
+// A contact-date field: a date (empty is today, "-" none) or a deadline from today.
+inline dates::DayNumber ReadContactDate(std::string_view text, const EntryDates& dates) {
+  return ReadDateOrDeadlineFrom(text, dates.today, dates);
+}
 // The next-appointment field: a deadline from today (empty is the standard deadline, "-" no
 // appointment) or a date.
 dates::DayNumber ReadNextAppointment(std::string_view text, const EntryDates& dates);
@@ -60,6 +67,10 @@ int32_t StoreNewCustomer(customers::RecordCollection& table, const CustomerDialo
 // REQUIRES: 0 <= index < table.ItemCount().
 int32_t StoreChangedCustomer(customers::RecordCollection& table, int32_t index,
                              const CustomerDialogData& data, const EntryDates& dates);
+
+// The check boxes of the kinds of contact: "Besuch", "Fax/Brief", "Muster", "Gespräch",
+// "sonstiges" (the ContactKinds bits in this order).
+std::unique_ptr<tui::CheckBoxes> MakeContactKindBoxes(const tui::Rect& bounds);
 
 // The dialog of the mode for the customer at own_index of the table (-1 for a new one), which
 // the name check must not count as taken; its date lines read with today. The caller runs it

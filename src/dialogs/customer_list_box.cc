@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "customers/customer_record.h"
+#include "tui/keys.h"
 
 namespace dialogs {
 
@@ -21,8 +22,20 @@ std::string CustomerListSource::Text(int index, int width) const {
 }
 
 int CustomerListSource::Search(std::string_view key) const {
-  if (coll_ == nullptr || coll_->key_kind() != customers::KeyKind::kName) return -1;
-  return coll_->NamePlace(key);
+  if (coll_ == nullptr) return -1;
+  if (coll_->key_kind() == customers::KeyKind::kName) return coll_->NamePlace(key);
+  // A list in date order: the first customer in it whose name begins with the letters.
+  const int32_t count = coll_->ItemCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t* name = coll_->At(i).NameBytes();  // length byte, then the letters
+    if (name[0] < key.size()) continue;
+    bool begins = true;
+    for (size_t k = 0; k < key.size() && begins; ++k) {
+      begins = tui::UpperCp437(name[1 + k]) == tui::UpperCp437(static_cast<uint8_t>(key[k]));
+    }
+    if (begins) return i;
+  }
+  return -1;
 }
 
 std::string CustomerListSource::KeyText(int index) const {

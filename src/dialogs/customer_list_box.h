@@ -1,6 +1,6 @@
 // The list control of the customer list and the due-list windows: one line per customer of a
 // collection, the name padded to 42 columns followed by the appointment's state, with type-ahead
-// by the collection's own name search. Every move of the focus is told to the owning window
+// by name. Every move of the focus is told to the owning window
 // (tui::kCmListItemSelected), which refreshes its detail lines. Only the lines on the screen are
 // ever made into text, however many customers the collection holds.
 #ifndef FRISTWARTE_DIALOGS_CUSTOMER_LIST_BOX_H_
@@ -30,7 +30,9 @@ class CustomerListSource : public tui::SortedListSource {
 
   int Count() const override { return coll_ != nullptr ? coll_->ItemCount() : 0; }
   std::string Text(int index, int width) const override;
-  // The place of the typed name in a collection ordered by name; -1 in one ordered by date.
+  // The place of the typed name in a collection ordered by name. In one ordered by date, where
+  // a user typing a name still looks for that customer, the first entry whose name begins
+  // with the letters (regardless of case); -1 when none does.
   int Search(std::string_view key) const override;
   std::string KeyText(int index) const override;
 

@@ -81,4 +81,11 @@ std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len
   return line;
 }
 
+std::unique_ptr<tui::InputLine> DateOrDeadlineLine(const tui::Rect& bounds,
+                                                   const dates::Today& today) {
+  return CheckedLine(
+      bounds, 40,
+      std::make_unique<DateValidator>(today, dates::kDateEntry | dates::kDeadlineEntry));
+}
+
 }  // namespace dialogs

@@ -12,6 +12,7 @@
 #include "customers/record_collection.h"
 #include "dates/entry.h"
 #include "dates/today.h"
+#include "tui/geometry.h"
 #include "tui/input_line.h"
 #include "tui/validator.h"
 
@@ -64,6 +65,10 @@ class NameValidator : public tui::Validator {
 // program is.
 std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,
                                             std::unique_ptr<tui::Validator> validator);
+// The date lines of the customer and due-list dialogs: 40 characters, a date or a deadline, read
+// with today (not owned).
+std::unique_ptr<tui::InputLine> DateOrDeadlineLine(const tui::Rect& bounds,
+                                                   const dates::Today& today);
 
 }  // namespace dialogs
 

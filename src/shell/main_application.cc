@@ -9,6 +9,7 @@
 #include "dialogs/colors.h"
 #include "dialogs/customer_list.h"
 #include "dialogs/database_switch.h"
+#include "dialogs/due_list.h"
 #include "dialogs/mouse_options.h"
 #include "dialogs/product_information.h"
 #include "divers/program_files.h"
@@ -84,6 +85,32 @@ class AppStatusLine : public tui::StatusLine {
   }
 };
 
+// The due-list windows' side of the check and the open database.
+class DatabaseCheck : public dialogs::DueListCheck {
+ public:
+  // The window shows the list of this part of the database (none of them owned).
+  DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
+                const dates::Today& today, int part)
+      : check_(check), database_(database), today_(today), part_(part) {}
+  void Reclassify(const customers::CustomerRecord& old_record,
+                  const customers::CustomerRecord& new_record, customers::ListView* view,
+                  int32_t* focus) override {
+    check_.Reclassify(old_record, new_record, view, focus);
+  }
+  void Recount() override { check_.Recount(); }
+  void SaveList(customers::RecordCollection& list) override {
+    customers::SaveCollection(list, database_.File(part_), today_);
+    customers::SaveCollection(database_.customer_table, database_.File(customers::kCustomerPart),
+                              today_);
+  }
+
+ private:
+  customers::AppointmentCheck& check_;
+  customers::Database& database_;
+  const dates::Today& today_;
+  int part_;
+};
+
 }  // namespace
 
 MainApplication::MainApplication(const platform::Host& host, ProgramState& state,
@@ -108,9 +135,6 @@ MainApplication::MainApplication(const platform::Host& host, ProgramState& state
   ApplyDesktopSettings(*this, state_.settings.desktop, *host_.console);
   LayoutIndicators();
   tui::DisableCommands({kCmPrinterSetup, kCmPrintOptions});
-  for (uint16_t c : {kCmCustomers, kCmDunningList, kCmReminderList, kCmNoticeList}) {
-    if (!WindowAvailable(c)) tui::DisableCommand(c);
-  }
   previous_ui_ = check_.ui();
   check_.set_ui(this);
 }
@@ -275,22 +299,25 @@ void MainApplication::HandleEvent(tui::Event& event) {
   ClearEvent(event);
 }
 
-// FIXME: the due-list windows; until they exist nothing opens and the commands stay disabled.
-void MainApplication::RunDueList(uint16_t) {}
-
-bool MainApplication::WindowAvailable(uint16_t command) const {
-  switch (command) {
-    case kCmDunningList:
-    case kCmReminderList:
-    case kCmNoticeList:
-      return false;  // their windows come with the due lists
-    default:
-      return true;
-  }
+void MainApplication::RunDueList(uint16_t command) {
+  const int part = command == kCmDunningList    ? customers::kDunningPart
+                   : command == kCmReminderList ? customers::kReminderPart
+                                                : customers::kNoticePart;
+  const char kind = command == kCmDunningList    ? customers::kDunning
+                    : command == kCmReminderList ? customers::kReminder
+                                                 : customers::kNotice;
+  const customers::CheckTiming timing = check_.settings().Timing();
+  const dialogs::DueDeadlines deadlines{timing.dunning_deadline, timing.notice_deadline,
+                                        check_.ReminderHorizonText(timing.reminder_lead).str()};
+  const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
+                                  &state_.today};
+  DatabaseCheck check(check_, state_.database, state_.today, part);
+  dialogs::OpenDueList(kind, state_.database.Collection(part), deadlines, dates, &search_settings_,
+                       host_.print, check);
 }
 
 void MainApplication::EnableCommand(uint16_t command, bool enabled) {
-  if (enabled && WindowAvailable(command)) {
+  if (enabled) {
     tui::EnableCommand(command);
   } else {
     tui::DisableCommand(command);

@@ -77,12 +77,9 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   CounterView* counter_view(int i) const { return counters_[i]; }
 
  protected:
-  // The due-list window of command 111, 112 or 113, run modally. The windows are not built yet:
-  // nothing opens.
+  // The due-list window of command 111, 112 or 113, run modally; its list and the customer
+  // file are written when it closes.
   virtual void RunDueList(uint16_t command);
-  // Whether the window behind a menu command exists; the commands of those that do not stay
-  // disabled.
-  virtual bool WindowAvailable(uint16_t command) const;
   // The command interpreter, with the screen given back meanwhile.
   virtual void RunCommandShell();
 

@@ -3,6 +3,7 @@
 // in-memory file system.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "testing/fake_terminal.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
+#include "tui/command_set.h"
 
 namespace shell {
 namespace {
@@ -135,6 +137,65 @@ TEST_F(AppDatabaseTest, TheCustomerListPrintsThroughTheHostsSpooler) {
             "  2)  Kunde: Kunde 1\r\n"
             "nächster Termin am Sa,5.3.1994    Terminversäumnis: 0 Tage\r\n"
             "──────\r\n");
+}
+
+// The dunning list worked through from the menu: one customer gets a new appointment beyond the
+// reminder period, the other is marked "in Arbeit"; the window closes by itself, and the lists,
+// the counters, the list commands and the files follow.
+TEST_F(AppDatabaseTest, TheDunningListWorkedThroughWritesItsFilesAndRecounts) {
+  AddDueCustomers(2, 1);
+  customers::AppointmentCheck& check = state_.program.check;
+  check.RunCheck();
+  ASSERT_EQ(check.dunning_count(), 2);
+  state_.program.settings.timing.SetAutoOpenLists(false);
+  FakeTerminal term;
+  MainApplication app(state_.host(), state_.program, &term);
+  check.Recount();
+  term.Alt('m');  // "~M~ahnungen"
+  term.Then([&] { EXPECT_NE(term.Line(1).find("Mahnungen (Vers"), std::string::npos); });
+  term.Alt('n');
+  term.Type("3 Wochen");
+  term.Alt('k');
+  term.Alt('i');
+  term.Enter();  // marked: now a reminder
+  term.Then([&] {
+    EXPECT_EQ(term.Text(21, 24, 3), "0  ");
+    EXPECT_EQ(term.Text(38, 24, 3), "2  ");
+    EXPECT_FALSE(tui::CommandEnabled(kCmDunningList));
+    EXPECT_TRUE(tui::CommandEnabled(kCmReminderList));
+  });
+  term.Alt('m');  // disabled now: nothing opens
+  term.Then([&] { EXPECT_EQ(term.Line(1).find("Mahnungen"), std::string::npos); });
+  app.Run();
+  EXPECT_TRUE(term.ScriptDone()) << term.Unplayed();
+  // A file: its header text, 0x1A, the stamp, the records.
+  auto header_of = [](int part) { return customers::PartHeaderText(part).size() + 1 + 8; };
+  auto records_in = [&](int part) {
+    const size_t header = header_of(part);
+    return (fs_.File("/fw/KUNDEN." + std::string(customers::PartExtension(part)))->size() -
+            header) /
+           customers::CustomerRecord::kSize;
+  };
+  EXPECT_EQ(records_in(customers::kDunningPart), 0u);
+  // The reminder list has changed too; its file is written when the database closes.
+  EXPECT_EQ(records_in(customers::kReminderPart), 1u);
+  EXPECT_EQ(state_.program.database.reminder_list.ItemCount(), 2);
+  EXPECT_TRUE(state_.program.database.reminder_list.modified());
+  const size_t header = header_of(customers::kCustomerPart);
+  // The customer file holds both edits (records in name order: "Kunde 0", "Kunde 1", ...).
+  const std::string kdb = *fs_.File("/fw/KUNDEN.KDB");
+  ASSERT_EQ(kdb.size(), header + 3 * customers::CustomerRecord::kSize);
+  std::vector<customers::CustomerRecord> stored(3);
+  for (int i = 0; i < 3; ++i) {
+    std::copy_n(kdb.begin() + static_cast<long>(header + i * customers::CustomerRecord::kSize),
+                customers::CustomerRecord::kSize, stored[i].bytes.begin());
+  }
+  const dates::DayNumber today = state_.program.today.Number();
+  // The dunning list had the later customer of the same date first.
+  EXPECT_EQ(stored[1].NextAppointment(), today + 21);
+  EXPECT_EQ(stored[1].State(), customers::kScheduled);
+  EXPECT_EQ(stored[0].State(), customers::kInWork);
+  EXPECT_EQ(stored[0].EditDate(), today);
 }
 
 TEST_F(AppDatabaseTest, CheckReportsTheCountsInAMessageBox) {

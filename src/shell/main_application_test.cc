@@ -194,17 +194,25 @@ TEST_F(MainApplicationTest, RightAndTwoButtonPressesAreDroppedEverywhere) {
   EXPECT_EQ(term_.DropUnplayed(), 1);  // the program read nothing after the quit
 }
 
-TEST_F(MainApplicationTest, CountersFollowRecountAndTheListCommandsStayDisabled) {
+TEST_F(MainApplicationTest, CountersAndTheListCommandsFollowRecount) {
   MainApplication app(state_.host(), state_.program, &term_);
   term_.Then([&] { EXPECT_EQ(term_.Text(21, 24, 3), "0  "); });
   term_.Then([&] { state_.SetCounts(3, 1, 0); });
+  term_.Then([&] {
+    // Each list's command is enabled exactly while its counter is above 0.
+    EXPECT_TRUE(tui::CommandEnabled(kCmDunningList));
+    EXPECT_TRUE(tui::CommandEnabled(kCmReminderList));
+    EXPECT_FALSE(tui::CommandEnabled(kCmNoticeList));
+  });
+  term_.Then([&] { state_.SetCounts(0, 1, 2); });
   term_.Wait(10);
   app.Run();
-  EXPECT_EQ(term_.Text(21, 24, 3), "3  ");
+  EXPECT_EQ(term_.Text(21, 24, 3), "0  ");
   EXPECT_EQ(term_.Text(38, 24, 3), "1  ");
-  // The due-list windows do not exist yet: their commands stay disabled whatever the counters;
-  // the customer list is there.
+  EXPECT_EQ(term_.Text(51, 24, 3), "2  ");
   EXPECT_FALSE(tui::CommandEnabled(kCmDunningList));
+  EXPECT_TRUE(tui::CommandEnabled(kCmReminderList));
+  EXPECT_TRUE(tui::CommandEnabled(kCmNoticeList));
   EXPECT_TRUE(tui::CommandEnabled(kCmCustomers));
   EXPECT_FALSE(tui::CommandEnabled(kCmPrinterSetup));
   EXPECT_FALSE(tui::CommandEnabled(kCmPrintOptions));

@@ -1,0 +1,229 @@
+// The due-list windows at scale: N customers in a real customer file in a scratch directory,
+// two in five of them with a missed appointment, so that the dunning list holds 0.4 N of them,
+// and one customer in the notices list. After the full check (timed, as the measure the window
+// is held to), "Mahnungen" runs on the stand-in terminal and each action is timed from its last
+// key to the next wait for input (handled, Reclassify and Recount done, every view drawn, the
+// screen presented): opening, moving through the list, type-ahead that finds no name, a search
+// through all names, and the three actions on the first and on the last customer of the list,
+// the first action after the check by itself (the lists stop sharing the table's records
+// there). Then the window's close with OK and its save of the list and the customer file; and
+// "Hinweise" on its one customer, dealt with, closing by itself and saving. Figures, not a test;
+// each action is the slowest of three rounds.
+//
+// Usage: due_list_bench [N ...]   (default 1000000)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "customer_file_writer.h"
+#include "customers/appointment_check.h"
+#include "customers/customer_files.h"
+#include "dates/today.h"
+#include "dialogs/due_list.h"
+#include "divers/clock.h"
+#include "divers/program_files.h"
+#include "list_window_timing.h"
+#include "platform/console.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
+#include "platform/host.h"
+#include "platform/host_clock.h"
+#include "testing/fake_print_spooler.h"
+#include "testing/fake_terminal.h"
+#include "tui/command_set.h"
+#include "tui/program.h"
+
+namespace {
+
+using bench::Clock;
+using bench::MillisecondsSince;
+using bench::Stopwatch;
+using platform::TermKey;
+
+// The check's timing: the settings' defaults, nothing recorded.
+class DefaultTiming : public customers::CheckSettings {
+ public:
+  customers::CheckTiming Timing() override { return customers::CheckTiming(); }
+  void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override {}
+};
+
+// The program's side of the windows: the check and the files of the open database.
+class DatabaseCheck : public dialogs::DueListCheck {
+ public:
+  DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
+                const dates::Today& today, int part)
+      : check_(check), database_(database), today_(today), part_(part) {}
+  void Reclassify(const customers::CustomerRecord& old_record,
+                  const customers::CustomerRecord& new_record, customers::ListView* view,
+                  int32_t* focus) override {
+    check_.Reclassify(old_record, new_record, view, focus);
+  }
+  void Recount() override { check_.Recount(); }
+  void SaveList(customers::RecordCollection& list) override {
+    const Clock::time_point start = Clock::now();
+    customers::SaveCollection(list, database_.File(part_), today_);
+    customers::SaveCollection(database_.customer_table, database_.File(customers::kCustomerPart),
+                              today_);
+    save_ms = MillisecondsSince(start);
+  }
+  double save_ms = 0;
+
+ private:
+  customers::AppointmentCheck& check_;
+  customers::Database& database_;
+  const dates::Today& today_;
+  int part_;
+};
+
+// Two in five customers missed their appointment by 3 to 32 days; the others with one have it
+// a month or more ahead; those without one were edited lately, all but one, which has waited
+// 100 days.
+void MakeDue(customers::RecordCollection& table, dates::DayNumber today) {
+  bool notice_kept = false;
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    customers::CustomerRecord r = table.At(i);
+    if (i % 5 < 2) {
+      r.SetState(customers::kScheduled);
+      r.SetNextAppointment(today - 3 - i % 30);
+    } else if (r.State() == customers::kUnscheduled) {
+      r.SetEditDate(notice_kept ? today - 10 : today - 100);
+      notice_kept = true;
+    } else {
+      r.SetState(customers::kScheduled);
+      r.SetNextAppointment(today + 30 + i % 90);
+    }
+    table.Overwrite(i, r);
+  }
+}
+
+void NewAppointment(fwtest::FakeTerminal& term, Stopwatch& watch, const std::string& what) {
+  term.Alt('n');
+  term.Type("3 Wochen");
+  watch.Time(what, [&] { term.Alt('k'); });
+}
+
+// One round in the window. Each action takes its customer out of the list or puts it back.
+void ScriptRound(fwtest::FakeTerminal& term, Stopwatch& watch) {
+  term.Key(TermKey::kHome, platform::kModCtrl);
+  watch.Time("PgDn", [&] { term.Key(TermKey::kPageDown); });
+  watch.Time("Ctrl-End (last entry)", [&] { term.Key(TermKey::kEnd, platform::kModCtrl); });
+  watch.Time("focus move (Up)", [&] { term.Key(TermKey::kUp); });
+  watch.Time("Ctrl-Home", [&] { term.Key(TermKey::kHome, platform::kModCtrl); });
+  watch.Time("type-ahead, no name found", [&] { term.Type("Q"); });
+  term.Key(TermKey::kHome, platform::kModCtrl);  // a new type-ahead
+  term.Alt('s');
+  term.Type("nirgends");
+  watch.Time("search all names, none found", [&] { term.Enter(); });
+  term.Enter();  // "nicht gefunden !"
+  NewAppointment(term, watch, "new appointment, first entry");
+  term.Alt('v');
+  term.Type("1 Tag");  // still missed: back into the list
+  watch.Time("postpone, first entry", [&] { term.Alt('k'); });
+  term.Alt('i');
+  watch.Time("in Arbeit, first entry", [&] { term.Enter(); });
+  term.Key(TermKey::kEnd, platform::kModCtrl);
+  NewAppointment(term, watch, "new appointment, last entry");
+  term.Key(TermKey::kEnd, platform::kModCtrl);
+  term.Alt('v');
+  term.Type("1 Tag");
+  watch.Time("postpone, last entry", [&] { term.Alt('k'); });
+  term.Key(TermKey::kEnd, platform::kModCtrl);
+  term.Alt('i');
+  watch.Time("in Arbeit, last entry", [&] { term.Enter(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  if (sizes.empty()) sizes = {1000000};
+  // A program of its own: it builds the real host pieces it needs.
+  platform::RealHostClock host_clock;
+  platform::RealFileSystem files;
+  platform::RealConsole console;
+  const divers::ProgramClock clock(host_clock);
+  dates::Today today(clock);
+  today.Refresh();
+  const dialogs::EntryDates dates{today.Number(), today.DefaultDeadline(), &today};
+  DefaultTiming timing_settings;
+  for (int n : sizes) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fw_due_bench_XXXXXX";
+    const std::string dir = mkdtemp(pattern.data());
+    bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
+    divers::SetProgramFiles({dir + "/", "fristwarte", dir + "/", dir + "/"});
+    platform::RealDatabaseLocker locks;
+    platform::Host host;
+    host.files = &files;
+    host.clock = &host_clock;
+    host.console = &console;
+    host.locks = &locks;
+    customers::Database database;
+    customers::OpenDatabase(database, host, today, "KUNDEN");
+    customers::AppointmentCheck check(database, timing_settings, today, console);
+    MakeDue(database.customer_table, dates.today);
+    double check_ms = 0;
+    for (int round = 0; round < 3; ++round) {
+      const Clock::time_point start = Clock::now();
+      check.RunCheck();
+      check_ms = std::max(check_ms, MillisecondsSince(start));
+    }
+    const int32_t dunning = check.dunning_count();
+
+    fwtest::FakeTerminal term;
+    tui::Program app(&term);
+    app.Initialize();
+    Stopwatch watch(&term);
+    dialogs::SearchSettings search;
+    fwtest::FakePrintSpooler spooler;  // nothing is printed
+    const customers::CheckTiming timing = timing_settings.Timing();
+    const dialogs::DueDeadlines deadlines{timing.dunning_deadline, timing.notice_deadline,
+                                          check.ReminderHorizonText(timing.reminder_lead).str()};
+    Clock::time_point open_start;
+    term.Then([&] { watch.Note("opening", MillisecondsSince(open_start)); });
+    NewAppointment(term, watch, "first action after the check");
+    for (int round = 0; round < 3; ++round) ScriptRound(term, watch);
+    Clock::time_point close_start;
+    term.Then([&] { close_start = Clock::now(); });
+    term.Alt('k');  // O~K~
+    DatabaseCheck dunning_check(check, database, today, customers::kDunningPart);
+    open_start = Clock::now();
+    dialogs::OpenDueList(customers::kDunning, database.dunning_list, deadlines, dates, &search,
+                         &spooler, dunning_check);
+    const double close_ms = MillisecondsSince(close_start);
+    const bool dunning_played = term.ScriptDone();
+
+    // The notices window on its one customer: dealt with, it closes by itself.
+    const int32_t notices = check.notice_count();
+    term.Alt('n');
+    term.Type("3 Wochen");
+    term.Then([&] { close_start = Clock::now(); });
+    term.Alt('k');
+    DatabaseCheck notice_check(check, database, today, customers::kNoticePart);
+    const uint16_t notice_end =
+        dialogs::OpenDueList(customers::kNotice, database.notice_list, deadlines, dates, &search,
+                             &spooler, notice_check);
+    const double auto_close_ms = MillisecondsSince(close_start);
+    customers::CloseDatabase(database);
+
+    std::printf("N = %d (%d in the dunning list, %d in the notices list%s)\n", n, dunning, notices,
+                dunning_played && term.ScriptDone() ? "" : ", script not played out");
+    std::printf("  %-44s %9.2f ms\n", "full check (the measure)", check_ms);
+    for (const std::string& what : watch.order()) {
+      std::printf("  %-44s %9.2f ms\n", what.c_str(), watch.slowest(what));
+    }
+    std::printf("  %-44s %9.2f ms (of it the save %.2f ms)\n", "close with OK and save", close_ms,
+                dunning_check.save_ms);
+    std::printf("  %-44s %9.2f ms (of it the save %.2f ms)%s\n",
+                "notice dealt with, closed by itself, saved", auto_close_ms, notice_check.save_ms,
+                notice_end == tui::kCmOK ? "" : " NOT CLOSED BY ITSELF");
+    std::fflush(stdout);
+    std::string remove = "rm -rf '" + dir + "'";
+    if (std::system(remove.c_str()) != 0) std::perror("rm");
+  }
+  return 0;
+}
