@@ -63,13 +63,13 @@ class OkSave {
     AppState state;
     MemFileSystem& fs = state.fake_.files;
     ProgramState& program = state.program;
-    divers::SetProgramFiles({"/fw/", "fristwarte", "/fw/", "/fw/"});
+    program.files = {"/fw/", "fristwarte", "/fw/", "/fw/"};
     fs.AddDirectory("/fw");
     fs.AddDirectory("/fw/");
     program.settings.database_name.SetName("KUNDEN");
     program.settings.timing.SetAutoOpenLists(false);
     customers::Database& db = program.database;
-    customers::OpenDatabase(db, state.host(), program.today, "KUNDEN");
+    customers::OpenDatabase(db, state.host(), program.files, program.today, "KUNDEN");
     customers::RecordCollection& table = db.customer_table;
     customers::CustomerFile& file = db.File(customers::kCustomerPart);
     for (const char* name : {"Abel", "Berger", "Schmidt"}) {
@@ -116,7 +116,6 @@ class OkSave {
     // The database goes without another save.
     table.set_modified(false);
     customers::CloseDatabase(db);
-    divers::SetProgramFiles({});
     return o;
   }
 
