@@ -62,7 +62,10 @@ void CustomerFile::WriteHeader() {
   persistence::RecordFile::WriteHeader();
   uint8_t bytes[kStampSize];
   PutStamp(bytes, stamp_);
-  if (WriteBytes(bytes, kStampSize) != 0) {
+  // The stamp has its own place: after a header text written short it must not land inside it.
+  int code = SeekByte(header_text().length());
+  if (code == 0) code = WriteBytes(bytes, kStampSize);
+  if (code != 0) {
     console().WriteLine("K WriteHeader-Fehler");
     ClearIntact();
   }

@@ -342,12 +342,9 @@ int32_t RecordCollection::SearchCustomer(char field, bool prefix, std::string_vi
   if (start < 0) start = 0;
   if (wanted.empty()) return start;
   const bool by_name = UpperAscii(field) == 'N';
+  // No field is made into its form: the pattern is compared with each one as its bytes are
+  // mapped, and most fields are passed over after a look at a few of their bytes.
   const FormPattern pattern_form(wanted.view());
-  // A field is made into its form (from the byte table, into a buffer here) only when it
-  // spells every byte of the pattern: a search through the whole collection builds no text
-  // for most of its records.
-  char name_form[2 * Name::kCapacity + 2];
-  char comment_form[2 * Comment::kCapacity + 2];
   const int32_t count = ItemCount();
   const size_t field_at = by_name ? 2 : 57;
   for (int32_t i = start; i < count; ++i) {
@@ -365,10 +362,7 @@ int32_t RecordCollection::SearchCustomer(char field, bool prefix, std::string_vi
       if (pattern_form.Begins(stored, capacity)) return i;
       continue;
     }
-    if (!pattern_form.MayOccurIn(stored, capacity)) continue;
-    const std::string_view text = by_name ? StoredForm(stored, Name::kCapacity, name_form)
-                                          : StoredForm(stored, Comment::kCapacity, comment_form);
-    if (text.find(wanted.view()) != std::string_view::npos) return i;
+    if (pattern_form.OccursIn(stored, capacity)) return i;
   }
   return -1;
 }

@@ -27,6 +27,8 @@ int32_t PlaceInCentury(const Today& today, int32_t y) {
   return y + century * 100;
 }
 
+}  // namespace
+
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -34,8 +36,6 @@ std::string WithoutBlanks(std::string_view text) {
   }
   return out;
 }
-
-}  // namespace
 
 divers::Text NormalForm(std::string_view text) { return divers::UpperCase(WithoutBlanks(text)); }
 

@@ -19,6 +19,8 @@ class Today;
 // The form in which dates, deadlines and weekdays are read: every blank removed, the rest
 // upper-cased ("ß" stays).
 divers::Text NormalForm(std::string_view text);
+// The text with every blank taken out.
+std::string WithoutBlanks(std::string_view text);
 
 // Reads «14.12.1994», «14.12.94», «14.12.» (this year), «12.1994» (month and year), «1994» (year
 // alone), «h», «heute», «today» or the empty text (today), and "-" (no date: all parts 0). The

@@ -16,18 +16,10 @@ namespace {
 
 using tui::Rect;
 
-std::string WithoutBlanks(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    if (c != ' ') out.push_back(c);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<ClockTime> TimeToSet(const dates::Today& today, std::string_view text) {
-  const std::string t = WithoutBlanks(text);
+  const std::string t = dates::WithoutBlanks(text);
   uint16_t hours, minutes, seconds;
   if (t.empty() || !dates::ReadTime(today, t, &hours, &minutes, &seconds)) return std::nullopt;
   return ClockTime{static_cast<uint8_t>(hours), static_cast<uint8_t>(minutes),
@@ -35,7 +27,7 @@ std::optional<ClockTime> TimeToSet(const dates::Today& today, std::string_view t
 }
 
 std::optional<ClockDate> DateToSet(const dates::Today& today, std::string_view text) {
-  const std::string t = WithoutBlanks(text);
+  const std::string t = dates::WithoutBlanks(text);
   int32_t day, month, year;
   if (t.empty() || !dates::ReadDateParts(today, t, &day, &month, &year)) return std::nullopt;
   // "-" reads as no date at all, with year 0, and so sets nothing either.

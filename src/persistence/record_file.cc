@@ -112,7 +112,7 @@ void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   if (FileExists(Fs(), temp_name_)) StopForLeftoverSafetyCopy();
   RemoveLeftoverNewContents(Fs(), file_name_);
   RemoveLeftoverNewContents(Fs(), temp_name_);
-  if (exists_) SetFileAttributes(Fs(), file_name_, kArchive);
+  if (exists_) SetAttributesForWriting();
   ReadHeader();
   count_ = FCalcSize();
   safety_copy_ = false;
@@ -124,8 +124,14 @@ void RecordFile::Done() {
     if (code != 0) ReportFailure("Done-Fehler IOResult=", code);
   }
   is_open_ = false;
-  SetFileAttributes(Fs(), file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
+  SetAttributesBetweenRuns();
   save_hold_.reset();
+}
+
+void RecordFile::SetAttributesForWriting() { SetFileAttributes(Fs(), file_name_, kArchive); }
+
+void RecordFile::SetAttributesBetweenRuns() {
+  SetFileAttributes(Fs(), file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
 }
 
 void RecordFile::WriteHeader() {

@@ -99,10 +99,12 @@ class RecordFile {
   // Closes and deletes the file.
   virtual void FDispose();
   // Makes the safety copy; every failure ends the program with exit code 1 (or through the
-  // run-time error stop for the transfers).
+  // run-time error stop for the transfers). A file kept read-only is writable from here until
+  // the save is complete.
   virtual void Safety();
   // Commits the file to disk and removes the safety copy; after a reported failure it keeps the
-  // copy and ends the program with exit code 1.
+  // copy and ends the program with exit code 1. A file kept read-only is read-only again
+  // afterwards.
   virtual void FSave();
   // Record transfers at the current position; rec holds RecordSize bytes.
   virtual void FWrite(const uint8_t* rec);
@@ -113,7 +115,7 @@ class RecordFile {
   // Inserts every record of the file into coll, in file order.
   void FRead_Coll(Collection& coll);
   // Replaces the file's records by the items of coll, in collection order, then removes the
-  // safety copy as FSave does.
+  // safety copy and leaves a file kept read-only read-only again, as FSave does.
   void FWrite_Coll(const Collection& coll);
 
   const divers::Text& header_text() const { return header_text_; }
@@ -155,6 +157,12 @@ class RecordFile {
   void WriteItems(const Collection& coll, int failures_before);
   // The common end of FSave and FWrite_Coll.
   void RemoveSafetyCopy();
+  // The attributes of the file while it is written (archive alone: writable), and between runs
+  // and saves (read-only plus archive when it is kept read-only, archive alone otherwise). A
+  // failure is not reported: the attributes guard the file against other programs, and its
+  // contents are the same either way.
+  void SetAttributesForWriting();
+  void SetAttributesBetweenRuns();
   // Copies the file from source's position to its end under the safety-copy name (built under a
   // temporary name, flushed, renamed into place); false after a reported failure.
   bool CopySafety(int source);

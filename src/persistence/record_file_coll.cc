@@ -148,6 +148,8 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
   is_open_ = false;
   FNew();
   RemoveSafetyCopy();
+  // The handle stays writable for what follows the records, such as a new header.
+  if (keep_read_only_) SetAttributesBetweenRuns();
 }
 
 }  // namespace persistence

@@ -67,6 +67,9 @@ void RecordFile::Safety() {
   // at the question above).
   if (!save_hold_) save_hold_.emplace();
   if (FileExists(Fs(), temp_name_)) StopForLeftoverSafetyCopy();
+  // A file kept read-only is read-only again after each save. Until this save is complete it must
+  // open for writing, also when a failure leaves the old file in place.
+  if (keep_read_only_) SetAttributesForWriting();
   if (!is_open_) FNew();
   int code = SeekByte(0);
   if (code != 0) Fatal(code, "Safety", file_name_);
@@ -198,6 +201,7 @@ void RecordFile::FSave() {
     FNew();
   }
   RemoveSafetyCopy();
+  if (keep_read_only_) SetAttributesBetweenRuns();
 }
 
 }  // namespace persistence

@@ -463,6 +463,54 @@ TEST_F(RecordFileTest, ReadOnlyRules) {
   }
 }
 
+// A file kept read-only is writable while the program uses it until the first save, and
+// read-only again after each save, rebuilt or changed in place; the next save still works (the
+// file system here refuses to open a read-only file for writing). Other files stay writable.
+TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
+  struct Save {
+    const char* name;
+    std::function<void(RecordFile&)> run;
+    std::string contents;
+  } const kSaves[] = {
+      {"rebuild", [](RecordFile& f) { f.FWrite_Coll(CollectionOf(5, 3, 10)); },
+       kHeader + Records(5, 3, 10)},
+      {"in place",
+       [](RecordFile& f) {
+         f.FSeek(2);
+         f.FWrite(reinterpret_cast<const uint8_t*>(Record(9, 10).data()));
+         f.FSave();
+       },
+       kHeader + Records(5, 1, 10) + Record(9, 10) + Record(7, 10)},
+      {"rebuild again", [](RecordFile& f) { f.FWrite_Coll(CollectionOf(1, 1, 10)); },
+       kHeader + Records(1, 1, 10)},
+  };
+  for (ReadOnlyFile read_only : {ReadOnlyFile::kKeep, ReadOnlyFile::kRefuse}) {
+    const bool keep_read_only = read_only == ReadOnlyFile::kKeep;
+    SCOPED_TRACE(keep_read_only);
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fs.SetFile(kPath, kHeader + Records(0, 2, 10), keep_read_only ? 0444 : 0664);
+    RecordFile file;
+    file.SetHeader("Test V1");
+    file.Init(fs, console, kPath, 10, read_only);
+    EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable until the first save";
+    for (const Save& save : kSaves) {
+      SCOPED_TRACE(save.name);
+      const std::optional<int> end = catcher_.Run([&] {
+        file.Safety();
+        save.run(file);
+      });
+      EXPECT_EQ(end, std::nullopt);
+      EXPECT_EQ(fs.File(kPath), save.contents);
+      EXPECT_FALSE(fs.HasFile(kCopy));
+      EXPECT_EQ((fs.Mode(kPath) & 0222) == 0, keep_read_only);
+    }
+    file.Done();
+    EXPECT_EQ((fs.Mode(kPath) & 0222) == 0, keep_read_only);
+    EXPECT_EQ(console.text(), "");
+  }
+}
+
 TEST_F(RecordFileTest, DisposeDeletesAndTheNextUseRecreatesWithTheHeader) {
   fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
   Open();

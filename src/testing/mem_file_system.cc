@@ -72,6 +72,9 @@ int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* h
     case platform::OpenMode::kReadOnly:
       if (it == names_.end()) return ENOENT;
       node = it->second;
+      // As for a user other than root, a file without the owner's write permission cannot be
+      // opened for writing.
+      if (mode == platform::OpenMode::kReadWrite && (node->mode & 0200) == 0) return EACCES;
       break;
     case platform::OpenMode::kCreateNew:
       if (it != names_.end()) return EEXIST;
@@ -84,6 +87,7 @@ int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* h
         names_[path] = node;
       } else {
         node = it->second;
+        if ((node->mode & 0200) == 0) return EACCES;
         node->data.clear();
       }
       break;

@@ -1,7 +1,8 @@
 // An in-memory file system for tests of the file layer. It counts every operation and can make
 // the N-th one fail (once, or from then on, as a dying disk does), with an errno or as a short
 // transfer. It also keeps what a power cut would leave: file contents survive only once flushed
-// with Sync, and creations, renames and removals only once their directory was flushed.
+// with Sync, and creations, renames and removals only once their directory was flushed. As for a
+// user other than root, a file without its owner's write permission is not opened for writing.
 // While it lives it replaces the real file system.
 #ifndef FRISTWARTE_TESTING_MEM_FILE_SYSTEM_H_
 #define FRISTWARTE_TESTING_MEM_FILE_SYSTEM_H_

@@ -152,6 +152,8 @@ cmp "$dir/records.want" <(tail -c +28 "$kdb") || {
   diff <(od -An -tx1 -v "$dir/records.want") <(od -An -tx1 -v <(tail -c +28 "$kdb")) >&2 || true
   fail "the customer records differ"
 }
+# The save leaves the customer file read-only again, while the program still runs.
+[ $((0$(stat -c %a "$kdb") & 0222)) -eq 0 ] || fail "the customer file is writable after OK: $(stat -c %a "$kdb")"
 cp "$kdb" "$dir/saved.KDB"
 
 end_program
