@@ -1,8 +1,7 @@
 // The state the program has for one run, in one visible place: the command line and the
-// program's file names, the utility unit's figures, the
-// heap reserve, the settings file and its blocks, the program clock and today's date, the open
-// database with its four collections, the appointment check with its counters and flags, and the
-// timing settings it works with. The start-up creates it and hands it to the application; a test
+// program's file names, the utility unit's figures, the heap reserve, the settings file and its
+// blocks, the program clock and today's date, the open database with its four collections, the
+// appointment check with its counters and flags, and the timing settings it works with. The start-up creates it and hands it to the application; a test
 // builds a fresh one.
 #ifndef FRISTWARTE_SHELL_PROGRAM_STATE_H_
 #define FRISTWARTE_SHELL_PROGRAM_STATE_H_
