@@ -33,6 +33,7 @@
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/host_clock.h"
+#include "scratch_database.h"
 #include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
@@ -109,19 +110,13 @@ int main(int argc, char** argv) {
   today.Refresh();
   const dialogs::EntryDates dates{today.Number(), today.DefaultDeadline(), &today};
   for (int n : sizes) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fw_list_bench_XXXXXX";
-    const std::string dir = mkdtemp(pattern.data());
-    bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
-    const divers::ProgramFiles program_files{dir + "/", "fristwarte", dir + "/", dir + "/"};
-    platform::RealDatabaseLocker locks;
     platform::Host host;
     host.files = &files;
     host.clock = &host_clock;
     host.console = &console;
-    host.locks = &locks;
-    customers::Database database;
-    customers::OpenDatabase(database, host, program_files, today, "KUNDEN");
+    bench::ScratchDatabase scratch("fw_list_bench_", n, host, today);
+    customers::Database& database = scratch.database;
+    const std::string& dir = scratch.dir();
 
     fwtest::FakeTerminal term;
     tui::Program app(&term);
@@ -147,7 +142,6 @@ int main(int argc, char** argv) {
       floor_ms = std::max(floor_ms, WriteFloor(dir + "/KUNDEN.KDB", dir + "/floor.KDB"));
     }
     const int32_t count = database.customer_table.ItemCount();
-    customers::CloseDatabase(database);
 
     std::printf("N = %d (%s%s, %d customers after)\n", n,
                 end == tui::kCmOK ? "closed with OK" : "not closed with OK",
@@ -158,8 +152,6 @@ int main(int argc, char** argv) {
     std::printf("  %-34s %9.2f ms (I/O floor %.2f ms, ratio %.2f)\n", "OK save", save_ms, floor_ms,
                 save_ms / floor_ms);
     std::fflush(stdout);
-    std::string remove = "rm -rf '" + dir + "'";
-    if (std::system(remove.c_str()) != 0) std::perror("rm");
   }
   return 0;
 }

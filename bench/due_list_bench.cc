@@ -31,6 +31,7 @@
 #include "platform/file_system.h"
 #include "platform/host.h"
 #include "platform/host_clock.h"
+#include "scratch_database.h"
 #include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
@@ -151,19 +152,12 @@ int main(int argc, char** argv) {
   const dialogs::EntryDates dates{today.Number(), today.DefaultDeadline(), &today};
   DefaultTiming timing_settings;
   for (int n : sizes) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") + "/fw_due_bench_XXXXXX";
-    const std::string dir = mkdtemp(pattern.data());
-    bench::WriteCustomerFile(dir + "/KUNDEN.KDB", n, dates.today);
-    const divers::ProgramFiles program_files{dir + "/", "fristwarte", dir + "/", dir + "/"};
-    platform::RealDatabaseLocker locks;
     platform::Host host;
     host.files = &files;
     host.clock = &host_clock;
     host.console = &console;
-    host.locks = &locks;
-    customers::Database database;
-    customers::OpenDatabase(database, host, program_files, today, "KUNDEN");
+    bench::ScratchDatabase scratch("fw_due_bench_", n, host, today);
+    customers::Database& database = scratch.database;
     customers::AppointmentCheck check(database, timing_settings, today, console);
     MakeDue(database.customer_table, dates.today);
     double check_ms = 0;
@@ -208,7 +202,6 @@ int main(int argc, char** argv) {
         dialogs::OpenDueList(customers::kNotice, database.notice_list, deadlines, dates, &search,
                              &spooler, notice_check);
     const double auto_close_ms = MillisecondsSince(close_start);
-    customers::CloseDatabase(database);
 
     std::printf("N = %d (%d in the dunning list, %d in the notices list%s)\n", n, dunning, notices,
                 dunning_played && term.ScriptDone() ? "" : ", script not played out");
@@ -222,8 +215,6 @@ int main(int argc, char** argv) {
                 "notice dealt with, closed by itself, saved", auto_close_ms, notice_check.save_ms,
                 notice_end == tui::kCmOK ? "" : " NOT CLOSED BY ITSELF");
     std::fflush(stdout);
-    std::string remove = "rm -rf '" + dir + "'";
-    if (std::system(remove.c_str()) != 0) std::perror("rm");
   }
   return 0;
 }

@@ -1,0 +1,64 @@
+// For the benchmarks of the list windows: a database of generated customers in a scratch
+// directory on the real disk (under $TMPDIR), opened on the host pieces the benchmark built, and
+// closed and removed again when it goes.
+#ifndef FRISTWARTE_BENCH_SCRATCH_DATABASE_H_
+#define FRISTWARTE_BENCH_SCRATCH_DATABASE_H_
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "customer_file_writer.h"
+#include "customers/customer_files.h"
+#include "dates/today.h"
+#include "divers/program_files.h"
+#include "platform/file_lock.h"
+#include "platform/host.h"
+
+namespace bench {
+
+class ScratchDatabase {
+ public:
+  // n customers written as "KUNDEN" in a new directory named after prefix, then opened. host
+  // gives the files, the clock and the console; the lock is the database's own.
+  ScratchDatabase(const std::string& prefix, int n, platform::Host host, const dates::Today& today)
+      : host_(host) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror("mkdtemp");
+      std::exit(1);
+    }
+    dir_ = pattern;
+    WriteCustomerFile(dir_ + "/KUNDEN.KDB", n, today.Number());
+    files_ = {dir_ + "/", "fristwarte", dir_ + "/", dir_ + "/"};
+    host_.locks = &locks_;
+    customers::OpenDatabase(database, host_, files_, today, "KUNDEN");
+  }
+  ~ScratchDatabase() {
+    customers::CloseDatabase(database);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  ScratchDatabase(const ScratchDatabase&) = delete;
+  ScratchDatabase& operator=(const ScratchDatabase&) = delete;
+
+  const std::string& dir() const { return dir_; }
+
+  customers::Database database;
+
+ private:
+  platform::Host host_;
+  platform::RealDatabaseLocker locks_;
+  std::string dir_;
+  divers::ProgramFiles files_;
+};
+
+}  // namespace bench
+
+#endif  // FRISTWARTE_BENCH_SCRATCH_DATABASE_H_
