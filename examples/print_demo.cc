@@ -83,6 +83,7 @@ class PrintDemo : public Program {
 int main() {
   platform::RealHostClock host_clock;
   platform::RealConsole console;
+  platform::ProgramEnd end;
   const divers::ProgramClock clock(host_clock);
   dates::Today today(clock);
   today.Refresh();
@@ -93,12 +94,12 @@ int main() {
       platform::NcursesTerminal::Open(stdin, stdout, &error);
   if (terminal == nullptr) {
     console.WriteLine(error);
-    platform::EndProgram(1);
+    end.End(1);
   }
   {
     PrintDemo demo(terminal.get(), &spooler, today.Number());
     demo.Run();
   }
   terminal->Close();
-  platform::EndProgram(0);
+  end.End(0);
 }

@@ -126,12 +126,13 @@ class Demo : public Program {
 
 int main() {
   platform::RealConsole console;
+  platform::ProgramEnd end;
   std::string error;
   std::unique_ptr<platform::NcursesTerminal> terminal =
       platform::NcursesTerminal::Open(stdin, stdout, &error);
   if (terminal == nullptr) {
     console.WriteLine(error);
-    platform::EndProgram(1);
+    end.End(1);
   }
   uint16_t result;
   {
@@ -140,5 +141,5 @@ int main() {
   }
   terminal->Close();
   console.WriteLine(result == kCmQuit ? "tui_demo: Ende." : "tui_demo: abgebrochen.");
-  platform::EndProgram(0);
+  end.End(0);
 }

@@ -10,16 +10,18 @@
 #include "platform/host_env.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/print_spooler.h"
+#include "platform/process.h"
 #include "platform/shell_process.h"
 #include "platform/terminal_probe.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   platform::InstallEndSignals();
+  platform::ProgramEnd end;
   platform::RealFileSystem files;
   platform::RealHostClock clock;
   platform::RealConsole console;
-  platform::NcursesTerminalSource terminal(&console);
+  platform::NcursesTerminalSource terminal(&console, &end);
   platform::RealShellProcess shell;
   platform::RealDatabaseLocker locks;
   platform::RealMemoryInfo memory;
@@ -27,6 +29,6 @@ int main(int argc, char** argv) {
   platform::RealTerminalProbe probe;
   platform::RealPrintSpooler print(platform::PrintCommandSetting(env));
   const platform::Host host{&files, &clock,  &console, &terminal, &shell,
-                            &locks, &memory, &env,     &probe,    &print};
+                            &locks, &memory, &env,     &probe,    &print, &end};
   shell::RunProgram(host, argc, argv);
 }

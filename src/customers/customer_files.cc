@@ -33,7 +33,8 @@ void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
   divers::PutI32(out + 4, stamp.ticks);
 }
 
-[[noreturn]] void StopForLock(platform::Console& console, const std::string& customer_file,
+[[noreturn]] void StopForLock(platform::Console& console, platform::ProgramEnd& end,
+                              const std::string& customer_file,
                               const std::string& lock_file, platform::LockResult result,
                               int error) {
   const std::string name = persistence::DisplayName(customer_file);
@@ -48,7 +49,7 @@ void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
         platform::Cp("Ohne sie wäre die Datenbank vor einem zweiten Programm nicht sicher."));
   }
   console.WriteLine("----- stelle Arbeit ohne Zugriff auf die Datenbank ein -----");
-  platform::EndProgram(1);
+  end.End(1);
 }
 
 }  // namespace
@@ -134,7 +135,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
   int error = 0;
   const platform::LockResult locked = locks.Acquire(lock_file, &error);
   if (locked != platform::LockResult::kLocked) {
-    StopForLock(*host.console, customer_file, lock_file, locked, error);
+    StopForLock(*host.console, *host.end, customer_file, lock_file, locked, error);
   }
   db.open = true;
   db.locks = &locks;
@@ -148,7 +149,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
     file.SetStampedHeader(kParts[part].header);
     file.set_stamp(initial);
     db.bound[part] = true;
-    file.Init(*host.files, *host.console,
+    file.Init(*host.files, *host.console, *host.end,
               files.BuildFileName(database_name.view(), kParts[part].extension),
               CustomerRecord::kSize, kParts[part].read_only);
     coll.FreeAll();

@@ -103,6 +103,7 @@ class TestDatabase {
     h.clock = &clock_;
     h.console = &console;
     h.locks = &locker;
+    h.end = &catcher;
     return h;
   }
   CustomerFile& File(int part) { return database.File(part); }

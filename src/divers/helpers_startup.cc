@@ -11,16 +11,17 @@
 
 namespace divers {
 
-void StartHelpers(platform::HostEnv& env, platform::Console& console, int argc,
+void StartHelpers(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
+                  int argc,
                   const char* const* argv, CommandLine* command_line, ProgramFiles* files) {
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) parameters.push_back(HostToText(argv[i]).str());
   *command_line = CommandLine(std::move(parameters));
 
   std::string current;
-  if (!env.CurrentDir(&current)) platform::RuntimeErrorStop(console, 3, "GetDir", "");
+  if (!env.CurrentDir(&current)) platform::RuntimeErrorStop(end, console, 3, "GetDir", "");
   FindProgramPaths(env, argc > 0 && argv[0] != nullptr ? argv[0] : "", files);
-  FindTempDir(env, console, files);
+  FindTempDir(env, console, end, files);
 }
 
 Text UnitBannerLine(std::string_view unit_name, std::string_view version, std::string_view rest) {

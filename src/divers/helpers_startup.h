@@ -10,6 +10,7 @@
 #include "divers/params.h"
 #include "divers/program_files.h"
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/host_env.h"
 
 namespace divers {
@@ -19,7 +20,8 @@ namespace divers {
 // program with run-time error 3 when the current directory cannot be read, and with the error of
 // the failed change when the return from the temporary directory fails, reported on console.
 // The host's side comes from env.
-void StartHelpers(platform::HostEnv& env, platform::Console& console, int argc,
+void StartHelpers(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
+                  int argc,
                   const char* const* argv, CommandLine* command_line, ProgramFiles* files);
 
 // A unit's banner line: "Unit <name>" padded with blanks to 32 characters, the version text

@@ -106,7 +106,8 @@ void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, Progr
   files->program_name = slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
-void FindTempDir(platform::HostEnv& env, platform::Console& console, ProgramFiles* files) {
+void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
+                 ProgramFiles* files) {
   std::string start;
   env.CurrentDir(&start);
   std::string temp;
@@ -115,7 +116,7 @@ void FindTempDir(platform::HostEnv& env, platform::Console& console, ProgramFile
   if (temp.empty() || env.ChangeDir(temp) != 0) {
     temp = files->program_dir;
   } else if (const int error = env.ChangeDir(start); error != 0) {
-    platform::RuntimeErrorStop(console, error, "ChDir", HostToText(start).view());
+    platform::RuntimeErrorStop(end, console, error, "ChDir", HostToText(start).view());
   }
   files->start_dir = WithSlash(start);
   files->temp_dir = WithSlash(temp);

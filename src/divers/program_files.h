@@ -10,6 +10,7 @@
 
 #include "divers/counted_string.h"
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/host_env.h"
 
 namespace divers {
@@ -45,7 +46,8 @@ void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, Progr
 // variable "TEMP" when it can be entered, else to the program's directory. Returns to the start
 // directory afterwards; when that fails the program stops with the run-time error of the failed
 // directory change, reported on console. REQUIRES: FindProgramPaths has run.
-void FindTempDir(platform::HostEnv& env, platform::Console& console, ProgramFiles* files);
+void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
+                 ProgramFiles* files);
 
 // A host path or argument as a program text: UTF-8 becomes CP437, a character the code page lacks
 // becomes "_". Longer texts are cut at 255.

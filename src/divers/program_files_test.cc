@@ -25,6 +25,7 @@ class ProgramFilesTest : public ::testing::Test {
  protected:
   fwtest::FakeHostEnv env_;
   fwtest::RecordingConsole console_;
+  fwtest::ProgramEndCatcher end_;
 };
 
 TEST_F(ProgramFilesTest, FindsTheProgramsDirectoryFromTheNameItWasStartedBy) {
@@ -96,7 +97,8 @@ TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirector
     if (c.temp && c.refused) env.RefuseDir(c.temp);
     ProgramFiles files{"/opt/fw/", "fristwarte", "", ""};
     fwtest::RecordingConsole console;
-    FindTempDir(env, console, &files);
+    fwtest::ProgramEndCatcher end;
+    FindTempDir(env, console, end, &files);
     EXPECT_EQ(files.temp_dir, c.want) << (c.temp ? c.temp : "(unset)");
     EXPECT_EQ(files.start_dir, "/home/u/");
     EXPECT_EQ(env.current_dir(), "/home/u");
@@ -111,7 +113,7 @@ TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryStopsTheProgram) {
   env_.AddDir("/tmp");
   env_.RefuseDir("/home/u");
   ProgramFiles files{"/opt/fw/", "fristwarte", "", ""};
-  EXPECT_EQ(catcher.Run([&] { FindTempDir(env_, console, &files); }), 5);
+  EXPECT_EQ(catcher.Run([&] { FindTempDir(env_, console, catcher, &files); }), 5);
   EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u\n");
 }
 
@@ -173,7 +175,7 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   const char* argv[] = {"fristwarte", "/F=Müller", "/?"};
   CommandLine line;
   ProgramFiles files;
-  StartHelpers(env_, console_, 3, argv, &line, &files);
+  StartHelpers(env_, console_, end_, 3, argv, &line, &files);
   EXPECT_TRUE(line.info_mode());
   EXPECT_EQ(line.parameters(), (std::vector<std::string>{platform::Cp("/F=Müller"), "/?"}));
   Text value;
@@ -184,7 +186,7 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   EXPECT_EQ(files.temp_dir, "/tmp/");
 
   const char* plain[] = {"/opt/fw/fristwarte", "/CHECK"};
-  StartHelpers(env_, console_, 2, plain, &line, &files);
+  StartHelpers(env_, console_, end_, 2, plain, &line, &files);
   EXPECT_FALSE(line.info_mode());
   EXPECT_EQ(line.parameters(), std::vector<std::string>{"/CHECK"});
 }
@@ -196,7 +198,7 @@ TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
   const char* argv[] = {"fristwarte"};
   CommandLine line;
   ProgramFiles files;
-  EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, console, 1, argv, &line, &files); }), 3);
+  EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, console, catcher, 1, argv, &line, &files); }), 3);
   EXPECT_EQ(console.text(), "Runtime error 3 at GetDir\n");
 }
 

@@ -39,10 +39,11 @@ struct Loaded {
 // Opens and loads the file as it lies on fs.
 Loaded Load(fwtest::MemFileSystem& fs) {
   fwtest::RecordingConsole console;
+  fwtest::ProgramEndCatcher end;
   Loaded loaded;
   fwtest::StampedRecordFile file;
   file.SetStampedHeader(kHeaderText);
-  file.Init(fs, console, kPath, kRecordSize, ReadOnlyFile::kRefuse);
+  file.Init(fs, console, end, kPath, kRecordSize, ReadOnlyFile::kRefuse);
   file.FRead_Coll(loaded.coll);
   loaded.count = file.FSize();
   loaded.intact = file.intact();

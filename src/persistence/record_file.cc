@@ -40,7 +40,7 @@ void RecordFile::ReportFailure(std::string_view text, int code) {
 }
 
 void RecordFile::Fatal(int code, std::string_view operation, const std::string& name) {
-  platform::RuntimeErrorStop(*console_, code, operation, DisplayName(name));
+  platform::RuntimeErrorStop(*end_, *console_, code, operation, DisplayName(name));
 }
 
 int RecordFile::Read(void* data, size_t size, size_t* done) {
@@ -84,11 +84,12 @@ int RecordFile::CloseData() {
   return platform::IoErrorCode(error);
 }
 
-void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
+void RecordFile::Init(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
                       const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
   fs_ = &fs;
   console_ = &console;
+  end_ = &end;
   data_ = -1;
   intact_ = true;
   failures_ = 0;
@@ -104,7 +105,7 @@ void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
     Line(Bell(DisplayName(file_name_) + " ist Read-only. Das Objekt hat keine"));
     Line("Zuggriffsberechtigung und quittiert !");
-    platform::EndProgram(1);
+    end_->End(1);
   }
   temp_name_ = SafetyCopyName(file_name_);
   // A copy left by an earlier run means that run may have ended in the middle of a save: stop

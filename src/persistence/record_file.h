@@ -35,6 +35,7 @@
 #include "divers/counted_string.h"
 #include "persistence/collection.h"
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/file_system.h"
 #include "platform/signal_hold.h"
 
@@ -72,11 +73,11 @@ class RecordFile {
   void ExtendHeader(uint16_t extra) { header_size_ = static_cast<uint16_t>(header_size_ + extra); }
 
   // Binds and opens the file on fs, creating it with its header when missing; console takes
-  // every report (neither is owned; both outlive the binding). Ends the program with exit code
-  // 1 when the file is read-only and read_only is kRefuse, and when a safety copy of an earlier
-  // run is still there. REQUIRES: 1 <= record_size <= 4096.
-  void Init(platform::FileSystem& fs, platform::Console& console, const std::string& file_name,
-            uint16_t record_size, ReadOnlyFile read_only);
+  // every report and end every stop (none is owned; all outlive the binding). Ends the program
+  // with exit code 1 when the file is read-only and read_only is kRefuse, and when a safety copy
+  // of an earlier run is still there. REQUIRES: 1 <= record_size <= 4096.
+  void Init(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
+            const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only);
   // Closes the file (a failure is reported as "Done-Fehler") and leaves it read-only when
   // Init was given kKeep, writable otherwise.
   void Done();
@@ -177,6 +178,7 @@ class RecordFile {
 
   platform::FileSystem* fs_ = nullptr;
   platform::Console* console_ = nullptr;
+  platform::ProgramEnd* end_ = nullptr;
   divers::Text header_text_;
   uint16_t header_size_ = 0;
   uint16_t record_size_ = 1;

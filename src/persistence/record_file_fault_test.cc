@@ -101,7 +101,7 @@ class SaveUnderFaults {
     {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(kHeaderText);
-      file.Init(fs, console, kPath, kRecordSize, ReadOnlyFile::kRefuse);
+      file.Init(fs, console, catcher, kPath, kRecordSize, ReadOnlyFile::kRefuse);
       EXPECT_EQ(console.text(), "");
       file.stamp.fill('n');
       fs.ResetCounter();
@@ -182,7 +182,7 @@ class SaveUnderFaults {
     fwtest::StampedRecordFile file;
     file.SetStampedHeader(kHeaderText);
     const std::optional<int> exit =
-        catcher.Run([&] { file.Init(fs, console, kPath, kRecordSize, ReadOnlyFile::kRefuse); });
+        catcher.Run([&] { file.Init(fs, console, catcher, kPath, kRecordSize, ReadOnlyFile::kRefuse); });
     if (o.copy) {
       EXPECT_EQ(exit, 1);
       EXPECT_FALSE(console.Lines().empty());

@@ -54,7 +54,7 @@ void RecordFile::StopForLeftoverSafetyCopy() {
        platform::Cp(" beschädigt."));
   Line(platform::Cp("Bitte prüfen sie dies und löschen ggf. die Temporärdatei !"));
   Line("----- stelle Arbeit ohne Sicherung aktueller Daten ein -----");
-  platform::EndProgram(1);
+  end_->End(1);
 }
 
 void RecordFile::Safety() {
@@ -168,7 +168,7 @@ void RecordFile::StopForFailedSafetyCopy() {
   Line(platform::Cp("verändern und seine Arbeit einstellen !"));
   Line("Sollte die Datei " + temp + platform::Cp(" existieren, löschen Sie diese"));
   Line(platform::Cp("bitte nach Prüfung der Datenbank"));
-  platform::EndProgram(1);
+  end_->End(1);
 }
 
 void RecordFile::RemoveSafetyCopy() {
@@ -178,7 +178,7 @@ void RecordFile::RemoveSafetyCopy() {
     Line(platform::Cp("erfolgreich ! Bitte prüfen Sie die Daten und ersetzen diese"));
     Line("ggf. durch die der Sicherheitskopie " + DisplayName(temp_name_) + ".");
     Line(platform::Cp("Die Temporärdatei muß anschließend gelöscht werden !"));
-    platform::EndProgram(1);
+    end_->End(1);
   }
   int error = Fs().Remove(temp_name_);
   if (error == 0) {

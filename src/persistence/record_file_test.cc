@@ -56,7 +56,7 @@ class RecordFileTest : public ::testing::Test {
  protected:
   void Open(int record_size = 10, ReadOnlyFile read_only = ReadOnlyFile::kRefuse) {
     file_.SetHeader("Test V1");
-    file_.Init(fs_, console_, kPath, static_cast<uint16_t>(record_size), read_only);
+    file_.Init(fs_, console_, catcher_, kPath, static_cast<uint16_t>(record_size), read_only);
   }
   std::vector<std::string> Lines() const { return console_.Lines(); }
 
@@ -133,7 +133,7 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
     fs.set_links_refused(c.links_refused);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
     fs.ResetCounter();
     if (c.failing > 0) fs.FailAt(c.failing, EIO);
     EXPECT_EQ(catcher.Run([&] { file.Safety(); }), c.exit);
@@ -175,10 +175,11 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
     SCOPED_TRACE(c.what);
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher end;
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, end, kPath, 10, ReadOnlyFile::kRefuse);
     file.Safety();
     ASSERT_EQ(fs.LinkCount(kPath), 2);
     c.change(file);
@@ -195,10 +196,11 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
   }
   fwtest::MemFileSystem fs;
   fwtest::RecordingConsole console;
+  fwtest::ProgramEndCatcher end;
   fs.SetFile(kPath, old_file);
   RecordFile file;
   file.SetHeader("Test V1");
-  file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
+  file.Init(fs, console, end, kPath, 10, ReadOnlyFile::kRefuse);
   file.Safety();
   file.FAppend(bytes);
   file.FSave();
@@ -222,7 +224,7 @@ TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
     file.Safety();
     fs.ResetCounter();
     fs.FailAt(failing, EIO);
@@ -446,7 +448,7 @@ TEST_F(RecordFileTest, ReadOnlyRules) {
     RecordFile file;
     file.SetHeader("Test V1");
     const std::optional<int> end =
-        catcher_.Run([&] { file.Init(fs, console, kPath, 10, c.given); });
+        catcher_.Run([&] { file.Init(fs, console, catcher_, kPath, 10, c.given); });
     if (c.stops) {
       EXPECT_EQ(end, 1);
       EXPECT_EQ(console.Lines(),
@@ -492,7 +494,7 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
     fs.SetFile(kPath, kHeader + Records(0, 2, 10), keep_read_only ? 0444 : 0664);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, kPath, 10, read_only);
+    file.Init(fs, console, catcher_, kPath, 10, read_only);
     EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable until the first save";
     for (const Save& save : kSaves) {
       SCOPED_TRACE(save.name);
@@ -640,7 +642,7 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
     fs.SetFile(kPath, kHeader + Records(0, 1, 10));
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, catcher_, kPath, 10, ReadOnlyFile::kRefuse);
     file.FSeek(1);
     fs.ResetCounter();
     fs.FailAt(c.failing, c.error, c.kind);
@@ -685,11 +687,12 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
   for (const auto& c : kCases) {
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher end;
     {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(c.header);
       file.stamp = {1, 2, 3, 4, 5, 6, 7, 8};
-      file.Init(fs, console, kPath, 175, ReadOnlyFile::kRefuse);
+      file.Init(fs, console, end, kPath, 175, ReadOnlyFile::kRefuse);
       EXPECT_EQ(fs.File(kPath)->size(), c.header_size);
       EXPECT_EQ(file.header_size(), c.header_size);
       file.stamp = {9, 9, 9, 9, 0, 0, 0, 1};
@@ -701,7 +704,7 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
     EXPECT_EQ(fs.File(kPath), std::string(c.header) + "\x1A" + stamp + Records(0, 2, 175));
     fwtest::StampedRecordFile again;
     again.SetStampedHeader(c.header);
-    again.Init(fs, console, kPath, 175, ReadOnlyFile::kRefuse);
+    again.Init(fs, console, end, kPath, 175, ReadOnlyFile::kRefuse);
     EXPECT_EQ(std::string(again.stamp.begin(), again.stamp.end()), stamp);
     EXPECT_EQ(again.FSize(), 2);
     EXPECT_EQ(console.text(), "");

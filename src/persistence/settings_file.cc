@@ -14,17 +14,18 @@ namespace persistence {
 
 void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
                         const divers::Text& header_text, HeapReserve& heap,
-                        platform::Console& console) {
+                        platform::Console& console, platform::ProgramEnd& end) {
   fs_ = &fs;
   heap.Reserve(kSettingsReserve, kSettingsLargestBlock);
   heap_ = &heap;
   console_ = &console;
+  end_ = &end;
   entries_.clear();
   current_ = -1;
   file_name_ = file_name;
   header_text_ = header_text;
   RemoveLeftoverNewContents(fs, file_name_);
-  if (!FileExists(fs, file_name_)) CreateHeaderFile(fs, console, file_name_, header_text_);
+  if (!FileExists(fs, file_name_)) CreateHeaderFile(fs, console, end, file_name_, header_text_);
 }
 
 void SettingsFile::Register(void* addr, uint16_t size) {
@@ -48,7 +49,7 @@ int SettingsFile::Find(const void* addr) const {
 std::string SettingsFile::ReadImage(const char* operation) {
   platform::FileSystem& fs = *fs_;
   auto stop = [&](int error) {
-    platform::RuntimeErrorStop(*console_, platform::IoErrorCode(error), operation,
+    platform::RuntimeErrorStop(*end_, *console_, platform::IoErrorCode(error), operation,
                                DisplayName(file_name_));
   };
   int handle = -1;
@@ -63,7 +64,7 @@ std::string SettingsFile::ReadImage(const char* operation) {
     error = fs.Read(handle, image.data(), image.size(), &got);
     if (error == 0 && got != image.size()) {
       fs.Close(handle);
-      platform::RuntimeErrorStop(*console_, platform::kShortRead, operation,
+      platform::RuntimeErrorStop(*end_, *console_, platform::kShortRead, operation,
                                  DisplayName(file_name_));
     }
   }
@@ -77,7 +78,7 @@ void SettingsFile::WriteImage(const std::string& image, const char* operation) {
   const char* step = "";
   const int code = ReplaceFileContents(*fs_, file_name_, image, &step);
   if (code != 0) {
-    platform::RuntimeErrorStop(*console_, code, std::string(operation) + " " + step,
+    platform::RuntimeErrorStop(*end_, *console_, code, std::string(operation) + " " + step,
                                DisplayName(file_name_));
   }
 }

@@ -22,6 +22,7 @@
 #include "divers/counted_string.h"
 #include "persistence/heap_reserve.h"
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/file_system.h"
 
 namespace persistence {
@@ -35,10 +36,10 @@ inline constexpr uint16_t kSettingsLargestBlock = 14;
 class SettingsFile {
  public:
   // Reserves heap for the entry list with heap, stores the names and creates the file on fs
-  // with its header block when it does not exist. Messages and stops go to console. None of
+  // with its header block when it does not exist. Messages go to console, stops to end. None of
   // them is owned; they outlive the object or its Done.
   void Init(platform::FileSystem& fs, const std::string& file_name, const divers::Text& header_text,
-            HeapReserve& heap, platform::Console& console);
+            HeapReserve& heap, platform::Console& console, platform::ProgramEnd& end);
   // Appends an entry; the order of the calls fixes the layout. REQUIRES: the block stays at its
   // address while this object lives.
   void Register(void* addr, uint16_t size);
@@ -83,6 +84,7 @@ class SettingsFile {
   platform::FileSystem* fs_ = nullptr;
   HeapReserve* heap_ = nullptr;  // set while the reservation is held
   platform::Console* console_ = nullptr;
+  platform::ProgramEnd* end_ = nullptr;
 };
 
 }  // namespace persistence

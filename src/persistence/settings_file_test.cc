@@ -37,7 +37,7 @@ class SettingsFileTest : public ::testing::Test {
  protected:
   void Open(SettingsFile& file, Blocks& blocks) { Open(fs_, file, blocks); }
   void Open(fwtest::MemFileSystem& fs, SettingsFile& file, Blocks& blocks) {
-    file.Init(fs, kPath, "Fristwarte", heap_, console_);
+    file.Init(fs, kPath, "Fristwarte", heap_, console_, catcher_);
     for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
   }
   // The file after a SaveAll of blocks filled with base.
@@ -293,13 +293,14 @@ TEST_F(SettingsFileTest, RandomContentsNeverLoadPartOfABlock) {
 TEST(CreateHeaderFile, WritesTheTextTheEndMarksAndZeros) {
   fwtest::MemFileSystem fs;
   fwtest::RecordingConsole console;
+  fwtest::ProgramEndCatcher end;
   struct {
     std::string text;
   } kCases[] = {{""}, {"0123456789"}, {std::string(255, 'x')}};
   for (const auto& c : kCases) {
     fs.SetFile(kPath, "old contents that are longer than two hundred and fifty six bytes" +
                           std::string(300, 'o'));
-    CreateHeaderFile(fs, console, kPath, divers::Text(c.text));
+    CreateHeaderFile(fs, console, end, kPath, divers::Text(c.text));
     std::string want(256, '\0');
     want.replace(0, c.text.size(), c.text);
     want[c.text.size()] = 0x1A;

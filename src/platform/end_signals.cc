@@ -67,9 +67,9 @@ void InstallEndSignals() {
 
 int PendingEndSignal() { return g_pending; }
 
-void EndIfSignalled() {
+void EndIfSignalled(ProgramEnd& end) {
   const int signal_number = g_pending;
-  if (signal_number != 0) EndProgram(128 + signal_number);
+  if (signal_number != 0) end.End(128 + signal_number);
 }
 
 void NoteEndSignal(int signal_number) { OnEndSignal(signal_number); }

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class ProgramEnd;
+
 // Installs the handlers. The ending signals interrupt a wait for input (no automatic restart),
 // so that a program waiting for Enter ends at once. A crash handler is installed only where no
 // other handler (a sanitizer's) is in place; it writes one line and dies by the signal.
@@ -16,8 +18,9 @@ void InstallEndSignals();
 
 // The ending signal that arrived and was not acted on yet; 0 when none.
 int PendingEndSignal();
-// Ends the program with 128 + the signal when one arrived (EndProgram runs the exit handlers).
-void EndIfSignalled();
+// Ends the program through end with 128 + the signal when one arrived (end runs the exit
+// handlers).
+void EndIfSignalled(ProgramEnd& end);
 
 // Notes a signal as the handler does, and forgets it again. The noted signal lives where the
 // handler can reach it, in one flag for the process; a test notes one this way because raising a

@@ -1,6 +1,6 @@
 // The host the program runs on, as one set of interfaces: files, the clock, the console, the
 // terminal, the command interpreter, the database lock, the memory figures, the process
-// environment, the terminal probe and the print spooler. main.cc fills one with the real
+// environment, the terminal probe, the print spooler and the end of the program. main.cc fills one with the real
 // implementations and hands it to the start-up; a test fills one from the fakes in testing/
 // (fwtest::FakeHost). The pieces are not owned.
 #ifndef FRISTWARTE_PLATFORM_HOST_H_
@@ -16,6 +16,7 @@
 #include "platform/host_clock.h"
 #include "platform/host_env.h"
 #include "platform/print_spooler.h"
+#include "platform/process.h"
 #include "platform/shell_process.h"
 #include "platform/terminal.h"
 #include "platform/terminal_probe.h"
@@ -43,6 +44,8 @@ struct Host {
   HostEnv* env = nullptr;
   TerminalProbe* probe = nullptr;
   PrintSpooler* print = nullptr;
+  // The exit handlers and the final exit; everything that may end the program ends through it.
+  ProgramEnd* end = nullptr;
 };
 
 }  // namespace platform

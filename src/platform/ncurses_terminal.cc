@@ -61,9 +61,8 @@ class ConsoleLoan : public ScreenHolder {
 // The console keeps a pointer to its screen holder, and the open terminal comes and goes under it
 // (g_open), so the one loan lives as long as the process.
 ConsoleLoan g_console_loan;
-// Signal handlers and the exit handler are process-wide: they are installed once per process.
+// Signal handlers are process-wide: they are installed once per process.
 bool g_handlers_installed = false;
-bool g_exit_handler_pushed = false;
 
 constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
                                SIGBUS,  SIGFPE, SIGILL, SIGABRT};
@@ -144,10 +143,6 @@ void InstallHandlers() {
     sigemptyset(&g_stop_action.sa_mask);
     sigaction(SIGTSTP, &g_stop_action, nullptr);
   }
-}
-
-void CloseOpenTerminal() {
-  if (g_open != nullptr) g_open->Close();
 }
 
 std::string Message(std::string_view utf8) { return Cp(utf8); }
@@ -269,10 +264,6 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std:
   g_open = t.get();
   // Console lines written from now on wait until the terminal is given back.
   if (console != nullptr) console->SetScreenHolder(&g_console_loan);
-  if (!g_exit_handler_pushed) {
-    g_exit_handler_pushed = true;
-    PushExitHandler(CloseOpenTerminal);
-  }
   cbreak();
   noecho();
   nonl();
@@ -296,6 +287,19 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std:
 }
 
 NcursesTerminal::~NcursesTerminal() { Close(); }
+
+void CloseOpenTerminal() {
+  if (g_open != nullptr) g_open->Close();
+}
+
+std::unique_ptr<Terminal> NcursesTerminalSource::Open(std::string* error) {
+  std::unique_ptr<NcursesTerminal> t = NcursesTerminal::Open(stdin, stdout, error, console_);
+  if (t != nullptr && !exit_handler_pushed_) {
+    exit_handler_pushed_ = true;
+    end_->PushExitHandler(CloseOpenTerminal);
+  }
+  return t;
+}
 
 void NcursesTerminal::Close() {
   if (!open_) return;

@@ -83,17 +83,21 @@ class NcursesTerminal : public Terminal {
   int next_pair_ = 1;
 };
 
+// Gives back the NcursesTerminal that is open; nothing when none is.
+void CloseOpenTerminal();
+
 // The process's own terminal on standard input and output, for the full-screen phase; the lines
-// of the given console wait while it is held.
+// of the given console wait while it is held. The first terminal taken installs an exit handler
+// on end that gives back whichever terminal is open when the program ends.
 class NcursesTerminalSource : public TerminalSource {
  public:
-  explicit NcursesTerminalSource(RealConsole* console) : console_(console) {}
-  std::unique_ptr<Terminal> Open(std::string* error) override {
-    return NcursesTerminal::Open(stdin, stdout, error, console_);
-  }
+  NcursesTerminalSource(RealConsole* console, ProgramEnd* end) : console_(console), end_(end) {}
+  std::unique_ptr<Terminal> Open(std::string* error) override;
 
  private:
   RealConsole* console_;
+  ProgramEnd* end_;
+  bool exit_handler_pushed_ = false;
 };
 
 // Puts the terminal back at once, with only async-signal-safe calls (for handlers and fatal

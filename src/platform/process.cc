@@ -3,60 +3,37 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "platform/console.h"
 
 namespace platform {
-namespace {
 
-std::vector<ExitHandler>& Handlers() {
-  static std::vector<ExitHandler> handlers;
-  return handlers;
+void ProgramEnd::PushExitHandler(ExitHandler handler) { handlers_.push_back(std::move(handler)); }
+
+void ProgramEnd::PopExitHandler() {
+  if (!handlers_.empty()) handlers_.pop_back();
 }
 
-std::function<void(int)>& Hook() {
-  static std::function<void(int)> hook;
-  return hook;
-}
-
-// Set while the exit handlers run, so that an end requested by one of them (a failing save in
-// the shutdown handler) ends at once instead of running the handlers again. It belongs to the one
-// process-wide list of handlers above and goes with it.
-bool g_ending = false;
-
-[[noreturn]] void FinalExit(int code) {
+void ProgramEnd::End(int code) {
+  if (!ending_) {
+    ending_ = true;
+    while (!handlers_.empty()) {
+      ExitHandler handler = std::move(handlers_.back());
+      handlers_.pop_back();
+      handler();
+    }
+  }
+  ending_ = false;
   std::fflush(nullptr);
-  if (Hook()) {
-    g_ending = false;
-    Hook()(code);
-  }
-  _exit(code);
-}
-
-}  // namespace
-
-void PushExitHandler(ExitHandler handler) { Handlers().push_back(std::move(handler)); }
-
-void PopExitHandler() {
-  if (!Handlers().empty()) Handlers().pop_back();
-}
-
-void EndProgram(int code) {
-  if (g_ending) FinalExit(code);
-  g_ending = true;
-  std::vector<ExitHandler>& handlers = Handlers();
-  while (!handlers.empty()) {
-    ExitHandler handler = std::move(handlers.back());
-    handlers.pop_back();
-    handler();
-  }
   FinalExit(code);
+  _exit(code);  // An override that returns after all still ends the process.
 }
 
-void RuntimeErrorStop(Console& console, int code, std::string_view operation,
+void ProgramEnd::FinalExit(int code) { _exit(code); }
+
+void RuntimeErrorStop(ProgramEnd& end, Console& console, int code, std::string_view operation,
                       std::string_view file) {
   std::string line = "Runtime error " + std::to_string(code) + " at ";
   line.append(operation);
@@ -65,14 +42,7 @@ void RuntimeErrorStop(Console& console, int code, std::string_view operation,
     line.append(file);
   }
   console.WriteLine(line);
-  EndProgram(code);
-}
-
-void SetEndProgramHook(std::function<void(int)> hook) { Hook() = std::move(hook); }
-
-void DropExitHandlers() {
-  Handlers().clear();
-  g_ending = false;
+  end.End(code);
 }
 
 }  // namespace platform

@@ -10,24 +10,24 @@
 namespace platform {
 namespace {
 
-TEST(EndProgram, RunsHandlersOnceLastInstalledFirst) {
-  fwtest::ProgramEndCatcher catcher;
+TEST(ProgramEnd, RunsHandlersOnceLastInstalledFirst) {
+  fwtest::ProgramEndCatcher end;
   std::string order;
-  PushExitHandler([&] { order += "utility;"; });
-  PushExitHandler([&] { order += "shutdown;"; });
-  EXPECT_EQ(catcher.Run([] { EndProgram(0); }), 0);
+  end.PushExitHandler([&] { order += "utility;"; });
+  end.PushExitHandler([&] { order += "shutdown;"; });
+  EXPECT_EQ(end.Run([&] { end.End(0); }), 0);
   EXPECT_EQ(order, "shutdown;utility;");
-  EXPECT_EQ(catcher.Run([] { EndProgram(3); }), 3);
+  EXPECT_EQ(end.Run([&] { end.End(3); }), 3);
   EXPECT_EQ(order, "shutdown;utility;");
 }
 
-TEST(EndProgram, AStopInsideAHandlerEndsAtOnceWithoutRunningThemAgain) {
+TEST(ProgramEnd, AStopInsideAHandlerEndsAtOnceWithoutRunningThemAgain) {
   fwtest::RecordingConsole console;
-  fwtest::ProgramEndCatcher catcher;
+  fwtest::ProgramEndCatcher end;
   int utility_runs = 0;
-  PushExitHandler([&] { ++utility_runs; });
-  PushExitHandler([&console] { RuntimeErrorStop(console, 101, "FWrite", "/tmp/x"); });
-  EXPECT_EQ(catcher.Run([] { EndProgram(0); }), 101);
+  end.PushExitHandler([&] { ++utility_runs; });
+  end.PushExitHandler([&] { RuntimeErrorStop(end, console, 101, "FWrite", "/tmp/x"); });
+  EXPECT_EQ(end.Run([&] { end.End(0); }), 101);
   EXPECT_EQ(utility_runs, 0);
   EXPECT_EQ(console.text(), "Runtime error 101 at FWrite /tmp/x\n");
 }

@@ -1,6 +1,5 @@
 // What the application's tests share: a fresh program state on a host of fakes with a fixed
-// clock and a fixed amount of free memory, due lists of a given size, and the process's exit
-// handlers and noted end signal put back.
+// clock and a fixed amount of free memory, and due lists of a given size.
 #ifndef FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
 #define FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
 
@@ -12,8 +11,6 @@
 #include "divers/clock.h"
 #include "divers/params.h"
 #include "divers/program_files.h"
-#include "platform/end_signals.h"
-#include "platform/process.h"
 #include "shell/desktop_settings.h"
 #include "shell/program_state.h"
 #include "shell/settings_blocks.h"
@@ -22,13 +19,6 @@
 #include "tui/program.h"
 
 namespace shell {
-
-// What a run leaves in the process besides its program state, back to a fresh start: the exit
-// handlers and a noted end signal.
-inline void ResetProcessState() {
-  platform::DropExitHandlers();
-  platform::ClearEndSignal();
-}
 
 class AppState {
  public:

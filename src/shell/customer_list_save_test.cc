@@ -87,7 +87,7 @@ class OkSave {
       fail(fs);
     };
     Outcome o;
-    fwtest::ProgramEndCatcher catcher;
+    fwtest::ProgramEndCatcher& catcher = state.fake_.end;
     if (by == SaveBy::kWindow) {
       fwtest::FakeTerminal term;
       MainApplication app(state.host(), program, &term);

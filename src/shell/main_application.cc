@@ -204,7 +204,7 @@ void MainApplication::Idle() {
   tui::Program::Idle();
   // A hang-up or termination that arrived meanwhile ends the program here, through the exit
   // handlers that save the database; the event loop would not notice it otherwise.
-  platform::EndIfSignalled();
+  platform::EndIfSignalled(*host_.end);
   UpdateIndicators();
   if (state_.settings.timing.AutoOpenLists() && check_.TakeListRequest()) {
     pending_lists_ = kDunningBit | kReminderBit | kNoticeBit;

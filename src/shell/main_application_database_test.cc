@@ -440,7 +440,7 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   });
   term.Enter();
   term.Wait(10);
-  fwtest::ProgramEndCatcher catcher;
+  fwtest::ProgramEndCatcher& catcher = state_.fake_.end;
   const std::optional<int> ended = catcher.Run([&] { app.Run(); });
   EXPECT_FALSE(ended.has_value()) << *ended;
   ASSERT_GE(fs_.log().size(), 7u);
@@ -469,7 +469,7 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   });
   term.Enter();  // the message
   term.Wait(10);
-  fwtest::ProgramEndCatcher catcher;
+  fwtest::ProgramEndCatcher& catcher = state_.fake_.end;
   const std::optional<int> ended = catcher.Run([&] { app.Run(); });
   EXPECT_FALSE(ended.has_value()) << *ended;
   EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");

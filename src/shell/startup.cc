@@ -94,6 +94,7 @@ std::string NoTerminalLine() {
 void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   // 1. The units, in their order.
   platform::Console& con = *host.console;
+  platform::ProgramEnd& end = *host.end;
   ProgramState state(host);
   StartUtilityUnit(host, argc, argv, state.clock, &state.command_line, &state.files, state.utility);
   const bool info_mode = state.command_line.info_mode();
@@ -101,25 +102,25 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   state.today.Start(con, info_mode);
   if (info_mode) persistence::WriteUnitBanners(con);
   customers::AppointmentCheck& check = state.check;
-  platform::EndIfSignalled();
+  platform::EndIfSignalled(end);
 
   // 2.-4. The settings.
   state.settings_file.Init(*host.files, state.files.BuildFileName("", "INI"),
-                           divers::Text(kSettingsHeader), state.heap, con);
+                           divers::Text(kSettingsHeader), state.heap, con, end);
   RegisterAndLoadSettings(state);
   state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
 
   // 5.-6. The command line and the database name.
   EvaluateCommandLine(state);
   DeriveDatabaseName(state, con);
-  platform::EndIfSignalled();
+  platform::EndIfSignalled(end);
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.
   customers::OpenDatabase(state.database, host, state.files, state.today,
                           state.settings.database_name.Name(), customers::ListLoading::kDeferred);
-  platform::PushExitHandler([&state] { ShutdownHandler(state); });
-  platform::EndIfSignalled();
+  end.PushExitHandler([&state] { ShutdownHandler(state); });
+  platform::EndIfSignalled(end);
 
   // 9. The information lines.
   if (info_mode) {
@@ -140,7 +141,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
     customers::LoadPendingLists(state.database);
     check.Recount();
   }
-  platform::EndIfSignalled();
+  platform::EndIfSignalled(end);
   for (const std::string& line :
        ReportLines(check.dunning_count(), check.reminder_count(), check.notice_count())) {
     con.WriteLine(line);
@@ -149,7 +150,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
 
   // 12. In information mode the user reads the lines first.
   if (info_mode) platform::WaitForEnter(con);
-  platform::EndIfSignalled();
+  platform::EndIfSignalled(end);
 
   // 13.-15. The full-screen phase, which needs a terminal.
   if (!host.probe->StdioIsTerminal()) {
@@ -157,10 +158,10 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   } else if (host.terminal != nullptr) {
     RunInteractivePhase(host, state);
   }
-  platform::EndIfSignalled();
+  platform::EndIfSignalled(end);
 
   // 16.
-  platform::EndProgram(0);
+  end.End(0);
 }
 
 }  // namespace shell

@@ -32,19 +32,20 @@ class RefusingTerminal : public platform::TerminalSource {
 class Program {
  public:
   explicit Program(bool terminal = false) : host(terminal) {
-    ResetProcessState();
     env.SetCurrentDir("/fw/");
     env.AddExecutable("/fw/fristwarte");
     clock.Set(2024, 3, 4, 10, 0, 0);
   }
-  ~Program() { ResetProcessState(); }
-  // Runs the program with the parameters; returns its exit code.
+  // Runs the program with the parameters; returns its exit code. Each run ends through an end
+  // of its own, so that no exit handler of an earlier run (a run a stop ended inside one) is left.
   int Run(std::vector<const char*> args) {
-    ResetProcessState();
     args.insert(args.begin(), "/fw/fristwarte");
     console.Clear();
+    fwtest::ProgramEndCatcher end;
+    platform::Host run_host = host.host();
+    run_host.end = &end;
     const std::optional<int> code =
-        catcher.Run([&] { RunProgram(host.host(), static_cast<int>(args.size()), args.data()); });
+        end.Run([&] { RunProgram(run_host, static_cast<int>(args.size()), args.data()); });
     return code.value_or(-1);
   }
 
@@ -55,7 +56,6 @@ class Program {
   fwtest::RecordingConsole& console = host.console;
   fwtest::FakeDatabaseLocker& locker = host.locks;
   fwtest::FakeTerminalProbe& probe = host.probe;
-  fwtest::ProgramEndCatcher catcher;
 
  private:
 };
@@ -168,14 +168,8 @@ TEST(Startup, FullScreenPhaseRunsOnlyInATerminal) {
 TEST(Startup, APendingSignalEndsThroughTheShutdownHandler) {
   Program p;
   p.Run({});
-  ResetProcessState();
-  p.console.Clear();
-  const std::optional<int> code = p.catcher.Run([&] {
-    const char* argv[] = {"/fw/fristwarte"};
-    platform::NoteEndSignal(15);
-    RunProgram(p.host.host(), 1, argv);
-  });
-  EXPECT_EQ(code, 128 + 15);
+  platform::NoteEndSignal(15);
+  EXPECT_EQ(p.Run({}), 128 + 15);
   // Ended at the first safe point, before the database was opened.
   EXPECT_EQ(p.locker.requests().size(), 1u);
   platform::ClearEndSignal();

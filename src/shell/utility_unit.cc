@@ -225,7 +225,7 @@ void StartUtilityUnit(const platform::Host& host, int argc, const char* const* a
                       divers::ProgramFiles* files, UtilityState& state) {
   platform::Console& con = *host.console;
   state.heap_at_start = host.memory->AvailableBytes();
-  divers::StartHelpers(*host.env, *host.console, argc, argv, command_line, files);
+  divers::StartHelpers(*host.env, *host.console, *host.end, argc, argv, command_line, files);
   const bool info_mode = command_line->info_mode();
   if (info_mode) {
     con.WriteLine(
@@ -254,7 +254,7 @@ void StartUtilityUnit(const platform::Host& host, int argc, const char* const* a
   // before midnight, set just after it, would move the clock back a day).
   divers::SyncDosTime();
   platform::MemoryInfo* memory = host.memory;
-  platform::PushExitHandler(
+  host.end->PushExitHandler(
       [memory, &con, info_mode, &state] { UtilityExitHandler(*memory, con, info_mode, state); });
 
   state.patch_mode = command_line->ParamValue("PATCH");

@@ -46,13 +46,11 @@ TEST(SystemIdentity, NamesFollowTheTablesAndTheirCorrections) {
 class UtilityStart : public testing::Test {
  protected:
   UtilityStart() {
-    ResetProcessState();
     env_.SetCurrentDir("/fw/");
     env_.AddExecutable("/fw/fristwarte");
   }
   ~UtilityStart() override {
     std::fesetenv(FE_DFL_ENV);
-    ResetProcessState();
   }
   void Start(std::vector<const char*> args) {
     args.insert(args.begin(), "/fw/fristwarte");
@@ -66,7 +64,7 @@ class UtilityStart : public testing::Test {
   fwtest::FakeHostClock& clock_ = host_.clock;
   fwtest::RecordingConsole& console_ = host_.console;
   fwtest::FakeMemoryInfo& memory_ = host_.memory;
-  fwtest::ProgramEndCatcher catcher_;
+  fwtest::ProgramEndCatcher& end_ = host_.end;
   divers::ProgramClock program_clock_{clock_};
   divers::CommandLine command_line_;
   divers::ProgramFiles files_;
@@ -78,7 +76,6 @@ TEST_F(UtilityStart, SpecialValuesWithAndWithoutNo87) {
   EXPECT_TRUE(std::isinf(state_.infinity));
   EXPECT_TRUE(std::isnan(state_.not_a_number));
   EXPECT_TRUE(console_.text().empty());
-  ResetProcessState();
   Start({"/no87"});
   EXPECT_EQ(state_.infinity, 1E1000L);
   EXPECT_EQ(state_.not_a_number, -123456789.0L);
@@ -94,7 +91,7 @@ TEST_F(UtilityStart, UnreadableClockIsReportedOnEveryStart) {
 TEST_F(UtilityStart, InformationLinesAndTheHeapReportAtTheEnd) {
   Start({"/?"});
   memory_.Set(4200);
-  const std::optional<int> code = catcher_.Run([] { platform::EndProgram(0); });
+  const std::optional<int> code = end_.Run([&] { end_.End(0); });
   EXPECT_EQ(code, 0);
   const std::vector<std::string> lines = console_.Lines();
   ASSERT_EQ(lines.size(), 9u);

@@ -1,6 +1,7 @@
 // A host made of fakes for tests that run the program or a large part of it: an in-memory file
 // system, a fixed clock, a recording console, a shell runner, a lock, a free-memory figure, a
-// process environment, a terminal probe and a print spooler, all owned here. No terminal unless the
+// process environment, a terminal probe, a print spooler and an end of the program that
+// does not end the process, all owned here. No terminal unless the
 // test gives one.
 #ifndef FRISTWARTE_TESTING_FAKE_HOST_H_
 #define FRISTWARTE_TESTING_FAKE_HOST_H_
@@ -14,6 +15,7 @@
 #include "testing/fake_shell_process.h"
 #include "testing/fake_terminal_probe.h"
 #include "testing/mem_file_system.h"
+#include "testing/program_end.h"
 #include "testing/recording_console.h"
 
 namespace fwtest {
@@ -28,7 +30,7 @@ class FakeHost {
 
   platform::Host host() {
     return platform::Host{&files, &clock,  &console, terminal, &shell,
-                          &locks, &memory, &env,     &probe,   &print};
+                          &locks, &memory, &env,     &probe,   &print, &end};
   }
 
   MemFileSystem files;
@@ -40,6 +42,7 @@ class FakeHost {
   FakeHostEnv env;
   FakeTerminalProbe probe;
   FakePrintSpooler print;
+  ProgramEndCatcher end;
   platform::TerminalSource* terminal = nullptr;
 };
 

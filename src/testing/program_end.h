@@ -1,7 +1,6 @@
-// Lets a test observe an end of the program (exit code 1 after a file-layer stop, a run-time
-// error stop) without ending the test process: while a ProgramEndCatcher lives, an end runs the
-// exit handlers and then throws ProgramEnded, which the catcher's Run turns into the exit code.
-// The catcher forgets every exit handler still installed when it goes.
+// The end of the program for a test: it runs the exit handlers like the real one, but its final
+// exit throws ProgramEnded instead of ending the test process, and Run turns that into the exit
+// code (exit code 1 after a file-layer stop, a run-time error stop, 128 + a signal).
 #ifndef FRISTWARTE_TESTING_PROGRAM_END_H_
 #define FRISTWARTE_TESTING_PROGRAM_END_H_
 
@@ -16,18 +15,8 @@ struct ProgramEnded {
   int code;
 };
 
-class ProgramEndCatcher {
+class ProgramEndCatcher : public platform::ProgramEnd {
  public:
-  ProgramEndCatcher() {
-    platform::SetEndProgramHook([](int code) { throw ProgramEnded{code}; });
-  }
-  ~ProgramEndCatcher() {
-    platform::SetEndProgramHook({});
-    platform::DropExitHandlers();
-  }
-  ProgramEndCatcher(const ProgramEndCatcher&) = delete;
-  ProgramEndCatcher& operator=(const ProgramEndCatcher&) = delete;
-
   // Runs the action; returns the exit code when it ended the program, nothing otherwise.
   std::optional<int> Run(const std::function<void()>& action) {
     try {
@@ -37,6 +26,9 @@ class ProgramEndCatcher {
     }
     return std::nullopt;
   }
+
+ protected:
+  [[noreturn]] void FinalExit(int code) override { throw ProgramEnded{code}; }
 };
 
 }  // namespace fwtest

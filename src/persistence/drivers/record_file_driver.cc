@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
 
   platform::RealFileSystem files;
   platform::RealConsole console;
+  platform::ProgramEnd end;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(files, console, name, kRecordSize, persistence::ReadOnlyFile::kRefuse);
+  file.Init(files, console, end, name, kRecordSize, persistence::ReadOnlyFile::kRefuse);
   persistence::PlainCollection loaded;
   file.FRead_Coll(loaded);
   console.WriteLine("geladen: " + std::to_string(loaded.ItemCount()));
@@ -43,5 +44,5 @@ int main(int argc, char** argv) {
   file.FWrite_Coll(coll);
   file.Done();
   console.WriteLine("gespeichert: " + std::to_string(coll.ItemCount()));
-  platform::EndProgram(0);
+  end.End(0);
 }

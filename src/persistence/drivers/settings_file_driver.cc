@@ -26,10 +26,11 @@ int main(int argc, char** argv) {
   for (uint16_t size : kSizes) blocks.emplace_back(size, '\0');
   platform::RealMemoryInfo memory;
   platform::RealConsole console;
+  platform::ProgramEnd end;
   persistence::HeapReserve heap(memory, console);
   persistence::SettingsFile file;
   platform::RealFileSystem files;
-  file.Init(files, argv[1], "Fristwarte Einstellungen", heap, console);
+  file.Init(files, argv[1], "Fristwarte Einstellungen", heap, console, end);
   for (auto& block : blocks) file.Register(block.data(), static_cast<uint16_t>(block.size()));
   file.LoadAll();
   for (size_t i = 0; i < blocks.size(); ++i) {
@@ -44,5 +45,5 @@ int main(int argc, char** argv) {
   }
   file.Done();
   console.WriteLine("gespeichert");
-  platform::EndProgram(0);
+  end.End(0);
 }
