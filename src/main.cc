@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   platform::RealHostEnv env;
   platform::RealTerminalProbe probe;
   platform::RealPrintSpooler print(platform::PrintCommandSetting(env));
-  const platform::Host host{&files, &clock,  &console, &terminal, &shell,
-                            &locks, &memory, &env,     &probe,    &print, &end};
+  const platform::Host host{&files,  &clock, &console, &terminal, &shell, &locks,
+                            &memory, &env,   &probe,   &print,    &end};
   shell::RunProgram(host, argc, argv);
 }

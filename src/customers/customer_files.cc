@@ -34,9 +34,8 @@ void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
 }
 
 [[noreturn]] void StopForLock(platform::Console& console, platform::ProgramEnd& end,
-                              const std::string& customer_file,
-                              const std::string& lock_file, platform::LockResult result,
-                              int error) {
+                              const std::string& customer_file, const std::string& lock_file,
+                              platform::LockResult result, int error) {
   const std::string name = persistence::DisplayName(customer_file);
   if (result == platform::LockResult::kBusy) {
     console.WriteLine("\aDie Datenbank " + name + " wird bereits von einem anderen");

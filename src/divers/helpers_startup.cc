@@ -12,8 +12,8 @@
 namespace divers {
 
 void StartHelpers(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
-                  int argc,
-                  const char* const* argv, CommandLine* command_line, ProgramFiles* files) {
+                  int argc, const char* const* argv, CommandLine* command_line,
+                  ProgramFiles* files) {
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) parameters.push_back(HostToText(argv[i]).str());
   *command_line = CommandLine(std::move(parameters));

@@ -10,8 +10,8 @@
 #include "divers/params.h"
 #include "divers/program_files.h"
 #include "platform/console.h"
-#include "platform/process.h"
 #include "platform/host_env.h"
+#include "platform/process.h"
 
 namespace divers {
 
@@ -21,8 +21,8 @@ namespace divers {
 // the failed change when the return from the temporary directory fails, reported on console.
 // The host's side comes from env.
 void StartHelpers(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
-                  int argc,
-                  const char* const* argv, CommandLine* command_line, ProgramFiles* files);
+                  int argc, const char* const* argv, CommandLine* command_line,
+                  ProgramFiles* files);
 
 // A unit's banner line: "Unit <name>" padded with blanks to 32 characters, the version text
 // ("Ver. 1.16"), then `rest`. CP437 in and out.

@@ -10,8 +10,8 @@
 
 #include "divers/counted_string.h"
 #include "platform/console.h"
-#include "platform/process.h"
 #include "platform/host_env.h"
+#include "platform/process.h"
 
 namespace divers {
 

@@ -104,8 +104,8 @@ std::string SettingsHeaderBlock(const divers::Text& text) {
   return block;
 }
 
-void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
-                      const std::string& name,
+void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
+                      platform::ProgramEnd& end, const std::string& name,
                       const divers::Text& text) {
   const char* operation = "";
   const int code = ReplaceFileContents(fs, name, SettingsHeaderBlock(text), &operation);

@@ -12,8 +12,8 @@
 
 #include "divers/counted_string.h"
 #include "platform/console.h"
-#include "platform/process.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 
 namespace persistence {
 
@@ -71,9 +71,8 @@ std::string SettingsHeaderBlock(const divers::Text& text);
 
 // Creates (or replaces) the file name holding exactly the header block of text. A failure ends
 // the program through the run-time error stop, reported on console.
-void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
-                      const std::string& name,
-                      const divers::Text& text);
+void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
+                      platform::ProgramEnd& end, const std::string& name, const divers::Text& text);
 
 // A host path as a CP437 text for the console: UTF-8 names are converted, other bytes kept.
 std::string DisplayName(const std::string& name);

@@ -84,8 +84,9 @@ int RecordFile::CloseData() {
   return platform::IoErrorCode(error);
 }
 
-void RecordFile::Init(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
-                      const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only) {
+void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
+                      platform::ProgramEnd& end, const std::string& file_name, uint16_t record_size,
+                      ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
   fs_ = &fs;
   console_ = &console;

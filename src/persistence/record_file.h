@@ -35,8 +35,8 @@
 #include "divers/counted_string.h"
 #include "persistence/collection.h"
 #include "platform/console.h"
-#include "platform/process.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "platform/signal_hold.h"
 
 namespace persistence {

@@ -181,8 +181,8 @@ class SaveUnderFaults {
     fwtest::ProgramEndCatcher catcher;
     fwtest::StampedRecordFile file;
     file.SetStampedHeader(kHeaderText);
-    const std::optional<int> exit =
-        catcher.Run([&] { file.Init(fs, console, catcher, kPath, kRecordSize, ReadOnlyFile::kRefuse); });
+    const std::optional<int> exit = catcher.Run(
+        [&] { file.Init(fs, console, catcher, kPath, kRecordSize, ReadOnlyFile::kRefuse); });
     if (o.copy) {
       EXPECT_EQ(exit, 1);
       EXPECT_FALSE(console.Lines().empty());

@@ -22,8 +22,8 @@
 #include "divers/counted_string.h"
 #include "persistence/heap_reserve.h"
 #include "platform/console.h"
-#include "platform/process.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 
 namespace persistence {
 

@@ -1,8 +1,8 @@
 // The host the program runs on, as one set of interfaces: files, the clock, the console, the
 // terminal, the command interpreter, the database lock, the memory figures, the process
-// environment, the terminal probe, the print spooler and the end of the program. main.cc fills one with the real
-// implementations and hands it to the start-up; a test fills one from the fakes in testing/
-// (fwtest::FakeHost). The pieces are not owned.
+// environment, the terminal probe, the print spooler and the end of the program. main.cc fills one
+// with the real implementations and hands it to the start-up; a test fills one from the fakes in
+// testing/ (fwtest::FakeHost). The pieces are not owned.
 #ifndef FRISTWARTE_PLATFORM_HOST_H_
 #define FRISTWARTE_PLATFORM_HOST_H_
 

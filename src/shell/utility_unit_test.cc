@@ -49,9 +49,7 @@ class UtilityStart : public testing::Test {
     env_.SetCurrentDir("/fw/");
     env_.AddExecutable("/fw/fristwarte");
   }
-  ~UtilityStart() override {
-    std::fesetenv(FE_DFL_ENV);
-  }
+  ~UtilityStart() override { std::fesetenv(FE_DFL_ENV); }
   void Start(std::vector<const char*> args) {
     args.insert(args.begin(), "/fw/fristwarte");
     state_ = UtilityState();

@@ -29,8 +29,8 @@ class FakeHost {
   FakeHost& operator=(const FakeHost&) = delete;
 
   platform::Host host() {
-    return platform::Host{&files, &clock,  &console, terminal, &shell,
-                          &locks, &memory, &env,     &probe,   &print, &end};
+    return platform::Host{&files,  &clock, &console, terminal, &shell, &locks,
+                          &memory, &env,   &probe,   &print,   &end};
   }
 
   MemFileSystem files;
