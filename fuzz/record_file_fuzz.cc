@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   persistence::PlainCollection coll;
   const auto ended = catcher.Run([&] {
     file.SetStampedHeader(FUZZ_HEADER);
-    file.Init(fs, console, kPath, kRecordSize, persistence::ReadOnlyFile::kRefuse);
+    file.Init(fs, console, catcher, kPath, kRecordSize, persistence::ReadOnlyFile::kRefuse);
     file.FRead_Coll(coll);
     const size_t whole = size > header_size ? (size - header_size) / kRecordSize : 0;
     Require(static_cast<size_t>(coll.ItemCount()) == whole);

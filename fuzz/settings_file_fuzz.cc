@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Blocks blocks('a');
   persistence::SettingsFile file;
-  file.Init(fs, kPath, "Fristwarte Setup", heap, console);
+  file.Init(fs, kPath, "Fristwarte Setup", heap, console, catcher);
   blocks.RegisterWith(file);
   file.LoadAll();
   for (size_t i = 0; i < blocks.data.size(); ++i) {
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   console.Clear();
   Blocks again('A');
   persistence::SettingsFile reread;
-  reread.Init(fs, kPath, "Fristwarte Setup", heap, console);
+  reread.Init(fs, kPath, "Fristwarte Setup", heap, console, catcher);
   again.RegisterWith(reread);
   reread.LoadAll();
   Require(again.data == blocks.data);
