@@ -128,8 +128,10 @@ int main(int argc, char** argv) {
               "floor ms", "start-up ms", "ratio", "peak MB", "peak/file", "report");
   for (int n : sizes) {
     for (const bench::FileOrder order : {bench::FileOrder::kByName, bench::FileOrder::kShuffled}) {
-      char pattern[] = "/tmp/fw_startup_bench_XXXXXX";
-      const std::string dir = mkdtemp(pattern);
+      const char* tmp = std::getenv("TMPDIR");
+      std::string pattern =
+          std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fw_startup_bench_XXXXXX";
+      const std::string dir = mkdtemp(pattern.data());
       if (symlink(program.c_str(), (dir + "/fristwarte").c_str()) != 0) std::perror("symlink");
       const std::string kdb = dir + "/fristwarte.KDB";
       bench::WriteCustomerFile(kdb, n, today, order);
