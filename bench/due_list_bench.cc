@@ -32,6 +32,7 @@
 #include "platform/host.h"
 #include "platform/host_clock.h"
 #include "scratch_database.h"
+#include "shell/database_check.h"
 #include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
@@ -51,32 +52,16 @@ class DefaultTiming : public customers::CheckSettings {
   void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override {}
 };
 
-// The program's side of the windows: the check and the files of the open database.
-class DatabaseCheck : public dialogs::DueListCheck {
+// The program's side of the windows, with the time of its last save.
+class DatabaseCheck : public shell::DatabaseCheck {
  public:
-  DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
-                const dates::Today& today, int part)
-      : check_(check), database_(database), today_(today), part_(part) {}
-  void Reclassify(const customers::CustomerRecord& old_record,
-                  const customers::CustomerRecord& new_record, customers::ListView* view,
-                  int32_t* focus) override {
-    check_.Reclassify(old_record, new_record, view, focus);
-  }
-  void Recount() override { check_.Recount(); }
+  using shell::DatabaseCheck::DatabaseCheck;
   void SaveList(customers::RecordCollection& list) override {
     const Clock::time_point start = Clock::now();
-    customers::SaveCollection(list, database_.File(part_), today_);
-    customers::SaveCollection(database_.customer_table, database_.File(customers::kCustomerPart),
-                              today_);
+    shell::DatabaseCheck::SaveList(list);
     save_ms = MillisecondsSince(start);
   }
   double save_ms = 0;
-
- private:
-  customers::AppointmentCheck& check_;
-  customers::Database& database_;
-  const dates::Today& today_;
-  int part_;
 };
 
 // Two in five customers missed their appointment by 3 to 32 days; the others with one have it

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
+#include "shell/database_check.h"
 #include "shell/desktop_settings.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
@@ -83,32 +84,6 @@ class AppStatusLine : public tui::StatusLine {
     }
     tui::StatusLine::HandleEvent(event);
   }
-};
-
-// The due-list windows' side of the check and the open database.
-class DatabaseCheck : public dialogs::DueListCheck {
- public:
-  // The window shows the list of this part of the database (none of them owned).
-  DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
-                const dates::Today& today, int part)
-      : check_(check), database_(database), today_(today), part_(part) {}
-  void Reclassify(const customers::CustomerRecord& old_record,
-                  const customers::CustomerRecord& new_record, customers::ListView* view,
-                  int32_t* focus) override {
-    check_.Reclassify(old_record, new_record, view, focus);
-  }
-  void Recount() override { check_.Recount(); }
-  void SaveList(customers::RecordCollection& list) override {
-    customers::SaveCollection(list, database_.File(part_), today_);
-    customers::SaveCollection(database_.customer_table, database_.File(customers::kCustomerPart),
-                              today_);
-  }
-
- private:
-  customers::AppointmentCheck& check_;
-  customers::Database& database_;
-  const dates::Today& today_;
-  int part_;
 };
 
 }  // namespace

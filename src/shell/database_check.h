@@ -1,0 +1,40 @@
+// The due-list windows' side of the check and the open database: the application hands one to
+// each window it opens; the due-list benchmark times its saves.
+#ifndef FRISTWARTE_SHELL_DATABASE_CHECK_H_
+#define FRISTWARTE_SHELL_DATABASE_CHECK_H_
+
+#include <cstdint>
+
+#include "customers/appointment_check.h"
+#include "customers/customer_files.h"
+#include "dates/today.h"
+#include "dialogs/due_list.h"
+
+namespace shell {
+
+// The due-list windows' side of the check and the open database.
+class DatabaseCheck : public dialogs::DueListCheck {
+ public:
+  // The window shows the list of this part of the database (none of them owned).
+  DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
+                const dates::Today& today, int part)
+      : check_(check), database_(database), today_(today), part_(part) {}
+  void Reclassify(const customers::CustomerRecord& old_record,
+                  const customers::CustomerRecord& new_record, customers::ListView* view,
+                  int32_t* focus) override {
+    check_.Reclassify(old_record, new_record, view, focus);
+  }
+  void Recount() override { check_.Recount(); }
+  // The window's list, then the customer file.
+  void SaveList(customers::RecordCollection& list) override;
+
+ private:
+  customers::AppointmentCheck& check_;
+  customers::Database& database_;
+  const dates::Today& today_;
+  int part_;
+};
+
+}  // namespace shell
+
+#endif  // FRISTWARTE_SHELL_DATABASE_CHECK_H_
