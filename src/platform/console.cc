@@ -106,6 +106,11 @@ bool RealConsole::ReadKey(char* key) {
   return true;
 }
 
+bool RealConsole::ReadsFromTerminal() const {
+  const int fd = fileno(in_);
+  return fd >= 0 && isatty(fd) == 1;
+}
+
 void RealConsole::Delay(int milliseconds) {
   if (holder_ == nullptr) std::fflush(out_);
   timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
@@ -122,6 +127,7 @@ void RealConsole::Flush() {
 }
 
 void WaitForEnter(Console& console) {
+  if (console.ReadsFromTerminal()) console.WriteLine(kPressEnterLine);
   std::string ignored;
   console.ReadLine(&ignored);
 }

@@ -26,6 +26,8 @@ class Console {
   virtual bool ReadLine(std::string* line) = 0;
   // Reads one key press; returns false at the end of input.
   virtual bool ReadKey(char* key) = 0;
+  // Whether the reads come from a terminal, where a user can be asked to press a key.
+  virtual bool ReadsFromTerminal() const = 0;
   virtual void Delay(int milliseconds) = 0;
   // Pushes written text out (before the screen changes hands or the program ends).
   virtual void Flush() = 0;
@@ -56,6 +58,7 @@ class RealConsole : public Console {
   void Write(std::string_view cp437) override;
   bool ReadLine(std::string* line) override;
   bool ReadKey(char* key) override;
+  bool ReadsFromTerminal() const override;
   void Delay(int milliseconds) override;
   void Flush() override;
 
@@ -76,7 +79,11 @@ class RealConsole : public Console {
 };
 
 // Waits until the user presses Enter on the console; at the end of input it goes on at once.
+// On a terminal a line asks for the key first.
 void WaitForEnter(Console& console);
+
+// The line that asks for Enter, in CP437.
+inline constexpr std::string_view kPressEnterLine = "Weiter mit der Eingabetaste ...";
 
 }  // namespace platform
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -115,6 +119,37 @@ TEST(RealConsole, EndOfInputGoesOnAtOnce) {
   EXPECT_FALSE(console.ReadKey(&key));
   std::fclose(in);
   std::fclose(out);
+}
+
+// Waiting for Enter asks for it where a user reads the console, and says nothing where the
+// input is a file or a pipe (a start-up batch).
+TEST(WaitForEnter, AsksForTheKeyOnlyWhenTheInputIsATerminal) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  FILE* terminal = std::fopen(ptsname(master), "r");
+  ASSERT_NE(terminal, nullptr);
+  ASSERT_EQ(write(master, "\n", 1), 1);
+  FILE* file = std::tmpfile();
+  std::fputs("\n", file);
+  std::rewind(file);
+  struct {
+    const char* what;
+    FILE* in;
+    bool terminal;
+  } kCases[] = {{"a terminal", terminal, true}, {"a file", file, false}};
+  for (const auto& c : kCases) {
+    FILE* out = std::tmpfile();
+    RealConsole console(c.in, out);
+    EXPECT_EQ(console.ReadsFromTerminal(), c.terminal) << c.what;
+    WaitForEnter(console);
+    EXPECT_EQ(Contents(out), c.terminal ? "Weiter mit der Eingabetaste ...\n" : "") << c.what;
+    std::fclose(out);
+  }
+  std::fclose(file);
+  std::fclose(terminal);
+  close(master);
 }
 
 }  // namespace
