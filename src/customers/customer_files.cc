@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/file_lock.h"
+#include "platform/io_error.h"
 #include "platform/process.h"
 
 namespace customers {
@@ -42,8 +43,11 @@ void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
     console.WriteLine(
         platform::Cp("Fristwarte-Programm bearbeitet. Bitte beenden Sie dieses zuerst !"));
   } else {
-    console.WriteLine("\aDie Sperrdatei " + persistence::DisplayName(lock_file) +
-                      " kann nicht angelegt werden. IOResult=" + std::to_string(error));
+    std::string line = "\aDie Sperrdatei ";
+    line.append(persistence::DisplayName(lock_file));
+    line.append(" kann nicht angelegt werden: ");
+    line.append(platform::IoErrorReason(error));
+    console.WriteLine(line);
     console.WriteLine(
         platform::Cp("Ohne sie wäre die Datenbank vor einem zweiten Programm nicht sicher."));
   }
@@ -142,6 +146,13 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
+  // A stop while the files are opened (a due list that is refused) must not leave the customer
+  // file writable: the files opened so far are ended as at every other end. The file that
+  // stopped is left as it is.
+  int opened = 0;
+  host.end->PushExitHandler([&db, &opened] {
+    for (int part = 0; part < opened; ++part) db.File(part).Done();
+  });
   for (int part = 0; part < kDatabaseParts; ++part) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
@@ -151,6 +162,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
     file.Init(*host.files, *host.console, *host.end,
               files.BuildFileName(database_name.view(), kParts[part].extension),
               CustomerRecord::kSize, kParts[part].read_only);
+    opened = part + 1;
     coll.FreeAll();
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in
@@ -160,6 +172,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
     coll.Reserve((file.FSize() / 10) * 10 + 10);
     LoadCollection(coll, file);
   }
+  host.end->PopExitHandler();
 }
 
 void LoadPendingLists(Database& db) {

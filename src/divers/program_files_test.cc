@@ -114,7 +114,7 @@ TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryStopsTheProgram) {
   env_.RefuseDir("/home/u");
   ProgramFiles files{"/opt/fw/", "fristwarte", "", ""};
   EXPECT_EQ(catcher.Run([&] { FindTempDir(env_, console, catcher, &files); }), 5);
-  EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u\n");
+  EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u: Zugriff verweigert\n");
 }
 
 TEST_F(ProgramFilesTest, BuildsTheNamesOfTheProgramsFiles) {
@@ -199,7 +199,7 @@ TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
   CommandLine line;
   ProgramFiles files;
   EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, console, catcher, 1, argv, &line, &files); }), 3);
-  EXPECT_EQ(console.text(), "Runtime error 3 at GetDir\n");
+  EXPECT_EQ(console.text(), "Runtime error 3 at GetDir: Pfad nicht gefunden\n");
 }
 
 TEST(UnitBannerLine, PadsTheUnitNameTo32Characters) {

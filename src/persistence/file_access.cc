@@ -38,11 +38,14 @@ int SetFileAttributes(platform::FileSystem& fs, const std::string& name, uint8_t
 
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
                  const std::function<bool(int handle)>& write,
-                 const std::function<void(ReplaceStep step, int code)>& failed) {
+                 const std::function<void(ReplaceStep step, int code)>& failed,
+                 int* first_error) {
   const std::string temp = name + std::string(kNewContentsSuffix);
   bool ok = true;
+  if (first_error != nullptr) *first_error = 0;
   auto step = [&](ReplaceStep which, int error) {
     if (error == 0) return true;
+    if (first_error != nullptr && *first_error == 0) *first_error = error;
     ok = false;
     failed(which, platform::IoErrorCode(error));
     return false;
@@ -63,19 +66,22 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
 }
 
 int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,
-                        const char** operation) {
+                        const char** operation, int* host_error) {
   int code = 0;
+  int write_error = 0;
   auto fail = [&](const char* what, int failure) {
     if (code != 0) return;
     code = failure;
     *operation = what;
   };
+  int step_error = 0;
   ReplaceFile(
       fs, name,
       [&](int handle) {
         size_t done = 0;
         const int error = fs.Write(handle, bytes.data(), bytes.size(), &done);
         if (error != 0) {
+          write_error = error;
           fail("Write", platform::IoErrorCode(error));
         } else if (done != bytes.size()) {
           fail("Write", platform::kShortWrite);
@@ -86,7 +92,10 @@ int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::
         static constexpr const char* kNames[] = {"Create", "Flush", "Close", "Rename",
                                                  "FlushDirectory"};
         fail(kNames[static_cast<int>(step)], failure);
-      });
+      },
+      &step_error);
+  // The write comes before every step that can fail after it.
+  if (host_error != nullptr) *host_error = write_error != 0 ? write_error : step_error;
   return code;
 }
 
@@ -108,11 +117,48 @@ void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
                       platform::ProgramEnd& end, const std::string& name,
                       const divers::Text& text) {
   const char* operation = "";
-  const int code = ReplaceFileContents(fs, name, SettingsHeaderBlock(text), &operation);
+  int host_error = 0;
+  const int code =
+      ReplaceFileContents(fs, name, SettingsHeaderBlock(text), &operation, &host_error);
   if (code != 0) {
     platform::RuntimeErrorStop(end, console, code, std::string("CreateHeaderFile ") + operation,
-                               DisplayName(name));
+                               DisplayName(name), host_error);
   }
+}
+
+void StopForNotRegularFile(platform::Console& console, platform::ProgramEnd& end,
+                           const std::string& name) {
+  std::string first(1, '\a');
+  first.append(DisplayName(name));
+  first.append(platform::Cp(" ist keine gewöhnliche Datei (sondern ein Verzeichnis, ein"));
+  console.WriteLine(first);
+  console.WriteLine(
+      platform::Cp("Gerät, eine benannte Pipe oder ein Verweis darauf). Das Programm liest und"));
+  console.WriteLine(
+      "schreibt sie nicht. Bitte entfernen Sie sie oder ersetzen Sie sie durch die richtige Datei !");
+  console.WriteLine("----- stelle Arbeit ohne Zugriff auf die Datei ein -----");
+  end.End(1);
+}
+
+void RequireWritableDirectory(platform::FileSystem& fs, platform::Console& console,
+                              platform::ProgramEnd& end, const std::string& file_name) {
+  const int error = fs.CanWriteDirectoryOf(file_name);
+  if (error == 0) return;
+  std::string first(1, '\a');
+  first.append("In das Verzeichnis ");
+  first.append(DisplayName(platform::DirectoryOf(file_name)));
+  first.append(" kann Fristwarte nicht schreiben: ");
+  first.append(platform::IoErrorReason(error));
+  first.append(".");
+  console.WriteLine(first);
+  console.WriteLine(
+      platform::Cp("Dort legt es seine Einstellungen, die Kundendateien und deren Sicherungen an."));
+  console.WriteLine(
+      platform::Cp("Bitte geben Sie sich dort Schreibrecht, oder kopieren Sie das Programm mit"));
+  console.WriteLine(
+      platform::Cp("seinen Dateien in ein Verzeichnis, in dem Sie schreiben dürfen, und starten"));
+  console.WriteLine("Sie es dort.");
+  end.End(1);
 }
 
 std::string DisplayName(const std::string& name) {

@@ -51,15 +51,18 @@ enum class ReplaceStep : uint8_t { kCreate, kFlush, kClose, kRename, kFlushDirec
 // complete. failed hears of every step that fails, with its I/O error code. After a failure the
 // new file is still closed, but nothing else is tried, and the new file is removed (as far as
 // that works). Returns whether the new contents have the file's name, which they also have when
-// only the flush of the directory failed.
+// only the flush of the directory failed. *first_error, when given, receives the host's errno
+// value of the first step that failed (0 when none did).
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
                  const std::function<bool(int handle)>& write,
-                 const std::function<void(ReplaceStep step, int code)>& failed);
+                 const std::function<void(ReplaceStep step, int code)>& failed,
+                 int* first_error = nullptr);
 
 // Replaces the file's contents by bytes through ReplaceFile. On failure *operation names the
-// failed step and the I/O error code of the first failure is returned; 0 on success.
+// failed step and the I/O error code of the first failure is returned (its errno value in
+// *host_error, when given); 0 on success.
 int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,
-                        const char** operation);
+                        const char** operation, int* host_error = nullptr);
 
 // Removes name + kNewContentsSuffix when an interrupted replacement left it. It never holds the
 // only copy of anything: the file it was meant for still has its old contents.
@@ -73,6 +76,19 @@ std::string SettingsHeaderBlock(const divers::Text& text);
 // the program through the run-time error stop, reported on console.
 void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
                       platform::ProgramEnd& end, const std::string& name, const divers::Text& text);
+
+// The stop for a data file that is no regular file (a directory, a device, a FIFO, or a link to
+// one of them): names it, says what to do, and ends the program with exit code 1. Nothing has
+// been read from it or written to it.
+[[noreturn]] void StopForNotRegularFile(platform::Console& console, platform::ProgramEnd& end,
+                                        const std::string& name);
+
+// Stops the program with exit code 1 unless it may create, rename and remove files in the
+// directory that holds file_name, where it keeps its settings, the customer files and their
+// safety copies: a read-only medium or a directory without the right would fail the first save
+// and lose the work of the session. The message names the directory and what to do.
+void RequireWritableDirectory(platform::FileSystem& fs, platform::Console& console,
+                              platform::ProgramEnd& end, const std::string& file_name);
 
 // A host path as a CP437 text for the console: UTF-8 names are converted, other bytes kept.
 std::string DisplayName(const std::string& name);

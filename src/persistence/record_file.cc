@@ -39,8 +39,23 @@ void RecordFile::ReportFailure(std::string_view text, int code) {
   ClearIntact();
 }
 
-void RecordFile::Fatal(int code, std::string_view operation, const std::string& name) {
-  platform::RuntimeErrorStop(*end_, *console_, code, operation, DisplayName(name));
+void RecordFile::Fatal(int code, std::string_view operation, const std::string& name,
+                       int host_error) {
+  if (keep_read_only_) SetAttributesBetweenRuns();
+  platform::RuntimeErrorStop(*end_, *console_, code, operation, DisplayName(name), host_error);
+}
+
+void RecordFile::EndProgram(int code) {
+  if (keep_read_only_) SetAttributesBetweenRuns();
+  end_->End(code);
+}
+
+int RecordFile::OpenData(platform::OpenMode mode) {
+  const int error = Fs().Open(file_name_, mode, &data_);
+  if (error == 0) return 0;
+  data_ = -1;
+  if (platform::IsNotRegularFile(error)) StopForNotRegularFile(*console_, *end_, file_name_);
+  return error;
 }
 
 int RecordFile::Read(void* data, size_t size, size_t* done) {
@@ -106,7 +121,7 @@ void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
     Line(Bell(DisplayName(file_name_) + " ist Read-only. Das Objekt hat keine"));
     Line("Zuggriffsberechtigung und quittiert !");
-    end_->End(1);
+    EndProgram(1);
   }
   temp_name_ = SafetyCopyName(file_name_);
   // A copy left by an earlier run means that run may have ended in the middle of a save: stop
@@ -139,10 +154,9 @@ void RecordFile::SetAttributesBetweenRuns() {
 void RecordFile::WriteHeader() {
   if (!exists_ && !is_open_) {
     // Never truncate here: a file that turns out to exist keeps everything after its header.
-    int error = Fs().Open(file_name_, platform::OpenMode::kCreateNew, &data_);
-    if (error == EEXIST) error = Fs().Open(file_name_, platform::OpenMode::kReadWrite, &data_);
+    int error = OpenData(platform::OpenMode::kCreateNew);
+    if (error == EEXIST) error = OpenData(platform::OpenMode::kReadWrite);
     if (error != 0) {
-      data_ = -1;
       ReportFailure("WriteHeader-Fehler: IOResult=", platform::IoErrorCode(error));
       return;
     }
@@ -201,7 +215,7 @@ int32_t RecordFile::FCalcSize() {
     error = Fs().Stat(file_name_, &info);
     length = info.size;
   }
-  if (error != 0) Fatal(platform::IoErrorCode(error), "FCalcSize", file_name_);
+  if (error != 0) Fatal(platform::IoErrorCode(error), "FCalcSize", file_name_, error);
   const int64_t body = length - header_size_;
   const int64_t whole = body / record_size_;
   // Opening computes the count twice (once when the file is opened, once more at the end of
@@ -217,11 +231,8 @@ int32_t RecordFile::FCalcSize() {
 }
 
 void RecordFile::OpenExisting() {
-  const int error = Fs().Open(file_name_, platform::OpenMode::kReadWrite, &data_);
-  if (error != 0) {
-    data_ = -1;
-    Fatal(platform::IoErrorCode(error), "FNew", file_name_);
-  }
+  const int error = OpenData(platform::OpenMode::kReadWrite);
+  if (error != 0) Fatal(platform::IoErrorCode(error), "FNew", file_name_, error);
   exists_ = true;
   // The reopened file stands at byte 0, which is no record: the caller positions with FSeek.
   position_ = 0;
@@ -233,12 +244,11 @@ void RecordFile::FNew() {
   if (FileExists(Fs(), file_name_)) {
     OpenExisting();
   } else {
-    const int error = Fs().Open(file_name_, platform::OpenMode::kCreateNew, &data_);
+    const int error = OpenData(platform::OpenMode::kCreateNew);
     if (error == EEXIST) {
       OpenExisting();
     } else {
       if (error != 0) {
-        data_ = -1;
         ReportFailure("FNew-Fehler IOResult=", platform::IoErrorCode(error));
       } else {
         is_open_ = true;

@@ -150,6 +150,9 @@ class RecordFile {
  private:
   int Read(void* data, size_t size, size_t* done);
   int Write(const void* data, size_t size, size_t* done);
+  // Opens the file in mode into data_; a name that is no regular file ends the program with
+  // exit code 1 (StopForNotRegularFile). Returns 0 or the errno value.
+  int OpenData(platform::OpenMode mode);
   // Opens the existing file for reading and writing; a failure is fatal.
   void OpenExisting();
   int CloseData();
@@ -172,7 +175,12 @@ class RecordFile {
   void BreakSafetyLink();
   [[noreturn]] void StopForFailedSafetyCopy();
   [[noreturn]] void StopForLeftoverSafetyCopy();
-  [[noreturn]] void Fatal(int code, std::string_view operation, const std::string& name);
+  // The run-time error stop; host_error is the errno value behind code, when known.
+  [[noreturn]] void Fatal(int code, std::string_view operation, const std::string& name,
+                          int host_error = 0);
+  // Every stop of the file ends here: a file kept read-only is left read-only, also when the
+  // program ends in the middle of a save or before its first one.
+  [[noreturn]] void EndProgram(int code);
   platform::FileSystem& Fs() const { return *fs_; }
   void Line(std::string_view cp437) const { console_->WriteLine(cp437); }
 

@@ -54,7 +54,7 @@ void RecordFile::StopForLeftoverSafetyCopy() {
        platform::Cp(" beschädigt."));
   Line(platform::Cp("Bitte prüfen sie dies und löschen ggf. die Temporärdatei !"));
   Line("----- stelle Arbeit ohne Sicherung aktueller Daten ein -----");
-  end_->End(1);
+  EndProgram(1);
 }
 
 void RecordFile::Safety() {
@@ -104,7 +104,7 @@ void RecordFile::Safety() {
 
 bool RecordFile::CopySafety(int source) {
   // A failed read or write of the bytes is fatal, once the half-built copy is gone.
-  int fatal_code = 0;
+  int fatal_error = 0;
   const std::string* fatal_name = nullptr;
   auto copy_bytes = [&](int copy) {
     std::vector<char> buffer(kTransferBlock);
@@ -113,14 +113,14 @@ bool RecordFile::CopySafety(int source) {
       got = 0;
       int error = Fs().Read(source, buffer.data(), buffer.size(), &got);
       if (error != 0) {
-        fatal_code = platform::IoErrorCode(error);
+        fatal_error = error;
         fatal_name = &file_name_;
         return false;
       }
       size_t put = 0;
       error = Fs().Write(copy, buffer.data(), got, &put);
       if (error != 0) {
-        fatal_code = platform::IoErrorCode(error);
+        fatal_error = error;
         fatal_name = &temp_name_;
         return false;
       }
@@ -139,7 +139,7 @@ bool RecordFile::CopySafety(int source) {
   // The copy is built under its own temporary name, so that a file under temp_name_ is always
   // complete.
   const bool copied = ReplaceFile(Fs(), temp_name_, copy_bytes, report);
-  if (fatal_name) Fatal(fatal_code, "Safety", *fatal_name);
+  if (fatal_name) Fatal(platform::IoErrorCode(fatal_error), "Safety", *fatal_name, fatal_error);
   return copied && !reported;
 }
 
@@ -168,7 +168,7 @@ void RecordFile::StopForFailedSafetyCopy() {
   Line(platform::Cp("verändern und seine Arbeit einstellen !"));
   Line("Sollte die Datei " + temp + platform::Cp(" existieren, löschen Sie diese"));
   Line(platform::Cp("bitte nach Prüfung der Datenbank"));
-  end_->End(1);
+  EndProgram(1);
 }
 
 void RecordFile::RemoveSafetyCopy() {
@@ -178,14 +178,14 @@ void RecordFile::RemoveSafetyCopy() {
     Line(platform::Cp("erfolgreich ! Bitte prüfen Sie die Daten und ersetzen diese"));
     Line("ggf. durch die der Sicherheitskopie " + DisplayName(temp_name_) + ".");
     Line(platform::Cp("Die Temporärdatei muß anschließend gelöscht werden !"));
-    end_->End(1);
+    EndProgram(1);
   }
   int error = Fs().Remove(temp_name_);
   if (error == 0) {
     safety_linked_ = false;
     error = Fs().SyncDirectoryOf(temp_name_);
   }
-  if (error != 0) Fatal(platform::IoErrorCode(error), "Safety-Delete", temp_name_);
+  if (error != 0) Fatal(platform::IoErrorCode(error), "Safety-Delete", temp_name_, error);
   safety_copy_ = false;
   save_hold_.reset();
 }

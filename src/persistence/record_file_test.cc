@@ -122,7 +122,7 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
        2,
        1,
        {"Safety-Fehler 4 IOResult=162"}},
-      {"the copy cannot read", true, 6, 1, 162, {"Runtime error 162 at Safety /d/KUNDEN.KDB"}},
+      {"the copy cannot read", true, 6, 1, 162, {"Runtime error 162 at Safety /d/KUNDEN.KDB: Ein-/Ausgabefehler des Datentr\x84gers"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -633,7 +633,7 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
        1,
        EIO,
        kError,
-       {"Runtime error 162 at FCalcSize /d/KUNDEN.KDB"},
+       {"Runtime error 162 at FCalcSize /d/KUNDEN.KDB: Ein-/Ausgabefehler des Datentr\x84gers"},
        162},
   };
   for (const Case& c : kCases) {

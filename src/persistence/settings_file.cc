@@ -25,7 +25,21 @@ void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
   file_name_ = file_name;
   header_text_ = header_text;
   RemoveLeftoverNewContents(fs, file_name_);
-  if (!FileExists(fs, file_name_)) CreateHeaderFile(fs, console, end, file_name_, header_text_);
+  // What is there is looked at on the opened file: a FIFO, a device or a directory under the
+  // name is refused, never replaced by a new file.
+  platform::FileInfo info;
+  const int missing = fs.Stat(file_name_, &info);
+  if (missing == 0 && info.kind == platform::FileKind::kRegular) return;
+  if (missing == 0) {
+    int handle = -1;
+    const int error = fs.Open(file_name_, platform::OpenMode::kReadOnly, &handle);
+    if (platform::IsNotRegularFile(error)) StopForNotRegularFile(console, end, file_name_);
+    if (error == 0) {
+      fs.Close(handle);
+      return;
+    }
+  }
+  CreateHeaderFile(fs, console, end, file_name_, header_text_);
 }
 
 void SettingsFile::Register(void* addr, uint16_t size) {
@@ -50,10 +64,11 @@ std::string SettingsFile::ReadImage(const char* operation) {
   platform::FileSystem& fs = *fs_;
   auto stop = [&](int error) {
     platform::RuntimeErrorStop(*end_, *console_, platform::IoErrorCode(error), operation,
-                               DisplayName(file_name_));
+                               DisplayName(file_name_), error);
   };
   int handle = -1;
   int error = fs.Open(file_name_, platform::OpenMode::kReadWrite, &handle);
+  if (platform::IsNotRegularFile(error)) StopForNotRegularFile(*console_, *end_, file_name_);
   if (error != 0) stop(error);
   int64_t length = 0;
   error = fs.Length(handle, &length);
@@ -76,10 +91,11 @@ std::string SettingsFile::ReadImage(const char* operation) {
 
 void SettingsFile::WriteImage(const std::string& image, const char* operation) {
   const char* step = "";
-  const int code = ReplaceFileContents(*fs_, file_name_, image, &step);
+  int host_error = 0;
+  const int code = ReplaceFileContents(*fs_, file_name_, image, &step, &host_error);
   if (code != 0) {
     platform::RuntimeErrorStop(*end_, *console_, code, std::string(operation) + " " + step,
-                               DisplayName(file_name_));
+                               DisplayName(file_name_), host_error);
   }
 }
 

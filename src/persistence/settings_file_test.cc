@@ -188,14 +188,19 @@ TEST_F(SettingsFileTest, AFailingFileOperationIsARunTimeErrorStop) {
   struct {
     int error;
     int code;
-  } kCases[] = {{EACCES, 5}, {ENOSPC, 101}, {EIO, 162}, {ENOENT, 2}};
+    const char* reason;
+  } kCases[] = {{EACCES, 5, "Zugriff verweigert"},
+                {ENOSPC, 101, "kein Platz auf dem Datentr\x84ger"},
+                {EIO, 162, "Ein-/Ausgabefehler des Datentr\x84gers"},
+                {ENOENT, 2, "Datei nicht gefunden"}};
   for (const auto& c : kCases) {
     fs_.ResetCounter();
     fs_.FailAt(1, c.error);
     console_.Clear();
     EXPECT_EQ(catcher_.Run([&] { file.LoadAll(); }), c.code);
     EXPECT_EQ(console_.text(),
-              "Runtime error " + std::to_string(c.code) + " at Setup.LoadAll /p/FW.INI\n");
+              "Runtime error " + std::to_string(c.code) + " at Setup.LoadAll /p/FW.INI: " +
+                  c.reason + "\n");
   }
   fs_.ClearFaults();
 }

@@ -120,20 +120,29 @@ void RealFileSystem::FlushAll() {
 int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
   FlushAll();
   int fd;
+  // Without O_NONBLOCK a FIFO would hold the open until a writer comes; what was opened is
+  // looked at on the descriptor, since the name may change meanwhile. A regular file ignores
+  // the flag, which is taken off again all the same.
   do {
-    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  if (mode == OpenMode::kCreateTruncate) ++g_write_generation;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    Handle h;
-    h.writable = mode != OpenMode::kReadOnly;
-    h.at = 0;
-    handles_.insert_or_assign(fd, std::move(h));
-  } else {
-    handles_.erase(fd);
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kNotRegularFile;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (mode == OpenMode::kCreateTruncate) ++g_write_generation;
+  Handle h;
+  h.writable = mode != OpenMode::kReadOnly;
+  h.at = 0;
+  handles_.insert_or_assign(fd, std::move(h));
   *handle = fd;
   return 0;
 }
@@ -340,6 +349,14 @@ int RealFileSystem::SyncDirectoryOf(const std::string& path) {
   if (::fsync(fd) != 0 && errno != EINVAL) result = errno;
   ::close(fd);
   return result;
+}
+
+int RealFileSystem::CanWriteDirectoryOf(const std::string& path) {
+  // Asked for the effective user, as the creations will be; a medium mounted read-only is
+  // refused with EROFS even for root.
+  const std::string dir = DirectoryOf(path);
+  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+  return 0;
 }
 
 std::string DirectoryOf(const std::string& path) {

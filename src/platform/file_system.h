@@ -5,6 +5,7 @@
 #ifndef FRISTWARTE_PLATFORM_FILE_SYSTEM_H_
 #define FRISTWARTE_PLATFORM_FILE_SYSTEM_H_
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,14 @@ enum class OpenMode {
 
 enum class FileKind { kRegular, kDirectory, kOther };
 
+// The result of Open for a name that is not a regular file: a FIFO, a device, a socket, or a
+// directory opened for reading; outside the range of errno values. A directory opened for
+// writing gives EISDIR.
+inline constexpr int kNotRegularFile = 0x10000;
+
+// Whether an Open failed because the name is no regular file.
+inline bool IsNotRegularFile(int error) { return error == kNotRegularFile || error == EISDIR; }
+
 struct FileInfo {
   FileKind kind = FileKind::kRegular;
   uint32_t mode = 0;  // the permission bits (07777)
@@ -33,7 +42,9 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Opens a file and stores its handle. Fails with ENOENT, EEXIST, EACCES, ...
+  // Opens a regular file and stores its handle. Fails with ENOENT, EEXIST, EACCES, ...; a name
+  // that is something else (links followed) is refused with kNotRegularFile without waiting for
+  // it (a FIFO without a writer) and without a byte transferred.
   virtual int Open(const std::string& path, OpenMode mode, int* handle) = 0;
   // Closes the handle; the handle is gone afterwards even when an error is returned.
   virtual int Close(int handle) = 0;
@@ -68,6 +79,9 @@ class FileSystem {
   // Flushes the directory that holds the path, so that its creations, renames and removals
   // survive a power cut.
   virtual int SyncDirectoryOf(const std::string& path) = 0;
+  // Whether this program may create, rename and remove files in the directory that holds the
+  // path: 0, or the errno value that says why not (EACCES, EROFS, ENOENT, ...).
+  virtual int CanWriteDirectoryOf(const std::string& path) = 0;
 };
 
 // POSIX file descriptors. The record files move their data in blocks of 4 KiB; so that a save
@@ -82,8 +96,8 @@ class FileSystem {
 // later Sync and Close of that handle fails with it too. A program that ends without closing
 // its files loses what was still buffered (the saves sync and close before they rename).
 // Read-ahead data is dropped whenever this program writes, renames or removes a file, so a
-// handle never reads bytes older than its own program's writes. Pipes, terminals and
-// descriptors not opened here are passed straight through. Not for use by several threads.
+// handle never reads bytes older than its own program's writes. Descriptors not opened here
+// (standard input and output) are passed straight through. Not for use by several threads.
 class RealFileSystem : public FileSystem {
  public:
   static constexpr size_t kWriteBuffer = 1 << 18;
@@ -106,6 +120,7 @@ class RealFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Link(const std::string& from, const std::string& to) override;
   int SyncDirectoryOf(const std::string& path) override;
+  int CanWriteDirectoryOf(const std::string& path) override;
 
  private:
   struct Handle {

@@ -101,6 +101,34 @@ TEST_F(RealFileSystemTest, StatFollowsLinksAndTellsTheKinds) {
   EXPECT_EQ(info.mode, 0444u);
 }
 
+// Anything but a regular file is refused when opened, in every mode, at once (a FIFO without a
+// writer would otherwise hold the open or the first read for ever) and untouched.
+TEST_F(RealFileSystemTest, OpenRefusesEverythingButARegularFileWithoutWaiting) {
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(Path("dir").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("/dev/zero", Path("zero").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", Path("null").c_str()), 0);
+  ASSERT_EQ(symlink(Path("fifo").c_str(), Path("to-fifo").c_str()), 0);
+  const OpenMode kModes[] = {OpenMode::kReadOnly, OpenMode::kReadWrite,
+                             OpenMode::kCreateTruncate};
+  for (const char* name : {"fifo", "dir", "zero", "null", "to-fifo"}) {
+    for (OpenMode mode : kModes) {
+      int h = -1;
+      const int error = fs_.Open(Path(name), mode, &h);
+      EXPECT_TRUE(IsNotRegularFile(error)) << name << " mode " << static_cast<int>(mode)
+                                           << " gives " << error;
+      EXPECT_EQ(IoErrorCode(error), kAccessDenied) << name;
+    }
+    int h = -1;
+    EXPECT_EQ(fs_.Open(Path(name), OpenMode::kCreateNew, &h), EEXIST) << name;
+  }
+  struct stat st;
+  ASSERT_EQ(lstat(Path("fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(lstat(Path("zero").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 TEST_F(RealFileSystemTest, RenameReplacesAndRemoveDeletes) {
   int h = -1;
   size_t done = 0;
@@ -214,6 +242,35 @@ TEST(SignalHold, HeldSignalsArriveWhenTheLastHoldEnds) {
   EXPECT_EQ(g_terms, 1);
   EXPECT_FALSE(fwtest::EndSignalsHeld());
   sigaction(SIGTERM, &previous, nullptr);
+}
+
+// A hold must not outlast a save that cannot end: a signal that has waited long enough ends the
+// program by itself, and says so.
+TEST(SignalHold, ASignalThatWaitsTooLongEndsTheProgramByItself) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    signal(SIGTERM, SIG_DFL);
+    SignalHold hold;
+    raise(SIGTERM);
+    // A save that does not come back: far longer than any wait the hold allows.
+    for (int i = 0; i < 10 * kLongestSignalWait; ++i) sleep(1);
+    _exit(0);
+  }
+  close(out[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::string said;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) said.append(buffer, n);
+  close(out[0]);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the child waited out its save";
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_NE(said.find("Eine Sicherung kommt nicht zum Ende"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/io_error.h"
 
 namespace platform {
 
@@ -34,13 +35,15 @@ void ProgramEnd::End(int code) {
 void ProgramEnd::FinalExit(int code) { _exit(code); }
 
 void RuntimeErrorStop(ProgramEnd& end, Console& console, int code, std::string_view operation,
-                      std::string_view file) {
+                      std::string_view file, int host_error) {
   std::string line = "Runtime error " + std::to_string(code) + " at ";
   line.append(operation);
   if (!file.empty()) {
     line += ' ';
     line.append(file);
   }
+  line += ": ";
+  line += host_error != 0 ? IoErrorReason(host_error) : IoCodeReason(code);
   console.WriteLine(line);
   end.End(code);
 }

@@ -43,10 +43,12 @@ class ProgramEnd {
   bool ending_ = false;
 };
 
-// The run-time error stop: writes "Runtime error <code> at <operation> <file>" on the console and
-// ends the program with the code as exit status.
+// The run-time error stop: writes "Runtime error <code> at <operation> <file>: <reason>" on the
+// console and ends the program with the code as exit status. The reason is said in German words,
+// from host_error (the errno value behind the code) when it is given, else from the code.
 [[noreturn]] void RuntimeErrorStop(ProgramEnd& end, Console& console, int code,
-                                   std::string_view operation, std::string_view file);
+                                   std::string_view operation, std::string_view file,
+                                   int host_error = 0);
 
 }  // namespace platform
 

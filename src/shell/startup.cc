@@ -10,6 +10,7 @@
 #include "divers/params.h"
 #include "divers/program_files.h"
 #include "divers/text_helpers.h"
+#include "persistence/file_access.h"
 #include "persistence/heap_reserve.h"
 #include "persistence/unit_banners.h"
 #include "platform/console.h"
@@ -104,9 +105,11 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   customers::AppointmentCheck& check = state.check;
   platform::EndIfSignalled(end);
 
-  // 2.-4. The settings.
-  state.settings_file.Init(*host.files, state.files.BuildFileName("", "INI"),
-                           divers::Text(kSettingsHeader), state.heap, con, end);
+  // 2.-4. The settings, in the directory that holds every file of the program.
+  const std::string settings_name = state.files.BuildFileName("", "INI");
+  persistence::RequireWritableDirectory(*host.files, con, end, settings_name);
+  state.settings_file.Init(*host.files, settings_name, divers::Text(kSettingsHeader), state.heap,
+                           con, end);
   RegisterAndLoadSettings(state);
   state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
 

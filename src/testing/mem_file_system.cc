@@ -232,6 +232,10 @@ int MemFileSystem::LinkCount(const std::string& path) const {
   return count;
 }
 
+int MemFileSystem::CanWriteDirectoryOf(const std::string& path) {
+  return read_only_directories_.count(platform::DirectoryOf(path)) != 0 ? EACCES : 0;
+}
+
 int MemFileSystem::SyncDirectoryOf(const std::string& path) {
   const std::string dir = platform::DirectoryOf(path);
   if (auto fault = Count("SyncDirectory", dir)) {

@@ -79,6 +79,9 @@ class MemFileSystem : public platform::FileSystem {
   // How many names the file at path has (0 when none).
   int LinkCount(const std::string& path) const;
   int SyncDirectoryOf(const std::string& path) override;
+  // 0, or EACCES for a directory given to SetDirectoryReadOnly.
+  int CanWriteDirectoryOf(const std::string& path) override;
+  void SetDirectoryReadOnly(const std::string& dir) { read_only_directories_.insert(dir); }
 
  private:
   struct Node {
@@ -97,6 +100,7 @@ class MemFileSystem : public platform::FileSystem {
   std::map<std::string, std::shared_ptr<Node>> names_;
   std::map<std::string, std::shared_ptr<Node>> flushed_names_;
   std::set<std::string> directories_;
+  std::set<std::string> read_only_directories_;
   std::map<int, Handle> handles_;
   int next_handle_ = 3;
   int64_t operations_ = 0;
