@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# Stops a user can understand, on the real program in its console phase (no terminal, the date
+# fixed with faketime):
+#  - a data file or the settings file that is a FIFO, a directory, or a link to a device is
+#    refused at once with a message naming it, exit code 1, and not a byte of any file changes;
+#  - the customer file is read-only again after every stop on a due list, and after a kill at
+#    the next start, also when that start stops;
+#  - a program directory the user may not write (run as an unprivileged user) stops the start
+#    with a message that names the directory and says what to do, exit code 1, nothing created;
+#  - the run-time error stops and the lock's stop say the reason in German words.
+#
+# Usage: special_files_test.sh PROGRAM
+set -u
+program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+scratch=$(mktemp -d)
+chmod 755 "$scratch"
+trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
+expect_line() { grep -qxF -- "$3" <<<"$2" || fail "$1: no line [$3] in [$2]"; }
+
+# The date is fixed by the time library itself: the faketime wrapper leaves a semaphore behind
+# when a run is killed, and a later wrapper with the same process number fails.
+faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+[ -n "$faketime_lib" ] || { echo "libfaketime is missing"; exit 1; }
+fixed_date=(env "LD_PRELOAD=$faketime_lib" "FAKETIME=@2024-03-04 10:00:00")
+unset TEMP
+dir=$scratch/db
+# A copy of the program, so that an unprivileged user can run it too.
+mkdir -p "$dir"
+cp "$program" "$scratch/fristwarte"
+chmod 755 "$scratch/fristwarte"
+ln -s "$scratch/fristwarte" "$dir/fristwarte"
+# Runs the program in $dir (as the user in $as, if set) with a time limit, standard input from
+# $input (default /dev/null); out, rc.
+as=""
+input=/dev/null
+run() {
+  local who=()
+  [ -n "$as" ] && who=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  (cd "$dir" && timeout -s KILL 20 "${who[@]}" "${fixed_date[@]}" ./fristwarte "$@" \
+     <"$input" >"$scratch/out" 2>/dev/null)
+  rc=$?
+  out=$(cat "$scratch/out")
+}
+# Every name in $dir with its kind, permissions and size, and the bytes of each regular file.
+snapshot() {
+  (cd "$dir" && find . -mindepth 1 -printf '%p %y %m %s\n' | sort &&
+     find . -mindepth 1 -type f ! -name fristwarte -exec md5sum {} + | sort)
+}
+mode() { stat -c %a "$dir/$1"; }
+fresh_database() {
+  chmod -R u+w "$dir" 2>/dev/null
+  find "$dir" -mindepth 1 ! -name fristwarte -exec rm -rf {} +
+  run
+  [ "$rc" == 0 ] || fail "the first start failed: $rc $out"
+}
+
+# --- Special files in place of each data file and of the settings file.
+kinds="fifo directory dev-zero dev-null"
+cases=0
+for ext in INI KDB KMT KET KHT; do
+  for kind in $kinds; do
+    fresh_database
+    target=$dir/fristwarte.$ext
+    rm -f "$target"
+    case $kind in
+      fifo) mkfifo "$target" ;;
+      directory) mkdir "$target" ;;
+      dev-zero) ln -s /dev/zero "$target" ;;
+      dev-null) ln -s /dev/null "$target" ;;
+    esac
+    before=$(snapshot)
+    run
+    what="$kind as fristwarte.$ext"
+    expect_eq "$what: exit code" "$rc" 1
+    expect_eq "$what: first line" "$(head -n 1 <<<"$out")" \
+      "$(printf '\a')$target ist keine gewöhnliche Datei (sondern ein Verzeichnis, ein"
+    expect_line "$what: stop line" "$out" "----- stelle Arbeit ohne Zugriff auf die Datei ein -----"
+    expect_eq "$what: files" "$(snapshot)" "$before"
+    [ "$ext" == KDB ] || expect_eq "$what: customer file read-only" "$(mode fristwarte.KDB)" 444
+    cases=$((cases + 1))
+  done
+done
+
+# --- The customer file is read-only after stops on a due list.
+fresh_database
+chmod 444 "$dir/fristwarte.KMT"
+run
+expect_eq "read-only due list: exit code" "$rc" 1
+expect_line "read-only due list: message" "$out" "Zuggriffsberechtigung und quittiert !"
+expect_eq "read-only due list: customer file" "$(mode fristwarte.KDB)" 444
+expect_eq "read-only due list: the list keeps its mode" "$(mode fristwarte.KMT)" 444
+
+fresh_database
+cp "$dir/fristwarte.KET" "$dir/fristwarte.\$ET"
+run
+expect_eq "safety copy of a due list left: exit code" "$rc" 1
+expect_line "safety copy of a due list left: message" "$out" \
+  "----- stelle Arbeit ohne Sicherung aktueller Daten ein -----"
+expect_eq "safety copy of a due list left: customer file" "$(mode fristwarte.KDB)" 444
+
+# --- A kill leaves the customer file writable; the next start makes it read-only again, also
+# when it stops (here on the safety copy a kill in a save leaves).
+for next in "normal" "stopping"; do
+  fresh_database
+  fifo=$scratch/enter
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  # "/?" waits for Enter after its report; the input stays open without a line. The date plays
+  # no part here, so the program runs without faketime and $! is the program itself.
+  (cd "$dir" && exec ./fristwarte /? <"$fifo" >"$scratch/waiting" 2>/dev/null) &
+  pid=$!
+  exec 7>"$fifo"
+  for _ in $(seq 100); do
+    grep -qF "Kommandozeilen-Parameter:" "$scratch/waiting" && break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  exec 7>&-
+  expect_eq "kill ($next): customer file writable after the kill" "$(mode fristwarte.KDB)" 644
+  [ "$next" == "stopping" ] && cp "$dir/fristwarte.KDB" "$dir/fristwarte.\$DB"
+  run
+  expect_eq "kill ($next): exit code of the next start" "$rc" "$([ "$next" == normal ] && echo 0 || echo 1)"
+  expect_eq "kill ($next): customer file read-only after the next start" "$(mode fristwarte.KDB)" 444
+done
+
+# --- A directory the user may not write, as an unprivileged user.
+chmod -R u+w "$dir"
+find "$dir" -mindepth 1 ! -name fristwarte -exec rm -rf {} +
+chown nobody "$dir"
+chmod 555 "$dir"
+as=nobody
+run
+expect_eq "unwritable empty directory: exit code" "$rc" 1
+expect_eq "unwritable empty directory: first line" "$(head -n 1 <<<"$out")" \
+  "$(printf '\a')In das Verzeichnis $dir kann Fristwarte nicht schreiben: Zugriff verweigert."
+expect_line "unwritable empty directory: what to do" "$out" \
+  "Bitte geben Sie sich dort Schreibrecht, oder kopieren Sie das Programm mit"
+expect_eq "unwritable empty directory: nothing created" "$(ls "$dir")" "fristwarte"
+chmod 755 "$dir"
+run
+expect_eq "database of the user: first start" "$rc" 0
+chmod 555 "$dir"
+before=$(snapshot)
+run
+expect_eq "unwritable directory with a database: exit code" "$rc" 1
+expect_eq "unwritable directory with a database: first line" "$(head -n 1 <<<"$out")" \
+  "$(printf '\a')In das Verzeichnis $dir kann Fristwarte nicht schreiben: Zugriff verweigert."
+expect_eq "unwritable directory with a database: files" "$(snapshot)" "$before"
+
+# --- The reasons in the stops.
+chmod 755 "$dir"
+chmod 000 "$dir/fristwarte.KDB"
+run
+expect_eq "unreadable customer file: exit code" "$rc" 5
+expect_line "unreadable customer file: stop" "$out" \
+  "Runtime error 5 at FNew $dir/fristwarte.KDB: Zugriff verweigert"
+expect_eq "unreadable customer file: read-only again" "$(mode fristwarte.KDB)" 0
+chmod 444 "$dir/fristwarte.KDB"
+as=""
+chown -R root "$dir"
+
+fresh_database
+rm "$dir/fristwarte.LCK"
+mkdir "$dir/fristwarte.LCK"
+run
+expect_eq "lock file a directory: exit code" "$rc" 1
+expect_line "lock file a directory: stop" "$out" \
+  "$(printf '\a')Die Sperrdatei $dir/fristwarte.LCK kann nicht angelegt werden: ist ein Verzeichnis"
+rmdir "$dir/fristwarte.LCK"
+
+find "$dir" -mindepth 1 ! -name fristwarte -exec rm -rf {} +
+mkdir "$dir/fristwarte.INI~neu"
+run
+expect_eq "new settings file in the way: exit code" "$rc" 5
+expect_eq "new settings file in the way: stop" "$out" \
+  "Runtime error 5 at CreateHeaderFile Create $dir/fristwarte.INI: ist ein Verzeichnis"
+rmdir "$dir/fristwarte.INI~neu"
+
+if command -v strace >/dev/null; then
+  # The disk is full at the first write of the first start: the new settings file.
+  (cd "$dir" && strace -f -qq -o /dev/null -e trace=write -e inject=write:error=ENOSPC:when=1 \
+     ./fristwarte </dev/null >"$scratch/out" 2>/dev/null)
+  rc=$?
+  expect_eq "full disk: exit code" "$rc" 101
+  expect_eq "full disk: stop" "$(cat "$scratch/out")" \
+    "Runtime error 101 at CreateHeaderFile Flush $dir/fristwarte.INI: kein Platz auf dem Datenträger"
+fi
+
+echo "special files: $cases cases ($kinds × INI KDB KMT KET KHT)"
+[ "$failures" == 0 ] || { echo "$failures failures"; exit 1; }
+echo "all passed"
