@@ -142,11 +142,12 @@ void StopForNotRegularFile(platform::Console& console, platform::ProgramEnd& end
 
 void RequireWritableDirectory(platform::FileSystem& fs, platform::Console& console,
                               platform::ProgramEnd& end, const std::string& file_name) {
-  const int error = fs.CanWriteDirectoryOf(file_name);
+  const std::string dir = platform::DirectoryOf(file_name);
+  const int error = fs.CheckWritable(dir);
   if (error == 0) return;
   std::string first(1, '\a');
   first.append("In das Verzeichnis ");
-  first.append(DisplayName(platform::DirectoryOf(file_name)));
+  first.append(DisplayName(dir));
   first.append(" kann Fristwarte nicht schreiben: ");
   first.append(platform::IoErrorReason(error));
   first.append(".");

@@ -351,11 +351,16 @@ int RealFileSystem::SyncDirectoryOf(const std::string& path) {
   return result;
 }
 
-int RealFileSystem::CanWriteDirectoryOf(const std::string& path) {
-  // Asked for the effective user, as the creations will be; a medium mounted read-only is
-  // refused with EROFS even for root.
-  const std::string dir = DirectoryOf(path);
-  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return errno;
+int RealFileSystem::MakeDirectory(const std::string& path) {
+  FlushAll();
+  if (::mkdir(path.c_str(), 0700) != 0) return errno;
+  return 0;
+}
+
+int RealFileSystem::CheckWritable(const std::string& dir) {
+  // Writing in a directory takes the right to enter it as well; access() also knows a file
+  // system mounted read-only (EROFS).
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return errno;
   return 0;
 }
 

@@ -64,7 +64,7 @@ std::string IoErrorReason(int errno_value) {
     case ENOENT:
       return "Datei nicht gefunden";
     case ENOTDIR:
-      return "Pfad nicht gefunden";
+      return "ein Teil des Pfades ist kein Verzeichnis";
     case ENAMETOOLONG:
       return "Name zu lang";
     case ELOOP:

@@ -5,8 +5,9 @@
 #    refused at once with a message naming it, exit code 1, and not a byte of any file changes;
 #  - the customer file is read-only again after every stop on a due list, and after a kill at
 #    the next start, also when that start stops;
-#  - a program directory the user may not write (run as an unprivileged user) stops the start
-#    with a message that names the directory and says what to do, exit code 1, nothing created;
+#  - a directory for its files that the user may not write (run as an unprivileged user without
+#    a home, so that the files stay beside the program) stops the start with a message that
+#    names the directory and says what to do, exit code 1, nothing created;
 #  - the run-time error stops and the lock's stop say the reason in German words.
 #
 # Usage: special_files_test.sh PROGRAM
@@ -38,7 +39,10 @@ as=""
 input=/dev/null
 run() {
   local who=()
-  [ -n "$as" ] && who=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  # Without a home the program has no data directory of the user's to go to: its files stay
+  # beside it.
+  [ -n "$as" ] && who=(setpriv --reuid=65534 --regid=65534 --clear-groups env -u HOME
+                         -u XDG_DATA_HOME)
   (cd "$dir" && timeout -s KILL 20 "${who[@]}" "${fixed_date[@]}" ./fristwarte "$@" \
      <"$input" >"$scratch/out" 2>/dev/null)
   rc=$?
