@@ -185,8 +185,9 @@ expect_eq "new settings file in the way: stop" "$out" \
 rmdir "$dir/fristwarte.INI~neu"
 
 if command -v strace >/dev/null; then
-  # The disk is full at the first write of the first start: the new settings file.
-  (cd "$dir" && strace -f -qq -o /dev/null -e trace=write -e inject=write:error=ENOSPC:when=1 \
+  # The disk is full when the first start flushes its new settings file, the first file the
+  # program flushes.
+  (cd "$dir" && strace -f -qq -o /dev/null -e trace=fsync -e inject=fsync:error=ENOSPC:when=1 \
      ./fristwarte </dev/null >"$scratch/out" 2>/dev/null)
   rc=$?
   expect_eq "full disk: exit code" "$rc" 101
