@@ -155,6 +155,21 @@ expect_eq "unwritable directory with a database: first line" "$(head -n 1 <<<"$o
   "$(printf '\a')In das Verzeichnis $dir kann Fristwarte nicht schreiben: Zugriff verweigert."
 expect_eq "unwritable directory with a database: files" "$(snapshot)" "$before"
 
+# With a home, a program the user cannot write beside keeps its files in the user's data
+# directory; when that one cannot be written either, the stop names it.
+home=$scratch/home
+mkdir -p "$home/.local/share/fristwarte"
+chown -R nobody "$home"
+chmod 555 "$home/.local/share/fristwarte"
+(cd "$dir" && setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_DATA_HOME HOME="$home" \
+   ./fristwarte </dev/null >"$scratch/out" 2>/dev/null)
+rc=$?
+out=$(cat "$scratch/out")
+expect_eq "unwritable data directory: exit code" "$rc" 1
+expect_eq "unwritable data directory: first line" "$(head -n 1 <<<"$out")" \
+  "$(printf '\a')In das Verzeichnis $home/.local/share/fristwarte kann Fristwarte nicht schreiben: Zugriff verweigert."
+expect_eq "unwritable data directory: nothing created" "$(ls -A "$home/.local/share/fristwarte")" ""
+
 # --- The reasons in the stops.
 chmod 755 "$dir"
 chmod 000 "$dir/fristwarte.KDB"
