@@ -26,7 +26,9 @@ expect_line() { grep -qxF -- "$3" <<<"$2" || fail "$1: no line [$3] in [$2]"; }
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 [ -n "$faketime_lib" ] || { echo "libfaketime is missing"; exit 1; }
 fixed_date=(env "LD_PRELOAD=$faketime_lib" "FAKETIME=@2024-03-04 10:00:00")
-unset TEMP
+unset TEMP XDG_DATA_HOME
+# A program that cannot write beside itself would keep its files in the home: never the real one.
+export HOME=$scratch/no-home
 dir=$scratch/db
 # A copy of the program, so that an unprivileged user can run it too.
 mkdir -p "$dir"
@@ -169,6 +171,33 @@ expect_eq "unwritable data directory: exit code" "$rc" 1
 expect_eq "unwritable data directory: first line" "$(head -n 1 <<<"$out")" \
   "$(printf '\a')In das Verzeichnis $home/.local/share/fristwarte kann Fristwarte nicht schreiben: Zugriff verweigert."
 expect_eq "unwritable data directory: nothing created" "$(ls -A "$home/.local/share/fristwarte")" ""
+
+# --- A read-only medium (a file system mounted read-only in a mount namespace of its own),
+# empty or holding a database, and no home to take the files instead: the stop names the
+# directory and the reason, even for root.
+medium=$scratch/medium
+mkdir -p "$medium"
+if unshare -m sh -c "mount -t tmpfs -o size=256m none '$medium'" 2>/dev/null; then
+  for contents in empty database; do
+    unshare -m bash -c "
+      mount -t tmpfs -o size=256m none '$medium' || exit 99
+      cp '$scratch/fristwarte' '$medium/fristwarte'
+      if [ $contents == database ]; then (cd '$medium' && ./fristwarte </dev/null >/dev/null 2>&1); fi
+      ls '$medium' > '$scratch/before'
+      mount -o remount,ro '$medium' || exit 99
+      cd '$medium' && env -u HOME -u XDG_DATA_HOME ./fristwarte </dev/null >'$scratch/out' 2>/dev/null
+      echo \$? > '$scratch/rc'
+      ls '$medium' > '$scratch/after'"
+    expect_eq "read-only medium ($contents): exit code" "$(cat "$scratch/rc")" 1
+    expect_eq "read-only medium ($contents): first line" "$(head -n 1 "$scratch/out")" \
+      "$(printf '\a')In das Verzeichnis $medium kann Fristwarte nicht schreiben: Datenträger ist schreibgeschützt."
+    expect_eq "read-only medium ($contents): files" "$(cat "$scratch/after")" "$(cat "$scratch/before")"
+    [ "$contents" == database ] && expect_eq "read-only medium: the database was there" \
+      "$(grep -c '^fristwarte\.' "$scratch/before")" 6
+  done
+else
+  echo "no mount namespace here: the read-only medium is not tried"
+fi
 
 # --- The reasons in the stops.
 chmod 755 "$dir"
