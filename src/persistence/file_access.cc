@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "platform/process.h"
+#include "platform/signal_hold.h"
 
 namespace persistence {
 namespace {
@@ -67,6 +68,9 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
 
 int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,
                         const char** operation, int* host_error) {
+  // Held like the saves of the record files: an interrupt waits for the rename, and gives up
+  // waiting when the save does not end.
+  platform::SignalHold hold;
   int code = 0;
   int write_error = 0;
   auto fail = [&](const char* what, int failure) {

@@ -58,7 +58,8 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
                  const std::function<void(ReplaceStep step, int code)>& failed,
                  int* first_error = nullptr);
 
-// Replaces the file's contents by bytes through ReplaceFile. On failure *operation names the
+// Replaces the file's contents by bytes through ReplaceFile, holding back the signals that end
+// the program while it runs (platform::SignalHold). On failure *operation names the
 // failed step and the I/O error code of the first failure is returned (its errno value in
 // *host_error, when given); 0 on success.
 int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-inline constexpr int kLongestSignalWait = 5;
+inline constexpr int kLongestSignalWait = 10;
 
 class SignalHold {
  public:
