@@ -1,0 +1,302 @@
+#include "exchange/customer_csv.h"
+
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "dates/date_reading.h"
+#include "dates/entry.h"
+#include "divers/text_helpers.h"
+#include "exchange/csv.h"
+#include "platform/cp437.h"
+
+namespace exchange {
+namespace {
+
+using customers::CustomerRecord;
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kSeparator = ';';
+
+enum Column { kName, kFirst, kLast, kKinds, kNext, kState, kComment, kEdited };
+
+std::string Utf8(std::string_view cp437) {
+  return platform::Cp437ToUtf8(cp437, platform::ControlBytes::kAsSymbols);
+}
+
+void AppendDate(dates::DayNumber day, std::string* row) {
+  row->push_back(kSeparator);
+  if (day != 0) row->append(dates::DateText(day).view());
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The field's text in CP437; false when it is not UTF-8 or holds a character that the code page
+// lacks or a control character, which no input line of the program takes.
+bool Cp437Field(std::string_view utf8, std::string* cp437) {
+  std::optional<std::string> text = platform::Utf8ToCp437(utf8);
+  if (!text) return false;
+  for (char c : utf8) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  *cp437 = std::move(*text);
+  return true;
+}
+
+// A contact or edit date: a date, or a deadline from today.
+bool ReadContactField(std::string_view text, const dates::Today& today, dates::DayNumber* day) {
+  *day = 0;
+  if (text.empty()) return true;
+  int32_t value = 0;
+  const dates::EntryKind kind = dates::ReadEntry(
+      today, text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDateEntry, &value);
+  if (kind == dates::kNoEntry) return false;
+  // Day numbers wrap as the dialogs' sums do.
+  *day = kind == dates::kDeadlineEntry
+             ? static_cast<int32_t>(static_cast<uint32_t>(today.Number()) +
+                                    static_cast<uint32_t>(value))
+             : value;
+  return true;
+}
+
+// The next appointment: a date, a deadline from today, or "-" for none.
+bool ReadNextField(std::string_view text, const dates::Today& today, dates::DayNumber* day) {
+  *day = 0;
+  if (text.empty() || text == "-") return true;
+  int32_t value = 0;
+  const dates::EntryKind kind = dates::ReadEntry(
+      today, text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDeadlineEntry, &value);
+  if (kind == dates::kNoEntry) return false;
+  *day = kind == dates::kDeadlineEntry
+             ? static_cast<int32_t>(static_cast<uint32_t>(today.Number()) +
+                                    static_cast<uint32_t>(value))
+             : value;
+  return true;
+}
+
+bool ReadKinds(std::string_view text, customers::ContactKinds* kinds) {
+  *kinds = 0;
+  text = TrimBlanks(text);
+  if (text.empty() || text == "/") return true;
+  static const std::string_view kWords[5] = {"BESUCH", "FAX/BRIEF", "MUSTER", "GESPR\x8E""CH",
+                                             "?"};
+  while (true) {
+    const size_t comma = text.find(',');
+    const divers::Text word = divers::UpperCase(TrimBlanks(text.substr(0, comma)));
+    // KindsText ends in ", " when a bit beyond the five is set; the empty word stands for it.
+    int bit = word.length() == 0 ? -1 : 0;
+    while (bit >= 0 && bit < 5 && word.view() != kWords[bit]) ++bit;
+    if (bit == -1) {
+      if (comma == std::string_view::npos) return true;
+      text.remove_prefix(comma + 1);
+      continue;
+    }
+    if (bit == 5 && word.view() == "SONSTIGES") bit = 4;
+    if (bit == 5) return false;
+    *kinds |= static_cast<customers::ContactKinds>(1u << bit);
+    if (comma == std::string_view::npos) return true;
+    text.remove_prefix(comma + 1);
+  }
+}
+
+bool ReadState(std::string_view text, customers::AppointmentState* state) {
+  text = TrimBlanks(text);
+  for (customers::AppointmentState s :
+       {customers::kScheduled, customers::kInWork, customers::kUnscheduled}) {
+    if (text == customers::StateText(s).view()) {
+      *state = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Quoted(std::string_view cp437) { return platform::Cp("»") + std::string(cp437) + platform::Cp("«"); }
+
+std::string LineText(int line) { return "Zeile " + std::string(divers::IntToText(line).view()); }
+
+bool IsEmptyLine(const std::vector<std::string>& fields) {
+  return fields.size() == 1 && fields[0].empty();
+}
+
+char SeparatorOf(std::string_view text) {
+  const std::string_view first = text.substr(0, text.find('\n'));
+  if (first.find(';') == std::string_view::npos && first.find(',') != std::string_view::npos) {
+    return ',';
+  }
+  return kSeparator;
+}
+
+bool IsHeader(const std::vector<std::string>& fields) {
+  if (fields.size() < kCsvColumns) return false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view field = TrimBlanks(fields[i]);
+    if (i >= kCsvColumns ? !field.empty() : field != Utf8(CsvColumnNames()[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& CsvColumnNames() {
+  static const std::vector<std::string> kNames = {
+      "Name",    "1. Kontakt", "letzter Kontakt", "Ergebnis", platform::Cp("nächster Termin"),
+      "Zustand", "Kommentar",  "bearbeitet am"};
+  return kNames;
+}
+
+std::string CsvRow(const CustomerRecord& record) {
+  std::string row;
+  AppendCsvField(Utf8(record.GetName().view()), kSeparator, &row);
+  AppendDate(record.FirstContact(), &row);
+  AppendDate(record.LastContact(), &row);
+  row.push_back(kSeparator);
+  AppendCsvField(Utf8(customers::KindsText(record.Kinds()).view()), kSeparator, &row);
+  AppendDate(record.NextAppointment(), &row);
+  row.push_back(kSeparator);
+  row.append(customers::StateText(record.State()).view());
+  row.push_back(kSeparator);
+  AppendCsvField(Utf8(record.GetComment().view()), kSeparator, &row);
+  AppendDate(record.EditDate(), &row);
+  return row;
+}
+
+void ExportCsv(const customers::RecordCollection& table, OutputFile& out) {
+  std::string line = kByteOrderMark;
+  for (size_t i = 0; i < CsvColumnNames().size(); ++i) {
+    if (i > 0) line.push_back(kSeparator);
+    line += Utf8(CsvColumnNames()[i]);
+  }
+  line += "\r\n";
+  out.Write(line);
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    line = CsvRow(table.At(i));
+    line += "\r\n";
+    out.Write(line);
+  }
+}
+
+bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& today,
+                CustomerRecord* record, std::string* problem) {
+  const std::vector<std::string>& columns = CsvColumnNames();
+  size_t used = fields.size();
+  while (used > kCsvColumns && fields[used - 1].empty()) --used;
+  if (used != kCsvColumns) {
+    *problem = std::string(divers::IntToText(kCsvColumns).view()) + " Felder erwartet, " +
+               std::string(divers::IntToText(static_cast<int32_t>(used)).view()) + " gefunden";
+    return false;
+  }
+  std::string text[kCsvColumns];
+  for (int c = 0; c < kCsvColumns; ++c) {
+    if (!Cp437Field(fields[c], &text[c])) {
+      *problem = "Spalte \"" + columns[c] +
+                 platform::Cp("\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen");
+      return false;
+    }
+  }
+  *record = CustomerRecord{};
+  if (divers::ComparisonForm(text[kName]).length() == 0) {
+    *problem = text[kName].empty() ? "Name fehlt" : "Name ohne Buchstaben oder Ziffern: " + Quoted(text[kName]);
+    return false;
+  }
+  if (text[kName].size() > customers::Name::kCapacity) {
+    *problem = platform::Cp("Name länger als 40 Zeichen: ") + Quoted(text[kName]);
+    return false;
+  }
+  if (text[kComment].size() > customers::Comment::kCapacity) {
+    *problem = platform::Cp("Kommentar länger als 80 Zeichen");
+    return false;
+  }
+  record->SetName(customers::Name(text[kName]));
+  record->SetComment(customers::Comment(text[kComment]));
+  dates::DayNumber day = 0;
+  for (Column c : {kFirst, kLast, kNext, kEdited}) {
+    const bool ok = c == kNext ? ReadNextField(text[c], today, &day)
+                               : ReadContactField(text[c], today, &day);
+    if (!ok) {
+      *problem = "Spalte \"" + columns[c] + "\": kein Datum: " + Quoted(text[c]);
+      return false;
+    }
+    if (c == kFirst) record->SetFirstContact(day);
+    if (c == kLast) record->SetLastContact(day);
+    if (c == kNext) record->SetNextAppointment(day);
+    if (c == kEdited) record->SetEditDate(day);
+  }
+  customers::ContactKinds kinds = 0;
+  if (!ReadKinds(text[kKinds], &kinds)) {
+    *problem = "Spalte \"Ergebnis\": unbekannte Kontaktart: " + Quoted(text[kKinds]);
+    return false;
+  }
+  record->SetKinds(kinds);
+  customers::AppointmentState state = customers::kScheduled;
+  if (!ReadState(text[kState], &state)) {
+    *problem = "Spalte \"Zustand\": unbekannter Zustand: " + Quoted(text[kState]);
+    return false;
+  }
+  record->SetState(state);
+  return true;
+}
+
+ImportResult ImportCsv(std::string_view text, const dates::Today& today,
+                       customers::RecordCollection& table) {
+  ImportResult result;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(3);
+  CsvReader reader(text, SeparatorOf(text));
+  std::vector<std::string> fields;
+  if (reader.Next(&fields) != CsvReader::Row::kRead || !IsHeader(fields)) {
+    result.problems.push_back({1, "Spaltennamen erwartet: Name;1. Kontakt;letzter Kontakt;..."});
+    return result;
+  }
+  // The first pass reads and checks every row; the rows are read again to be added only when
+  // all of them are good, so that a bad file costs no room in the table.
+  std::unordered_map<std::string, int> lines_of_names;
+  CustomerRecord record;
+  std::string problem;
+  int32_t rows = 0;
+  for (CsvReader::Row row; (row = reader.Next(&fields)) != CsvReader::Row::kEnd;) {
+    if (row == CsvReader::Row::kBroken) {
+      result.problems.push_back({reader.line(), LineText(reader.line()) + ": " + reader.error()});
+      continue;
+    }
+    if (IsEmptyLine(fields)) continue;
+    if (!ReadCsvRow(fields, today, &record, &problem)) {
+      result.problems.push_back({reader.line(), LineText(reader.line()) + ": " + problem});
+      continue;
+    }
+    const std::string name = record.GetName().str();
+    if (table.FindByName(name) >= 0) {
+      result.problems.push_back(
+          {reader.line(), LineText(reader.line()) + ": Kunde bereits in der Datenbank: " + Quoted(name)});
+      continue;
+    }
+    const auto [at, fresh] =
+        lines_of_names.emplace(divers::ComparisonForm(name).str(), reader.line());
+    if (!fresh) {
+      result.problems.push_back({reader.line(), LineText(reader.line()) + ": Name wie in " +
+                                                    LineText(at->second) + ": " + Quoted(name)});
+      continue;
+    }
+    ++rows;
+  }
+  if (!result.problems.empty() || rows == 0) return result;
+  lines_of_names = {};
+
+  reader = CsvReader(text, SeparatorOf(text));
+  reader.Next(&fields);
+  table.BeginLoad(table.ItemCount() + rows);
+  while (reader.Next(&fields) == CsvReader::Row::kRead) {
+    if (IsEmptyLine(fields)) continue;
+    ReadCsvRow(fields, today, &record, &problem);
+    table.InsertRecord(record.bytes);
+  }
+  table.EndLoad();
+  table.set_modified(true);
+  result.added = rows;
+  return result;
+}
+
+}  // namespace exchange
