@@ -19,6 +19,8 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kStandardInput = 0;
 constexpr size_t kReadBlock = 1 << 20;
+constexpr int kStampTries = 10;
+constexpr int kStampDelayMs = 10;
 
 std::string Shown(const std::string& path) {
   return path == "-" ? std::string("(Standardausgabe)") : divers::HostToText(path).str();
@@ -93,6 +95,16 @@ int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramSta
   return 0;
 }
 
+// A customer file saved with its lists' stamp would look checked at the next start. An import
+// right after the database was made (a script that fills a new database) can come within the
+// same timer tick: it waits for the next one, a twentieth of a second at most.
+void WaitForANewStamp(platform::Console& con, const ProgramState& state) {
+  const customers::ChangeStamp lists = state.database.files[customers::kDunningPart].stamp();
+  for (int tries = 0; tries < kStampTries && customers::StampNow(state.today) == lists; ++tries) {
+    con.Delay(kStampDelayMs);
+  }
+}
+
 int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramState& state) {
   platform::Console& con = *host.console;
   std::string text;
@@ -114,6 +126,7 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   }
   if (result.added > 0) {
     customers::CustomerFile& file = state.database.File(customers::kCustomerPart);
+    WaitForANewStamp(con, state);
     customers::SaveCollection(table, file, state.today);
     if (!file.intact()) {
       host.probe->WriteErrorLine(platform::Cp(
