@@ -1,5 +1,6 @@
 #include "exchange/customer_csv.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -140,6 +141,59 @@ bool IsHeader(const std::vector<std::string>& fields) {
   return true;
 }
 
+// The names of the good rows as comparison forms, one after another in one block (a million
+// small strings would stay behind in the heap after the check), to find a name given twice.
+class NamesSeen {
+ public:
+  void Add(std::string_view name, int line) {
+    const divers::Text form = divers::ComparisonForm(name);
+    rows_.push_back({forms_.size(), static_cast<uint32_t>(form.length()), line});
+    forms_.append(form.view());
+  }
+  int32_t count() const { return static_cast<int32_t>(rows_.size()); }
+
+  // One problem for each row whose name an earlier row has, naming that row, in line order
+  // among the others; the names are read again from the text.
+  void ReportRepeated(std::string_view text, std::vector<ImportProblem>* problems) {
+    std::sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) {
+      const std::string_view fa = Form(a), fb = Form(b);
+      return fa != fb ? fa < fb : a.line < b.line;
+    });
+    std::unordered_map<int, int> first_line_of;
+    for (size_t i = 1; i < rows_.size(); ++i) {
+      if (Form(rows_[i]) != Form(rows_[i - 1])) continue;
+      first_line_of[rows_[i].line] = first_line_of.contains(rows_[i - 1].line)
+                                         ? first_line_of[rows_[i - 1].line]
+                                         : rows_[i - 1].line;
+    }
+    if (first_line_of.empty()) return;
+    CsvReader reader(text, SeparatorOf(text));
+    std::vector<std::string> fields;
+    for (CsvReader::Row row; (row = reader.Next(&fields)) != CsvReader::Row::kEnd;) {
+      const auto repeated = first_line_of.find(reader.line());
+      if (row != CsvReader::Row::kRead || repeated == first_line_of.end()) continue;
+      problems->push_back({reader.line(), LineText(reader.line()) + ": Name wie in " +
+                                              LineText(repeated->second) + ": " +
+                                              Quoted(*platform::Utf8ToCp437(fields[0]))});
+    }
+    std::stable_sort(problems->begin(), problems->end(),
+                     [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
+  }
+
+ private:
+  struct Row {
+    size_t begin;
+    uint32_t length;
+    int line;
+  };
+  std::string_view Form(const Row& row) const {
+    return std::string_view(forms_).substr(row.begin, row.length);
+  }
+
+  std::string forms_;
+  std::vector<Row> rows_;
+};
+
 }  // namespace
 
 const std::vector<std::string>& CsvColumnNames() {
@@ -241,9 +295,10 @@ bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& toda
   return true;
 }
 
-ImportResult ImportCsv(std::string_view text, const dates::Today& today,
+ImportResult ImportCsv(std::string whole, const dates::Today& today,
                        customers::RecordCollection& table) {
   ImportResult result;
+  std::string_view text = whole;
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(3);
   CsvReader reader(text, SeparatorOf(text));
   std::vector<std::string> fields;
@@ -253,10 +308,9 @@ ImportResult ImportCsv(std::string_view text, const dates::Today& today,
   }
   // The first pass reads and checks every row; the rows are read again to be added only when
   // all of them are good, so that a bad file costs no room in the table.
-  std::unordered_map<std::string, int> lines_of_names;
+  NamesSeen names;
   CustomerRecord record;
   std::string problem;
-  int32_t rows = 0;
   for (CsvReader::Row row; (row = reader.Next(&fields)) != CsvReader::Row::kEnd;) {
     if (row == CsvReader::Row::kBroken) {
       result.problems.push_back({reader.line(), LineText(reader.line()) + ": " + reader.error()});
@@ -269,21 +323,17 @@ ImportResult ImportCsv(std::string_view text, const dates::Today& today,
     }
     const std::string name = record.GetName().str();
     if (table.FindByName(name) >= 0) {
-      result.problems.push_back(
-          {reader.line(), LineText(reader.line()) + ": Kunde bereits in der Datenbank: " + Quoted(name)});
+      result.problems.push_back({reader.line(), LineText(reader.line()) +
+                                                    ": Kunde bereits in der Datenbank: " +
+                                                    Quoted(name)});
       continue;
     }
-    const auto [at, fresh] =
-        lines_of_names.emplace(divers::ComparisonForm(name).str(), reader.line());
-    if (!fresh) {
-      result.problems.push_back({reader.line(), LineText(reader.line()) + ": Name wie in " +
-                                                    LineText(at->second) + ": " + Quoted(name)});
-      continue;
-    }
-    ++rows;
+    names.Add(name, reader.line());
   }
+  const int32_t rows = names.count();
+  names.ReportRepeated(text, &result.problems);
+  names = {};
   if (!result.problems.empty() || rows == 0) return result;
-  lines_of_names = {};
 
   reader = CsvReader(text, SeparatorOf(text));
   reader.Next(&fields);
@@ -293,6 +343,7 @@ ImportResult ImportCsv(std::string_view text, const dates::Today& today,
     ReadCsvRow(fields, today, &record, &problem);
     table.InsertRecord(record.bytes);
   }
+  whole = {};
   table.EndLoad();
   table.set_modified(true);
   result.added = rows;

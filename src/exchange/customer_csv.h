@@ -54,8 +54,10 @@ struct ImportResult {
 // line holds no ";"; first the header with the column names) and adds its customers to the
 // table, all of them when every row reads and no name is taken in comparison form, by the table
 // or by an earlier row; otherwise the table is left as it was and each bad row has one problem.
-// Empty lines are passed over. The table's Modified is set when customers were added.
-ImportResult ImportCsv(std::string_view text, const dates::Today& today,
+// Empty lines are passed over. The table's Modified is set when customers were added. The text
+// is taken over and let go of as soon as the rows are read, before the table puts them in order,
+// so that a large import needs little more room than its customers.
+ImportResult ImportCsv(std::string text, const dates::Today& today,
                        customers::RecordCollection& table);
 
 }  // namespace exchange

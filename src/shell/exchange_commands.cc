@@ -1,6 +1,8 @@
 #include "shell/exchange_commands.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "customers/customer_files.h"
 #include "divers/program_files.h"
@@ -41,13 +43,21 @@ int ReadWholeFile(platform::FileSystem& files, const std::string& path, std::str
       return error;
     }
   }
+  // Room for the whole file at once, and for the read that finds its end: a text that grows by
+  // doubling would stand in memory twice.
+  int64_t length = 0;
+  if (path != "-" && files.Length(handle, &length) == 0) {
+    text->reserve(static_cast<size_t>(length) + kReadBlock);
+  }
   int error = 0;
-  size_t done = kReadBlock;
-  while (error == 0 && done == kReadBlock) {
+  size_t done = 0;
+  while (error == 0) {
     const size_t at = text->size();
-    text->resize(at + kReadBlock);
-    error = files.Read(handle, text->data() + at, kReadBlock, &done);
+    const size_t room = std::max(kReadBlock, text->capacity() - at);
+    text->resize(at + room);
+    error = files.Read(handle, text->data() + at, room, &done);
     text->resize(at + done);
+    if (done < room) break;
   }
   if (path != "-") {
     const int closed = files.Close(handle);
@@ -113,8 +123,7 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
     return kFailed;
   }
   customers::RecordCollection& table = state.database.customer_table;
-  const exchange::ImportResult result = exchange::ImportCsv(text, state.today, table);
-  text = {};
+  const exchange::ImportResult result = exchange::ImportCsv(std::move(text), state.today, table);
   if (!result.problems.empty()) {
     for (const exchange::ImportProblem& problem : result.problems) {
       host.probe->WriteErrorLine("fristwarte: " + problem.text);
