@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       table.set_modified(false);
     }
     const int32_t before = table.ItemCount();
-    const exchange::ImportResult result = exchange::ImportCsv(std::string(text), today.today, table);
+    const exchange::ImportResult result =
+        exchange::ImportCsv(std::string(text), today.today, table);
     if (!result.problems.empty() && (table.ItemCount() != before || table.modified())) {
       __builtin_trap();  // a refused import changed the table
     }

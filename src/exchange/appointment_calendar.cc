@@ -82,9 +82,8 @@ std::string AppointmentEvent(const customers::CustomerRecord& record,
   return Serialised(event.get());
 }
 
-int32_t ExportAppointments(const customers::RecordCollection& table,
-                           std::string_view database_name, dates::DayNumber today,
-                           OutputFile& out) {
+int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
+                           dates::DayNumber today, OutputFile& out) {
   Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
   icalcomponent_add_property(calendar.get(),
                              icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));

@@ -30,9 +30,8 @@ std::string AppointmentEvent(const customers::CustomerRecord& record,
 // Writes a VCALENDAR with an event for each record of the table whose next appointment is set,
 // in table order; returns their number. database_name (CP437) goes into the UIDs. Failures stay
 // in out (see OutputFile::Finish).
-int32_t ExportAppointments(const customers::RecordCollection& table,
-                           std::string_view database_name, dates::DayNumber today,
-                           OutputFile& out);
+int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
+                           dates::DayNumber today, OutputFile& out);
 
 }  // namespace exchange
 

@@ -61,10 +61,9 @@ CsvReader::Row CsvReader::Next(std::vector<std::string>* fields) {
     std::string& field = fields->emplace_back();
     if (pos_ < text_.size() && text_[pos_] == '"') {
       if (!ReadQuoted(&field)) return Row::kBroken;
-      const bool ends_field = pos_ >= text_.size() || text_[pos_] == separator_ ||
-                              text_[pos_] == '\n' ||
-                              (text_[pos_] == '\r' && pos_ + 1 < text_.size() &&
-                               text_[pos_ + 1] == '\n');
+      const bool ends_field =
+          pos_ >= text_.size() || text_[pos_] == separator_ || text_[pos_] == '\n' ||
+          (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n');
       if (!ends_field) {
         error_ = platform::Cp("Zeichen nach schließendem Anführungszeichen");
         SkipLine();

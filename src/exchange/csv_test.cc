@@ -30,9 +30,12 @@ TEST(CsvField, QuotesOnlyWhatNeedsItAndDoublesQuotes) {
     const char* text;
     const char* want;
   } kCases[] = {
-      {"plain", "plain"},          {"", ""},
-      {"a;b", "\"a;b\""},          {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"two\r\nlines", "\"two\r\nlines\""}, {"lf\nonly", "\"lf\nonly\""},
+      {"plain", "plain"},
+      {"", ""},
+      {"a;b", "\"a;b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\r\nlines", "\"two\r\nlines\""},
+      {"lf\nonly", "\"lf\nonly\""},
       {"a,b", "a,b"},  // the comma is no separator here
   };
   for (const auto& c : kCases) {

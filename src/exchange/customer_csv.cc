@@ -48,13 +48,15 @@ bool Cp437Field(std::string_view utf8, std::string* cp437) {
   return true;
 }
 
-// A contact or edit date: a date, or a deadline from today.
-bool ReadContactField(std::string_view text, const dates::Today& today, dates::DayNumber* day) {
+// A date field: a date, or a deadline from today ("-" is none). default_kind is the input
+// line's: a contact date's is the date, the next appointment's the deadline.
+bool ReadDayField(std::string_view text, const dates::Today& today, dates::EntryKind default_kind,
+                  dates::DayNumber* day) {
   *day = 0;
-  if (text.empty()) return true;
+  if (text.empty() || text == "-") return true;
   int32_t value = 0;
   const dates::EntryKind kind = dates::ReadEntry(
-      today, text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDateEntry, &value);
+      today, text, dates::kDateEntry | dates::kDeadlineEntry, default_kind, &value);
   if (kind == dates::kNoEntry) return false;
   // Day numbers wrap as the dialogs' sums do.
   *day = kind == dates::kDeadlineEntry
@@ -64,44 +66,26 @@ bool ReadContactField(std::string_view text, const dates::Today& today, dates::D
   return true;
 }
 
-// The next appointment: a date, a deadline from today, or "-" for none.
-bool ReadNextField(std::string_view text, const dates::Today& today, dates::DayNumber* day) {
-  *day = 0;
-  if (text.empty() || text == "-") return true;
-  int32_t value = 0;
-  const dates::EntryKind kind = dates::ReadEntry(
-      today, text, dates::kDateEntry | dates::kDeadlineEntry, dates::kDeadlineEntry, &value);
-  if (kind == dates::kNoEntry) return false;
-  *day = kind == dates::kDeadlineEntry
-             ? static_cast<int32_t>(static_cast<uint32_t>(today.Number()) +
-                                    static_cast<uint32_t>(value))
-             : value;
-  return true;
-}
-
 bool ReadKinds(std::string_view text, customers::ContactKinds* kinds) {
   *kinds = 0;
-  text = TrimBlanks(text);
-  if (text.empty() || text == "/") return true;
-  static const std::string_view kWords[5] = {"BESUCH", "FAX/BRIEF", "MUSTER", "GESPR\x8E""CH",
+  if (TrimBlanks(text) == "/") return true;
+  static const std::string_view kWords[5] = {"BESUCH", "FAX/BRIEF", "MUSTER",
+                                             "GESPR\x8E"
+                                             "CH",
                                              "?"};
-  while (true) {
-    const size_t comma = text.find(',');
+  while (!text.empty()) {
+    const size_t comma = std::min(text.find(','), text.size());
     const divers::Text word = divers::UpperCase(TrimBlanks(text.substr(0, comma)));
-    // KindsText ends in ", " when a bit beyond the five is set; the empty word stands for it.
-    int bit = word.length() == 0 ? -1 : 0;
-    while (bit >= 0 && bit < 5 && word.view() != kWords[bit]) ++bit;
-    if (bit == -1) {
-      if (comma == std::string_view::npos) return true;
-      text.remove_prefix(comma + 1);
-      continue;
-    }
-    if (bit == 5 && word.view() == "SONSTIGES") bit = 4;
+    text.remove_prefix(std::min(comma + 1, text.size()));
+    // KindsText ends in ", " when a bit beyond the five is set: an empty word stands for it.
+    if (word.length() == 0) continue;
+    int bit = 0;
+    while (bit < 5 && word.view() != kWords[bit]) ++bit;
+    if (word.view() == "SONSTIGES") bit = 4;
     if (bit == 5) return false;
     *kinds |= static_cast<customers::ContactKinds>(1u << bit);
-    if (comma == std::string_view::npos) return true;
-    text.remove_prefix(comma + 1);
   }
+  return true;
 }
 
 bool ReadState(std::string_view text, customers::AppointmentState* state) {
@@ -116,7 +100,9 @@ bool ReadState(std::string_view text, customers::AppointmentState* state) {
   return false;
 }
 
-std::string Quoted(std::string_view cp437) { return platform::Cp("»") + std::string(cp437) + platform::Cp("«"); }
+std::string Quoted(std::string_view cp437) {
+  return platform::Cp("»") + std::string(cp437) + platform::Cp("«");
+}
 
 std::string LineText(int line) { return "Zeile " + std::string(divers::IntToText(line).view()); }
 
@@ -176,8 +162,9 @@ class NamesSeen {
                                               LineText(repeated->second) + ": " +
                                               Quoted(*platform::Utf8ToCp437(fields[0]))});
     }
-    std::stable_sort(problems->begin(), problems->end(),
-                     [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
+    std::stable_sort(
+        problems->begin(), problems->end(),
+        [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
   }
 
  private:
@@ -254,7 +241,8 @@ bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& toda
   }
   *record = CustomerRecord{};
   if (divers::ComparisonForm(text[kName]).length() == 0) {
-    *problem = text[kName].empty() ? "Name fehlt" : "Name ohne Buchstaben oder Ziffern: " + Quoted(text[kName]);
+    *problem = text[kName].empty() ? "Name fehlt"
+                                   : "Name ohne Buchstaben oder Ziffern: " + Quoted(text[kName]);
     return false;
   }
   if (text[kName].size() > customers::Name::kCapacity) {
@@ -269,9 +257,8 @@ bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& toda
   record->SetComment(customers::Comment(text[kComment]));
   dates::DayNumber day = 0;
   for (Column c : {kFirst, kLast, kNext, kEdited}) {
-    const bool ok = c == kNext ? ReadNextField(text[c], today, &day)
-                               : ReadContactField(text[c], today, &day);
-    if (!ok) {
+    if (!ReadDayField(text[c], today, c == kNext ? dates::kDeadlineEntry : dates::kDateEntry,
+                      &day)) {
       *problem = "Spalte \"" + columns[c] + "\": kein Datum: " + Quoted(text[c]);
       return false;
     }
@@ -323,9 +310,9 @@ ImportResult ImportCsv(std::string whole, const dates::Today& today,
     }
     const std::string name = record.GetName().str();
     if (table.FindByName(name) >= 0) {
-      result.problems.push_back({reader.line(), LineText(reader.line()) +
-                                                    ": Kunde bereits in der Datenbank: " +
-                                                    Quoted(name)});
+      result.problems.push_back(
+          {reader.line(),
+           LineText(reader.line()) + ": Kunde bereits in der Datenbank: " + Quoted(name)});
       continue;
     }
     names.Add(name, reader.line());

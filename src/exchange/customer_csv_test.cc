@@ -18,7 +18,8 @@ using customers::CustomerRecord;
 using customers::RecordCollection;
 
 constexpr char kHeader[] =
-    "\xEF\xBB\xBFName;1. Kontakt;letzter Kontakt;Ergebnis;n\xC3\xA4" "chster Termin;Zustand;"
+    "\xEF\xBB\xBFName;1. Kontakt;letzter Kontakt;Ergebnis;n\xC3\xA4"
+    "chster Termin;Zustand;"
     "Kommentar;bearbeitet am\r\n";
 
 CustomerRecord Customer(std::string_view utf8_name, dates::DayNumber first, dates::DayNumber last,
@@ -67,7 +68,8 @@ TEST_F(CustomerCsv, ExportWritesTheFormASpreadsheetOpens) {
   EXPECT_EQ(Exported(table), std::string(kHeader) +
                                  "Abel;;;/;;terminlos;;\r\n"
                                  "\"M\xC3\xBCller; \"\"S\xC3\xB6hne\"\"\";5.3.1994;;"
-                                 "Besuch, Gespr\xC3\xA4" "ch;6.4.1994;in Arbeit;"
+                                 "Besuch, Gespr\xC3\xA4"
+                                 "ch;6.4.1994;in Arbeit;"
                                  "\"sagt \"\"ja\"\";\xE2\x98\xBA\";6.3.1994\r\n");
 }
 
@@ -79,8 +81,7 @@ TEST_F(CustomerCsv, ExportAndImportGiveTheSameRecordsByteForByte) {
       Customer("Zweig, Emil", day - 400, day - 1, customers::kSample, day + 21, "",
                customers::kScheduled, day),
       Customer("ohne Termin", 0, 0, 0, 0, "nichts", customers::kUnscheduled, 0),
-      Customer("in Arbeit", day, day, customers::kOther, day - 3, "läuft", customers::kInWork,
-               day),
+      Customer("in Arbeit", day, day, customers::kOther, day - 3, "läuft", customers::kInWork, day),
       Customer("Jahr 2500", dates::EncodeDate(31, 12, 2500), 0, 0, dates::EncodeDate(1, 1, 2500),
                "", customers::kScheduled, 0),
   };
@@ -100,7 +101,8 @@ TEST_F(CustomerCsv, ExportAndImportGiveTheSameRecordsByteForByte) {
 
 TEST_F(CustomerCsv, ImportReadsAsTheDialogsReadAndTakesCommas) {
   const std::string text =
-      "Name,1. Kontakt,letzter Kontakt,Ergebnis,n\xC3\xA4" "chster Termin,Zustand,Kommentar,"
+      "Name,1. Kontakt,letzter Kontakt,Ergebnis,n\xC3\xA4"
+      "chster Termin,Zustand,Kommentar,"
       "bearbeitet am\n"
       "Heute,heute,-1 Tag,\"muster,  SONSTIGES\",3 Wochen,,\"a, b\",14.12.94\n"
       "\n"
@@ -132,20 +134,29 @@ TEST_F(CustomerCsv, EachBadRowGivesOneLineAndNothingIsAdded) {
       {";;;;;;;", "Zeile 2: Name fehlt"},
       {"--;;;;;;;", platform::Cp("Zeile 2: Name ohne Buchstaben oder Ziffern: »--«")},
       {"12345678901234567890123456789012345678901;;;;;;;",
-       platform::Cp("Zeile 2: Name länger als 40 Zeichen: »12345678901234567890123456789012345678901«")},
+       platform::Cp(
+           "Zeile 2: Name länger als 40 Zeichen: »12345678901234567890123456789012345678901«")},
       {"Name\xE2\x82\xAC;;;;;;;",
-       platform::Cp("Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
+       platform::Cp(
+           "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
       {"Na\xC3;;;;;;;",
-       platform::Cp("Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
+       platform::Cp(
+           "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
       {"A;;;;;;\"zwei\nZeilen\";",
        platform::Cp("Zeile 2: Spalte \"Kommentar\": Zeichen außerhalb der Codepage 437 oder "
                     "Steuerzeichen")},
-      {"A;32.1.1994;;;;;;", platform::Cp("Zeile 2: Spalte \"1. Kontakt\": kein Datum: »32.1.1994«")},
-      {"A;;irgendwann;;;;;", platform::Cp("Zeile 2: Spalte \"letzter Kontakt\": kein Datum: »irgendwann«")},
-      {"A;;;;29.2.2000;;;", platform::Cp("Zeile 2: Spalte \"nächster Termin\": kein Datum: »29.2.2000«")},
-      {"A;;;;;;;1.13.1994", platform::Cp("Zeile 2: Spalte \"bearbeitet am\": kein Datum: »1.13.1994«")},
-      {"A;;;Telefon;;;;", platform::Cp("Zeile 2: Spalte \"Ergebnis\": unbekannte Kontaktart: »Telefon«")},
-      {"A;;;;;Fehler;;", platform::Cp("Zeile 2: Spalte \"Zustand\": unbekannter Zustand: »Fehler«")},
+      {"A;32.1.1994;;;;;;",
+       platform::Cp("Zeile 2: Spalte \"1. Kontakt\": kein Datum: »32.1.1994«")},
+      {"A;;irgendwann;;;;;",
+       platform::Cp("Zeile 2: Spalte \"letzter Kontakt\": kein Datum: »irgendwann«")},
+      {"A;;;;29.2.2000;;;",
+       platform::Cp("Zeile 2: Spalte \"nächster Termin\": kein Datum: »29.2.2000«")},
+      {"A;;;;;;;1.13.1994",
+       platform::Cp("Zeile 2: Spalte \"bearbeitet am\": kein Datum: »1.13.1994«")},
+      {"A;;;Telefon;;;;",
+       platform::Cp("Zeile 2: Spalte \"Ergebnis\": unbekannte Kontaktart: »Telefon«")},
+      {"A;;;;;Fehler;;",
+       platform::Cp("Zeile 2: Spalte \"Zustand\": unbekannter Zustand: »Fehler«")},
       {"A;;;;;;;;x", "Zeile 2: 8 Felder erwartet, 9 gefunden"},
       {"A;;;", "Zeile 2: 8 Felder erwartet, 4 gefunden"},
       {"A;;;;;;\"offen", platform::Cp("Zeile 2: Anführungszeichen nicht geschlossen")},
@@ -157,8 +168,8 @@ TEST_F(CustomerCsv, EachBadRowGivesOneLineAndNothingIsAdded) {
   table.set_modified(false);
   for (const auto& c : kCases) {
     const std::string text = std::string(kHeader) + "Gut;;;;;;;\r\n" + "\r\n" + c.row + "\r\n";
-    const ImportResult result = ImportCsv(std::string(kHeader) + c.row + "\r\nGut;;;;;;;\r\n",
-                                          today.today, table);
+    const ImportResult result =
+        ImportCsv(std::string(kHeader) + c.row + "\r\nGut;;;;;;;\r\n", today.today, table);
     EXPECT_EQ(ProblemTexts(result), std::vector<std::string>{c.problem}) << c.row;
     EXPECT_EQ(result.added, 0);
     EXPECT_EQ(table.ItemCount(), 2);
@@ -171,9 +182,10 @@ TEST_F(CustomerCsv, EachBadRowGivesOneLineAndNothingIsAdded) {
 }
 
 TEST_F(CustomerCsv, NamesTwiceInTheFileAreReportedOnTheLaterLines) {
-  const ImportResult result = ImportCsv(
-      std::string(kHeader) + "Müller;;;;;;;\r\nMueller;;;;;;;\r\nAnders;;;;;;;\r\nmüller!;;;;;;;\r\n",
-      today.today, table);
+  const ImportResult result =
+      ImportCsv(std::string(kHeader) +
+                    "Müller;;;;;;;\r\nMueller;;;;;;;\r\nAnders;;;;;;;\r\nmüller!;;;;;;;\r\n",
+                today.today, table);
   EXPECT_EQ(ProblemTexts(result),
             (std::vector<std::string>{platform::Cp("Zeile 3: Name wie in Zeile 2: »Mueller«"),
                                       platform::Cp("Zeile 5: Name wie in Zeile 2: »müller!«")}));

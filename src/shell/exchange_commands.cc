@@ -31,8 +31,8 @@ std::string Shown(const std::string& path) {
 std::string Count(int32_t n) { return std::string(divers::IntToText(n).view()); }
 
 std::string FileError(const std::string& what, const std::string& path, int error) {
-  return "fristwarte: " + what + " " + Shown(path) + " (IOResult=" +
-         Count(platform::IoErrorCode(error)) + ")";
+  return "fristwarte: " + what + " " + Shown(path) +
+         " (IOResult=" + Count(platform::IoErrorCode(error)) + ")";
 }
 
 // The whole file, or standard input for "-"; 0 or the errno value.
@@ -78,8 +78,8 @@ int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
     return kFailed;
   }
   if (!out.to_standard_output()) {
-    host.console->WriteLine(Count(state.database.customer_table.ItemCount()) +
-                            " Kunden nach " + Shown(options.file) + " geschrieben.");
+    host.console->WriteLine(Count(state.database.customer_table.ItemCount()) + " Kunden nach " +
+                            Shown(options.file) + " geschrieben.");
   }
   return 0;
 }
@@ -138,8 +138,8 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
     WaitForANewStamp(con, state);
     customers::SaveCollection(table, file, state.today);
     if (!file.intact()) {
-      host.probe->WriteErrorLine(platform::Cp(
-          "fristwarte: die Kundendatei ließ sich nicht speichern."));
+      host.probe->WriteErrorLine(
+          platform::Cp("fristwarte: die Kundendatei ließ sich nicht speichern."));
       return kFailed;
     }
   }

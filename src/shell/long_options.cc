@@ -15,10 +15,8 @@ struct OptionName {
 };
 
 constexpr OptionName kOptions[] = {
-    {"--help", LongAction::kHelp, false},
-    {"--version", LongAction::kVersion, false},
-    {"--export-csv", LongAction::kExportCsv, true},
-    {"--import-csv", LongAction::kImportCsv, true},
+    {"--help", LongAction::kHelp, false},           {"--version", LongAction::kVersion, false},
+    {"--export-csv", LongAction::kExportCsv, true}, {"--import-csv", LongAction::kImportCsv, true},
     {"--export-ics", LongAction::kExportIcs, true},
 };
 

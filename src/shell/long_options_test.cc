@@ -73,8 +73,8 @@ TEST(LongOptions, HelpEndsWithWhereTheFilesAre) {
   EXPECT_EQ(lines[lines.size() - 2],
             "Daten: neben dem Programm; liegt es in einem nicht beschreibbaren Verzeichnis,");
   EXPECT_EQ(lines.back(), "in $XDG_DATA_HOME/fristwarte (sonst ~/.local/share/fristwarte).");
-  for (const char* option : {"/CHECK", "/F=", "/?", "--export-csv", "--import-csv",
-                             "--export-ics", "--help", "--version"}) {
+  for (const char* option : {"/CHECK", "/F=", "/?", "--export-csv", "--import-csv", "--export-ics",
+                             "--help", "--version"}) {
     bool named = false;
     for (const std::string& line : lines) named = named || line.find(option) != line.npos;
     EXPECT_TRUE(named) << option;
