@@ -290,7 +290,9 @@ ImportResult ImportCsv(std::string whole, const dates::Today& today,
   CsvReader reader(text, SeparatorOf(text));
   std::vector<std::string> fields;
   if (reader.Next(&fields) != CsvReader::Row::kRead || !IsHeader(fields)) {
-    result.problems.push_back({1, "Spaltennamen erwartet: Name;1. Kontakt;letzter Kontakt;..."});
+    std::string names;
+    for (const std::string& name : CsvColumnNames()) names += (names.empty() ? "" : ";") + name;
+    result.problems.push_back({1, LineText(1) + ": Spaltennamen erwartet: " + names});
     return result;
   }
   // The first pass reads and checks every row; the rows are read again to be added only when

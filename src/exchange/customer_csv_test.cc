@@ -195,8 +195,11 @@ TEST_F(CustomerCsv, NamesTwiceInTheFileAreReportedOnTheLaterLines) {
 TEST_F(CustomerCsv, AFileWithoutTheHeaderIsRefusedAtItsFirstLine) {
   for (const char* text : {"", "\xEF\xBB\xBF", "Müller;;;;;;;\r\n", "Name;Datum\r\n"}) {
     const ImportResult result = ImportCsv(text, today.today, table);
-    ASSERT_EQ(result.problems.size(), 1u) << text;
-    EXPECT_EQ(result.problems[0].line, 1);
+    EXPECT_EQ(ProblemTexts(result),
+              std::vector<std::string>{platform::Cp(
+                  "Zeile 1: Spaltennamen erwartet: Name;1. Kontakt;letzter Kontakt;Ergebnis;"
+                  "nächster Termin;Zustand;Kommentar;bearbeitet am")})
+        << text;
   }
   const ImportResult header_only = ImportCsv(kHeader, today.today, table);
   EXPECT_TRUE(header_only.problems.empty());

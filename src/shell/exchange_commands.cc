@@ -24,14 +24,19 @@ constexpr size_t kReadBlock = 1 << 20;
 constexpr int kStampTries = 10;
 constexpr int kStampDelayMs = 10;
 
-std::string Shown(const std::string& path) {
-  return path == "-" ? std::string("(Standardausgabe)") : divers::HostToText(path).str();
+enum class Direction { kIn, kOut };
+
+// The file's name as the messages show it; "-" is standard input or output.
+std::string Shown(const std::string& path, Direction direction) {
+  if (path != "-") return divers::HostToText(path).str();
+  return direction == Direction::kIn ? "(Standardeingabe)" : "(Standardausgabe)";
 }
 
 std::string Count(int32_t n) { return std::string(divers::IntToText(n).view()); }
 
-std::string FileError(const std::string& what, const std::string& path, int error) {
-  return "fristwarte: " + what + " " + Shown(path) +
+std::string FileError(Direction direction, const std::string& path, int error) {
+  const char* what = direction == Direction::kIn ? "Lesen" : "Schreiben";
+  return std::string("fristwarte: Fehler beim ") + what + " von " + Shown(path, direction) +
          " (IOResult=" + Count(platform::IoErrorCode(error)) + ")";
 }
 
@@ -74,12 +79,12 @@ int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
     error = out.Finish();
   }
   if (error != 0) {
-    host.probe->WriteErrorLine(FileError("Fehler beim Schreiben von", options.file, error));
+    host.probe->WriteErrorLine(FileError(Direction::kOut, options.file, error));
     return kFailed;
   }
   if (!out.to_standard_output()) {
     host.console->WriteLine(Count(state.database.customer_table.ItemCount()) + " Kunden nach " +
-                            Shown(options.file) + " geschrieben.");
+                            Shown(options.file, Direction::kOut) + " geschrieben.");
   }
   return 0;
 }
@@ -95,12 +100,12 @@ int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramSta
     error = out.Finish();
   }
   if (error != 0) {
-    host.probe->WriteErrorLine(FileError("Fehler beim Schreiben von", options.file, error));
+    host.probe->WriteErrorLine(FileError(Direction::kOut, options.file, error));
     return kFailed;
   }
   if (!out.to_standard_output()) {
-    host.console->WriteLine(Count(events) + " Termine nach " + Shown(options.file) +
-                            " geschrieben.");
+    host.console->WriteLine(Count(events) + " Termine nach " +
+                            Shown(options.file, Direction::kOut) + " geschrieben.");
   }
   return 0;
 }
@@ -119,7 +124,7 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   platform::Console& con = *host.console;
   std::string text;
   if (int error = ReadWholeFile(*host.files, options.file, &text); error != 0) {
-    host.probe->WriteErrorLine(FileError("Fehler beim Lesen von", options.file, error));
+    host.probe->WriteErrorLine(FileError(Direction::kIn, options.file, error));
     return kFailed;
   }
   customers::RecordCollection& table = state.database.customer_table;

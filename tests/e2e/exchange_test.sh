@@ -82,6 +82,8 @@ expect_eq "export: rows" "$(tail -c +4 "$csv" | tr -d '\r')" \
 \"Abel; \"\"Bau\"\" & Söhne\";2.3.1993;27.12.1993;Besuch, Muster;27.3.1994;;\"Ruft zurück; \"\"dringend\"\"\";27.12.1993
 Maier;;;/;;terminlos;;5.3.1994
 \"Ölmühle Großkreutz; \"\"Überland\"\" GmbH & Co\";1.1.0000;2.1.0000;Besuch, Fax/Brief, Muster, Gespräch, ?;5.3.1994;in Arbeit;\"Rückruf; sagt \"\"ja\"\"; später \"\"nein\"\" $(printf 'x%.0s' $(seq 46))\";5.3.1994"
+run "$src" --export-csv /dev/full
+expect_eq "export to a full disk" "$rc $err" "1 fristwarte: Fehler beim Schreiben von /dev/full (IOResult=101)"
 run "$src" --export-csv -
 expect_eq "export to standard output" "$(cat "$scratch/out" | md5sum)" "$(md5sum <"$csv")"
 
