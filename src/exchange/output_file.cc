@@ -15,8 +15,14 @@ int OutputFile::Open(const std::string& path) {
     return 0;
   }
   error_ = files_->Open(path, platform::OpenMode::kCreateTruncate, &handle_);
-  if (error_ != 0) handle_ = -1;
-  return error_;
+  if (error_ != 0) {
+    handle_ = -1;
+    return error_;
+  }
+  // A device or a pipe ("/dev/stdout") takes the bytes but cannot be flushed to a disk.
+  platform::FileInfo info;
+  flushed_to_disk_ = files_->Stat(path, &info) == 0 && info.kind == platform::FileKind::kRegular;
+  return 0;
 }
 
 void OutputFile::Write(std::string_view bytes) {
@@ -38,7 +44,7 @@ int OutputFile::Finish() {
   if (handle_ < 0) return error_ != 0 ? error_ : EBADF;
   Pass();
   if (handle_ != kStandardOutput) {
-    if (error_ == 0) error_ = files_->Sync(handle_);
+    if (error_ == 0 && flushed_to_disk_) error_ = files_->Sync(handle_);
     const int closed = files_->Close(handle_);
     if (error_ == 0) error_ = closed;
   }

@@ -24,7 +24,7 @@ class OutputFile {
   // Creates or empties the file (standard output for "-"); returns 0 or the errno value.
   int Open(const std::string& path);
   void Write(std::string_view bytes);
-  // Hands on what is left, flushes a file to the disk and closes it; returns 0 or the first
+  // Hands on what is left, flushes a regular file to the disk and closes it; returns 0 or the first
   // errno value of the whole export (EIO for a device that took no more bytes).
   int Finish();
 
@@ -38,6 +38,7 @@ class OutputFile {
   int handle_ = -1;
   int error_ = 0;
   bool standard_output_ = false;
+  bool flushed_to_disk_ = false;
   std::string pending_;
 };
 

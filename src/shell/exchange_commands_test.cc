@@ -59,11 +59,12 @@ TEST(ExchangeCommands, ExportsThatCannotWriteSayWhereAndEndWith1) {
     int64_t open = 0;
     while (open < static_cast<int64_t>(log.size()) && log[open] != "Open /fw/aus") ++open;
     ASSERT_LT(open, static_cast<int64_t>(log.size()));
-    // The file is small: one write of everything, the flush, the close.
-    ASSERT_EQ(std::vector<std::string>(log.begin() + open + 1, log.begin() + open + 4),
-              (std::vector<std::string>{"Write " + std::to_string(p.fs.File("/fw/aus")->size()),
+    // The file is small: one look at what it is, one write of everything, the flush, the close.
+    ASSERT_EQ(std::vector<std::string>(log.begin() + open + 1, log.begin() + open + 5),
+              (std::vector<std::string>{"Stat /fw/aus",
+                                        "Write " + std::to_string(p.fs.File("/fw/aus")->size()),
                                         "Sync ", "Close "}));
-    for (int64_t step = open + 1; step <= open + 4; ++step) {
+    for (int64_t step : {open + 1, open + 3, open + 4, open + 5}) {
       p.fs.ResetCounter();
       p.fs.FailAt(step, ENOSPC);
       EXPECT_EQ(p.Run({option, "/fw/aus"}), 1) << option << " " << log[step - 1];

@@ -86,6 +86,8 @@ run "$src" --export-csv /dev/full
 expect_eq "export to a full disk" "$rc $err" "1 fristwarte: Fehler beim Schreiben von /dev/full (IOResult=101)"
 run "$src" --export-csv -
 expect_eq "export to standard output" "$(cat "$scratch/out" | md5sum)" "$(md5sum <"$csv")"
+run "$src" --export-csv /dev/null
+expect_eq "export to a device" "$rc $out" "0 3 Kunden nach /dev/null geschrieben."
 
 # --- The appointments as a calendar, read back by an independent parser.
 python=
