@@ -87,7 +87,7 @@ std::vector<std::string> HelpLines() {
       "  /?                  schreibt beim Start die Informationen der Programmteile",
       "  /PATCH              stellt vor dem Programm die Gleitkommaeinheit ein",
       "  /no87               rechnet ohne die Sonderwerte der Gleitkommaeinheit",
-      "  --export-csv DATEI  schreibt alle Kunden als CSV-Datei (- für die Standardausgabe)",
+      "  --export-csv DATEI  schreibt alle Kunden als CSV-Datei (-: auf die Standardausgabe)",
       "  --import-csv DATEI  fügt die Kunden einer CSV-Datei hinzu: alle oder keinen",
       "  --export-ics DATEI  schreibt die nächsten Termine als iCalendar-Datei",
       "  --help              zeigt diese Hilfe",
