@@ -90,7 +90,7 @@ std::vector<std::string> HelpLines() {
       "  --export-csv DATEI  schreibt alle Kunden als CSV-Datei",
       "  --import-csv DATEI  fügt die Kunden einer CSV-Datei hinzu: alle oder keinen",
       "  --export-ics DATEI  schreibt die nächsten Termine als iCalendar-Datei",
-      "                      (- als DATEI: Standardausgabe, beim Import Standardeingabe)",
+      "                      (- als DATEI: die Standardaus- bzw. -eingabe)",
       "  --help              zeigt diese Hilfe",
       "  --version           zeigt Name und Version",
       "",
