@@ -21,7 +21,10 @@ int OpenFlags(OpenMode mode) {
     case OpenMode::kCreateNew:
       return O_RDWR | O_CREAT | O_EXCL;
     case OpenMode::kCreateTruncate:
+    case OpenMode::kWriteAnyKind:
       return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kReadAnyKind:
+      return O_RDONLY;
   }
   return O_RDONLY;
 }
@@ -119,12 +122,13 @@ void RealFileSystem::FlushAll() {
 
 int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
   FlushAll();
+  const bool any_kind = mode == OpenMode::kReadAnyKind || mode == OpenMode::kWriteAnyKind;
   int fd;
   // Without O_NONBLOCK a FIFO would hold the open until a writer comes; what was opened is
   // looked at on the descriptor, since the name may change meanwhile. A regular file ignores
   // the flag, which is taken off again all the same.
   do {
-    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | (any_kind ? 0 : O_NONBLOCK), 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   struct stat st;
@@ -134,13 +138,19 @@ int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
     return error;
   }
   if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return kNotRegularFile;
+    if (!any_kind) {
+      ::close(fd);
+      return kNotRegularFile;
+    }
+    // A device or a pipe is passed straight through.
+    handles_.erase(fd);
+    *handle = fd;
+    return 0;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (mode == OpenMode::kCreateTruncate) ++g_write_generation;
+  if (!any_kind) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (mode == OpenMode::kCreateTruncate || mode == OpenMode::kWriteAnyKind) ++g_write_generation;
   Handle h;
-  h.writable = mode != OpenMode::kReadOnly;
+  h.writable = mode != OpenMode::kReadOnly && mode != OpenMode::kReadAnyKind;
   h.at = 0;
   handles_.insert_or_assign(fd, std::move(h));
   *handle = fd;

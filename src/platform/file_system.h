@@ -20,6 +20,11 @@ enum class OpenMode {
   kReadOnly,        // an existing file, for reading
   kCreateNew,       // a new file for reading and writing; EEXIST when the name is taken
   kCreateTruncate,  // a new or emptied file for reading and writing
+  // As kReadOnly and kCreateTruncate, for a file the user names for an import or an export:
+  // besides a regular file also a device or a pipe, used as it is (an open of a FIFO waits for
+  // its other end).
+  kReadAnyKind,
+  kWriteAnyKind,
 };
 
 enum class FileKind { kRegular, kDirectory, kOther };
@@ -44,7 +49,8 @@ class FileSystem {
 
   // Opens a regular file and stores its handle. Fails with ENOENT, EEXIST, EACCES, ...; a name
   // that is something else (links followed) is refused with kNotRegularFile without waiting for
-  // it (a FIFO without a writer) and without a byte transferred.
+  // it (a FIFO without a writer) and without a byte transferred, except in the modes that take
+  // any kind.
   virtual int Open(const std::string& path, OpenMode mode, int* handle) = 0;
   // Closes the handle; the handle is gone afterwards even when an error is returned.
   virtual int Close(int handle) = 0;

@@ -127,6 +127,19 @@ TEST_F(RealFileSystemTest, OpenRefusesEverythingButARegularFileWithoutWaiting) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   ASSERT_EQ(lstat(Path("zero").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  // A file the user names for an import or an export may be a device.
+  int h = -1;
+  ASSERT_EQ(fs_.Open(Path("zero"), OpenMode::kReadAnyKind, &h), 0);
+  char buffer[4] = {1, 1, 1, 1};
+  size_t done = 0;
+  EXPECT_EQ(fs_.Read(h, buffer, sizeof buffer, &done), 0);
+  EXPECT_EQ(std::string(buffer, done), std::string(4, '\0'));
+  EXPECT_EQ(fs_.Close(h), 0);
+  ASSERT_EQ(fs_.Open(Path("null"), OpenMode::kWriteAnyKind, &h), 0);
+  EXPECT_EQ(fs_.Write(h, "abc", 3, &done), 0);
+  EXPECT_EQ(done, 3u);
+  EXPECT_EQ(fs_.Close(h), 0);
 }
 
 TEST_F(RealFileSystemTest, MakesPrivateDirectoriesAndTellsWhereItMayWrite) {

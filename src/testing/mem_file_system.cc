@@ -79,6 +79,7 @@ int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* h
   switch (mode) {
     case platform::OpenMode::kReadWrite:
     case platform::OpenMode::kReadOnly:
+    case platform::OpenMode::kReadAnyKind:
       if (it == names_.end()) return ENOENT;
       node = it->second;
       // As for a user other than root, a file without the owner's write permission cannot be
@@ -92,6 +93,7 @@ int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* h
       names_[path] = node;
       break;
     case platform::OpenMode::kCreateTruncate:
+    case platform::OpenMode::kWriteAnyKind:
       if (it == names_.end()) {
         if (InReadOnlyDirectory(path)) return EACCES;
         node = std::make_shared<Node>();
@@ -104,7 +106,9 @@ int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* h
       break;
   }
   const int h = next_handle_++;
-  handles_[h] = Handle{node, 0, mode != platform::OpenMode::kReadOnly};
+  handles_[h] = Handle{node, 0,
+                       mode != platform::OpenMode::kReadOnly &&
+                           mode != platform::OpenMode::kReadAnyKind};
   *handle = h;
   return 0;
 }
