@@ -31,8 +31,8 @@ class RecordingConsole : public platform::Console {
     input_keys_.pop_front();
     return true;
   }
-  bool ReadsFromTerminal() const override { return reads_from_terminal_; }
-  void set_reads_from_terminal(bool terminal) { reads_from_terminal_ = terminal; }
+  // A recording console stands for a console phase without a terminal.
+  bool ReadsFromTerminal() const override { return false; }
   void Delay(int milliseconds) override { delayed_ms_ += milliseconds; }
   void Flush() override {}
 
@@ -54,7 +54,6 @@ class RecordingConsole : public platform::Console {
   std::deque<char> input_keys_;
   int line_reads_ = 0;
   int delayed_ms_ = 0;
-  bool reads_from_terminal_ = false;
 };
 
 inline std::vector<std::string> RecordingConsole::Lines() const {
