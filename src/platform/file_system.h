@@ -68,6 +68,14 @@ class FileSystem {
   // Flushes the directory that holds the path, so that its creations, renames and removals
   // survive a power cut.
   virtual int SyncDirectoryOf(const std::string& path) = 0;
+  // Opens the file at path for reading and writing (creating it, mode 0644, when missing) and
+  // waits until the handle holds an exclusive lock on it, which every other handle locked this
+  // way respects, in this program or another. Close gives the lock up; so does the end of the
+  // process, in any way.
+  virtual int LockExclusive(const std::string& path, int* handle) = 0;
+  // A text of letters and digits that no other program running at the same time gets, for the
+  // names of temporary files of one's own.
+  virtual std::string UniqueTag() = 0;
 };
 
 // POSIX file descriptors. The record files move their data in blocks of 4 KiB; so that a save
@@ -106,6 +114,10 @@ class RealFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Link(const std::string& from, const std::string& to) override;
   int SyncDirectoryOf(const std::string& path) override;
+  // The lock's handle is passed straight through, like a descriptor not opened here.
+  int LockExclusive(const std::string& path, int* handle) override;
+  // The process id.
+  std::string UniqueTag() override;
 
  private:
   struct Handle {
