@@ -1,6 +1,7 @@
 #include "persistence/settings_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "persistence/file_access.h"
@@ -30,7 +31,7 @@ std::string SettingsNewContentsName(const std::string& file_name, const std::str
 // programs never read the file, change their blocks and replace it at the same time, which
 // would lose one of the changes. A program can be ended while it holds the lock: the lock file
 // names the holder's temporary file until the change is complete, and the next holder removes
-// it. A lock that cannot be had (a directory the program may not write) is gone without: the
+// it. A lock that cannot be had (a directory the program may not write) is done without: the
 // temporary file is the program's own anyway.
 class SettingsFile::ChangeLock {
  public:
@@ -44,8 +45,12 @@ class SettingsFile::ChangeLock {
     if (fs_.Read(handle_, field, sizeof field, &got) == 0) {
       std::string left(field, got);
       left.erase(std::min(left.find(' '), left.size()));
+      // Only a tag as the programs write it names a file: the lock file may have been edited.
+      const bool tag = !left.empty() && std::all_of(left.begin(), left.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0;
+      });
       const std::string leftover = SettingsNewContentsName(file.file_name_, left);
-      if (!left.empty() && FileExists(fs_, leftover) && fs_.Remove(leftover) == 0) {
+      if (tag && FileExists(fs_, leftover) && fs_.Remove(leftover) == 0) {
         fs_.SyncDirectoryOf(leftover);
       }
     }

@@ -387,6 +387,11 @@ TEST_F(SettingsFileTest, TheTemporaryFileOfAProgramEndedInASaveIsRemovedByTheNex
   EXPECT_FALSE(fs_.HasFile("/p/FW.INI~4711~neu"));
   next.Save(other.data[1].data());
   EXPECT_EQ(fs_.FileNames(), (std::vector<std::string>{"/p/FW.INI", "/p/FW.INI.LCK"}));
+  // A lock file edited to name something else names nothing.
+  fs_.SetFile("/p/FW.INI~/../x~neu", "kept");
+  fs_.SetFile(SettingsLockName(kPath), "/../x" + std::string(27, ' '));
+  next.Save(other.data[1].data());
+  EXPECT_TRUE(fs_.HasFile("/p/FW.INI~/../x~neu"));
 }
 
 TEST_F(SettingsFileTest, ALockThatCannotBeHadLeavesTheSaveToItsOwnName) {
