@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (at + kSizes[i] <= bytes.size() && bytes.compare(at, kSizes[i], blocks.data[i]) == 0));
   }
   std::array<bool, 6> loaded{};
-  for (size_t i = 0; i < blocks.data.size(); ++i) loaded[i] = file.EntryValid(blocks.data[i].data());
+  for (size_t i = 0; i < blocks.data.size(); ++i) {
+    loaded[i] = file.EntryValid(blocks.data[i].data());
+  }
   // One block, chosen by the input, the way the program saves.
   const size_t saved = size > 0 ? data[0] % blocks.data.size() : 0;
   blocks.data[saved].assign(kSizes[saved], 'S');

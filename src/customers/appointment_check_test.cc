@@ -146,10 +146,10 @@ TEST(CheckDue, AListThatCouldNotBeReadWholeIsChecked) {
     bool want;
   } const kCases[] = {
       {whole.size(), false},
-      {whole.size() - 1, true},    // the last record cut short
-      {whole.size() - 175, false}, // one whole record less: nothing shows it
-      {28 + 8 - 2, true},          // the stamp cut short
-      {28, true},                  // the header text alone
+      {whole.size() - 1, true},     // the last record cut short
+      {whole.size() - 175, false},  // one whole record less: nothing shows it
+      {28 + 8 - 2, true},           // the stamp cut short
+      {28, true},                   // the header text alone
   };
   for (const auto& c : kCases) {
     TestDatabase db;
@@ -238,7 +238,8 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
 // lists that are not the check's.
 TEST(RunCheck, IsRecordedOnlyAfterAllThreeListsAreSaved) {
   const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
-  const std::vector<CustomerRecord> customers = RandomCustomers(60, TestDatabase().today.Number(), 9);
+  const std::vector<CustomerRecord> customers =
+      RandomCustomers(60, TestDatabase().today.Number(), 9);
   auto prepare = [&](TestDatabase& db) {
     db.fs.SetFile(TestDatabase::Path(kCustomerPart),
                   FileImage(kCustomerPart, {12345, 678}, customers));

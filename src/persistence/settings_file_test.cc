@@ -296,7 +296,9 @@ TEST_F(SettingsFileTest, RandomContentsNeverLoadPartOfABlock) {
 TEST_F(SettingsFileTest, WhatASaveOfOneBlockWritesLoadsWithoutAReport) {
   const std::string full = SavedImage(0);
   std::vector<std::string> damaged;
-  for (size_t length = 0; length <= full.size(); ++length) damaged.push_back(full.substr(0, length));
+  for (size_t length = 0; length <= full.size(); ++length) {
+    damaged.push_back(full.substr(0, length));
+  }
   for (int i = 0; i < 6; ++i) {
     for (int byte : {1, 2}) {
       std::string wrong_size = full;
@@ -330,9 +332,9 @@ TEST_F(SettingsFileTest, WhatASaveOfOneBlockWritesLoadsWithoutAReport) {
       ASSERT_EQ(console_.text(), "");
       for (int i = 0; i < 6; ++i) {
         const std::string untouched(kSizes[i], static_cast<char>(101 + i));
-        const std::string want =
-            blocks.data[i] == untouched ? std::string(kSizes[i], static_cast<char>(201 + i))
-                                        : blocks.data[i];
+        const std::string want = blocks.data[i] == untouched
+                                     ? std::string(kSizes[i], static_cast<char>(201 + i))
+                                     : blocks.data[i];
         ASSERT_EQ(again.data[i], want) << "block " << i;
       }
       file.Done();
