@@ -39,9 +39,14 @@ int SetFileAttributes(platform::FileSystem& fs, const std::string& name, uint8_t
 
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
                  const std::function<bool(int handle)>& write,
+                 const std::function<void(ReplaceStep step, int code)>& failed) {
+  return ReplaceFile(fs, name, name + std::string(kNewContentsSuffix), write, failed);
+}
+
+bool ReplaceFile(platform::FileSystem& fs, const std::string& name, const std::string& temp,
+                 const std::function<bool(int handle)>& write,
                  const std::function<void(ReplaceStep step, int code)>& failed,
                  int* first_error) {
-  const std::string temp = name + std::string(kNewContentsSuffix);
   bool ok = true;
   if (first_error != nullptr) *first_error = 0;
   auto step = [&](ReplaceStep which, int error) {
@@ -66,8 +71,8 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
   return false;
 }
 
-int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,
-                        const char** operation, int* host_error) {
+int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, const std::string& temp,
+                        std::string_view bytes, const char** operation, int* host_error) {
   // Held like the saves of the record files: an interrupt waits for the rename, and gives up
   // waiting when the save does not end.
   platform::SignalHold hold;
@@ -80,7 +85,7 @@ int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::
   };
   int step_error = 0;
   ReplaceFile(
-      fs, name,
+      fs, name, temp,
       [&](int handle) {
         size_t done = 0;
         const int error = fs.Write(handle, bytes.data(), bytes.size(), &done);
@@ -118,12 +123,12 @@ std::string SettingsHeaderBlock(const divers::Text& text) {
 }
 
 void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
-                      platform::ProgramEnd& end, const std::string& name,
+                      platform::ProgramEnd& end, const std::string& name, const std::string& temp,
                       const divers::Text& text) {
   const char* operation = "";
   int host_error = 0;
   const int code =
-      ReplaceFileContents(fs, name, SettingsHeaderBlock(text), &operation, &host_error);
+      ReplaceFileContents(fs, name, temp, SettingsHeaderBlock(text), &operation, &host_error);
   if (code != 0) {
     platform::RuntimeErrorStop(end, console, code, std::string("CreateHeaderFile ") + operation,
                                DisplayName(name), host_error);

@@ -82,7 +82,8 @@ hang() {
 db=$scratch/settings
 mkdir "$db"
 cp "$program" "$db/fristwarte"
-hang "fristwarte.INI~neu"
+# The new settings file is built under a name of the program's own that ends in "~neu".
+hang "~neu"
 [ -e "$db/fristwarte.INI" ] && fail "a settings file stands where its save did not end"
 
 db=$scratch/list

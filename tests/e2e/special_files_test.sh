@@ -193,7 +193,7 @@ if unshare -m sh -c "mount -t tmpfs -o size=256m none '$medium'" 2>/dev/null; th
       "$(printf '\a')In das Verzeichnis $medium kann Fristwarte nicht schreiben: Datenträger ist schreibgeschützt."
     expect_eq "read-only medium ($contents): files" "$(cat "$scratch/after")" "$(cat "$scratch/before")"
     [ "$contents" == database ] && expect_eq "read-only medium: the database was there" \
-      "$(grep -c '^fristwarte\.' "$scratch/before")" 6
+      "$(grep -cx 'fristwarte\.\(INI\|KDB\|KMT\|KET\|KHT\)' "$scratch/before")" 5
   done
 else
   echo "no mount namespace here: the read-only medium is not tried"
@@ -221,12 +221,6 @@ expect_line "lock file a directory: stop" "$out" \
 rmdir "$dir/fristwarte.LCK"
 
 find "$dir" -mindepth 1 ! -name fristwarte -exec rm -rf {} +
-mkdir "$dir/fristwarte.INI~neu"
-run
-expect_eq "new settings file in the way: exit code" "$rc" 5
-expect_eq "new settings file in the way: stop" "$out" \
-  "Runtime error 5 at CreateHeaderFile Create $dir/fristwarte.INI: ist ein Verzeichnis"
-rmdir "$dir/fristwarte.INI~neu"
 
 if command -v strace >/dev/null; then
   # The disk is full when the first start flushes its new settings file, the first file the
