@@ -328,16 +328,17 @@ TEST_F(MainApplicationTest, TheClockRunsAndTodayIsReadAgainWhenTheHourChanges) {
 }
 
 TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {
-  FakeTerminal term(80, 50);
+  // The tall mode takes the whole height of the terminal.
+  FakeTerminal term(80, 100);
   MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(app.size().y, 25);
   term.Then([&] { app.PutEvent(tui::Event::Command(kCmScreenLines)); });
   term.Wait(10);
   term.Then([&] {
-    EXPECT_EQ(app.size().y, 50);
-    EXPECT_EQ(term.Text(0, 49, 22), " F1-Hilfe  Mahnungen:0");
-    EXPECT_EQ(term.Text(21, 49, 3), "0  ");
-    EXPECT_EQ(term.Text(58, 49, 12), "1000000 Byte");
+    EXPECT_EQ(app.size().y, 100);
+    EXPECT_EQ(term.Text(0, 99, 22), " F1-Hilfe  Mahnungen:0");
+    EXPECT_EQ(term.Text(21, 99, 3), "0  ");
+    EXPECT_EQ(term.Text(58, 99, 12), "1000000 Byte");
     EXPECT_EQ(state_.program.settings.desktop.ScreenMode(), tui::kSmColor | tui::kSmFont8x8);
     EXPECT_TRUE(state_.program.settings.desktop.Stored());
     app.PutEvent(tui::Event::Command(kCmScreenLines));

@@ -280,7 +280,8 @@ TEST_F(AppTest, ScreenModeLinesAreLimitedByTheTerminal) {
     int height;
     uint16_t mode;
     int want_lines;
-  } cases[] = {{60, 0x0003, 25}, {60, 0x0103, 50}, {30, 0x0103, 30}, {20, 0x0003, 20}};
+  } cases[] = {{60, 0x0003, 25}, {60, 0x0103, 60},  {100, 0x0003, 25},
+               {100, 0x0103, 100}, {30, 0x0103, 30}, {20, 0x0003, 20}};
   for (const Case& c : cases) {
     FakeTerminal term(80, c.height);
     TestApp app(&term);

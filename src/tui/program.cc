@@ -34,9 +34,12 @@ uint16_t KindOf(PaletteChoice c) {
   }
 }
 
+// The normal mode shows the 25 lines the screens were laid out for; the tall mode, which meant
+// 43 or 50 lines of a smaller font, takes the whole height of the terminal.
 Rect ExtentFor(platform::Terminal* t, uint16_t mode) {
-  const int lines = (mode & kSmFont8x8) ? 50 : 25;
-  return Rect(0, 0, std::max(0, t->Width()), std::clamp(t->Height(), 0, lines));
+  const int height = std::max(0, t->Height());
+  const int lines = (mode & kSmFont8x8) ? height : std::min(height, 25);
+  return Rect(0, 0, std::max(0, t->Width()), lines);
 }
 
 }  // namespace

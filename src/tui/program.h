@@ -27,7 +27,8 @@
 
 namespace tui {
 
-// Screen modes: the low byte is the kind of screen, bit 0x100 asks for 43/50 lines.
+// Screen modes: the low byte is the kind of screen, bit 0x100 asks for the tall mode (43/50
+// lines on a PC screen, the terminal's whole height here).
 constexpr uint16_t kSmBlackWhite = 0x0002;
 constexpr uint16_t kSmColor = 0x0003;
 constexpr uint16_t kSmMono = 0x0007;
