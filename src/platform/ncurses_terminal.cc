@@ -21,6 +21,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/end_signals.h"
 #include "platform/process.h"
 #include "platform/terminal_style.h"
 
@@ -445,17 +446,22 @@ PollResult NcursesTerminal::Poll(int timeout_ms, std::vector<InputItem>* burst) 
     return PollResult::kInput;
   }
   // Input ncurses holds already comes first; otherwise wait on the terminal itself, which also
-  // tells a hang-up (the terminal closed without a signal) from a quiet moment.
+  // tells a hang-up (the terminal closed without a signal) from a quiet moment. A signal ends
+  // the wait: an ending signal is acted on by the program's idle work, a resize is read by
+  // ncurses as a key, a resumption after Ctrl-Z draws everything again.
   wtimeout(stdscr, 0);
   int c = wgetch(stdscr);
   if (c == ERR) {
+    if (PendingEndSignal() != 0) return PollResult::kTimeout;
     pollfd p{fileno(in_), POLLIN, 0};
-    int ready;
-    while ((ready = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+    const int ready = poll(&p, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) {
       if (g_resumed) return Poll(0, burst);
+    } else if (ready < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      return PollResult::kEnded;
+    } else if (ready == 0) {
+      return PollResult::kTimeout;
     }
-    if (ready < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return PollResult::kEnded;
-    if (ready == 0) return PollResult::kTimeout;
     wtimeout(stdscr, 0);
     c = wgetch(stdscr);
     if (c == ERR) return PollResult::kTimeout;
