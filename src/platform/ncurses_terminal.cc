@@ -83,11 +83,30 @@ void WriteAll(int fd, const char* p, size_t n) {
 }
 
 void Append(char* buf, size_t cap, size_t* len, const char* s) {
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
   const size_t n = std::strlen(s);
   if (*len + n >= cap) return;
   std::memcpy(buf + *len, s, n);
   *len += n;
+}
+
+// The output of a terminfo string as the terminal library sends it: its padding ("$<2>") is
+// turned into delays or pad characters, never sent as it stands. tputs hands each byte to a
+// function without context, hence the string it goes to.
+std::string g_captured;
+
+int CaptureByte(int c) {
+  g_captured.push_back(static_cast<char>(c));
+  return c;
+}
+
+void AppendCapability(char* buf, size_t cap, size_t* len, const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  g_captured.clear();
+  tputs(s, 1, CaptureByte);
+  if (*len + g_captured.size() >= cap) return;
+  std::memcpy(buf + *len, g_captured.data(), g_captured.size());
+  *len += g_captured.size();
 }
 
 void OnEndSignal(int sig) {
@@ -222,16 +241,17 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std:
   }
   const char* cup = tigetstr(const_cast<char*>("cup"));
   const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
-  // The reset string, built now so that a signal handler only has to write it.
+  // The reset string, built now so that a signal handler only has to write it; the terminal's
+  // strings in it are the bytes the terminal library would send.
   g_reset_len = 0;
   Append(g_reset, sizeof g_reset, &g_reset_len, kMouseOff);
-  Append(g_reset, sizeof g_reset, &g_reset_len, tigetstr(const_cast<char*>("sgr0")));
-  Append(g_reset, sizeof g_reset, &g_reset_len, tigetstr(const_cast<char*>("cnorm")));
-  Append(g_reset, sizeof g_reset, &g_reset_len, tigetstr(const_cast<char*>("rmkx")));
-  Append(g_reset, sizeof g_reset, &g_reset_len, tigetstr(const_cast<char*>("rmcup")));
+  AppendCapability(g_reset, sizeof g_reset, &g_reset_len, "sgr0");
+  AppendCapability(g_reset, sizeof g_reset, &g_reset_len, "cnorm");
+  AppendCapability(g_reset, sizeof g_reset, &g_reset_len, "rmkx");
+  AppendCapability(g_reset, sizeof g_reset, &g_reset_len, "rmcup");
   g_init_len = 0;
-  Append(g_init, sizeof g_init, &g_init_len, tigetstr(const_cast<char*>("smcup")));
-  Append(g_init, sizeof g_init, &g_init_len, tigetstr(const_cast<char*>("smkx")));
+  AppendCapability(g_init, sizeof g_init, &g_init_len, "smcup");
+  AppendCapability(g_init, sizeof g_init, &g_init_len, "smkx");
   Append(g_init, sizeof g_init, &g_init_len, "\033[?1000h");
   Append(g_init, sizeof g_init, &g_init_len, kMouseOn);
   del_curterm(cur_term);
