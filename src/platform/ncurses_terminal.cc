@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -65,8 +67,9 @@ ConsoleLoan g_console_loan;
 // Signal handlers are process-wide: they are installed once per process.
 bool g_handlers_installed = false;
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                               SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// Besides the signals of the orderly end, the crash signals: they end the program at once, and
+// the terminal is given back before.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous[NSIG];
 struct sigaction g_stop_action;
 
@@ -143,7 +146,9 @@ void OnStop(int) {
 void InstallHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
-  for (int sig : kEndSignals) {
+  std::vector<int> signals = OrderlyEndSignals();
+  signals.insert(signals.end(), std::begin(kCrashSignals), std::end(kCrashSignals));
+  for (int sig : signals) {
     struct sigaction previous;
     sigaction(sig, nullptr, &previous);
     // A signal the caller ignores (nohup) stays ignored.
