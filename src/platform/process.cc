@@ -8,37 +8,8 @@
 #include <utility>
 
 #include "platform/console.h"
-#include "platform/cp437.h"
 
 namespace platform {
-namespace {
-
-// Standard output could not take the program's lines (a pipe whose reader has gone, a full
-// disk): one line on standard error says so, since the lines themselves are lost.
-void ReportLostOutput(int error) {
-  std::string reason;
-  switch (error) {
-    case EPIPE:
-      reason = "der Empfänger hat die Leitung geschlossen";
-      break;
-    case ENOSPC:
-    case EDQUOT:
-      reason = "der Datenträger ist voll";
-      break;
-    case EIO:
-      reason = "Ein-/Ausgabefehler";
-      break;
-    default:
-      reason = "Fehler " + std::to_string(error);
-  }
-  const std::string line = Cp437ToUtf8(
-      Cp("Die Ausgabe des Programms konnte nicht geschrieben werden: " + reason + ".\n"),
-      ControlBytes::kKeep);
-  ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-  (void)ignored;
-}
-
-}  // namespace
 
 void ProgramEnd::PushExitHandler(ExitHandler handler) { handlers_.push_back(std::move(handler)); }
 
@@ -57,15 +28,12 @@ void ProgramEnd::End(int code) {
   }
   ending_ = false;
   // A report that did not reach its reader is not a normal end: the batch file that reads it
-  // learns so from the exit code.
-  errno = 0;
-  const bool output_lost = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-  const int error = errno;
+  // learns so from the exit code. A failure seen before was reported by the console then.
+  const bool lost_before = std::ferror(stdout) != 0;
+  const bool lost_now = std::fflush(stdout) != 0;
+  if (lost_now && !lost_before) ReportLostOutput(errno);
   std::fflush(nullptr);
-  if (output_lost) {
-    ReportLostOutput(error);
-    if (code == 0) code = 1;
-  }
+  if ((lost_before || lost_now) && code == 0) code = 1;
   FinalExit(code);
   _exit(code);  // An override that returns after all still ends the process.
 }
