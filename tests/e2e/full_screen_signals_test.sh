@@ -13,21 +13,24 @@ cp "$program" "$dir/fristwarte"
 (cd "$dir" && eval "$fixed_date ./fristwarte" </dev/null >/dev/null 2>&1) ||
   { echo "first start failed" >&2; exit 1; }
 
-# Starts the program in a new session (fw1, fw2, ...) with a pane of the given size and terminal
-# type; the terminal settings are written to stty.before and stty.after around the run, the exit
-# code to status.
+# start_in WIDTH HEIGHT TERM [ARGUMENT]: starts the program in a new session (fw1, fw2, ...)
+# with a pane of the given size and terminal type, and waits for its full screen (or, with "/?",
+# for the report after which it waits for Enter); the terminal settings are written to
+# stty.before and stty.after around the run, the exit code to status.
 runs=0
 start_in() {
-  local width=$1 height=$2 term=$3
+  local width=$1 height=$2 term=$3 argument=${4:-}
+  local ready="F1-Hilfe"
+  [ -n "$argument" ] && ready="Termine gefunden" argument="'$argument'"
   rm -f "$dir/status" "$dir/stty.before" "$dir/stty.after"
   runs=$((runs + 1))
   # The old session goes after the new one is there: the server ends with its last session.
   tmux -S "$sock" -f /dev/null new-session -d -s "fw$runs" -x "$width" -y "$height" \
-    "cd '$dir'; stty -a > stty.before; TERM=$term $fixed_date ./fristwarte;
+    "cd '$dir'; stty -a > stty.before; TERM=$term $fixed_date ./fristwarte $argument;
      echo \"exit=\$?\" > status; stty -a > stty.after; sleep 60"
   [ "$runs" -gt 1 ] && tmux -S "$sock" kill-session -t "$session"
   session=fw$runs
-  wait_for "F1-Hilfe"
+  wait_for "$ready"
   local pane_pid
   pane_pid=$(tmux -S "$sock" display -p -t "$session" '#{pane_pid}')
   pid=
@@ -47,20 +50,24 @@ wait_status() {
 }
 lock_free() { flock -n "$dir/fristwarte.LCK" true; }
 
-# --- Signals: the orderly end for each one that would end the program.
+# --- Signals: the orderly end for each one that would end the program, in the full screen and
+# in the console phase (the information mode waiting for Enter).
 rtmin=$(kill -l RTMIN)
-for sig in USR1 USR2 ALRM TERM HUP INT QUIT VTALRM PROF IO XCPU PWR "$rtmin"; do
-  start_in 80 25 tmux-256color
-  [ "$(stat -c %A "$dir/fristwarte.KDB")" = "-rw-r--r--" ] || fail "$sig: customer file not open"
+for case in USR1 USR2 ALRM TERM HUP INT QUIT VTALRM PROF IO XCPU PWR "$rtmin" USR1:/? ALRM:/?; do
+  sig=${case%%:*}
+  argument=
+  [ "$sig" != "$case" ] && argument=${case#*:}
+  start_in 80 25 tmux-256color "$argument"
+  [ "$(stat -c %A "$dir/fristwarte.KDB")" = "-rw-r--r--" ] || fail "$case: customer file not open"
   kill "-$sig" "$pid"
-  wait_status "$sig"
+  wait_status "$case"
   number=$sig
   [[ $sig =~ ^[0-9]+$ ]] || number=$(kill -l "$sig")
   [ "$(cat "$dir/status")" = "exit=$((128 + number))" ] ||
-    fail "$sig: exit status $(cat "$dir/status"), expected $((128 + number))"
-  diff "$dir/stty.before" "$dir/stty.after" >&2 || fail "$sig: terminal settings not restored"
-  [ "$(stat -c %A "$dir/fristwarte.KDB")" = "-r--r--r--" ] || fail "$sig: customer file writable"
-  lock_free || fail "$sig: the database is still locked"
+    fail "$case: exit status $(cat "$dir/status"), expected $((128 + number))"
+  diff "$dir/stty.before" "$dir/stty.after" >&2 || fail "$case: terminal settings not restored"
+  [ "$(stat -c %A "$dir/fristwarte.KDB")" = "-r--r--r--" ] || fail "$case: customer file writable"
+  lock_free || fail "$case: the database is still locked"
 done
 # Ignored: SIGPIPE does not end the full screen; the program goes on and ends normally.
 start_in 80 25 tmux-256color
