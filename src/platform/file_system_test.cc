@@ -313,7 +313,8 @@ TEST(SignalHold, ASignalThatWaitsTooLongEndsTheProgramByItself) {
     dup2(out[1], STDOUT_FILENO);
     signal(SIGTERM, SIG_DFL);
     SignalHold hold;
-    raise(SIGTERM);
+    // Sent to the process, as from outside.
+    kill(getpid(), SIGTERM);
     // A save that does not come back: far longer than any wait the hold allows.
     for (int i = 0; i < 10 * kLongestSignalWait; ++i) sleep(1);
     _exit(0);
