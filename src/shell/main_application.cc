@@ -12,6 +12,7 @@
 #include "dialogs/due_list.h"
 #include "dialogs/mouse_options.h"
 #include "dialogs/product_information.h"
+#include "divers/database_name.h"
 #include "divers/program_files.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -347,12 +348,6 @@ void MainApplication::SwitchScreenLines() {
 
 namespace {
 
-// The database name the program uses when none is given: its file name up to the first ".".
-divers::Text DefaultDatabaseName(const divers::ProgramFiles& files) {
-  const std::string& program = files.program_name;
-  return divers::HostToText(program.substr(0, program.find('.')));
-}
-
 bool DatabaseUsable(const customers::Database& db) {
   if (!db.open) return false;
   for (int part = 0; part < customers::kDatabaseParts; ++part) {
@@ -374,7 +369,7 @@ void MainApplication::SwitchDatabase() {
   const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
-  if (name.view().empty()) name = DefaultDatabaseName(state_.files);
+  if (name.view().empty()) name = divers::DefaultDatabaseName(state_.files);
   if (name.view() != previous.view() &&
       customers::DatabaseInUse(*host_.locks, state_.files, name)) {
     // Opening it would end the program; the user keeps the database he had instead.
