@@ -74,7 +74,7 @@ TEST(Startup, FirstRunCreatesTheDatabaseNamedAfterTheProgram) {
   }
   EXPECT_EQ(p.fs.File("/fw/fristwarte.INI")->size(), 3989u);
   EXPECT_EQ(p.fs.Mode("/fw/fristwarte.KDB") & 0222, 0u);  // the shutdown handler closed it
-  EXPECT_EQ(p.locker.held(), "");
+  EXPECT_TRUE(p.locker.held().empty());
   EXPECT_EQ(p.locker.requests(), (std::vector<std::string>{"/fw/fristwarte.LCK"}));
 }
 
