@@ -512,15 +512,21 @@ TEST_F(AppDatabaseTest, TheDosShellRunsWithTheFilesClosedAndTheDatabaseLocked) {
 // open; a refused or unchanged name leaves the lock as it is.
 TEST_F(AppDatabaseTest, TheSwitchHoldsTheOldLockUntilTheNewDatabaseIsOpen) {
   locker_.SetBusy(Lock("BELEGT"));
+  locker_.SetFailing(Lock("GESPERRT"));
   state_.program.settings.timing.SetAutoOpenLists(false);
   struct Case {
     const char* typed;  // nullptr: cancelled
+    const char* box;    // shown after the dialog
     const char* want;   // the database open afterwards
     bool moves;         // its lock is new: taken, then the old one given up
   } const kCases[] = {
-      {"BELEGT", "KUNDEN", false},  // another program's
-      {"KUNDEN", "KUNDEN", false}, {nullptr, "KUNDEN", false},
-      {"NEU", "NEU", true},        {"KUNDEN", "KUNDEN", true},
+      // another program's
+      {"BELEGT", "Die Datenbank BELEGT wird bereits", "KUNDEN", false},
+      {"GESPERRT", "Die Sperrdatei der Datenbank GESPERRT", "KUNDEN", false},
+      {"KUNDEN", "Information", "KUNDEN", false},
+      {nullptr, nullptr, "KUNDEN", false},
+      {"NEU", "Information", "NEU", true},
+      {"KUNDEN", "Information", "KUNDEN", true},
   };
   std::string from = "KUNDEN";
   bool open_at_release = false;
@@ -537,6 +543,11 @@ TEST_F(AppDatabaseTest, TheSwitchHoldsTheOldLockUntilTheNewDatabaseIsOpen) {
     if (c.typed != nullptr) {
       term.Type(c.typed);
       term.Enter();
+      term.Then([&] {
+        std::string screen;
+        for (int y = 0; y < 25; ++y) screen += term.Line(y) + "\n";
+        EXPECT_NE(screen.find(c.box), std::string::npos) << screen;
+      });
       term.Enter();  // the refusal or the check's report
     } else {
       term.Esc();
@@ -555,6 +566,7 @@ TEST_F(AppDatabaseTest, TheSwitchHoldsTheOldLockUntilTheNewDatabaseIsOpen) {
     from = c.want;
   }
   EXPECT_FALSE(fs_.HasFile("/fw/BELEGT.KDB"));
+  EXPECT_FALSE(fs_.HasFile("/fw/GESPERRT.KDB"));
 }
 
 TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheCheck) {

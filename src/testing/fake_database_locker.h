@@ -26,6 +26,10 @@ class FakeDatabaseLocker : public platform::DatabaseLocker {
       *error = 11;  // EWOULDBLOCK
       return platform::LockResult::kBusy;
     }
+    if (failing_.count(path)) {
+      *error = 13;  // EACCES
+      return platform::LockResult::kFailed;
+    }
     held_.insert(path);
     Record("+" + path);
     return platform::LockResult::kLocked;
@@ -36,6 +40,8 @@ class FakeDatabaseLocker : public platform::DatabaseLocker {
 
   // Another program holds the lock on path.
   void SetBusy(const std::string& path) { busy_.insert(path); }
+  // The lock file on path cannot be made (access denied).
+  void SetFailing(const std::string& path) { failing_.insert(path); }
   // The lock files held now, in name order.
   std::vector<std::string> held() const { return {held_.begin(), held_.end()}; }
   // Every Acquire, in order, also those that found the lock held already.
@@ -52,6 +58,7 @@ class FakeDatabaseLocker : public platform::DatabaseLocker {
   }
 
   std::set<std::string> busy_;
+  std::set<std::string> failing_;
   std::set<std::string> held_;
   std::vector<std::string> requests_;
   std::vector<std::string> events_;
