@@ -1,5 +1,5 @@
 // Which names can name a customer database: the name becomes the base of the database's file
-// names in the program's directory, so it must be one file name there and nothing else. The
+// names in the data directory, so it must be one file name there and nothing else. The
 // name dialog, the command line and the start-up judge names by it.
 #ifndef FRISTWARTE_DIVERS_DATABASE_NAME_H_
 #define FRISTWARTE_DIVERS_DATABASE_NAME_H_
