@@ -101,9 +101,8 @@ enum class ListLoading { kNow, kDeferred };
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
 // is taken with the host's locks (a lock this program holds already, kept by CloseDatabase or
 // taken by LockDatabase, is used as it is) and kept until CloseDatabase; locks held on other
-// databases are left alone. The files
-// are on the host's file system and report on its console, and today gives the stamps of the
-// saves. Nothing of it is owned.
+// databases are left alone. The files are on the host's file system and report on its console,
+// and today gives the stamps of the saves. Nothing of it is owned.
 void OpenDatabase(Database& db, const platform::Host& host, const divers::ProgramFiles& files,
                   const dates::Today& today, const divers::Text& database_name,
                   ListLoading lists = ListLoading::kNow);

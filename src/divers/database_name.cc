@@ -28,6 +28,12 @@ NameFault DatabaseNameFault(std::string_view name) {
   return NameFault::kNone;
 }
 
+std::string ShownName(std::string_view name) {
+  std::string shown(name);
+  std::replace_if(shown.begin(), shown.end(), IsControl, '?');
+  return shown;
+}
+
 std::string NameFaultText(NameFault fault) {
   switch (fault) {
     case NameFault::kNone:

@@ -29,9 +29,10 @@ enum class NameFault {
 // Judges a CP437 name. Everything else is a file name on the host: blanks, backslashes, dots
 // inside a name and characters above 127 (which enter the file name as UTF-8).
 NameFault DatabaseNameFault(std::string_view name);
-inline bool UsableDatabaseName(std::string_view name) {
-  return DatabaseNameFault(name) == NameFault::kNone;
-}
+
+// The name as a console line may show it: a control character becomes "?", so that a name
+// from a damaged settings file or the command line cannot act on the terminal.
+std::string ShownName(std::string_view name);
 
 // The reason in German (CP437), to follow a colon: «"/" trennt Verzeichnisse».
 std::string NameFaultText(NameFault fault);

@@ -41,7 +41,6 @@ TEST(DatabaseName, KeepsEveryFileNameAndRefusesPathsControlsAndDirectories) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::PrintToString(c.name));
     EXPECT_EQ(DatabaseNameFault(c.name), c.want);
-    EXPECT_EQ(UsableDatabaseName(c.name), c.want == NameFault::kNone);
     EXPECT_EQ(NameFaultText(c.want).empty(), c.want == NameFault::kNone);
   }
 }

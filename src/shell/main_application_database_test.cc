@@ -79,11 +79,12 @@ class AppDatabaseTest : public ::testing::Test {
     }
   }
 
+  // The lock file of the named database.
+  std::string Lock(const char* name) { return customers::LockFileName(state_.program.files, name); }
+
   TimingFromSettings timing_;
   AppState state_{timing_};
   fwtest::MemFileSystem& fs_ = state_.fake_.files;
-  std::string Lock(const char* name) { return customers::LockFileName(state_.program.files, name); }
-
   fwtest::FakeDatabaseLocker& locker_ = state_.fake_.locks;
 };
 
@@ -520,7 +521,6 @@ TEST_F(AppDatabaseTest, TheSwitchHoldsTheOldLockUntilTheNewDatabaseIsOpen) {
     const char* want;   // the database open afterwards
     bool moves;         // its lock is new: taken, then the old one given up
   } const kCases[] = {
-      // another program's
       {"BELEGT", "Die Datenbank BELEGT wird bereits", "KUNDEN", false},
       {"GESPERRT", "Die Sperrdatei der Datenbank GESPERRT", "KUNDEN", false},
       {"KUNDEN", "Information", "KUNDEN", false},

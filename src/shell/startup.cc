@@ -49,8 +49,9 @@ void ReplaceUnusableDatabaseName(ProgramState& state, platform::Console& console
   // An empty name is derived below, as on a first run.
   if (fault == divers::NameFault::kNone || fault == divers::NameFault::kEmpty) return;
   const divers::Text name = divers::DefaultDatabaseName(state.files);
-  console.WriteLine("Gespeicherter Datenbankname \"" + stored.str() + "\" unbrauchbar (" +
-                    divers::NameFaultText(fault) + "), es gilt \"" + name.str() + "\".");
+  console.WriteLine("Gespeicherter Datenbankname \"" + divers::ShownName(stored.view()) +
+                    "\" unbrauchbar (" + divers::NameFaultText(fault) + "), es gilt \"" +
+                    name.str() + "\".");
   block.SetName(name);
   state.settings_file.Save(block.bytes.data());
 }
@@ -59,7 +60,7 @@ void EvaluateCommandLine(ProgramState& state, platform::TerminalProbe& errors) {
   state.check.set_embedded(state.command_line.ParamValue("CHECK"));
   divers::Text value;
   if (!state.command_line.ParamValue("F", &value) || value.empty()) return;
-  const std::string given = "/F=" + value.str();
+  const std::string given = "/F=" + divers::ShownName(value.view());
   if (value.length() > divers::kDatabaseNameLength) {
     errors.WriteErrorLine(given +
                           platform::Cp(" ignoriert: ein Datenbankname hat höchstens 8 Zeichen."));

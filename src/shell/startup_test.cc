@@ -126,7 +126,7 @@ TEST(Startup, DatabaseParameterHoldsForOneRunOnly) {
        "/F=ABCDEFGHI ignoriert: ein Datenbankname hat höchstens 8 Zeichen."},
       {"/F=", nullptr, nullptr},
       {"/F=..", nullptr, "/F=.. ignoriert: \".\" und \"..\" sind Verzeichnisse."},
-      {"/F=A\tB", nullptr, "/F=A\tB ignoriert: Steuerzeichen sind nicht erlaubt."},
+      {"/F=A\tB", nullptr, "/F=A?B ignoriert: Steuerzeichen sind nicht erlaubt."},
   };
   p.Run({});
   const std::string ini = *p.fs.File("/fw/fristwarte.INI");
@@ -155,14 +155,13 @@ TEST(Startup, AStoredNameThatCannotNameFilesFallsBackToTheDefaultAndIsReplaced) 
   struct {
     std::string stored;
     const char* reason;
+    std::string shown;  // in the console line; empty: as stored
   } const kCases[] = {
-      {"/ETC/KUNDEN", "\"/\" trennt Verzeichnisse"},
-      {"../../AB", "\"/\" trennt Verzeichnisse"},
-      {"..", "\".\" und \"..\" sind Verzeichnisse"},
-      {"A\x1B"
-       "B",
-       "Steuerzeichen sind nicht erlaubt"},
-      {std::string(255, 'A'), "zu lang für einen Dateinamen"},
+      {"/ETC/KUNDEN", "\"/\" trennt Verzeichnisse", ""},
+      {"../../AB", "\"/\" trennt Verzeichnisse", ""},
+      {"..", "\".\" und \"..\" sind Verzeichnisse", ""},
+      {"A\x1B[2JB", "Steuerzeichen sind nicht erlaubt", "A?[2JB"},  // not sent to the terminal
+      {std::string(255, 'A'), "zu lang für einen Dateinamen", ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.stored);
@@ -178,11 +177,11 @@ TEST(Startup, AStoredNameThatCannotNameFilesFallsBackToTheDefaultAndIsReplaced) 
     state.settings_file.Done();
 
     EXPECT_EQ(p.Run({}), 0);
-    EXPECT_EQ(
-        p.console.Lines(),
-        (std::vector<std::string>{"Gespeicherter Datenbankname \"" + c.stored + "\" unbrauchbar (" +
-                                      platform::Cp(c.reason) + "), es gilt \"fristwarte\".",
-                                  "Fristwarte hat keine zu bearbeitenden Termine gefunden."}));
+    EXPECT_EQ(p.console.Lines(),
+              (std::vector<std::string>{
+                  "Gespeicherter Datenbankname \"" + (c.shown.empty() ? c.stored : c.shown) +
+                      "\" unbrauchbar (" + platform::Cp(c.reason) + "), es gilt \"fristwarte\".",
+                  "Fristwarte hat keine zu bearbeitenden Termine gefunden."}));
     EXPECT_EQ(p.locker.requests().back(), "/fw/fristwarte.LCK");
     EXPECT_EQ(*p.fs.File("/fw/fristwarte.INI"), ini);  // the name block as a first run left it
     EXPECT_EQ(p.Run({}), 0);
