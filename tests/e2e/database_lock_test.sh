@@ -17,6 +17,12 @@ want_counters() {
   fail "status line: want '$1', have '$(counters)'"
 }
 busy="wird bereits von einem anderen"
+# A run without a terminal on the fixed date, its output in $1; the time library preloaded as in
+# the sessions (the faketime wrapper can trip over a semaphore a session's program left).
+console_run() {
+  (cd "$dir" && env LD_PRELOAD="$faketime_lib" FAKETIME="@1994-03-05 10:00:00" ./fristwarte \
+    </dev/null >"$1" 2>&1)
+}
 
 {
   customer_header
@@ -35,7 +41,8 @@ keys M-d
 wait_for "Type EXIT to return..."
 keys -l "clear; ./fristwarte; echo \"zweites=\$?\""
 keys Enter
-wait_for "zweites="
+# The line the shell prints once the program has ended (the typed command holds the text too).
+for _ in $(seq 100); do pane | grep -qx "zweites=[0-9]*" && break; sleep 0.1; done
 pane | grep -qx "zweites=1" || fail "the second program in the shell did not end with exit code 1"
 pane | grep -qF "$busy" || fail "the second program in the shell gave no reason"
 keys -l "exit"
@@ -48,7 +55,7 @@ want_counters "$two"
 keys M-w
 wait_for "Datenbankname:"
 rc=0
-(cd "$dir" && faketime '1994-03-05 10:00:00' ./fristwarte </dev/null >"$dir/beside.out" 2>&1) || rc=$?
+console_run "$dir/beside.out" || rc=$?
 [ "$rc" -eq 1 ] || fail "a program started during the switch dialog: exit code $rc, want 1"
 grep -qF "$busy" "$dir/beside.out" || fail "no reason for the refusal: $(cat "$dir/beside.out")"
 keys Escape
@@ -82,7 +89,7 @@ grep -qx "exit=0" "$dir/other_status" || fail "the program on ANDERE: $(cat "$di
 end_program
 # The lock is given up at the end: the database opens again.
 rc=0
-(cd "$dir" && faketime '1994-03-05 10:00:00' ./fristwarte </dev/null >"$dir/after.out" 2>&1) || rc=$?
+console_run "$dir/after.out" || rc=$?
 [ "$rc" -eq 0 ] || fail "after the end the database did not open: exit code $rc: $(cat "$dir/after.out")"
 grep -qF "2 Mahnungen" "$dir/after.out" || fail "customers lost: $(cat "$dir/after.out")"
 echo "database lock end to end: ok"
