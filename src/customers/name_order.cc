@@ -1,6 +1,7 @@
 #include "customers/name_order.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -37,6 +38,16 @@ const FormTable& Forms() {
 
 // The bytes of a stored name (its length byte first) as far as they count.
 int StoredLength(const uint8_t* stored) { return std::min<int>(stored[0], Name::kCapacity); }
+
+// The first byte of a stored name's comparison form; 0 when the form is empty.
+int FirstFormByte(const uint8_t* stored) {
+  const FormTable& t = Forms();
+  const int n = StoredLength(stored);
+  for (int i = 1; i <= n; ++i) {
+    if (t.length[stored[i]] != 0) return static_cast<uint8_t>(t.text[stored[i]][0]);
+  }
+  return 0;
+}
 
 // A stored name's comparison form, one byte after another without building it.
 class FormCursor {
@@ -212,34 +223,38 @@ NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index) {
   return out;
 }
 
-void SortByName(std::span<NameSortKey> keys, const StoredNames& names) {
-  // The buckets are sorted on several threads: large ones are split further, all of one round
-  // at the same time, until each is small enough for one thread to take among many others.
-  const size_t ready_size = std::max<size_t>(
-      kSmallSort, keys.size() / (4 * static_cast<size_t>(platform::WorkerCount())));
-  std::vector<KeyRange> large{{keys.data(), keys.data() + keys.size(), 0}};
+// Sorts the keys of each bucket, keys that agree before the bucket's depth, on several threads:
+// large buckets are split further, all of one round at the same time, until each is small
+// enough for one thread to take among many others; those are then sorted side by side.
+void SortBuckets(const std::vector<KeyRange>& buckets, size_t total, const StoredNames& names) {
+  const size_t ready_size =
+      std::max<size_t>(kSmallSort, total / (4 * static_cast<size_t>(platform::WorkerCount())));
+  std::vector<KeyRange> large;
   std::vector<KeyRange> ready;
+  auto file = [&](const KeyRange& bucket) {
+    (bucket.size() > ready_size ? large : ready).push_back(bucket);
+  };
+  for (const KeyRange& bucket : buckets) file(bucket);
   while (!large.empty()) {
+    std::vector<KeyRange> splitting;
+    splitting.swap(large);
     // Room for every bucket a split can give, taken here, so that the threads allocate nothing.
-    std::vector<std::vector<KeyRange>> buckets(large.size());
-    for (std::vector<KeyRange>& split : buckets) split.reserve(256);
-    size_t total = 0;
-    for (const KeyRange& range : large) total += range.size();
-    platform::RunInParallel(static_cast<int>(large.size()), total, [&](int i) {
-      SplitRange(large[static_cast<size_t>(i)], names,
-                 [&](KeyRange bucket) { buckets[static_cast<size_t>(i)].push_back(bucket); });
+    std::vector<std::vector<KeyRange>> split(splitting.size());
+    for (std::vector<KeyRange>& into : split) into.reserve(256);
+    size_t keys = 0;
+    for (const KeyRange& range : splitting) keys += range.size();
+    platform::RunInParallel(static_cast<int>(splitting.size()), keys, [&](int i) {
+      SplitRange(splitting[static_cast<size_t>(i)], names,
+                 [&](KeyRange bucket) { split[static_cast<size_t>(i)].push_back(bucket); });
     });
-    large.clear();
-    for (const std::vector<KeyRange>& split : buckets) {
-      for (const KeyRange& bucket : split) {
-        (bucket.size() > ready_size ? large : ready).push_back(bucket);
-      }
+    for (const std::vector<KeyRange>& into : split) {
+      for (const KeyRange& bucket : into) file(bucket);
     }
   }
   // The largest first, so that no thread is left with a large one at the end.
   std::sort(ready.begin(), ready.end(),
             [](const KeyRange& a, const KeyRange& b) { return a.size() > b.size(); });
-  platform::RunInParallel(static_cast<int>(ready.size()), keys.size(),
+  platform::RunInParallel(static_cast<int>(ready.size()), total,
                           [&](int i) { SortRange(ready[static_cast<size_t>(i)], names); });
 }
 
@@ -401,14 +416,41 @@ NameOrder::NameOrder(const StoredNames& names, size_t count)
   memory_ = platform::AllocateLarge(bytes_);
   if (memory_ == nullptr) throw std::bad_alloc();
   NameSortKey* const keys = static_cast<NameSortKey*>(memory_);
+  // Each key goes straight into the bucket of its form's first byte: the parts count their
+  // first bytes, so that each knows where its keys of each byte go. Within a bucket the keys
+  // stand in the order of the records, as those of empty forms, all equal, must.
   const int parts = static_cast<int>((count + kKeysPerPart - 1) / kKeysPerPart);
+  auto part_begin = [&](int part) {
+    return std::min(count, static_cast<size_t>(part) * kKeysPerPart);
+  };
+  std::vector<std::array<size_t, 256>> next(static_cast<size_t>(parts));
   platform::RunInParallel(parts, count, [&](int part) {
-    const size_t end = std::min(count, (static_cast<size_t>(part) + 1) * kKeysPerPart);
-    for (size_t i = static_cast<size_t>(part) * kKeysPerPart; i < end; ++i) {
-      keys[i] = MakeNameSortKey(names(static_cast<uint32_t>(i)), static_cast<uint32_t>(i));
+    std::array<size_t, 256>& counts = next[static_cast<size_t>(part)];
+    counts.fill(0);
+    for (size_t i = part_begin(part); i < part_begin(part + 1); ++i) {
+      ++counts[FirstFormByte(names(static_cast<uint32_t>(i)))];
     }
   });
-  SortByName({keys, count}, names);
+  std::vector<KeyRange> buckets;
+  size_t at = 0;
+  for (int b = 0; b < 256; ++b) {
+    const size_t begin = at;
+    for (std::array<size_t, 256>& counts : next) {
+      const size_t n = counts[static_cast<size_t>(b)];
+      counts[static_cast<size_t>(b)] = at;
+      at += n;
+    }
+    if (b > 0 && at - begin > 1) buckets.push_back({keys + begin, keys + at, 1});
+  }
+  platform::RunInParallel(parts, count, [&](int part) {
+    std::array<size_t, 256>& to = next[static_cast<size_t>(part)];
+    for (size_t i = part_begin(part); i < part_begin(part + 1); ++i) {
+      const NameSortKey key =
+          MakeNameSortKey(names(static_cast<uint32_t>(i)), static_cast<uint32_t>(i));
+      keys[to[static_cast<size_t>(KeyByte(key, 0))]++] = key;
+    }
+  });
+  SortBuckets(buckets, count, names);
   // The order is written over the keys it comes from: place k's entry lies in the first k * 4
   // bytes, below the keys still to be read (the key before is kept aside). The first record of
   // each name is kept; the dropped ones, few as a rule, follow the kept ones.
