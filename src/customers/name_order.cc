@@ -88,8 +88,6 @@ struct NameSortKey {
   uint8_t length;
 };
 
-NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index);
-
 // <0, 0, >0 as the names of two keys compare in comparison form.
 int CompareNames(const NameSortKey& a, const NameSortKey& b, const StoredNames& names) {
   for (int w = 0; w < 3; ++w) {
@@ -116,8 +114,9 @@ int SharedBytes(const NameSortKey* first, const NameSortKey* last, int depth) {
   return (differ == 0 ? 8 : std::countl_zero(differ) / 8) - skip;
 }
 
-// The keys are built in parts of this many records, each on whichever thread is free.
-constexpr size_t kKeysPerPart = 65536;
+// The keys are built in parts of this many records, each on whichever thread is free: small
+// parts, so that a thread slowed by other work on the machine holds up little.
+constexpr size_t kKeysPerPart = 16384;
 
 // Below this many keys a comparison sort is quicker than another radix pass.
 constexpr ptrdiff_t kSmallSort = 64;
@@ -469,7 +468,9 @@ NameOrder::NameOrder(const StoredNames& names, size_t count)
     before = key;
   }
   kept_ = out;
-  std::memcpy(order + out * sizeof(uint32_t), dropped.data(), dropped.size() * sizeof(uint32_t));
+  if (!dropped.empty()) {
+    std::memcpy(order + out * sizeof(uint32_t), dropped.data(), dropped.size() * sizeof(uint32_t));
+  }
 }
 
 NameOrder::~NameOrder() { platform::FreeLarge(memory_, bytes_); }
