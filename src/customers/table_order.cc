@@ -12,8 +12,8 @@ namespace {
 // one is moved by one thread, which needs only the marker's record as it stood before anything
 // moved; the stretches of kMarkersPerPart markers make one part of the work, walked side by side
 // so that the memory of their next steps is fetched while the others move. A cycle longer than
-// a few spacings has a marker nearly always; those without one are short and moved afterwards
-// one by one.
+// a few spacings has a marker nearly always; those without one, short as a rule, are moved
+// afterwards one by one.
 constexpr uint32_t kMarkerSpacing = 256;
 constexpr size_t kMarkersPerPart = 16;
 
