@@ -238,6 +238,39 @@ TEST(CollectionOrder, AFileInAnyOrderLoadsLikeTheSameCustomersInOrder) {
   }
 }
 
+// A file large enough that its load shares the sort and the moves out over several threads
+// gives the same table as a model: names with long equal beginnings, names that differ only
+// after the first 24 bytes of their forms, and names taken several times in other spellings.
+TEST(CollectionOrder, ALargeFileOutOfOrderLoadsLikeAModel) {
+  const std::string kLong = "Gesellschaft f\x81r Datentechnik und Stra\xE1";  // form of 46 bytes
+  const char* const kStems[] = {"M\x81ller & Partner ", "Mueller-Partner ", "Schneider ", "a", ""};
+  std::mt19937 random(17);
+  std::vector<CustomerRecord> file;
+  for (int i = 0; i < 60000; ++i) {
+    const unsigned kind = random() % 4;
+    std::string name = kind == 0   ? kLong + std::to_string(random() % 5000)
+                       : kind == 1 ? kStems[random() % 5] + std::to_string(random() % 40000)
+                       : kind == 2
+                           ? std::string(kStems[random() % 5]) + "ab" + std::to_string(i % 7)
+                           : std::to_string(random() % 100000);
+    if (random() % 5 == 0) name = divers::UpperCase(name).str() + " .";  // the same form
+    CustomerRecord r = MakeRecord(name.substr(0, 40), 728000 + static_cast<int32_t>(i % 50));
+    r.SetComment(Comment("Nr. " + std::to_string(i)));
+    file.push_back(r);
+  }
+  std::map<std::string, CustomerRecord> first_of_name;
+  for (const CustomerRecord& r : file) first_of_name.emplace(FormOf(r), r);
+  std::vector<CustomerRecord> model;
+  for (const auto& [form, r] : first_of_name) model.push_back(r);
+
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
+  table.BeginLoad(static_cast<int32_t>(file.size()));
+  for (const CustomerRecord& r : file) table.InsertRecord(r.bytes);
+  table.EndLoad();
+  ASSERT_EQ(table.ItemCount(), static_cast<int32_t>(model.size()));
+  EXPECT_TRUE(AllBytes(table) == AllBytes(model));
+}
+
 TEST(CollectionOrder, TheCheckOrdersCloseAndWidelySpreadDatesLikeReclassifying) {
   TestDatabase db;
   const dates::DayNumber today = db.today.Number();

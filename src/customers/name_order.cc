@@ -1,10 +1,15 @@
 #include "customers/name_order.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "divers/text_helpers.h"
+#include "platform/large_memory.h"
+#include "platform/parallel_work.h"
 
 namespace customers {
 namespace {
@@ -33,6 +38,16 @@ const FormTable& Forms() {
 
 // The bytes of a stored name (its length byte first) as far as they count.
 int StoredLength(const uint8_t* stored) { return std::min<int>(stored[0], Name::kCapacity); }
+
+// The first byte of a stored name's comparison form; 0 when the form is empty.
+int FirstFormByte(const uint8_t* stored) {
+  const FormTable& t = Forms();
+  const int n = StoredLength(stored);
+  for (int i = 1; i <= n; ++i) {
+    if (t.length[stored[i]] != 0) return static_cast<uint8_t>(t.text[stored[i]][0]);
+  }
+  return 0;
+}
 
 // A stored name's comparison form, one byte after another without building it.
 class FormCursor {
@@ -63,6 +78,16 @@ class FormCursor {
   int held_ = -1;
 };
 
+// A record's place in the sort: the first kKeyInline bytes of its name's comparison form as
+// three words that compare as numbers the way the bytes compare (zeros after a shorter form: no
+// form holds a zero), the whole form's length and the record's index.
+constexpr int kKeyInline = 24;
+struct NameSortKey {
+  uint64_t word[3];
+  uint32_t index;
+  uint8_t length;
+};
+
 // <0, 0, >0 as the names of two keys compare in comparison form.
 int CompareNames(const NameSortKey& a, const NameSortKey& b, const StoredNames& names) {
   for (int w = 0; w < 3; ++w) {
@@ -89,12 +114,31 @@ int SharedBytes(const NameSortKey* first, const NameSortKey* last, int depth) {
   return (differ == 0 ? 8 : std::countl_zero(differ) / 8) - skip;
 }
 
+// The keys are built in parts of this many records, each on whichever thread is free: small
+// parts, so that a thread slowed by other work on the machine holds up little.
+constexpr size_t kKeysPerPart = 16384;
+
 // Below this many keys a comparison sort is quicker than another radix pass.
 constexpr ptrdiff_t kSmallSort = 64;
 
-// Sorts keys that agree in the bytes before depth.
-void SortFrom(NameSortKey* first, NameSortKey* last, int depth, const StoredNames& names) {
+// Keys that agree in the bytes of their forms before depth.
+struct KeyRange {
+  NameSortKey* first;
+  NameSortKey* last;
+  int depth;
+  size_t size() const { return static_cast<size_t>(last - first); }
+};
+
+// One step of the sort: a few keys, or keys that agree in all their inline bytes, are sorted at
+// once; the others go into buckets by their byte at the first depth where they differ, in
+// place, each bucket filled from its start. Keys whose forms end there are equal and sorted by
+// index. Each bucket that still needs sorting goes to more(range).
+template <typename More>
+void SplitRange(KeyRange range, const StoredNames& names, More more) {
   auto by_index = [](const NameSortKey& a, const NameSortKey& b) { return a.index < b.index; };
+  NameSortKey* const first = range.first;
+  NameSortKey* const last = range.last;
+  int depth = range.depth;
   for (;;) {
     const ptrdiff_t n = last - first;
     if (n <= kSmallSort || depth == kKeyInline) {
@@ -119,7 +163,6 @@ void SortFrom(NameSortKey* first, NameSortKey* last, int depth, const StoredName
       depth += shared;
       continue;
     }
-    // Each key into the bucket of its byte, in place: each bucket is filled from its start.
     int low = 0;
     while (count[low] == 0) ++low;
     int high = 255;
@@ -141,13 +184,77 @@ void SortFrom(NameSortKey* first, NameSortKey* last, int depth, const StoredName
         ++next[b];
       }
     }
-    // Forms that end here are equal.
     if (low == 0) std::sort(first, first + count[0], by_index);
     for (int b = std::max(low, 1); b <= high; ++b) {
-      if (count[b] > 1) SortFrom(first + (end[b] - count[b]), first + end[b], depth + 1, names);
+      if (count[b] > 1) more(KeyRange{first + (end[b] - count[b]), first + end[b], depth + 1});
     }
     return;
   }
+}
+
+void SortRange(KeyRange range, const StoredNames& names) {
+  SplitRange(range, names, [&](KeyRange bucket) { SortRange(bucket, names); });
+}
+
+NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index) {
+  // Only the inline part of the form is written; the rest of the name only adds to its length.
+  // The table holds zeros after a form shorter than two bytes, so the key ends in zeros.
+  const FormTable& t = Forms();
+  const int n = StoredLength(stored);
+  uint8_t key[kKeyInline + 2] = {};
+  int length = 0;
+  int i = 1;
+  for (; i <= n && length < kKeyInline; ++i) {
+    const uint8_t b = stored[i];
+    std::memcpy(key + length, t.text[b], 2);
+    length += t.length[b];
+  }
+  for (; i <= n; ++i) length += t.length[stored[i]];
+  NameSortKey out;
+  static_assert(std::endian::native == std::endian::little);
+  for (int w = 0; w < 3; ++w) {
+    uint64_t bytes;
+    std::memcpy(&bytes, key + 8 * w, 8);
+    out.word[w] = __builtin_bswap64(bytes);
+  }
+  out.index = index;
+  out.length = static_cast<uint8_t>(length);
+  return out;
+}
+
+// Sorts the keys of each bucket, keys that agree before the bucket's depth, on several threads:
+// large buckets are split further, all of one round at the same time, until each is small
+// enough for one thread to take among many others; those are then sorted side by side.
+void SortBuckets(const std::vector<KeyRange>& buckets, size_t total, const StoredNames& names) {
+  const size_t ready_size =
+      std::max<size_t>(kSmallSort, total / (4 * static_cast<size_t>(platform::WorkerCount())));
+  std::vector<KeyRange> large;
+  std::vector<KeyRange> ready;
+  auto file = [&](const KeyRange& bucket) {
+    (bucket.size() > ready_size ? large : ready).push_back(bucket);
+  };
+  for (const KeyRange& bucket : buckets) file(bucket);
+  while (!large.empty()) {
+    std::vector<KeyRange> splitting;
+    splitting.swap(large);
+    // Room for every bucket a split can give, taken here, so that the threads allocate nothing.
+    std::vector<std::vector<KeyRange>> split(splitting.size());
+    for (std::vector<KeyRange>& into : split) into.reserve(256);
+    size_t keys = 0;
+    for (const KeyRange& range : splitting) keys += range.size();
+    platform::RunInParallel(static_cast<int>(splitting.size()), keys, [&](int i) {
+      SplitRange(splitting[static_cast<size_t>(i)], names,
+                 [&](KeyRange bucket) { split[static_cast<size_t>(i)].push_back(bucket); });
+    });
+    for (const std::vector<KeyRange>& into : split) {
+      for (const KeyRange& bucket : into) file(bucket);
+    }
+  }
+  // The largest first, so that no thread is left with a large one at the end.
+  std::sort(ready.begin(), ready.end(),
+            [](const KeyRange& a, const KeyRange& b) { return a.size() > b.size(); });
+  platform::RunInParallel(static_cast<int>(ready.size()), total,
+                          [&](int i) { SortRange(ready[static_cast<size_t>(i)], names); });
 }
 
 }  // namespace
@@ -302,38 +409,70 @@ bool FormPattern::StandsAt(const uint8_t* from, const uint8_t* end, int half) co
   return true;
 }
 
-NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index) {
-  // Only the inline part of the form is written; the rest of the name only adds to its length.
-  // The table holds zeros after a form shorter than two bytes, so the key ends in zeros.
-  const FormTable& t = Forms();
-  const int n = StoredLength(stored);
-  uint8_t key[kKeyInline + 2] = {};
-  int length = 0;
-  int i = 1;
-  for (; i <= n && length < kKeyInline; ++i) {
-    const uint8_t b = stored[i];
-    std::memcpy(key + length, t.text[b], 2);
-    length += t.length[b];
+NameOrder::NameOrder(const StoredNames& names, size_t count)
+    : count_(count), bytes_(std::max<size_t>(count, 1) * sizeof(NameSortKey)) {
+  static_assert(sizeof(NameSortKey) >= sizeof(uint32_t));
+  memory_ = platform::AllocateLarge(bytes_);
+  if (memory_ == nullptr) throw std::bad_alloc();
+  NameSortKey* const keys = static_cast<NameSortKey*>(memory_);
+  // Each key goes straight into the bucket of its form's first byte: the parts count their
+  // first bytes, so that each knows where its keys of each byte go. Within a bucket the keys
+  // stand in the order of the records, as those of empty forms, all equal, must.
+  const int parts = static_cast<int>((count + kKeysPerPart - 1) / kKeysPerPart);
+  auto part_begin = [&](int part) {
+    return std::min(count, static_cast<size_t>(part) * kKeysPerPart);
+  };
+  std::vector<std::array<size_t, 256>> next(static_cast<size_t>(parts));
+  platform::RunInParallel(parts, count, [&](int part) {
+    std::array<size_t, 256>& counts = next[static_cast<size_t>(part)];
+    counts.fill(0);
+    for (size_t i = part_begin(part); i < part_begin(part + 1); ++i) {
+      ++counts[FirstFormByte(names(static_cast<uint32_t>(i)))];
+    }
+  });
+  std::vector<KeyRange> buckets;
+  size_t at = 0;
+  for (int b = 0; b < 256; ++b) {
+    const size_t begin = at;
+    for (std::array<size_t, 256>& counts : next) {
+      const size_t n = counts[static_cast<size_t>(b)];
+      counts[static_cast<size_t>(b)] = at;
+      at += n;
+    }
+    if (b > 0 && at - begin > 1) buckets.push_back({keys + begin, keys + at, 1});
   }
-  for (; i <= n; ++i) length += t.length[stored[i]];
-  NameSortKey out;
-  static_assert(std::endian::native == std::endian::little);
-  for (int w = 0; w < 3; ++w) {
-    uint64_t bytes;
-    std::memcpy(&bytes, key + 8 * w, 8);
-    out.word[w] = __builtin_bswap64(bytes);
+  platform::RunInParallel(parts, count, [&](int part) {
+    std::array<size_t, 256>& to = next[static_cast<size_t>(part)];
+    for (size_t i = part_begin(part); i < part_begin(part + 1); ++i) {
+      const NameSortKey key =
+          MakeNameSortKey(names(static_cast<uint32_t>(i)), static_cast<uint32_t>(i));
+      keys[to[static_cast<size_t>(KeyByte(key, 0))]++] = key;
+    }
+  });
+  SortBuckets(buckets, count, names);
+  // The order is written over the keys it comes from: place k's entry lies in the first k * 4
+  // bytes, below the keys still to be read (the key before is kept aside). The first record of
+  // each name is kept; the dropped ones, few as a rule, follow the kept ones.
+  uint8_t* const order = static_cast<uint8_t*>(memory_);
+  std::vector<uint32_t> dropped;
+  size_t out = 0;
+  NameSortKey before{};
+  for (size_t k = 0; k < count; ++k) {
+    const NameSortKey key = keys[k];
+    if (k > 0 && CompareNames(before, key, names) == 0) {
+      dropped.push_back(key.index);
+    } else {
+      std::memcpy(order + out * sizeof(uint32_t), &key.index, sizeof(uint32_t));
+      ++out;
+    }
+    before = key;
   }
-  out.index = index;
-  out.length = static_cast<uint8_t>(length);
-  return out;
+  kept_ = out;
+  if (!dropped.empty()) {
+    std::memcpy(order + out * sizeof(uint32_t), dropped.data(), dropped.size() * sizeof(uint32_t));
+  }
 }
 
-void SortByName(std::span<NameSortKey> keys, const StoredNames& names) {
-  SortFrom(keys.data(), keys.data() + keys.size(), 0, names);
-}
-
-bool SameName(const NameSortKey& a, const NameSortKey& b, const StoredNames& names) {
-  return CompareNames(a, b, names) == 0;
-}
+NameOrder::~NameOrder() { platform::FreeLarge(memory_, bytes_); }
 
 }  // namespace customers

@@ -1,7 +1,7 @@
 // The order of customer names: two stored names (their length byte first, as a record holds
-// them) compared in comparison form without building it, and the sort key that a load of a file
-// out of order takes once for each name; and the search of a text's form in stored names and
-// comments. The collections of customer records use them.
+// them) compared in comparison form without building it, and the order by name that a load of a
+// file out of order works out; and the search of a text's form in stored names and comments. The
+// collections of customer records use them.
 #ifndef FRISTWARTE_CUSTOMERS_NAME_ORDER_H_
 #define FRISTWARTE_CUSTOMERS_NAME_ORDER_H_
 
@@ -69,27 +69,33 @@ struct StoredNames {
   const uint8_t* operator()(uint32_t index) const { return first + size_t{index} * stride; }
 };
 
-// A record's place in the sort of a file that is not in name order, taken once for each record:
-// the first 24 bytes of its name's comparison form as three words that compare as numbers the
-// way the bytes compare (zeros after a shorter form: no form holds a zero), the whole form's
-// length and the record's index. Nearly all names are told apart by the words alone; the names
-// themselves are compared only when two agree in their first 24 bytes and are longer.
-inline constexpr int kKeyInline = 24;
-struct NameSortKey {
-  uint64_t word[3];
-  uint32_t index;
-  uint8_t length;
+// The order by name of the records of a table that a load found out of order, worked out on
+// several threads (platform/parallel_work.h) with the same result on any number of them. Each
+// record gets a sort key once: the first 24 bytes of its name's comparison form, the whole
+// form's length and the record's index; a radix sort on the bytes of the keys then looks at each
+// key a few times instead of once per comparison, and names themselves are compared only where
+// two agree in those 24 bytes and are longer. The keys' memory then holds the order, so that a
+// million records need 32 MB besides the table. Throws std::bad_alloc when the memory is not
+// there.
+class NameOrder {
+ public:
+  NameOrder(const StoredNames& names, size_t count);
+  ~NameOrder();
+  NameOrder(const NameOrder&) = delete;
+  NameOrder& operator=(const NameOrder&) = delete;
+
+  // The record for each place, a permutation of the records: the first kept() places hold the
+  // first record read of each name in comparison-form order, the rest those dropped for a name
+  // taken by an earlier record. The caller may use it as scratch space (see MoveIntoOrder).
+  std::span<uint32_t> order() { return {static_cast<uint32_t*>(memory_), count_}; }
+  size_t kept() const { return kept_; }
+
+ private:
+  size_t count_;
+  size_t bytes_;
+  void* memory_;
+  size_t kept_ = 0;
 };
-
-NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index);
-
-// Sorts the keys by name in comparison form, keys of equal names by index: a radix sort on the
-// bytes of the forms, so that each key is looked at a few times instead of once per comparison.
-// REQUIRES: the keys were made from names.
-void SortByName(std::span<NameSortKey> keys, const StoredNames& names);
-
-// Whether two keys made from names stand for names equal in comparison form.
-bool SameName(const NameSortKey& a, const NameSortKey& b, const StoredNames& names);
 
 }  // namespace customers
 

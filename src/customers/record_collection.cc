@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
 #include "customers/name_order.h"
+#include "customers/table_order.h"
 #include "divers/text_helpers.h"
 
 namespace customers {
@@ -126,9 +126,14 @@ void RecordCollection::EndLoad() {
     TurnRunsOfEqualDates();
     return;
   }
-  size_t kept = records_.size();
-  MoveIntoOrder(allows_equal_keys() ? OrderByDate() : OrderByName(&kept));
-  records_.truncate(kept);
+  if (allows_equal_keys()) {
+    std::vector<uint32_t> order = OrderByDate();
+    MoveIntoOrder(records_.data(), order);
+    return;
+  }
+  NameOrder order({records_[0].NameBytes(), sizeof(CustomerRecord)}, records_.size());
+  MoveIntoOrder(records_.data(), order.order());
+  records_.truncate(order.kept());
 }
 
 RecordCollection::LoadOrder RecordCollection::SeenOrder() const {
@@ -172,57 +177,6 @@ std::vector<uint32_t> RecordCollection::OrderByDate() const {
   std::vector<uint32_t> order(n);
   for (size_t k = 0; k < n; ++k) order[k] = 0xFFFFFFFFu - static_cast<uint32_t>(keys[k]);
   return order;
-}
-
-std::vector<uint32_t> RecordCollection::OrderByName(size_t* kept) const {
-  const size_t n = records_.size();
-  std::vector<NameSortKey> keys(n);
-  for (size_t i = 0; i < n; ++i) {
-    keys[i] = MakeNameSortKey(records_[i].NameBytes(), static_cast<uint32_t>(i));
-  }
-  const StoredNames names{records_[0].NameBytes(), sizeof(CustomerRecord)};
-  SortByName(keys, names);
-  // The first record read of each name is kept; the dropped ones fill the order from its end.
-  std::vector<uint32_t> order(n);
-  size_t out = 0;
-  size_t dropped = n;
-  for (size_t k = 0; k < n; ++k) {
-    if (k > 0 && SameName(keys[k - 1], keys[k], names)) {
-      order[--dropped] = keys[k].index;
-    } else {
-      order[out++] = keys[k].index;
-    }
-  }
-  *kept = out;
-  return order;
-}
-
-void RecordCollection::MoveIntoOrder(std::vector<uint32_t> order) {
-  // Place by place from the front, record order[k] is swapped into place k from wherever it
-  // stands by then; two tables follow where each record stands and which one stands where. The
-  // places to swap with lie anywhere in memory but are known ahead (from order), so the records
-  // and table entries a few places further on are asked for before they are needed, instead of
-  // one after another as following the permutation's cycles would.
-  constexpr size_t kAhead = 16;
-  const size_t n = order.size();
-  std::vector<uint32_t> place(n);  // where record i of the load stands now
-  std::vector<uint32_t> holds(n);  // which record of the load place p holds now
-  std::iota(place.begin(), place.end(), 0u);
-  std::iota(holds.begin(), holds.end(), 0u);
-  for (size_t k = 0; k < n; ++k) {
-    if (k + 2 * kAhead < n) {
-      __builtin_prefetch(&place[order[k + 2 * kAhead]]);
-      __builtin_prefetch(&place[holds[k + 2 * kAhead]]);
-    }
-    if (k + kAhead < n) Prefetch(records_[place[order[k + kAhead]]]);
-    const uint32_t from = place[order[k]];
-    if (from == k) continue;
-    std::swap(records_[k], records_[from]);
-    // The record that stood at k now stands where the wanted one came from.
-    const uint32_t moved = holds[k];
-    holds[from] = moved;
-    place[moved] = from;
-  }
 }
 
 void RecordCollection::Overwrite(int32_t index, const CustomerRecord& record) {

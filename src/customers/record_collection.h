@@ -133,13 +133,9 @@ class RecordCollection : public persistence::Collection {
   // Records in date order as the file holds them take the places that inserting them one by one
   // gives them.
   void TurnRunsOfEqualDates();
-  // Where each record goes: the record for place k is order[k].
+  // Where each record of a list in date order goes: the record for place k is order[k]. (A
+  // table's order by name is a NameOrder, see name_order.h.)
   std::vector<uint32_t> OrderByDate() const;
-  // The same for names; the first *kept places hold the first record read of each name, the
-  // rest those dropped for a name taken by an earlier record.
-  std::vector<uint32_t> OrderByName(size_t* kept) const;
-  // Puts record order[k] at place k. REQUIRES: order is a permutation of the places.
-  void MoveIntoOrder(std::vector<uint32_t> order);
 
   // Before a change: a collection that refers to another one's records takes copies of them;
   // one whose records others refer to gives them copies.

@@ -5,7 +5,10 @@
 namespace exchange {
 
 OutputFile::~OutputFile() {
-  if (handle_ >= 0 && handle_ != kStandardOutput) files_->Close(handle_);
+  if (handle_ >= 0 && handle_ != kStandardOutput) {
+    files_->Close(handle_);
+    if (!temporary_.empty()) files_->Remove(temporary_);
+  }
 }
 
 int OutputFile::Open(const std::string& path) {
@@ -14,14 +17,21 @@ int OutputFile::Open(const std::string& path) {
     standard_output_ = true;
     return 0;
   }
-  error_ = files_->Open(path, platform::OpenMode::kWriteAnyKind, &handle_);
+  // A device or a pipe ("/dev/stdout") takes the bytes but cannot be flushed to a disk, nor
+  // replaced by a file.
+  platform::FileInfo info;
+  const int looked = files_->Stat(path, &info);
+  if (looked != 0 && looked != ENOENT) return error_ = looked;
+  flushed_to_disk_ = looked != 0 || info.kind == platform::FileKind::kRegular;
+  target_ = path;
+  temporary_ = flushed_to_disk_ ? path + "~" + files_->UniqueTag() + "~neu" : std::string();
+  error_ = files_->Open(flushed_to_disk_ ? temporary_ : path, platform::OpenMode::kWriteAnyKind,
+                        &handle_);
   if (error_ != 0) {
     handle_ = -1;
+    temporary_.clear();
     return error_;
   }
-  // A device or a pipe ("/dev/stdout") takes the bytes but cannot be flushed to a disk.
-  platform::FileInfo info;
-  flushed_to_disk_ = files_->Stat(path, &info) == 0 && info.kind == platform::FileKind::kRegular;
   return 0;
 }
 
@@ -47,6 +57,12 @@ int OutputFile::Finish() {
     if (error_ == 0 && flushed_to_disk_) error_ = files_->Sync(handle_);
     const int closed = files_->Close(handle_);
     if (error_ == 0) error_ = closed;
+    if (!temporary_.empty()) {
+      if (error_ == 0) error_ = files_->Rename(temporary_, target_);
+      if (error_ == 0) error_ = files_->SyncDirectoryOf(target_);
+      if (error_ != 0) files_->Remove(temporary_);
+      temporary_.clear();
+    }
   }
   handle_ = -1;
   return error_;

@@ -1,6 +1,9 @@
 // Where an export goes: a file written through the host's file system, or standard output for
 // the name "-". Bytes are collected and handed on in large blocks; the first failure is kept and
-// every later write is dropped, so that a caller asks once, at the end.
+// every later write is dropped, so that a caller asks once, at the end. A regular file (or a new
+// one) is written under a temporary name beside it and renamed into place only when the whole
+// export went well, so that a failed export leaves an earlier file of that name as it was; a
+// device or a pipe ("/dev/stdout") is written directly.
 #ifndef FRISTWARTE_EXCHANGE_OUTPUT_FILE_H_
 #define FRISTWARTE_EXCHANGE_OUTPUT_FILE_H_
 
@@ -21,11 +24,12 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Creates or empties the file (standard output for "-"); returns 0 or the errno value.
+  // Starts the export to path (standard output for "-"); returns 0 or the errno value.
   int Open(const std::string& path);
   void Write(std::string_view bytes);
-  // Hands on what is left, flushes a regular file to the disk and closes it; returns 0 or the first
-  // errno value of the whole export (EIO for a device that took no more bytes).
+  // Hands on what is left, flushes a regular file to the disk, closes it and puts it in place
+  // (a failed export removes its temporary file); returns 0 or the first errno value of the whole
+  // export (EIO for a device that took no more bytes).
   int Finish();
 
   bool to_standard_output() const { return standard_output_; }
@@ -39,6 +43,8 @@ class OutputFile {
   int error_ = 0;
   bool standard_output_ = false;
   bool flushed_to_disk_ = false;
+  std::string target_;     // the file's name
+  std::string temporary_;  // the name written under until Finish; empty when written directly
   std::string pending_;
 };
 

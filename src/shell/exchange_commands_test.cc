@@ -48,29 +48,44 @@ TEST(ExchangeCommands, ADatabaseHeldElsewhereIsRefusedBeforeAnyFile) {
   EXPECT_EQ(*p.fs.File("/fw/neu.csv"), std::string(kHeader) + "Neu;;;;;;;\r\n");
 }
 
-// A disk that fails at the export's open, its write, the flush or the close of its file.
-TEST(ExchangeCommands, ExportsThatCannotWriteSayWhereAndEndWith1) {
+// A disk that fails at any step of an export: the look at what the name is, the open of the
+// temporary file, its write, the flush, the close, the rename or the directory's flush. Each
+// says where and ends with 1; a file of that name from before stays as it was (only a failed
+// flush of the directory comes after the new file is in place), and no temporary file is left.
+TEST(ExchangeCommands, ExportsThatCannotWriteSayWhereAndLeaveTheOldFile) {
   for (const char* option : {"--export-csv", "--export-ics"}) {
     ProgramOnFakes p;
     ASSERT_EQ(p.Run({}), 0);
     p.fs.ResetCounter();
     ASSERT_EQ(p.Run({option, "/fw/aus"}), 0);
+    const std::string exported = *p.fs.File("/fw/aus");
     const std::vector<std::string> log = p.fs.log();
-    int64_t open = 0;
-    while (open < static_cast<int64_t>(log.size()) && log[open] != "Open /fw/aus") ++open;
-    ASSERT_LT(open, static_cast<int64_t>(log.size()));
-    // The file is small: one look at what it is, one write of everything, the flush, the close.
-    ASSERT_EQ(std::vector<std::string>(log.begin() + open + 1, log.begin() + open + 5),
-              (std::vector<std::string>{"Stat /fw/aus",
-                                        "Write " + std::to_string(p.fs.File("/fw/aus")->size()),
-                                        "Sync ", "Close "}));
-    for (int64_t step : {open + 1, open + 3, open + 4, open + 5}) {
+    int64_t stat = 0;
+    while (stat < static_cast<int64_t>(log.size()) && log[stat] != "Stat /fw/aus") ++stat;
+    ASSERT_LT(stat, static_cast<int64_t>(log.size()));
+    // The file is small: one write of everything.
+    const std::vector<std::string> steps = {"Stat /fw/aus",
+                                            "Open /fw/aus~4711~neu",
+                                            "Write " + std::to_string(exported.size()),
+                                            "Sync ",
+                                            "Close ",
+                                            "Rename /fw/aus~4711~neu",
+                                            "SyncDirectory /fw"};
+    ASSERT_GE(log.size(), stat + steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+      EXPECT_EQ(log[stat + i].substr(0, steps[i].size()), steps[i]) << option;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+      p.fs.SetFile("/fw/aus", "alt");
       p.fs.ResetCounter();
-      p.fs.FailAt(step, ENOSPC);
-      EXPECT_EQ(p.Run({option, "/fw/aus"}), 1) << option << " " << log[step - 1];
+      p.fs.FailAt(stat + 1 + static_cast<int64_t>(i), ENOSPC);
+      EXPECT_EQ(p.Run({option, "/fw/aus"}), 1) << option << " " << steps[i];
       EXPECT_EQ(p.probe.error_lines().back(),
                 "fristwarte: Fehler beim Schreiben von /fw/aus (IOResult=101)")
-          << option << " " << log[step - 1];
+          << option << " " << steps[i];
+      const bool replaced = i + 1 == steps.size();
+      EXPECT_EQ(*p.fs.File("/fw/aus"), replaced ? exported : "alt") << option << " " << steps[i];
+      EXPECT_FALSE(p.fs.HasFile("/fw/aus~4711~neu")) << option << " " << steps[i];
     }
   }
 }

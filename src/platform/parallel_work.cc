@@ -1,0 +1,57 @@
+#include "platform/parallel_work.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+int WorkerCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(static_cast<int>(cores), 1, kMaxWorkers);
+}
+
+void RunInParallel(int parts, size_t total, const std::function<void(int)>& work) {
+  if (parts <= 0) return;
+  std::vector<std::exception_ptr> failures(static_cast<size_t>(parts));
+  std::atomic<int> next{0};
+  auto take_parts = [&] {
+    for (int part = next++; part < parts; part = next++) {
+      try {
+        work(part);
+      } catch (...) {
+        failures[static_cast<size_t>(part)] = std::current_exception();
+      }
+    }
+  };
+  const int helpers = total >= kWorthThreads ? std::min(parts, WorkerCount()) - 1 : 0;
+  std::vector<std::thread> threads;
+  if (helpers > 0) {
+    // The helpers start with every signal blocked, so that the program's signal handling sees
+    // signals on the thread it always ran on.
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    try {
+      threads.reserve(static_cast<size_t>(helpers));
+      for (int i = 0; i < helpers; ++i) threads.emplace_back(take_parts);
+    } catch (const std::exception&) {
+      // Fewer threads (none at worst) take the same parts.
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  take_parts();
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+}  // namespace platform
