@@ -101,6 +101,12 @@ void RecordCollection::TakeAppended(int32_t count) {
 
 void RecordCollection::PrefetchItem(int32_t index) const { Prefetch(At(index)); }
 
+std::span<const uint8_t> RecordCollection::StoredItems(size_t record_size) const {
+  static_assert(sizeof(CustomerRecord) == CustomerRecord::kSize, "records stand as in the file");
+  if (source_ != nullptr || record_size != CustomerRecord::kSize || records_.empty()) return {};
+  return {records_[0].bytes.data(), records_.size() * CustomerRecord::kSize};
+}
+
 void RecordCollection::NoteLoadOrder(size_t first) {
   // The order is checked while the previous record is still at hand, so that a file already in
   // collection order is not read through a second time.

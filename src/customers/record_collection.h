@@ -56,6 +56,8 @@ class RecordCollection : public persistence::Collection {
   std::span<uint8_t> AppendRoom(int32_t count, size_t record_size) override;
   void TakeAppended(int32_t count) override;
   void PrefetchItem(int32_t index) const override;
+  // The records as they stand in memory, unless this collection refers to another one's.
+  std::span<const uint8_t> StoredItems(size_t record_size) const override;
 
   // A bulk load: between the two calls InsertRecord and AppendRoom only append; EndLoad then
   // puts the records into the order that inserting them one by one gives (a name taken by an
