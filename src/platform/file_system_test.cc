@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/free_memory.h"
@@ -117,6 +118,66 @@ TEST_F(RealFileSystemTest, RenameReplacesAndRemoveDeletes) {
   EXPECT_EQ(fs_.Stat(Path("new"), &info), ENOENT);
   EXPECT_EQ(fs_.Remove(Path("old")), 0);
   EXPECT_EQ(fs_.Remove(Path("old")), ENOENT);
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// The contents of a large removed file are freed aside; the name goes at once either way, and
+// no descriptor is left behind once the file system goes.
+TEST_F(RealFileSystemTest, RemoveTakesTheNameAtOnceWhateverTheFile) {
+  const auto large = [this](const char* name) {
+    const int fd = ::open(Path(name).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, RealFileSystem::kFreeAside), 0);  // sparse: no disk is used
+    ::close(fd);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* removed;
+    int want;
+    const char* kept;  // still there afterwards
+  };
+  const Case kCases[] = {
+      {"a large file", [&] { large("big"); }, "big", 0, nullptr},
+      {"a small file", [&] { ::close(::open(Path("small").c_str(), O_CREAT | O_WRONLY, 0644)); },
+       "small", 0, nullptr},
+      {"a link to a large file",
+       [&] {
+         large("target");
+         ASSERT_EQ(::symlink(Path("target").c_str(), Path("link").c_str()), 0);
+       },
+       "link", 0, "target"},
+      {"a directory", [&] { ASSERT_EQ(::mkdir(Path("dir").c_str(), 0755), 0); }, "dir", EISDIR,
+       "dir"},
+      {"nothing", [] {}, "none", ENOENT, nullptr},
+  };
+  const int before = OpenDescriptors();
+  {
+    RealFileSystem fs;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.what);
+      c.make();
+      EXPECT_EQ(fs.Remove(Path(c.removed)), c.want);
+      FileInfo info;
+      if (c.want == 0) {
+        EXPECT_EQ(fs.Stat(Path(c.removed), &info), ENOENT);
+        int h = -1;
+        ASSERT_EQ(fs.Open(Path(c.removed), OpenMode::kCreateNew, &h), 0);
+        fs.Close(h);
+      }
+      if (c.kept != nullptr) {
+        EXPECT_EQ(fs.Stat(Path(c.kept), &info), 0);
+      }
+    }
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 // A second name shows the bytes still buffered for the first, keeps the old contents when the
