@@ -1,5 +1,7 @@
 #include "platform/descriptor_closer.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <system_error>
@@ -19,12 +21,20 @@ void DescriptorCloser::Close(int fd) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!thread_.joinable()) {
+      // The thread takes no signal: they stay with the program's own thread, which holds them
+      // back while it saves.
+      sigset_t all;
+      sigset_t before;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, &before);
       try {
         thread_ = std::thread([this] { Run(); });
       } catch (const std::system_error&) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         ::close(fd);
         return;
       }
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     waiting_.push_back(fd);
   }

@@ -20,7 +20,7 @@ class DescriptorCloser {
   DescriptorCloser& operator=(const DescriptorCloser&) = delete;
 
   // The descriptor is closed soon; its result is of no interest to anyone (the file has no name
-  // any more). When no thread can be had it is closed at once.
+  // any more). When no thread can be had it is closed at once. The thread blocks every signal.
   void Close(int fd);
 
  private:

@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/free_memory.h"
 #include "platform/io_error.h"
@@ -178,6 +181,46 @@ TEST_F(RealFileSystemTest, RemoveTakesTheNameAtOnceWhateverTheFile) {
     }
   }
   EXPECT_EQ(OpenDescriptors(), before);
+}
+
+std::vector<std::string> Threads() {
+  std::vector<std::string> tids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    tids.push_back(entry.path().filename().string());
+  }
+  return tids;
+}
+
+// The blocked signals of a thread of this process, from its status.
+uint64_t BlockedSignals(const std::string& tid) {
+  std::ifstream status("/proc/self/task/" + tid + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigBlk:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  }
+  return 0;
+}
+
+// The thread that frees removed files aside must not take the signals that the program holds
+// back while it saves.
+TEST_F(RealFileSystemTest, TheThreadThatFreesRemovedFilesTakesNoSignal) {
+  const std::vector<std::string> before = Threads();
+  RealFileSystem fs;
+  const int fd = ::open(Path("big").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, RealFileSystem::kFreeAside), 0);
+  ::close(fd);
+  ASSERT_EQ(fs.Remove(Path("big")), 0);
+  int others = 0;
+  for (const std::string& tid : Threads()) {
+    if (std::find(before.begin(), before.end(), tid) != before.end()) continue;
+    ++others;
+    const uint64_t blocked = BlockedSignals(tid);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCHLD}) {
+      EXPECT_NE(blocked & (uint64_t{1} << (sig - 1)), 0u) << "signal " << sig;
+    }
+  }
+  EXPECT_EQ(others, 1);
 }
 
 // A second name shows the bytes still buffered for the first, keeps the old contents when the
