@@ -113,7 +113,7 @@ class RecordCollection : public persistence::Collection {
   // for this collection first. Anything else that moves source's records (an insertion, a
   // deletion, a load, freeing them, its end) gives this collection copies of all its records
   // first. Modified is unchanged. REQUIRES: the records at the indexes stand in this
-  // collection's order; source is another collection.
+  // collection's order; no index is given twice; source is another collection.
   void ReferTo(RecordCollection& source, std::vector<int32_t> indexes);
   // Whether some records are still those of another collection (see ReferTo).
   bool refers() const { return source_ != nullptr; }
