@@ -39,7 +39,7 @@ class ScratchDatabase {
     dir_ = pattern;
     WriteCustomerFile(dir_ + "/KUNDEN.KDB", n, today.Number());
     SyncFile(dir_ + "/KUNDEN.KDB");
-    files_ = {dir_ + "/", "fristwarte", dir_ + "/", dir_ + "/"};
+    files_ = {dir_ + "/", "fristwarte", dir_ + "/", dir_ + "/", dir_ + "/"};
     host_.locks = &locks_;
     customers::OpenDatabase(database, host_, files_, today, "KUNDEN");
   }

@@ -1,7 +1,8 @@
 # Shared by the run and test scripts: makes sure the Debian packages the project needs are there.
 # As root it installs the missing ones; otherwise it names them and fails.
 fw_packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev faketime
-             tmux strace clang-14 libclang-rt-14-dev libvterm-dev cups cups-client python3)
+             tmux strace clang-14 libclang-rt-14-dev libvterm-dev cups cups-client python3 groff-base
+             man-db)
 
 fw_ensure_packages() {
   local missing=() p

@@ -113,7 +113,7 @@ class TestDatabase {
   RecordCollection& NoticeList() { return database.notice_list; }
 
   fwtest::MemFileSystem fs;
-  divers::ProgramFiles files{kDir, "fristwarte", kDir, kDir};
+  divers::ProgramFiles files{kDir, "fristwarte", kDir, kDir, kDir};
   fwtest::FakeHostClock clock_;
   divers::ProgramClock program_clock{clock_};
   dates::Today today{program_clock};

@@ -6,14 +6,15 @@
 #include "divers/params.h"
 #include "divers/program_files.h"
 #include "divers/text_helpers.h"
+#include "platform/file_system.h"
 #include "platform/host_env.h"
 #include "platform/process.h"
 
 namespace divers {
 
-void StartHelpers(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
-                  int argc, const char* const* argv, CommandLine* command_line,
-                  ProgramFiles* files) {
+void StartHelpers(platform::FileSystem& fs, platform::HostEnv& env, platform::Console& console,
+                  platform::ProgramEnd& end, int argc, const char* const* argv,
+                  CommandLine* command_line, ProgramFiles* files) {
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) parameters.push_back(HostToText(argv[i]).str());
   *command_line = CommandLine(std::move(parameters));
@@ -21,6 +22,7 @@ void StartHelpers(platform::HostEnv& env, platform::Console& console, platform::
   std::string current;
   if (!env.CurrentDir(&current)) platform::RuntimeErrorStop(end, console, 3, "GetDir", "");
   FindProgramPaths(env, argc > 0 && argv[0] != nullptr ? argv[0] : "", files);
+  FindDataDir(fs, env, console, end, files);
   FindTempDir(env, console, end, files);
 }
 

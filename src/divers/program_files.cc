@@ -1,11 +1,19 @@
 #include "divers/program_files.h"
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 #include "platform/host_env.h"
+#include "platform/io_error.h"
 #include "platform/process.h"
+
+// The build says where it installs the help file, relative to the program's directory.
+#ifndef FW_HELP_DIR_FROM_BIN
+#error "FW_HELP_DIR_FROM_BIN is not defined"
+#endif
 
 namespace divers {
 namespace {
@@ -59,6 +67,44 @@ std::optional<std::string> FindInPath(platform::HostEnv& env, const std::string&
   return std::nullopt;
 }
 
+// The path with its extension replaced by `extension`, or with "." and `extension` appended
+// when its file name has none (a leading dot makes a hidden name, not an extension).
+std::string WithExtension(std::string path, std::string_view extension) {
+  const size_t last_part = path.rfind('/') + 1;  // 0 when there is no "/"
+  const size_t dot = path.rfind('.');
+  if (dot != std::string::npos && dot > last_part) path.erase(dot);
+  return path + "." + std::string(extension);
+}
+
+// The absolute directory named by an environment variable, ending in "/"; nothing when it is
+// unset, empty or relative.
+std::optional<std::string> AbsoluteDirFromEnv(platform::HostEnv& env, std::string_view name) {
+  std::string value;
+  if (!env.GetEnv(name, &value) || value.empty() || value[0] != '/') return std::nullopt;
+  return WithSlash(value);
+}
+
+// Creates the directories of an absolute path that are missing, from the root down. Returns 0,
+// or the error of the first creation that failed (ENOTDIR when a file stands in the way).
+int MakeMissingDirectories(platform::FileSystem& fs, const std::string& dir) {
+  for (size_t slash = dir.find('/', 1); slash != std::string::npos;
+       slash = dir.find('/', slash + 1)) {
+    const std::string level = dir.substr(0, slash);
+    platform::FileInfo info;
+    const int seen = fs.Stat(level, &info);
+    if (seen == 0 && info.kind != platform::FileKind::kDirectory) return ENOTDIR;
+    if (seen == 0) continue;
+    // Another start may just have made it.
+    if (const int made = fs.MakeDirectory(level); made != 0 && made != EEXIST) return made;
+  }
+  return 0;
+}
+
+bool IsRegularFile(platform::FileSystem& fs, const std::string& path) {
+  platform::FileInfo info;
+  return fs.Stat(path, &info) == 0 && info.kind == platform::FileKind::kRegular;
+}
+
 // Appends the CP437 form of a host text: UTF-8 sequence by sequence, one "_" for each character
 // the code page lacks and for each byte that is no part of a valid sequence.
 void AppendAsText(std::string_view host, std::string* out) {
@@ -106,6 +152,46 @@ void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, Progr
   files->program_name = slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
+void FindDataDir(platform::FileSystem& fs, platform::HostEnv& env, platform::Console& console,
+                 platform::ProgramEnd& end, ProgramFiles* files) {
+  files->data_dir = files->program_dir;
+  if (fs.CheckWritable(files->program_dir) == 0) return;
+  std::optional<std::string> home = AbsoluteDirFromEnv(env, "XDG_DATA_HOME");
+  if (!home) {
+    home = AbsoluteDirFromEnv(env, "HOME");
+    if (!home) return;
+    *home += ".local/share/";
+  }
+  const std::string dir = ResolveDots(*home + std::string(kDataFolder));
+  if (const int error = MakeMissingDirectories(fs, dir); error != 0) {
+    platform::RuntimeErrorStop(end, console, platform::IoErrorCode(error), "MkDir",
+                               HostToText(dir).view());
+  }
+  files->data_dir = dir;
+}
+
+std::string_view InstalledHelpDir() { return FW_HELP_DIR_FROM_BIN "/"; }
+
+std::string FindHelpFile(platform::FileSystem& fs, platform::HostEnv& env,
+                         const ProgramFiles& files) {
+  std::vector<std::string> names;
+  const auto add_places = [&names](const std::string& dir, const std::string& program) {
+    names.push_back(WithExtension(dir + program, "HLP"));
+    names.push_back(
+        WithExtension(ResolveDots(dir + std::string(InstalledHelpDir())) + program, "HLP"));
+  };
+  add_places(files.program_dir, files.program_name);
+  std::string loaded;
+  if (env.ExecutablePath(&loaded) && loaded.find('/') != std::string::npos) {
+    const size_t slash = loaded.rfind('/');
+    add_places(loaded.substr(0, slash + 1), loaded.substr(slash + 1));
+  }
+  for (const std::string& name : names) {
+    if (IsRegularFile(fs, name)) return name;
+  }
+  return names.front();
+}
+
 void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
                  ProgramFiles* files) {
   std::string start;
@@ -114,7 +200,7 @@ void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::P
   env.GetEnv("TEMP", &temp);
   // Only a successful change into TEMP needs the way back.
   if (temp.empty() || env.ChangeDir(temp) != 0) {
-    temp = files->program_dir;
+    temp = files->data_dir;
   } else if (const int error = env.ChangeDir(start); error != 0) {
     platform::RuntimeErrorStop(end, console, error, "ChDir", HostToText(start).view());
   }
@@ -125,15 +211,9 @@ void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::P
 std::string ProgramFiles::BuildFileName(std::string_view name, std::string_view extension) const {
   const bool temporary = !extension.empty() && extension[0] == '$';
   const std::string ext = TextToHost(extension);
-  if (!name.empty()) {
-    return (temporary ? temp_dir : program_dir) + TextToHost(name) + "." + ext;
-  }
-  std::string base = (temporary ? temp_dir : program_dir) + program_name;
-  const size_t last_part = base.rfind('/') + 1;  // 0 when there is no "/"
-  const size_t dot = base.rfind('.');
-  // A leading dot makes a hidden name, not an extension.
-  if (dot != std::string::npos && dot > last_part) base.erase(dot);
-  return base + "." + ext;
+  const std::string& dir = temporary ? temp_dir : data_dir;
+  if (!name.empty()) return dir + TextToHost(name) + "." + ext;
+  return WithExtension(dir + program_name, ext);
 }
 
 Text HostToText(std::string_view host) {

@@ -1,7 +1,9 @@
 // Where the program lives and where its files go: the program's directory, name and path, the
-// directory it was started in, the directory for temporary files, and the names of the settings
-// file, the help file and the customer files built from them. These are host paths (bytes as
-// the file system takes them, any length; directories end in "/"); names are never upper-cased.
+// directory it was started in, the directory for temporary files, the directory of its settings
+// and databases (beside the program, or the user's data directory when the program lies where
+// the user cannot write), and the names of the settings file, the help file and the customer
+// files built from them. These are host paths (bytes as the file system takes them, any length;
+// directories end in "/"); names are never upper-cased.
 #ifndef FRISTWARTE_DIVERS_PROGRAM_FILES_H_
 #define FRISTWARTE_DIVERS_PROGRAM_FILES_H_
 
@@ -10,6 +12,7 @@
 
 #include "divers/counted_string.h"
 #include "platform/console.h"
+#include "platform/file_system.h"
 #include "platform/host_env.h"
 #include "platform/process.h"
 
@@ -21,17 +24,21 @@ struct ProgramFiles {
   std::string program_name;  // the program file's name, as it was started ("fristwarte")
   std::string start_dir;     // the current directory at start-up, ending in "/"
   std::string temp_dir;      // directory for temporary files, ending in "/"
+  std::string data_dir;      // directory of the settings and the databases, ending in "/"
 
   std::string ProgramPath() const { return program_dir + program_name; }
 
   // The full name of one of the program's files. A name with an extension: the directory is
-  // temp_dir when the extension begins with "$", otherwise program_dir ("KUNDEN", "KDB" gives
+  // temp_dir when the extension begins with "$", otherwise data_dir ("KUNDEN", "KDB" gives
   // /opt/fw/KUNDEN.KDB). An empty name stands for the program's own file: its extension, when
   // its name has one, is replaced, otherwise "." and the extension are appended ("", "INI" gives
   // /opt/fw/fristwarte.INI). Name and extension are CP437 program texts and enter the path as
   // UTF-8. No length limit.
   std::string BuildFileName(std::string_view name, std::string_view extension) const;
 };
+
+// The name of the data directory's folder below the user's data home.
+inline constexpr std::string_view kDataFolder = "fristwarte";
 
 // Finds the program's directory and name from the name it was started by (argv[0]): a name
 // without "/" is looked up in PATH like a shell does (first executable file found; the current
@@ -42,10 +49,34 @@ struct ProgramFiles {
 // REQUIRES: the current directory can be read (the helpers' start-up checks it).
 void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, ProgramFiles* files);
 
+// Sets data_dir: the program's directory when this process may write there, so that a program
+// in a directory of the user's, or reached through a link in one, keeps its files beside
+// itself. Otherwise (an installed program in /usr/local/bin, say) the folder kDataFolder in
+// $XDG_DATA_HOME, or in ~/.local/share when that is unset, empty or not absolute; the missing
+// directories of that path are created (mode 0700). When neither XDG_DATA_HOME nor HOME names
+// an absolute directory there is no other place: data_dir is the program's directory, where the
+// files then fail as they would without this choice. A directory that cannot be created stops
+// the program with the run-time error of the failed creation ("MkDir"), reported on console.
+// REQUIRES: FindProgramPaths has run.
+void FindDataDir(platform::FileSystem& fs, platform::HostEnv& env, platform::Console& console,
+                 platform::ProgramEnd& end, ProgramFiles* files);
+
+// The help file's directory of an installed program relative to the program's directory
+// ("../share/fristwarte/"), as the build installs them.
+std::string_view InstalledHelpDir();
+
+// The help file: the program's path with the extension "HLP" when that file exists (a build
+// tree, a copy, a link with the help file linked beside it); otherwise the same name in the
+// installed help directory (InstalledHelpDir) beside the program's directory; otherwise both
+// places of the file the system loaded, links resolved (a link to an installed program). When
+// none exists, the first name, which the help's message then shows.
+std::string FindHelpFile(platform::FileSystem& fs, platform::HostEnv& env,
+                         const ProgramFiles& files);
+
 // Sets start_dir to the current directory and temp_dir to the directory named by the environment
-// variable "TEMP" when it can be entered, else to the program's directory. Returns to the start
+// variable "TEMP" when it can be entered, else to the data directory. Returns to the start
 // directory afterwards; when that fails the program stops with the run-time error of the failed
-// directory change, reported on console. REQUIRES: FindProgramPaths has run.
+// directory change, reported on console. REQUIRES: FindDataDir has run.
 void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
                  ProgramFiles* files);
 

@@ -14,6 +14,7 @@
 #include "divers/params.h"
 #include "platform/cp437.h"
 #include "testing/fake_host_env.h"
+#include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
 #include "testing/scratch_dir.h"
@@ -23,6 +24,7 @@ namespace {
 
 class ProgramFilesTest : public ::testing::Test {
  protected:
+  fwtest::MemFileSystem fs_;
   fwtest::FakeHostEnv env_;
   fwtest::RecordingConsole console_;
   fwtest::ProgramEndCatcher end_;
@@ -84,10 +86,11 @@ TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirector
       {"/tmp", true, false, "/tmp/"},
       {"/tmp/", true, false, "/tmp/"},
       {"/var/tmp/fw", true, false, "/var/tmp/fw/"},
-      {nullptr, false, false, "/opt/fw/"},
-      {"", false, false, "/opt/fw/"},
-      {"/gibt/es/nicht", false, false, "/opt/fw/"},
-      {"/root/tmp", true, true, "/opt/fw/"},
+      // Without a usable TEMP the temporary files go where the data goes.
+      {nullptr, false, false, "/home/u/.local/share/fristwarte/"},
+      {"", false, false, "/home/u/.local/share/fristwarte/"},
+      {"/gibt/es/nicht", false, false, "/home/u/.local/share/fristwarte/"},
+      {"/root/tmp", true, true, "/home/u/.local/share/fristwarte/"},
   };
   for (const auto& c : kCases) {
     fwtest::FakeHostEnv env;
@@ -95,7 +98,7 @@ TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirector
     if (c.temp) env.SetVar("TEMP", c.temp);
     if (c.temp && c.enterable) env.AddDir(c.temp);
     if (c.temp && c.refused) env.RefuseDir(c.temp);
-    ProgramFiles files{"/opt/fw/", "fristwarte", "", ""};
+    ProgramFiles files{"/opt/fw/", "fristwarte", "", "", "/home/u/.local/share/fristwarte/"};
     fwtest::RecordingConsole console;
     fwtest::ProgramEndCatcher end;
     FindTempDir(env, console, end, &files);
@@ -112,22 +115,24 @@ TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryStopsTheProgram) {
   env_.SetVar("TEMP", "/tmp");
   env_.AddDir("/tmp");
   env_.RefuseDir("/home/u");
-  ProgramFiles files{"/opt/fw/", "fristwarte", "", ""};
+  ProgramFiles files{"/opt/fw/", "fristwarte", "", "", "/opt/fw/"};
   EXPECT_EQ(catcher.Run([&] { FindTempDir(env_, console, catcher, &files); }), 5);
   EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u\n");
 }
 
 TEST_F(ProgramFilesTest, BuildsTheNamesOfTheProgramsFiles) {
+  // The files go to the data directory; the program's directory (here /usr/bin/) is not asked.
   struct {
-    const char* program_dir;
+    const char* data_dir;
     const char* program_name;
     std::string name;
     const char* extension;
     std::string want;
   } kCases[] = {
       {"/opt/fw/", "fristwarte", "", "INI", "/opt/fw/fristwarte.INI"},
-      {"/opt/fw/", "fristwarte", "", "HLP", "/opt/fw/fristwarte.HLP"},
       {"/opt/fw/", "fristwarte", "KUNDEN", "KDB", "/opt/fw/KUNDEN.KDB"},
+      {"/home/u/.local/share/fristwarte/", "fristwarte", "KUNDEN", "LCK",
+       "/home/u/.local/share/fristwarte/KUNDEN.LCK"},
       {"/opt/fw/", "fristwarte", "", "$$$", "/tmp/fristwarte.$$$"},
       {"/opt/fw/", "fristwarte", "KUNDEN", "$$$", "/tmp/KUNDEN.$$$"},
       {"/opt/fw/", "PROG.EXE", "", "INI", "/opt/fw/PROG.INI"},
@@ -140,12 +145,136 @@ TEST_F(ProgramFilesTest, BuildsTheNamesOfTheProgramsFiles) {
        "/opt/fw/" + std::string(80, 'K') + ".KDB"},
   };
   for (const auto& c : kCases) {
-    const ProgramFiles files{c.program_dir, c.program_name, "/home/u/", "/tmp/"};
+    const ProgramFiles files{"/usr/bin/", c.program_name, "/home/u/", "/tmp/", c.data_dir};
     EXPECT_EQ(files.BuildFileName(c.name, c.extension), c.want);
   }
   const std::string deep = "/" + std::string(300, 'd') + "/";
-  const ProgramFiles files{deep, "fristwarte", "/", "/tmp/"};
+  const ProgramFiles files{"/usr/bin/", "fristwarte", "/", "/tmp/", deep};
   EXPECT_EQ(files.BuildFileName("", "INI"), deep + "fristwarte.INI");
+}
+
+TEST_F(ProgramFilesTest, KeepsTheDataBesideAWritableProgramElseInTheUsersDataDirectory) {
+  struct {
+    bool program_dir_writable;
+    const char* xdg_data_home;  // nullptr: not set
+    const char* home;           // nullptr: not set
+    const char* want;
+  } kCases[] = {
+      {true, "/x/data", "/home/u", "/opt/fw/"},
+      {false, "/x/data", "/home/u", "/x/data/fristwarte/"},
+      {false, "/x/data/", "/home/u", "/x/data/fristwarte/"},
+      {false, nullptr, "/home/u", "/home/u/.local/share/fristwarte/"},
+      {false, nullptr, "/home/u/", "/home/u/.local/share/fristwarte/"},
+      // Empty or relative, XDG_DATA_HOME does not count.
+      {false, "", "/home/u", "/home/u/.local/share/fristwarte/"},
+      {false, "data", "/home/u", "/home/u/.local/share/fristwarte/"},
+      {false, nullptr, "/home/u/../v", "/home/v/.local/share/fristwarte/"},
+      // Nowhere else to go: the files stay beside the program and fail there.
+      {false, nullptr, nullptr, "/opt/fw/"},
+      {false, nullptr, "home", "/opt/fw/"},
+  };
+  for (const auto& c : kCases) {
+    fwtest::MemFileSystem fs;
+    fs.AddDirectory("/home/u");
+    if (!c.program_dir_writable) fs.SetReadOnlyDirectory("/opt/fw/");
+    fwtest::FakeHostEnv env;
+    if (c.xdg_data_home) env.SetVar("XDG_DATA_HOME", c.xdg_data_home);
+    if (c.home) env.SetVar("HOME", c.home);
+    ProgramFiles files{"/opt/fw/", "fristwarte", "/home/u/", "", ""};
+    FindDataDir(fs, env, console_, end_, &files);
+    const std::string label = std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + " " +
+                              (c.home ? c.home : "(unset)");
+    EXPECT_EQ(files.data_dir, c.want) << label;
+    // Every level of the data directory is there for the settings file to be created in.
+    const std::string want(c.want);
+    for (size_t slash = want.find('/', 1); slash != std::string::npos;
+         slash = want.find('/', slash + 1)) {
+      if (want == "/opt/fw/") break;
+      EXPECT_TRUE(fs.HasDirectory(want.substr(0, slash))) << want;
+    }
+    EXPECT_EQ(files.BuildFileName("", "INI"), want + "fristwarte.INI") << label;
+  }
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(ProgramFilesTest, ADataDirectoryThatCannotBeMadeStopsTheProgram) {
+  struct {
+    const char* blocker;  // a file where a directory has to go
+    bool home_read_only;
+    int want_code;
+  } kCases[] = {
+      {"/home/u/.local", false, 3},
+      {"/home/u/.local/share/fristwarte", false, 3},
+      {nullptr, true, 5},
+  };
+  for (const auto& c : kCases) {
+    fwtest::MemFileSystem fs;
+    fs.AddDirectory("/home/u");
+    fs.SetReadOnlyDirectory("/usr/local/bin");
+    if (c.blocker) fs.SetFile(c.blocker, "");
+    if (c.home_read_only) fs.SetReadOnlyDirectory("/home/u");
+    fwtest::FakeHostEnv env;
+    env.SetVar("HOME", "/home/u");
+    fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher catcher;
+    ProgramFiles files{"/usr/local/bin/", "fristwarte", "/home/u/", "", ""};
+    EXPECT_EQ(catcher.Run([&] { FindDataDir(fs, env, console, catcher, &files); }), c.want_code);
+    EXPECT_EQ(console.text(), "Runtime error " + std::to_string(c.want_code) +
+                                  " at MkDir /home/u/.local/share/fristwarte/\n");
+  }
+}
+
+TEST_F(ProgramFilesTest, FindsTheHelpFileBesideTheProgramOrWhereItIsInstalled) {
+  ASSERT_EQ(InstalledHelpDir(), "../share/fristwarte/") << "the cases assume the usual layout";
+  struct {
+    const char* program_dir;
+    const char* program_name;
+    const char* loaded;  // the file the system loaded; nullptr: not known
+    std::vector<std::string> help_files;
+    const char* want;
+  } kCases[] = {
+      // A build tree, or a link with the help file linked beside it.
+      {"/src/build/",
+       "fristwarte",
+       "/src/build/fristwarte",
+       {"/src/build/fristwarte.HLP", "/usr/share/fristwarte/fristwarte.HLP"},
+       "/src/build/fristwarte.HLP"},
+      // Installed and started through PATH.
+      {"/usr/local/bin/",
+       "fristwarte",
+       nullptr,
+       {"/usr/local/share/fristwarte/fristwarte.HLP"},
+       "/usr/local/share/fristwarte/fristwarte.HLP"},
+      // A link of another name in a directory of the user's to the installed program.
+      {"/home/u/fw/",
+       "fw",
+       "/usr/local/bin/fristwarte",
+       {"/usr/local/share/fristwarte/fristwarte.HLP"},
+       "/usr/local/share/fristwarte/fristwarte.HLP"},
+      // A link to the program of a build tree.
+      {"/home/u/fw/",
+       "fristwarte",
+       "/src/build/fristwarte",
+       {"/src/build/fristwarte.HLP"},
+       "/src/build/fristwarte.HLP"},
+      // Nowhere: the name beside the program, for the message.
+      {"/home/u/fw/", "fw", "/usr/local/bin/fristwarte", {}, "/home/u/fw/fw.HLP"},
+  };
+  for (const auto& c : kCases) {
+    fwtest::MemFileSystem fs;
+    for (const std::string& name : c.help_files) fs.SetFile(name, "help");
+    fwtest::FakeHostEnv env;
+    if (c.loaded) env.SetExecutablePath(c.loaded);
+    const ProgramFiles files{c.program_dir, c.program_name, "/home/u/", "/tmp/", "/home/u/"};
+    EXPECT_EQ(FindHelpFile(fs, env, files), c.want) << c.program_dir << c.program_name;
+  }
+  // A directory of that name is no help file.
+  fwtest::MemFileSystem fs;
+  fs.AddDirectory("/opt/fw/fristwarte.HLP");
+  fs.SetFile("/opt/share/fristwarte/fristwarte.HLP", "help");
+  fwtest::FakeHostEnv env;
+  const ProgramFiles files{"/opt/fw/", "fristwarte", "/", "/tmp/", "/opt/fw/"};
+  EXPECT_EQ(FindHelpFile(fs, env, files), "/opt/share/fristwarte/fristwarte.HLP");
 }
 
 TEST_F(ProgramFilesTest, HostTextsBecomeCp437AndBack) {
@@ -175,18 +304,19 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   const char* argv[] = {"fristwarte", "/F=Müller", "/?"};
   CommandLine line;
   ProgramFiles files;
-  StartHelpers(env_, console_, end_, 3, argv, &line, &files);
+  StartHelpers(fs_, env_, console_, end_, 3, argv, &line, &files);
   EXPECT_TRUE(line.info_mode());
   EXPECT_EQ(line.parameters(), (std::vector<std::string>{platform::Cp("/F=Müller"), "/?"}));
   Text value;
   EXPECT_TRUE(line.ParamValue("F", &value));
   EXPECT_EQ(value.view(), platform::Cp("MÜLLER"));
   EXPECT_EQ(files.ProgramPath(), "/opt/fw/fristwarte");
+  EXPECT_EQ(files.data_dir, "/opt/fw/");
   EXPECT_EQ(files.start_dir, "/home/u/");
   EXPECT_EQ(files.temp_dir, "/tmp/");
 
   const char* plain[] = {"/opt/fw/fristwarte", "/CHECK"};
-  StartHelpers(env_, console_, end_, 2, plain, &line, &files);
+  StartHelpers(fs_, env_, console_, end_, 2, plain, &line, &files);
   EXPECT_FALSE(line.info_mode());
   EXPECT_EQ(line.parameters(), std::vector<std::string>{"/CHECK"});
 }
@@ -198,7 +328,8 @@ TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
   const char* argv[] = {"fristwarte"};
   CommandLine line;
   ProgramFiles files;
-  EXPECT_EQ(catcher.Run([&] { StartHelpers(env_, console, catcher, 1, argv, &line, &files); }), 3);
+  EXPECT_EQ(catcher.Run([&] { StartHelpers(fs_, env_, console, catcher, 1, argv, &line, &files); }),
+            3);
   EXPECT_EQ(console.text(), "Runtime error 3 at GetDir\n");
 }
 

@@ -371,6 +371,19 @@ int RealFileSystem::SyncDirectoryOf(const std::string& path) {
   return result;
 }
 
+int RealFileSystem::MakeDirectory(const std::string& path) {
+  FlushAll();
+  if (::mkdir(path.c_str(), 0700) != 0) return errno;
+  return 0;
+}
+
+int RealFileSystem::CheckWritable(const std::string& dir) {
+  // Writing in a directory takes the right to enter it as well; access() also knows a file
+  // system mounted read-only (EROFS).
+  if (::access(dir.c_str(), W_OK | X_OK) != 0) return errno;
+  return 0;
+}
+
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";

@@ -70,6 +70,12 @@ class FileSystem {
   // Flushes the directory that holds the path, so that its creations, renames and removals
   // survive a power cut.
   virtual int SyncDirectoryOf(const std::string& path) = 0;
+  // Makes a directory that only its owner may enter and change (mode 0700). EEXIST when the
+  // name is taken, ENOENT when its parent is missing, EACCES when the parent cannot be written.
+  virtual int MakeDirectory(const std::string& path) = 0;
+  // 0 when this process may create and remove files in the directory; otherwise why not
+  // (EACCES, EROFS for a file system mounted read-only, ENOENT, ...).
+  virtual int CheckWritable(const std::string& dir) = 0;
 };
 
 // POSIX file descriptors. The record files move their data in blocks of 4 KiB; so that a save
@@ -78,10 +84,10 @@ class FileSystem {
 //
 // Written bytes reach the file when the buffer is full, and before every Sync, Close, Seek,
 // Length or Read on that handle and before every operation by path (Open, Stat, SetMode, Remove,
-// Rename, Link, SyncDirectoryOf), so that everything seen by name is as it would be without the
-// buffer. A failed delayed write is returned by the call that caused it, or, when an operation
-// by path caused it, by the next call on the handle; the bytes it held are lost, and every
-// later Sync and Close of that handle fails with it too. A program that ends without closing
+// Rename, Link, SyncDirectoryOf, MakeDirectory), so that everything seen by name is as it would be
+// without the buffer. A failed delayed write is returned by the call that caused it, or, when an
+// operation by path caused it, by the next call on the handle; the bytes it held are lost, and
+// every later Sync and Close of that handle fails with it too. A program that ends without closing
 // its files loses what was still buffered (the saves sync and close before they rename).
 // Remove takes the name of a large file away at once and leaves the freeing of its contents to
 // a thread of its own (see DescriptorCloser).
@@ -116,6 +122,8 @@ class RealFileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;
   int Link(const std::string& from, const std::string& to) override;
   int SyncDirectoryOf(const std::string& path) override;
+  int MakeDirectory(const std::string& path) override;
+  int CheckWritable(const std::string& dir) override;
 
  private:
   struct Handle {

@@ -105,6 +105,20 @@ TEST_F(RealFileSystemTest, StatFollowsLinksAndTellsTheKinds) {
   EXPECT_EQ(info.mode, 0444u);
 }
 
+TEST_F(RealFileSystemTest, MakesPrivateDirectoriesAndTellsWhereItMayWrite) {
+  const mode_t saved_mask = umask(0);
+  EXPECT_EQ(fs_.MakeDirectory(Path("data")), 0);
+  umask(saved_mask);
+  FileInfo info;
+  ASSERT_EQ(fs_.Stat(Path("data"), &info), 0);
+  EXPECT_EQ(info.kind, FileKind::kDirectory);
+  EXPECT_EQ(info.mode, 0700u);
+  EXPECT_EQ(fs_.CheckWritable(Path("data")), 0);
+  EXPECT_EQ(fs_.MakeDirectory(Path("data")), EEXIST);
+  EXPECT_EQ(fs_.MakeDirectory(Path("none/data")), ENOENT);
+  EXPECT_EQ(fs_.CheckWritable(Path("none")), ENOENT);
+}
+
 TEST_F(RealFileSystemTest, RenameReplacesAndRemoveDeletes) {
   int h = -1;
   size_t done = 0;

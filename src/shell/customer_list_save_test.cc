@@ -63,7 +63,7 @@ class OkSave {
     AppState state;
     MemFileSystem& fs = state.fake_.files;
     ProgramState& program = state.program;
-    program.files = {"/fw/", "fristwarte", "/fw/", "/fw/"};
+    program.files = {"/fw/", "fristwarte", "/fw/", "/fw/", "/fw/"};
     fs.AddDirectory("/fw");
     fs.AddDirectory("/fw/");
     program.settings.database_name.SetName("KUNDEN");

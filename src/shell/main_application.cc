@@ -162,7 +162,7 @@ void MainApplication::GetEvent(tui::Event& event) {
 void MainApplication::ShowHelp() {
   help_open_ = true;
   const uint16_t context = GetHelpCtx();
-  const std::string name = state_.files.BuildFileName("", "HLP");
+  const std::string name = divers::FindHelpFile(*host_.files, *host_.env, state_.files);
   tui::HelpFile file;
   // Help and its message come in front of everything, an open menu's boxes included.
   if (file.Open(*host_.files, name) != tui::HelpFileStatus::kOk) {

@@ -62,7 +62,7 @@ class AppDatabaseTest : public ::testing::Test {
  protected:
   AppDatabaseTest() {
     timing_.block = &state_.program.settings.timing;
-    state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/"};
+    state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/", "/fw/"};
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
     state_.program.settings.database_name.SetName("KUNDEN");
@@ -377,7 +377,7 @@ TEST_F(AppDatabaseTest, CancelReopensTheSameDatabaseWithoutACheck) {
 }
 
 TEST_F(AppDatabaseTest, AnEmptyNameOpensTheDatabaseNamedAfterTheProgram) {
-  state_.program.files = {"/fw/", "fristwarte.bin", "/fw/", "/fw/"};
+  state_.program.files = {"/fw/", "fristwarte.bin", "/fw/", "/fw/", "/fw/"};
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');

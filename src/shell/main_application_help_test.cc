@@ -35,7 +35,7 @@ std::string Screen(const FakeTerminal& term) {
 
 class AppHelpTest : public ::testing::Test {
  protected:
-  AppHelpTest() { state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/"}; }
+  AppHelpTest() { state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/", "/fw/"}; }
   void WriteHelpFile() {
     std::vector<tui::HelpTopic> topics;
     for (auto [ctx, title] : std::vector<std::pair<uint16_t, const char*>>{{2, "Anwendung"},

@@ -76,6 +76,25 @@ TEST(Startup, FirstRunCreatesTheDatabaseNamedAfterTheProgram) {
   EXPECT_EQ(p.locker.requests(), (std::vector<std::string>{"/fw/fristwarte.LCK"}));
 }
 
+// Installed where the user cannot write, the program keeps every file of its own in the user's
+// data directory, its database named after the program as beside it.
+TEST(Startup, AProgramInAReadOnlyDirectoryKeepsItsFilesInTheDataDirectory) {
+  Program p;
+  p.fs.SetReadOnlyDirectory("/fw/");
+  p.env.SetVar("HOME", "/home/u");
+  EXPECT_EQ(p.Run({"/F=KUNDEN"}), 0);
+  EXPECT_EQ(p.Run({}), 0);
+  EXPECT_EQ(p.console.Lines(),
+            (std::vector<std::string>{"Fristwarte hat keine zu bearbeitenden Termine gefunden."}));
+  const std::string data = "/home/u/.local/share/fristwarte/";
+  for (const char* name : {"fristwarte.INI", "fristwarte.KDB", "fristwarte.KMT", "fristwarte.KET",
+                           "fristwarte.KHT", "KUNDEN.KDB", "KUNDEN.KHT"}) {
+    EXPECT_TRUE(p.fs.HasFile(data + name)) << name;
+  }
+  for (const std::string& name : p.fs.FileNames()) EXPECT_EQ(name.rfind(data, 0), 0u) << name;
+  EXPECT_EQ(p.locker.requests().back(), data + "fristwarte.LCK");
+}
+
 TEST(Startup, CheckSwitchRunsTheFirstCheckAndStoresTheDay) {
   Program p;
   EXPECT_EQ(p.Run({"/check"}), 0);

@@ -47,7 +47,7 @@ class TimingCommandsTest : public ::testing::Test {
  protected:
   TimingCommandsTest() {
     timing_.block = &state_.program.settings.timing;
-    state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/"};
+    state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/", "/fw/"};
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");
     OpenSettings();

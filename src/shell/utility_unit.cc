@@ -225,7 +225,8 @@ void StartUtilityUnit(const platform::Host& host, int argc, const char* const* a
                       divers::ProgramFiles* files, UtilityState& state) {
   platform::Console& con = *host.console;
   state.heap_at_start = host.memory->AvailableBytes();
-  divers::StartHelpers(*host.env, *host.console, *host.end, argc, argv, command_line, files);
+  divers::StartHelpers(*host.files, *host.env, *host.console, *host.end, argc, argv, command_line,
+                       files);
   const bool info_mode = command_line->info_mode();
   if (info_mode) {
     con.WriteLine(

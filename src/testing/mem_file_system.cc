@@ -4,6 +4,15 @@
 #include <cstring>
 
 namespace fwtest {
+namespace {
+
+// A directory's name without its closing "/" (the root stays "/").
+std::string WithoutClosingSlash(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+}  // namespace
 
 void MemFileSystem::SetFile(const std::string& path, const std::string& bytes, uint32_t mode) {
   auto node = std::make_shared<Node>();
@@ -78,11 +87,13 @@ int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* h
       break;
     case platform::OpenMode::kCreateNew:
       if (it != names_.end()) return EEXIST;
+      if (InReadOnlyDirectory(path)) return EACCES;
       node = std::make_shared<Node>();
       names_[path] = node;
       break;
     case platform::OpenMode::kCreateTruncate:
       if (it == names_.end()) {
+        if (InReadOnlyDirectory(path)) return EACCES;
         node = std::make_shared<Node>();
         names_[path] = node;
       } else {
@@ -230,6 +241,35 @@ int MemFileSystem::LinkCount(const std::string& path) const {
   int count = 0;
   for (const auto& [name, node] : names_) count += node == it->second ? 1 : 0;
   return count;
+}
+
+void MemFileSystem::SetReadOnlyDirectory(const std::string& dir) {
+  read_only_dirs_.insert(WithoutClosingSlash(dir));
+}
+
+bool MemFileSystem::InReadOnlyDirectory(const std::string& path) const {
+  return read_only_dirs_.count(platform::DirectoryOf(WithoutClosingSlash(path))) > 0;
+}
+
+int MemFileSystem::MakeDirectory(const std::string& path) {
+  if (auto fault = Count("MakeDirectory", path)) {
+    return fault == FaultKind::kShort ? EIO : fault_error_;
+  }
+  const std::string bare = WithoutClosingSlash(path);
+  if (directories_.count(bare) || directories_.count(bare + "/") || names_.count(bare)) {
+    return EEXIST;
+  }
+  if (InReadOnlyDirectory(bare)) return EACCES;
+  directories_.insert(bare);
+  directories_.insert(bare + "/");
+  return 0;
+}
+
+int MemFileSystem::CheckWritable(const std::string& dir) {
+  if (auto fault = Count("CheckWritable", dir)) {
+    return fault == FaultKind::kShort ? EIO : fault_error_;
+  }
+  return read_only_dirs_.count(WithoutClosingSlash(dir)) ? EACCES : 0;
 }
 
 int MemFileSystem::SyncDirectoryOf(const std::string& path) {

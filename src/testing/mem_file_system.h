@@ -40,6 +40,11 @@ class MemFileSystem : public platform::FileSystem {
   bool HasFile(const std::string& path) const { return File(path).has_value(); }
   uint32_t Mode(const std::string& path) const;
   void AddDirectory(const std::string& path) { directories_.insert(path); }
+  bool HasDirectory(const std::string& path) const { return directories_.count(path) > 0; }
+  // Makes a directory one that this user cannot write: CheckWritable refuses it with EACCES, and
+  // so do the creation of a file or a directory in it (by either spelling, with or without the
+  // closing "/"). Every other directory can be written, as files may be put anywhere here.
+  void SetReadOnlyDirectory(const std::string& dir);
   // Every file name, sorted.
   std::vector<std::string> FileNames() const;
 
@@ -79,6 +84,11 @@ class MemFileSystem : public platform::FileSystem {
   // How many names the file at path has (0 when none).
   int LinkCount(const std::string& path) const;
   int SyncDirectoryOf(const std::string& path) override;
+  // Takes the name (both spellings, with and without the closing "/") as a directory; EEXIST
+  // when a file or directory has it, EACCES in a read-only directory. Its parent need not be
+  // known.
+  int MakeDirectory(const std::string& path) override;
+  int CheckWritable(const std::string& dir) override;
 
  private:
   struct Node {
@@ -91,12 +101,15 @@ class MemFileSystem : public platform::FileSystem {
     int64_t position = 0;
     bool writable = false;
   };
+  // Whether path lies in a directory marked read-only, where nothing may be created.
+  bool InReadOnlyDirectory(const std::string& path) const;
   // Counts an operation; returns the fault to apply to it, if any.
   std::optional<FaultKind> Count(const char* what, const std::string& path);
 
   std::map<std::string, std::shared_ptr<Node>> names_;
   std::map<std::string, std::shared_ptr<Node>> flushed_names_;
   std::set<std::string> directories_;
+  std::set<std::string> read_only_dirs_;  // without the closing "/"
   std::map<int, Handle> handles_;
   int next_handle_ = 3;
   int64_t operations_ = 0;
