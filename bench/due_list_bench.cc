@@ -5,12 +5,12 @@
 // key to the next wait for input (handled, Reclassify and Recount done, every view drawn, the
 // screen presented): opening, moving through the list, type-ahead that finds no name, a search
 // through all names, and the three actions on the first and on the last customer of the list,
-// the first action after the check by itself (the lists stop sharing the table's records
-// there). Then the window's close with OK and its save of the list and the customer file; and
-// "Hinweise" on its one customer, dealt with, closing by itself and saving; last the check that
-// "Timing ändern" and "Zeit/Datum ändern" run again, on the database the windows changed.
-// Figures, not a test; each action is the slowest of three rounds. The machine's load average
-// heads the figures.
+// the first action after the check by itself (the first change to the records the lists share
+// with the table). Then the window's close with OK and its save of the list and the customer
+// file; and "Hinweise" on its one customer, dealt with, closing by itself and saving; last the
+// check that "Timing ändern" and "Zeit/Datum ändern" run again, on the database the windows
+// changed. Figures, not a test; each action is the slowest of three rounds. The machine's load
+// average heads the figures.
 //
 // Usage: due_list_bench [N ...]   (default 1000000)
 #include <algorithm>
