@@ -328,10 +328,12 @@ int RealFileSystem::Remove(const std::string& path) {
   // While a descriptor is open the name goes without the contents, which the system frees at
   // the last close: for a large file (the old contents of a customer file after its save) that
   // takes as long as writing a good part of it, and the closer does it aside.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  // Only a plain file is opened for it (opening anything else may have effects of its own).
   struct stat st;
-  const bool aside =
-      fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kFreeAside;
+  const bool large =
+      ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kFreeAside;
+  const int fd = large ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1;
+  const bool aside = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (fd >= 0 && !aside) ::close(fd);
   if (::unlink(path.c_str()) != 0) {
     const int error = errno;
