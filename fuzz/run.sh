@@ -12,7 +12,7 @@ cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DFW_WERROR=ON >/dev/nu
 cmake --build "$build" -j8 >/dev/null
 
 targets=(record_file_kdb_fuzz record_file_kmt_fuzz record_file_ket_fuzz record_file_kht_fuzz
-         settings_file_fuzz)
+         settings_file_fuzz customer_csv_fuzz)
 
 # A few well-formed files to start from.
 start_corpus() {
@@ -24,6 +24,12 @@ start_corpus() {
     record_file_kht_fuzz) header="KundenHinweisTermine V1" ;;
     *) header="" ;;
   esac
+  if [ "$target" = customer_csv_fuzz ]; then
+    printf '\xef\xbb\xbfName;1. Kontakt;letzter Kontakt;Ergebnis;n\xc3\xa4chster Termin;Zustand;Kommentar;bearbeitet am\r\n' >"$dir/header"
+    { cat "$dir/header"; printf 'M\xc3\xbcller;5.3.1994;heute;Besuch, Gespr\xc3\xa4ch;3 Wochen;in Arbeit;"a;""b""";\r\nZorro;;;/;-;terminlos;;1.1.94\r\n'; } >"$dir/two"
+    printf 'Name,1. Kontakt,letzter Kontakt,Ergebnis,n\xc3\xa4chster Termin,Zustand,Kommentar,bearbeitet am\nA,,,,,,"x\ny",\n' >"$dir/commas"
+    return
+  fi
   if [ -n "$header" ]; then
     printf '%s\x1a12345678' "$header" >"$dir/empty"
     { printf '%s\x1a12345678' "$header"; head -c 350 /dev/zero | tr '\0' 'r'; } >"$dir/two"

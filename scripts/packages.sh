@@ -2,7 +2,7 @@
 # As root it installs the missing ones; otherwise it names them and fails.
 fw_packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev faketime
              tmux strace clang-14 libclang-rt-14-dev libvterm-dev cups cups-client python3 groff-base
-             man-db)
+             man-db libical-dev python3-icalendar)
 
 fw_ensure_packages() {
   local missing=() p

@@ -16,6 +16,8 @@
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
 #include "platform/process.h"
+#include "shell/exchange_commands.h"
+#include "shell/long_options.h"
 #include "shell/main_application.h"
 #include "shell/program_state.h"
 #include "shell/settings_blocks.h"
@@ -91,17 +93,19 @@ std::string NoTerminalLine() {
       "Fristwarte: kein Terminal - die Vollbild-Oberfläche braucht eines; Ende nach dem Bericht.");
 }
 
-void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
+void StartUpToDatabase(const platform::Host& host, const std::vector<std::string>& args,
+                       ProgramState& state) {
   // 1. The units, in their order.
   platform::Console& con = *host.console;
   platform::ProgramEnd& end = *host.end;
-  ProgramState state(host);
-  StartUtilityUnit(host, argc, argv, state.clock, &state.command_line, &state.files, state.utility);
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  StartUtilityUnit(host, static_cast<int>(argv.size()), argv.data(), state.clock,
+                   &state.command_line, &state.files, state.utility);
   const bool info_mode = state.command_line.info_mode();
   state.check.set_info_mode(info_mode);
   state.today.Start(con, info_mode);
   if (info_mode) persistence::WriteUnitBanners(con);
-  customers::AppointmentCheck& check = state.check;
   platform::EndIfSignalled(end);
 
   // 2.-4. The settings.
@@ -121,6 +125,37 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
                           state.settings.database_name.Name(), customers::ListLoading::kDeferred);
   end.PushExitHandler([&state] { ShutdownHandler(state); });
   platform::EndIfSignalled(end);
+}
+
+void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
+  platform::Console& con = *host.console;
+  platform::ProgramEnd& end = *host.end;
+  // The options of a Linux command come first: they print or refuse before any unit starts.
+  const LongOptions options = ReadLongOptions(argc, argv);
+  switch (options.action) {
+    case LongAction::kNone:
+      break;
+    case LongAction::kHelp:
+      for (const std::string& line : HelpLines()) con.WriteLine(line);
+      con.Flush();
+      end.End(0);
+    case LongAction::kVersion:
+      con.WriteLine(VersionLine());
+      con.Flush();
+      end.End(0);
+    case LongAction::kWrong:
+      host.probe->WriteErrorLine(options.error);
+      end.End(kUsageExit);
+    case LongAction::kExportCsv:
+    case LongAction::kImportCsv:
+    case LongAction::kExportIcs:
+      RunExchange(host, options);
+  }
+
+  ProgramState state(host);
+  StartUpToDatabase(host, options.rest, state);
+  const bool info_mode = state.command_line.info_mode();
+  customers::AppointmentCheck& check = state.check;
 
   // 9. The information lines.
   if (info_mode) {

@@ -21,6 +21,14 @@ namespace shell {
 // terminal to take.
 [[noreturn]] void RunProgram(const platform::Host& host, int argc, const char* const* argv);
 
+// Steps 1 to 8 of the sequence, which the exchange of customers shares: the units start on the
+// arguments (the program's name first), the settings are loaded, the command line is evaluated
+// and the database opened (its due lists left unread), with the shutdown handler from then on.
+// Ends the program as those steps do (a database held by another program, the file layer's
+// stops, signals).
+void StartUpToDatabase(const platform::Host& host, const std::vector<std::string>& args,
+                       ProgramState& state);
+
 // Steps of the sequence, for tests and for the application (after the DOS shell it repeats the
 // check decision).
 // Registers the six settings blocks in their order and loads them.

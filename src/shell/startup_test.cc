@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
 #include "shell/app_test_support.h"
+#include "shell/program_test_support.h"
 #include "shell/settings_blocks.h"
 #include "testing/fake_host.h"
 #include "testing/program_end.h"
@@ -28,37 +29,7 @@ class RefusingTerminal : public platform::TerminalSource {
   int opens = 0;
 };
 
-// The program as /fw/fristwarte on an in-memory disk, on Monday 4 March 2024.
-class Program {
- public:
-  explicit Program(bool terminal = false) : host(terminal) {
-    env.SetCurrentDir("/fw/");
-    env.AddExecutable("/fw/fristwarte");
-    clock.Set(2024, 3, 4, 10, 0, 0);
-  }
-  // Runs the program with the parameters; returns its exit code. Each run ends through an end
-  // of its own, so that no exit handler of an earlier run (a run a stop ended inside one) is left.
-  int Run(std::vector<const char*> args) {
-    args.insert(args.begin(), "/fw/fristwarte");
-    console.Clear();
-    fwtest::ProgramEndCatcher end;
-    platform::Host run_host = host.host();
-    run_host.end = &end;
-    const std::optional<int> code =
-        end.Run([&] { RunProgram(run_host, static_cast<int>(args.size()), args.data()); });
-    return code.value_or(-1);
-  }
-
-  fwtest::FakeHost host;
-  fwtest::MemFileSystem& fs = host.files;
-  fwtest::FakeHostEnv& env = host.env;
-  fwtest::FakeHostClock& clock = host.clock;
-  fwtest::RecordingConsole& console = host.console;
-  fwtest::FakeDatabaseLocker& locker = host.locks;
-  fwtest::FakeTerminalProbe& probe = host.probe;
-
- private:
-};
+using Program = ProgramOnFakes;
 
 TEST(Startup, FirstRunCreatesTheDatabaseNamedAfterTheProgram) {
   Program p;

@@ -1,0 +1,62 @@
+// Feeds arbitrary bytes to the CSV import, first into an empty customer table and then into one
+// that holds a customer; every row read is written back and read again, and must give the same
+// fields.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "customers/record_collection.h"
+#include "exchange/csv.h"
+#include "exchange/customer_csv.h"
+#include "testing/fixed_today.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  static fwtest::FixedToday today;
+
+  for (int filled = 0; filled < 2; ++filled) {
+    customers::RecordCollection table(customers::KeyKind::kName,
+                                      customers::CollectionRole::kCustomerTable);
+    if (filled == 1) {
+      customers::CustomerRecord r;
+      r.SetName(customers::Name("Bestand"));
+      table.InsertCopy(r);
+      table.set_modified(false);
+    }
+    const int32_t before = table.ItemCount();
+    const exchange::ImportResult result =
+        exchange::ImportCsv(std::string(text), today.today, table);
+    if (!result.problems.empty() && (table.ItemCount() != before || table.modified())) {
+      __builtin_trap();  // a refused import changed the table
+    }
+    if (result.problems.empty() && table.ItemCount() != before + result.added) __builtin_trap();
+    for (int32_t i = 1; i < table.ItemCount(); ++i) {
+      // The names stay unique and in order.
+      const std::string a = table.At(i - 1).GetName().str(), b = table.At(i).GetName().str();
+      if (table.FindByName(a) != i - 1 || table.FindByName(b) != i) __builtin_trap();
+    }
+  }
+
+  // Whatever the reader reads, the writer writes so that it reads the same again.
+  for (char separator : {';', ','}) {
+    exchange::CsvReader reader(text, separator);
+    std::vector<std::string> fields, again;
+    for (int rows = 0; rows < 64; ++rows) {
+      const exchange::CsvReader::Row row = reader.Next(&fields);
+      if (row == exchange::CsvReader::Row::kEnd) break;
+      if (row != exchange::CsvReader::Row::kRead) continue;
+      std::string line;
+      for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line.push_back(separator);
+        exchange::AppendCsvField(fields[i], separator, &line);
+      }
+      line += "\r\n";
+      exchange::CsvReader back(line, separator);
+      if (back.Next(&again) != exchange::CsvReader::Row::kRead || again != fields) __builtin_trap();
+      if (back.Next(&again) != exchange::CsvReader::Row::kEnd) __builtin_trap();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,107 @@
+#include "exchange/appointment_calendar.h"
+
+#include <libical/ical.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "dates/calendar.h"
+#include "divers/text_helpers.h"
+#include "platform/cp437.h"
+
+namespace exchange {
+namespace {
+
+constexpr char kCalendarEnd[] = "END:VCALENDAR";
+
+struct ComponentFree {
+  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// The text libical writes for a component; the library hands over a string of its own.
+std::string Serialised(icalcomponent* component) {
+  char* text = icalcomponent_as_ical_string_r(component);
+  std::string result = text != nullptr ? text : "";
+  std::free(text);
+  return result;
+}
+
+std::string Utf8(std::string_view cp437) {
+  return platform::Cp437ToUtf8(cp437, platform::ControlBytes::kAsSymbols);
+}
+
+icaltimetype DateOf(dates::DayNumber day) {
+  int32_t d = 0, m = 0, y = 0;
+  dates::DecodeDayNumber(day, &d, &m, &y);
+  icaltimetype t = icaltime_null_date();
+  t.year = y;
+  t.month = m;
+  t.day = d;
+  return t;
+}
+
+}  // namespace
+
+std::string EventUid(const customers::CustomerRecord& record, std::string_view database_name) {
+  static const char kHex[] = "0123456789abcdef";
+  const divers::Text form = divers::ComparisonForm(record.GetName().view());
+  std::string uid;
+  for (char c : form.view()) {
+    uid.push_back(kHex[static_cast<uint8_t>(c) >> 4]);
+    uid.push_back(kHex[static_cast<uint8_t>(c) & 15]);
+  }
+  uid += '.';
+  uid += Utf8(database_name);
+  uid += "@fristwarte";
+  return uid;
+}
+
+std::string AppointmentEvent(const customers::CustomerRecord& record,
+                             std::string_view database_name, dates::DayNumber today) {
+  Component event(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+  icalcomponent_add_property(event.get(),
+                             icalproperty_new_uid(EventUid(record, database_name).c_str()));
+  // Without a method, DTSTAMP is when the event's information was last changed.
+  icaltimetype stamp = DateOf(record.EditDate() > 0 ? record.EditDate() : today);
+  stamp.is_date = 0;
+  stamp.hour = stamp.minute = stamp.second = 0;
+  stamp.zone = icaltimezone_get_utc_timezone();
+  icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
+  icalcomponent_add_property(event.get(),
+                             icalproperty_new_dtstart(DateOf(record.NextAppointment())));
+  icalcomponent_add_property(event.get(),
+                             icalproperty_new_summary(Utf8(record.GetName().view()).c_str()));
+  std::string description = Utf8(record.GetComment().view());
+  if (!description.empty()) description += '\n';
+  description += "Ergebnis: " + Utf8(customers::KindsText(record.Kinds()).view());
+  if (record.State() != customers::kScheduled) {
+    description += "\nZustand: " + Utf8(customers::StateText(record.State()).view());
+  }
+  icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
+  return Serialised(event.get());
+}
+
+int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
+                           dates::DayNumber today, OutputFile& out) {
+  Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+  icalcomponent_add_property(calendar.get(),
+                             icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  // The calendar's frame as libical writes it, with the events put in before its end.
+  const std::string frame = Serialised(calendar.get());
+  const size_t end = frame.rfind(kCalendarEnd);
+  out.Write(std::string_view(frame).substr(0, end));
+  int32_t events = 0;
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    const customers::CustomerRecord& record = table.At(i);
+    if (record.NextAppointment() <= 0) continue;
+    out.Write(AppointmentEvent(record, database_name, today));
+    ++events;
+  }
+  out.Write(std::string_view(frame).substr(end));
+  return events;
+}
+
+}  // namespace exchange

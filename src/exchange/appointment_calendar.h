@@ -1,0 +1,38 @@
+// The next appointments of the customer table as an iCalendar file (RFC 5545) that any calendar
+// program shows: one all-day event per customer with an appointment. libical builds and writes
+// each event; the events are written one after another, so that a table of a million customers
+// never stands in memory a second time as a calendar. The command-line export uses it.
+#ifndef FRISTWARTE_EXCHANGE_APPOINTMENT_CALENDAR_H_
+#define FRISTWARTE_EXCHANGE_APPOINTMENT_CALENDAR_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "customers/customer_record.h"
+#include "customers/record_collection.h"
+#include "exchange/output_file.h"
+
+namespace exchange {
+
+// The event's UID: the same for a customer in every export as long as its name keeps its
+// comparison form, and different for the customers of different databases.
+std::string EventUid(const customers::CustomerRecord& record, std::string_view database_name);
+
+// The text of one VEVENT (UTF-8, CR LF, folded as RFC 5545 asks): UID, DTSTAMP (the day the
+// customer was last edited, else today, at midnight UTC), DTSTART;VALUE=DATE of the next
+// appointment, SUMMARY the name, DESCRIPTION the comment, the contact kinds ("Ergebnis: ...")
+// and the state when the appointment is being worked on or has none. REQUIRES: the record has a
+// next appointment.
+std::string AppointmentEvent(const customers::CustomerRecord& record,
+                             std::string_view database_name, dates::DayNumber today);
+
+// Writes a VCALENDAR with an event for each record of the table whose next appointment is set,
+// in table order; returns their number. database_name (CP437) goes into the UIDs. Failures stay
+// in out (see OutputFile::Finish).
+int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
+                           dates::DayNumber today, OutputFile& out);
+
+}  // namespace exchange
+
+#endif  // FRISTWARTE_EXCHANGE_APPOINTMENT_CALENDAR_H_

@@ -1,0 +1,83 @@
+#include "exchange/csv.h"
+
+#include "platform/cp437.h"
+
+namespace exchange {
+
+void AppendCsvField(std::string_view text, char separator, std::string* out) {
+  if (text.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+    out->append(text);
+    return;
+  }
+  out->push_back('"');
+  for (char c : text) {
+    if (c == '"') out->push_back('"');
+    out->push_back(c);
+  }
+  out->push_back('"');
+}
+
+bool CsvReader::TakeLineEnd() {
+  if (pos_ < text_.size() && text_[pos_] == '\n') {
+    ++pos_;
+  } else if (pos_ + 1 < text_.size() && text_[pos_] == '\r' && text_[pos_ + 1] == '\n') {
+    pos_ += 2;
+  } else {
+    return false;
+  }
+  ++line_;
+  return true;
+}
+
+void CsvReader::SkipLine() {
+  while (pos_ < text_.size() && !TakeLineEnd()) ++pos_;
+}
+
+bool CsvReader::ReadQuoted(std::string* field) {
+  ++pos_;  // the opening quote
+  while (pos_ < text_.size()) {
+    const char c = text_[pos_++];
+    if (c == '"') {
+      if (pos_ < text_.size() && text_[pos_] == '"') {
+        field->push_back('"');
+        ++pos_;
+        continue;
+      }
+      return true;
+    }
+    if (c == '\n') ++line_;
+    field->push_back(c);
+  }
+  error_ = platform::Cp("Anführungszeichen nicht geschlossen");
+  return false;
+}
+
+CsvReader::Row CsvReader::Next(std::vector<std::string>* fields) {
+  fields->clear();
+  if (pos_ >= text_.size()) return Row::kEnd;
+  row_line_ = line_;
+  error_.clear();
+  while (true) {
+    std::string& field = fields->emplace_back();
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+      if (!ReadQuoted(&field)) return Row::kBroken;
+      const bool ends_field =
+          pos_ >= text_.size() || text_[pos_] == separator_ || text_[pos_] == '\n' ||
+          (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n');
+      if (!ends_field) {
+        error_ = platform::Cp("Zeichen nach schließendem Anführungszeichen");
+        SkipLine();
+        return Row::kBroken;
+      }
+    } else {
+      while (pos_ < text_.size() && text_[pos_] != separator_ && text_[pos_] != '\n' &&
+             !(text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')) {
+        field.push_back(text_[pos_++]);
+      }
+    }
+    if (pos_ >= text_.size() || TakeLineEnd()) return Row::kRead;
+    ++pos_;  // the separator
+  }
+}
+
+}  // namespace exchange

@@ -1,0 +1,92 @@
+#include "exchange/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace exchange {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows ReadAll(std::string_view text, char separator, std::vector<int>* lines = nullptr) {
+  CsvReader reader(text, separator);
+  Rows rows;
+  std::vector<std::string> fields;
+  CsvReader::Row row;
+  while ((row = reader.Next(&fields)) != CsvReader::Row::kEnd) {
+    EXPECT_EQ(row, CsvReader::Row::kRead) << reader.error();
+    rows.push_back(fields);
+    if (lines != nullptr) lines->push_back(reader.line());
+  }
+  return rows;
+}
+
+TEST(CsvField, QuotesOnlyWhatNeedsItAndDoublesQuotes) {
+  const struct {
+    const char* text;
+    const char* want;
+  } kCases[] = {
+      {"plain", "plain"},
+      {"", ""},
+      {"a;b", "\"a;b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\r\nlines", "\"two\r\nlines\""},
+      {"lf\nonly", "\"lf\nonly\""},
+      {"a,b", "a,b"},  // the comma is no separator here
+  };
+  for (const auto& c : kCases) {
+    std::string out;
+    AppendCsvField(c.text, ';', &out);
+    EXPECT_EQ(out, c.want) << c.text;
+  }
+}
+
+TEST(CsvReader, ReadsBackEveryFieldItWroteWithItsLines) {
+  const std::vector<std::string> fields = {"a;b", "", "\"", "x\r\ny", "\n", "last \"q\""};
+  std::string text;
+  for (int row = 0; row < 2; ++row) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+      if (i > 0) text += ';';
+      AppendCsvField(fields[i], ';', &text);
+    }
+    text += "\r\n";
+  }
+  std::vector<int> lines;
+  EXPECT_EQ(ReadAll(text, ';', &lines), Rows(2, fields));
+  // Each row holds two line breaks inside quotes.
+  EXPECT_EQ(lines, (std::vector<int>{1, 4}));
+}
+
+TEST(CsvReader, LineEndsAndTheLastRow) {
+  EXPECT_EQ(ReadAll("a;b\nc;d", ';'), (Rows{{"a", "b"}, {"c", "d"}}));
+  EXPECT_EQ(ReadAll("a;b\r\n\r\nc", ';'), (Rows{{"a", "b"}, {""}, {"c"}}));
+  // A lone CR is a character of the field.
+  EXPECT_EQ(ReadAll("a\rb;c\r\n", ';'), (Rows{{"a\rb", "c"}}));
+  EXPECT_EQ(ReadAll("a;", ';'), (Rows{{"a", ""}}));
+  EXPECT_EQ(ReadAll("a,b;c", ','), (Rows{{"a", "b;c"}}));
+  EXPECT_EQ(ReadAll("", ';'), Rows{});
+}
+
+TEST(CsvReader, BrokenRowsSayWhyAndTheReaderGoesOn) {
+  CsvReader reader("ok\r\n\"open;x\r\n", ';');
+  std::vector<std::string> fields;
+  EXPECT_EQ(reader.Next(&fields), CsvReader::Row::kRead);
+  EXPECT_EQ(reader.Next(&fields), CsvReader::Row::kBroken);
+  EXPECT_EQ(reader.line(), 2);
+  EXPECT_EQ(reader.error(), platform::Cp("Anführungszeichen nicht geschlossen"));
+  EXPECT_EQ(reader.Next(&fields), CsvReader::Row::kEnd);
+
+  CsvReader after("\"a\"b;c\r\nnext\r\n", ';');
+  EXPECT_EQ(after.Next(&fields), CsvReader::Row::kBroken);
+  EXPECT_EQ(after.error(), platform::Cp("Zeichen nach schließendem Anführungszeichen"));
+  EXPECT_EQ(after.Next(&fields), CsvReader::Row::kRead);
+  EXPECT_EQ(fields, std::vector<std::string>{"next"});
+  EXPECT_EQ(after.line(), 2);
+}
+
+}  // namespace
+}  // namespace exchange

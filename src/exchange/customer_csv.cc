@@ -1,0 +1,342 @@
+#include "exchange/customer_csv.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "dates/date_reading.h"
+#include "dates/entry.h"
+#include "divers/text_helpers.h"
+#include "exchange/csv.h"
+#include "platform/cp437.h"
+
+namespace exchange {
+namespace {
+
+using customers::CustomerRecord;
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr char kSeparator = ';';
+
+enum Column { kName, kFirst, kLast, kKinds, kNext, kState, kComment, kEdited };
+
+std::string Utf8(std::string_view cp437) {
+  return platform::Cp437ToUtf8(cp437, platform::ControlBytes::kAsSymbols);
+}
+
+void AppendDate(dates::DayNumber day, std::string* row) {
+  row->push_back(kSeparator);
+  if (day != 0) row->append(dates::DateText(day).view());
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// The field's text in CP437; false when it is not UTF-8 or holds a character that the code page
+// lacks or a control character, which no input line of the program takes.
+bool Cp437Field(std::string_view utf8, std::string* cp437) {
+  std::optional<std::string> text = platform::Utf8ToCp437(utf8);
+  if (!text) return false;
+  for (char c : utf8) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  *cp437 = std::move(*text);
+  return true;
+}
+
+// A date field: a date, or a deadline from today ("-" is none). default_kind is the input
+// line's: a contact date's is the date, the next appointment's the deadline.
+bool ReadDayField(std::string_view text, const dates::Today& today, dates::EntryKind default_kind,
+                  dates::DayNumber* day) {
+  *day = 0;
+  if (text.empty() || text == "-") return true;
+  int32_t value = 0;
+  const dates::EntryKind kind = dates::ReadEntry(
+      today, text, dates::kDateEntry | dates::kDeadlineEntry, default_kind, &value);
+  if (kind == dates::kNoEntry) return false;
+  // Day numbers wrap as the dialogs' sums do.
+  *day = kind == dates::kDeadlineEntry
+             ? static_cast<int32_t>(static_cast<uint32_t>(today.Number()) +
+                                    static_cast<uint32_t>(value))
+             : value;
+  return true;
+}
+
+bool ReadKinds(std::string_view text, customers::ContactKinds* kinds) {
+  *kinds = 0;
+  if (TrimBlanks(text) == "/") return true;
+  static const std::string_view kWords[5] = {"BESUCH", "FAX/BRIEF", "MUSTER",
+                                             "GESPR\x8E"
+                                             "CH",
+                                             "?"};
+  while (!text.empty()) {
+    const size_t comma = std::min(text.find(','), text.size());
+    const divers::Text word = divers::UpperCase(TrimBlanks(text.substr(0, comma)));
+    text.remove_prefix(std::min(comma + 1, text.size()));
+    // KindsText ends in ", " when a bit beyond the five is set: an empty word stands for it.
+    if (word.length() == 0) continue;
+    int bit = 0;
+    while (bit < 5 && word.view() != kWords[bit]) ++bit;
+    if (word.view() == "SONSTIGES") bit = 4;
+    if (bit == 5) return false;
+    *kinds |= static_cast<customers::ContactKinds>(1u << bit);
+  }
+  return true;
+}
+
+bool ReadState(std::string_view text, customers::AppointmentState* state) {
+  text = TrimBlanks(text);
+  for (customers::AppointmentState s :
+       {customers::kScheduled, customers::kInWork, customers::kUnscheduled}) {
+    if (text == customers::StateText(s).view()) {
+      *state = s;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Quoted(std::string_view cp437) {
+  return platform::Cp("»") + std::string(cp437) + platform::Cp("«");
+}
+
+std::string LineText(int line) { return "Zeile " + std::string(divers::IntToText(line).view()); }
+
+bool IsEmptyLine(const std::vector<std::string>& fields) {
+  return fields.size() == 1 && fields[0].empty();
+}
+
+char SeparatorOf(std::string_view text) {
+  const std::string_view first = text.substr(0, text.find('\n'));
+  if (first.find(';') == std::string_view::npos && first.find(',') != std::string_view::npos) {
+    return ',';
+  }
+  return kSeparator;
+}
+
+bool IsHeader(const std::vector<std::string>& fields) {
+  if (fields.size() < kCsvColumns) return false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view field = TrimBlanks(fields[i]);
+    if (i >= kCsvColumns ? !field.empty() : field != Utf8(CsvColumnNames()[i])) return false;
+  }
+  return true;
+}
+
+// The names of the good rows as comparison forms, one after another in one block (a million
+// small strings would stay behind in the heap after the check), to find a name given twice.
+class NamesSeen {
+ public:
+  void Add(std::string_view name, int line) {
+    const divers::Text form = divers::ComparisonForm(name);
+    rows_.push_back({forms_.size(), static_cast<uint32_t>(form.length()), line});
+    forms_.append(form.view());
+  }
+  int32_t count() const { return static_cast<int32_t>(rows_.size()); }
+
+  // One problem for each row whose name an earlier row has, naming that row, in line order
+  // among the others; the names are read again from the text.
+  void ReportRepeated(std::string_view text, std::vector<ImportProblem>* problems) {
+    std::sort(rows_.begin(), rows_.end(), [this](const Row& a, const Row& b) {
+      const std::string_view fa = Form(a), fb = Form(b);
+      return fa != fb ? fa < fb : a.line < b.line;
+    });
+    std::unordered_map<int, int> first_line_of;
+    for (size_t i = 1; i < rows_.size(); ++i) {
+      if (Form(rows_[i]) != Form(rows_[i - 1])) continue;
+      first_line_of[rows_[i].line] = first_line_of.contains(rows_[i - 1].line)
+                                         ? first_line_of[rows_[i - 1].line]
+                                         : rows_[i - 1].line;
+    }
+    if (first_line_of.empty()) return;
+    CsvReader reader(text, SeparatorOf(text));
+    std::vector<std::string> fields;
+    for (CsvReader::Row row; (row = reader.Next(&fields)) != CsvReader::Row::kEnd;) {
+      const auto repeated = first_line_of.find(reader.line());
+      if (row != CsvReader::Row::kRead || repeated == first_line_of.end()) continue;
+      problems->push_back({reader.line(), LineText(reader.line()) + ": Name wie in " +
+                                              LineText(repeated->second) + ": " +
+                                              Quoted(*platform::Utf8ToCp437(fields[0]))});
+    }
+    std::stable_sort(
+        problems->begin(), problems->end(),
+        [](const ImportProblem& a, const ImportProblem& b) { return a.line < b.line; });
+  }
+
+ private:
+  struct Row {
+    size_t begin;
+    uint32_t length;
+    int line;
+  };
+  std::string_view Form(const Row& row) const {
+    return std::string_view(forms_).substr(row.begin, row.length);
+  }
+
+  std::string forms_;
+  std::vector<Row> rows_;
+};
+
+}  // namespace
+
+const std::vector<std::string>& CsvColumnNames() {
+  static const std::vector<std::string> kNames = {
+      "Name",    "1. Kontakt", "letzter Kontakt", "Ergebnis", platform::Cp("nächster Termin"),
+      "Zustand", "Kommentar",  "bearbeitet am"};
+  return kNames;
+}
+
+std::string CsvRow(const CustomerRecord& record) {
+  std::string row;
+  AppendCsvField(Utf8(record.GetName().view()), kSeparator, &row);
+  AppendDate(record.FirstContact(), &row);
+  AppendDate(record.LastContact(), &row);
+  row.push_back(kSeparator);
+  AppendCsvField(Utf8(customers::KindsText(record.Kinds()).view()), kSeparator, &row);
+  AppendDate(record.NextAppointment(), &row);
+  row.push_back(kSeparator);
+  row.append(customers::StateText(record.State()).view());
+  row.push_back(kSeparator);
+  AppendCsvField(Utf8(record.GetComment().view()), kSeparator, &row);
+  AppendDate(record.EditDate(), &row);
+  return row;
+}
+
+void ExportCsv(const customers::RecordCollection& table, OutputFile& out) {
+  std::string line = kByteOrderMark;
+  for (size_t i = 0; i < CsvColumnNames().size(); ++i) {
+    if (i > 0) line.push_back(kSeparator);
+    line += Utf8(CsvColumnNames()[i]);
+  }
+  line += "\r\n";
+  out.Write(line);
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    line = CsvRow(table.At(i));
+    line += "\r\n";
+    out.Write(line);
+  }
+}
+
+bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& today,
+                CustomerRecord* record, std::string* problem) {
+  const std::vector<std::string>& columns = CsvColumnNames();
+  size_t used = fields.size();
+  while (used > kCsvColumns && fields[used - 1].empty()) --used;
+  if (used != kCsvColumns) {
+    *problem = std::string(divers::IntToText(kCsvColumns).view()) + " Felder erwartet, " +
+               std::string(divers::IntToText(static_cast<int32_t>(used)).view()) + " gefunden";
+    return false;
+  }
+  std::string text[kCsvColumns];
+  for (int c = 0; c < kCsvColumns; ++c) {
+    if (!Cp437Field(fields[c], &text[c])) {
+      *problem = "Spalte \"" + columns[c] +
+                 platform::Cp("\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen");
+      return false;
+    }
+  }
+  *record = CustomerRecord{};
+  if (divers::ComparisonForm(text[kName]).length() == 0) {
+    *problem = text[kName].empty() ? "Name fehlt"
+                                   : "Name ohne Buchstaben oder Ziffern: " + Quoted(text[kName]);
+    return false;
+  }
+  if (text[kName].size() > customers::Name::kCapacity) {
+    *problem = platform::Cp("Name länger als 40 Zeichen: ") + Quoted(text[kName]);
+    return false;
+  }
+  if (text[kComment].size() > customers::Comment::kCapacity) {
+    *problem = platform::Cp("Kommentar länger als 80 Zeichen");
+    return false;
+  }
+  record->SetName(customers::Name(text[kName]));
+  record->SetComment(customers::Comment(text[kComment]));
+  dates::DayNumber day = 0;
+  for (Column c : {kFirst, kLast, kNext, kEdited}) {
+    if (!ReadDayField(text[c], today, c == kNext ? dates::kDeadlineEntry : dates::kDateEntry,
+                      &day)) {
+      *problem = "Spalte \"" + columns[c] + "\": kein Datum: " + Quoted(text[c]);
+      return false;
+    }
+    if (c == kFirst) record->SetFirstContact(day);
+    if (c == kLast) record->SetLastContact(day);
+    if (c == kNext) record->SetNextAppointment(day);
+    if (c == kEdited) record->SetEditDate(day);
+  }
+  customers::ContactKinds kinds = 0;
+  if (!ReadKinds(text[kKinds], &kinds)) {
+    *problem = "Spalte \"Ergebnis\": unbekannte Kontaktart: " + Quoted(text[kKinds]);
+    return false;
+  }
+  record->SetKinds(kinds);
+  customers::AppointmentState state = customers::kScheduled;
+  if (!ReadState(text[kState], &state)) {
+    *problem = "Spalte \"Zustand\": unbekannter Zustand: " + Quoted(text[kState]);
+    return false;
+  }
+  record->SetState(state);
+  return true;
+}
+
+ImportResult ImportCsv(std::string whole, const dates::Today& today,
+                       customers::RecordCollection& table) {
+  ImportResult result;
+  std::string_view text = whole;
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(3);
+  CsvReader reader(text, SeparatorOf(text));
+  std::vector<std::string> fields;
+  if (reader.Next(&fields) != CsvReader::Row::kRead || !IsHeader(fields)) {
+    std::string names;
+    for (const std::string& name : CsvColumnNames()) names += (names.empty() ? "" : ";") + name;
+    result.problems.push_back({1, LineText(1) + ": Spaltennamen erwartet: " + names});
+    return result;
+  }
+  // The first pass reads and checks every row; the rows are read again to be added only when
+  // all of them are good, so that a bad file costs no room in the table.
+  NamesSeen names;
+  CustomerRecord record;
+  std::string problem;
+  for (CsvReader::Row row; (row = reader.Next(&fields)) != CsvReader::Row::kEnd;) {
+    if (row == CsvReader::Row::kBroken) {
+      result.problems.push_back({reader.line(), LineText(reader.line()) + ": " + reader.error()});
+      continue;
+    }
+    if (IsEmptyLine(fields)) continue;
+    if (!ReadCsvRow(fields, today, &record, &problem)) {
+      result.problems.push_back({reader.line(), LineText(reader.line()) + ": " + problem});
+      continue;
+    }
+    const std::string name = record.GetName().str();
+    if (table.FindByName(name) >= 0) {
+      result.problems.push_back(
+          {reader.line(),
+           LineText(reader.line()) + ": Kunde bereits in der Datenbank: " + Quoted(name)});
+      continue;
+    }
+    names.Add(name, reader.line());
+  }
+  const int32_t rows = names.count();
+  names.ReportRepeated(text, &result.problems);
+  names = {};
+  if (!result.problems.empty() || rows == 0) return result;
+
+  reader = CsvReader(text, SeparatorOf(text));
+  reader.Next(&fields);
+  table.BeginLoad(table.ItemCount() + rows);
+  while (reader.Next(&fields) == CsvReader::Row::kRead) {
+    if (IsEmptyLine(fields)) continue;
+    ReadCsvRow(fields, today, &record, &problem);
+    table.InsertRecord(record.bytes);
+  }
+  whole = {};
+  table.EndLoad();
+  table.set_modified(true);
+  result.added = rows;
+  return result;
+}
+
+}  // namespace exchange

@@ -1,0 +1,65 @@
+// The customer table as a CSV file that a German spreadsheet opens with a double click (UTF-8
+// with a byte-order mark, ";" between fields, CR LF, German column names), and the way back:
+// the import reads such a file with the program's own readings of names, dates and deadlines and
+// adds all its customers or none. The command-line export and import use it.
+#ifndef FRISTWARTE_EXCHANGE_CUSTOMER_CSV_H_
+#define FRISTWARTE_EXCHANGE_CUSTOMER_CSV_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "customers/customer_record.h"
+#include "customers/record_collection.h"
+#include "dates/today.h"
+#include "exchange/output_file.h"
+
+namespace exchange {
+
+inline constexpr int kCsvColumns = 8;
+
+// The header line's column names, CP437: "Name", "1. Kontakt", "letzter Kontakt", "Ergebnis",
+// "nächster Termin", "Zustand", "Kommentar", "bearbeitet am".
+const std::vector<std::string>& CsvColumnNames();
+
+// The UTF-8 text of one record's row, without its line end: dates as «5.3.1994» (empty for
+// none), the kinds as KindsText names them ("/" for none), the state as StateText.
+std::string CsvRow(const customers::CustomerRecord& record);
+
+// Writes the byte-order mark, the header and a row for every record of the table in its order.
+// Failures stay in out (see OutputFile::Finish).
+void ExportCsv(const customers::RecordCollection& table, OutputFile& out);
+
+// Reads one row's fields into a record (reserved bytes zero). Dates are read as the customer
+// dialog's lines read them (a deadline counts from today, "-" is no date), except that an empty
+// field is no date, as the export writes it; the
+// kinds by their names ("sonstiges" too), separated by ","; the state by its name, empty for a
+// scheduled appointment. Returns false with *problem (German, CP437) naming the first field that
+// does not read: a text that is not UTF-8 or holds a character outside the code page or a control
+// character, a name without letters or digits or over 40 characters, a comment over 80.
+bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& today,
+                customers::CustomerRecord* record, std::string* problem);
+
+struct ImportProblem {
+  int line;
+  std::string text;  // German, CP437
+};
+
+struct ImportResult {
+  int32_t added = 0;
+  std::vector<ImportProblem> problems;  // in line order; the import added nothing when any
+};
+
+// Reads a whole CSV file (an optional byte-order mark; ";" between fields, or "," when the first
+// line holds no ";"; first the header with the column names) and adds its customers to the
+// table, all of them when every row reads and no name is taken in comparison form, by the table
+// or by an earlier row; otherwise the table is left as it was and each bad row has one problem.
+// Empty lines are passed over. The table's Modified is set when customers were added. The text
+// is taken over and let go of as soon as the rows are read, before the table puts them in order,
+// so that a large import needs little more room than its customers.
+ImportResult ImportCsv(std::string text, const dates::Today& today,
+                       customers::RecordCollection& table);
+
+}  // namespace exchange
+
+#endif  // FRISTWARTE_EXCHANGE_CUSTOMER_CSV_H_

@@ -1,0 +1,211 @@
+#include "exchange/customer_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "customers/record_collection.h"
+#include "dates/calendar.h"
+#include "platform/cp437.h"
+#include "testing/fixed_today.h"
+#include "testing/mem_file_system.h"
+
+namespace exchange {
+namespace {
+
+using customers::CustomerRecord;
+using customers::RecordCollection;
+
+constexpr char kHeader[] =
+    "\xEF\xBB\xBFName;1. Kontakt;letzter Kontakt;Ergebnis;n\xC3\xA4"
+    "chster Termin;Zustand;"
+    "Kommentar;bearbeitet am\r\n";
+
+CustomerRecord Customer(std::string_view utf8_name, dates::DayNumber first, dates::DayNumber last,
+                        customers::ContactKinds kinds, dates::DayNumber next,
+                        std::string_view utf8_comment, customers::AppointmentState state,
+                        dates::DayNumber edited) {
+  CustomerRecord r;
+  r.SetName(customers::Name(platform::Cp(utf8_name)));
+  r.SetFirstContact(first);
+  r.SetLastContact(last);
+  r.SetKinds(kinds);
+  r.SetNextAppointment(next);
+  r.SetComment(customers::Comment(platform::Cp(utf8_comment)));
+  r.SetState(state);
+  r.SetEditDate(edited);
+  return r;
+}
+
+class CustomerCsv : public ::testing::Test {
+ protected:
+  // The CSV file that the export writes of the table.
+  std::string Exported(const RecordCollection& from) {
+    OutputFile out(files);
+    EXPECT_EQ(out.Open("/out.csv"), 0);
+    ExportCsv(from, out);
+    EXPECT_EQ(out.Finish(), 0);
+    return files.File("/out.csv").value_or("");
+  }
+  static std::vector<std::string> ProblemTexts(const ImportResult& result) {
+    std::vector<std::string> texts;
+    for (const ImportProblem& p : result.problems) texts.push_back(p.text);
+    return texts;
+  }
+
+  fwtest::FixedToday today;  // Saturday 5.3.1994
+  const dates::DayNumber day = today.today.Number();
+  fwtest::MemFileSystem files;
+  RecordCollection table{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
+  RecordCollection empty{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
+};
+
+TEST_F(CustomerCsv, ExportWritesTheFormASpreadsheetOpens) {
+  table.InsertCopy(Customer("Müller; \"Söhne\"", 728368, 0, customers::kVisit | customers::kTalk,
+                            728400, "sagt \"ja\";\xE2\x98\xBA", customers::kInWork, 728369));
+  table.InsertCopy(Customer("Abel", 0, 0, 0, 0, "", customers::kUnscheduled, 0));
+  EXPECT_EQ(Exported(table), std::string(kHeader) +
+                                 "Abel;;;/;;terminlos;;\r\n"
+                                 "\"M\xC3\xBCller; \"\"S\xC3\xB6hne\"\"\";5.3.1994;;"
+                                 "Besuch, Gespr\xC3\xA4"
+                                 "ch;6.4.1994;in Arbeit;"
+                                 "\"sagt \"\"ja\"\";\xE2\x98\xBA\";6.3.1994\r\n");
+}
+
+TEST_F(CustomerCsv, ExportAndImportGiveTheSameRecordsByteForByte) {
+  const std::string longest_name = "ÄÖÜäöüß;\"" + std::string(40 - 9, 'x');
+  const std::string longest_comment = "Kommentar; mit \"Zitat\" " + std::string(80 - 23, 'k');
+  const CustomerRecord kRecords[] = {
+      Customer(longest_name, 1, 2, 31, 3, longest_comment, customers::kScheduled, 4),
+      Customer("Zweig, Emil", day - 400, day - 1, customers::kSample, day + 21, "",
+               customers::kScheduled, day),
+      Customer("ohne Termin", 0, 0, 0, 0, "nichts", customers::kUnscheduled, 0),
+      Customer("in Arbeit", day, day, customers::kOther, day - 3, "läuft", customers::kInWork, day),
+      Customer("Jahr 2500", dates::EncodeDate(31, 12, 2500), 0, 0, dates::EncodeDate(1, 1, 2500),
+               "", customers::kScheduled, 0),
+  };
+  for (const CustomerRecord& r : kRecords) ASSERT_TRUE(table.InsertCopy(r));
+  ASSERT_EQ(platform::Cp(longest_name).size(), 40u);
+  ASSERT_EQ(platform::Cp(longest_comment).size(), 80u);
+
+  const ImportResult result = ImportCsv(Exported(table), today.today, empty);
+  EXPECT_TRUE(result.problems.empty()) << ProblemTexts(result)[0];
+  EXPECT_EQ(result.added, table.ItemCount());
+  EXPECT_TRUE(empty.modified());
+  ASSERT_EQ(empty.ItemCount(), table.ItemCount());
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    EXPECT_EQ(empty.At(i).bytes, table.At(i).bytes) << table.At(i).GetName().str();
+  }
+}
+
+TEST_F(CustomerCsv, ImportReadsAsTheDialogsReadAndTakesCommas) {
+  const std::string text =
+      "Name,1. Kontakt,letzter Kontakt,Ergebnis,n\xC3\xA4"
+      "chster Termin,Zustand,Kommentar,"
+      "bearbeitet am\n"
+      "Heute,heute,-1 Tag,\"muster,  SONSTIGES\",3 Wochen,,\"a, b\",14.12.94\n"
+      "\n"
+      "Strich,,1.1.,,-,terminlos,,\n";
+  const ImportResult result = ImportCsv(text, today.today, table);
+  ASSERT_TRUE(result.problems.empty()) << ProblemTexts(result)[0];
+  ASSERT_EQ(result.added, 2);
+  const CustomerRecord& heute = table.At(0);
+  EXPECT_EQ(heute.GetName().str(), "Heute");
+  EXPECT_EQ(heute.FirstContact(), day);
+  EXPECT_EQ(heute.LastContact(), day - 1);
+  EXPECT_EQ(heute.Kinds(), customers::kSample | customers::kOther);
+  EXPECT_EQ(heute.NextAppointment(), day + 21);
+  EXPECT_EQ(heute.State(), customers::kScheduled);
+  EXPECT_EQ(heute.GetComment().str(), "a, b");
+  EXPECT_EQ(heute.EditDate(), dates::EncodeDate(14, 12, 1994));
+  const CustomerRecord& strich = table.At(1);
+  EXPECT_EQ(strich.FirstContact(), 0);
+  EXPECT_EQ(strich.LastContact(), dates::EncodeDate(1, 1, 1994));
+  EXPECT_EQ(strich.NextAppointment(), 0);
+  EXPECT_EQ(strich.State(), customers::kUnscheduled);
+}
+
+TEST_F(CustomerCsv, EachBadRowGivesOneLineAndNothingIsAdded) {
+  const struct {
+    const char* row;  // UTF-8, after the header
+    std::string problem;
+  } kCases[] = {
+      {";;;;;;;", "Zeile 2: Name fehlt"},
+      {"--;;;;;;;", platform::Cp("Zeile 2: Name ohne Buchstaben oder Ziffern: »--«")},
+      {"12345678901234567890123456789012345678901;;;;;;;",
+       platform::Cp(
+           "Zeile 2: Name länger als 40 Zeichen: »12345678901234567890123456789012345678901«")},
+      {"Name\xE2\x82\xAC;;;;;;;",
+       platform::Cp(
+           "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
+      {"Na\xC3;;;;;;;",
+       platform::Cp(
+           "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
+      {"A;;;;;;\"zwei\nZeilen\";",
+       platform::Cp("Zeile 2: Spalte \"Kommentar\": Zeichen außerhalb der Codepage 437 oder "
+                    "Steuerzeichen")},
+      {"A;32.1.1994;;;;;;",
+       platform::Cp("Zeile 2: Spalte \"1. Kontakt\": kein Datum: »32.1.1994«")},
+      {"A;;irgendwann;;;;;",
+       platform::Cp("Zeile 2: Spalte \"letzter Kontakt\": kein Datum: »irgendwann«")},
+      {"A;;;;29.2.2000;;;",
+       platform::Cp("Zeile 2: Spalte \"nächster Termin\": kein Datum: »29.2.2000«")},
+      {"A;;;;;;;1.13.1994",
+       platform::Cp("Zeile 2: Spalte \"bearbeitet am\": kein Datum: »1.13.1994«")},
+      {"A;;;Telefon;;;;",
+       platform::Cp("Zeile 2: Spalte \"Ergebnis\": unbekannte Kontaktart: »Telefon«")},
+      {"A;;;;;Fehler;;",
+       platform::Cp("Zeile 2: Spalte \"Zustand\": unbekannter Zustand: »Fehler«")},
+      {"A;;;;;;;;x", "Zeile 2: 8 Felder erwartet, 9 gefunden"},
+      {"A;;;", "Zeile 2: 8 Felder erwartet, 4 gefunden"},
+      {"A;;;;;;\"offen", platform::Cp("Zeile 2: Anführungszeichen nicht geschlossen")},
+      {"Bestand;;;;;;;", platform::Cp("Zeile 2: Kunde bereits in der Datenbank: »Bestand«")},
+      {"BESTÄND;;;;;;;", platform::Cp("Zeile 2: Kunde bereits in der Datenbank: »BESTÄND«")},
+  };
+  table.InsertCopy(Customer("Bestand", 0, 0, 0, 0, "", customers::kUnscheduled, 0));
+  table.InsertCopy(Customer("Bestaend", 0, 0, 0, 0, "", customers::kUnscheduled, 0));
+  table.set_modified(false);
+  for (const auto& c : kCases) {
+    const std::string text = std::string(kHeader) + "Gut;;;;;;;\r\n" + "\r\n" + c.row + "\r\n";
+    const ImportResult result =
+        ImportCsv(std::string(kHeader) + c.row + "\r\nGut;;;;;;;\r\n", today.today, table);
+    EXPECT_EQ(ProblemTexts(result), std::vector<std::string>{c.problem}) << c.row;
+    EXPECT_EQ(result.added, 0);
+    EXPECT_EQ(table.ItemCount(), 2);
+    EXPECT_FALSE(table.modified());
+    // Good rows and empty lines before it do not hide its line number.
+    const ImportResult later = ImportCsv(text, today.today, table);
+    ASSERT_EQ(later.problems.size(), 1u) << c.row;
+    EXPECT_EQ(later.problems[0].line, 4) << c.row;
+  }
+}
+
+TEST_F(CustomerCsv, NamesTwiceInTheFileAreReportedOnTheLaterLines) {
+  const ImportResult result =
+      ImportCsv(std::string(kHeader) +
+                    "Müller;;;;;;;\r\nMueller;;;;;;;\r\nAnders;;;;;;;\r\nmüller!;;;;;;;\r\n",
+                today.today, table);
+  EXPECT_EQ(ProblemTexts(result),
+            (std::vector<std::string>{platform::Cp("Zeile 3: Name wie in Zeile 2: »Mueller«"),
+                                      platform::Cp("Zeile 5: Name wie in Zeile 2: »müller!«")}));
+  EXPECT_EQ(table.ItemCount(), 0);
+}
+
+TEST_F(CustomerCsv, AFileWithoutTheHeaderIsRefusedAtItsFirstLine) {
+  for (const char* text : {"", "\xEF\xBB\xBF", "Müller;;;;;;;\r\n", "Name;Datum\r\n"}) {
+    const ImportResult result = ImportCsv(text, today.today, table);
+    EXPECT_EQ(ProblemTexts(result),
+              std::vector<std::string>{platform::Cp(
+                  "Zeile 1: Spaltennamen erwartet: Name;1. Kontakt;letzter Kontakt;Ergebnis;"
+                  "nächster Termin;Zustand;Kommentar;bearbeitet am")})
+        << text;
+  }
+  const ImportResult header_only = ImportCsv(kHeader, today.today, table);
+  EXPECT_TRUE(header_only.problems.empty());
+  EXPECT_EQ(header_only.added, 0);
+  EXPECT_FALSE(table.modified());
+}
+
+}  // namespace
+}  // namespace exchange

@@ -1,0 +1,118 @@
+#include "shell/exchange_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "shell/program_test_support.h"
+
+namespace shell {
+namespace {
+
+constexpr char kHeader[] =
+    "Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xC3\xA4"
+    "chster Termin;Zustand;Kommentar;"
+    "bearbeitet am\r\n";
+constexpr char kKdb[] = "/fw/fristwarte.KDB";
+constexpr size_t kStampEnd = 27;
+
+// The records of a customer file, past its header and stamp.
+std::string Records(const std::string& file) { return file.substr(kStampEnd); }
+
+TEST(ExchangeCommands, ImportAddsToTheDatabaseOfTheRunAndMarksItChanged) {
+  ProgramOnFakes p;
+  ASSERT_EQ(p.Run({"/F=kunden"}), 0);
+  p.clock.Set(2024, 3, 4, 10, 5, 0);
+  p.fs.SetFile("/fw/neu.csv", std::string(kHeader) + "Neu;;;;3 Wochen;;;\r\n");
+  ASSERT_EQ(p.Run({"/F=kunden", "--import-csv", "/fw/neu.csv"}), 0);
+  EXPECT_EQ(p.console.Lines(), std::vector<std::string>{platform::Cp("1 Kunden hinzugefügt.")});
+  EXPECT_EQ(p.locker.requests(), (std::vector<std::string>{"/fw/KUNDEN.LCK", "/fw/KUNDEN.LCK"}));
+  EXPECT_FALSE(p.fs.HasFile(kKdb));
+  EXPECT_EQ(p.fs.File("/fw/KUNDEN.KDB")->size(), kStampEnd + 175);
+  // The next start checks, because the customer file's stamp is not its lists' any more.
+  EXPECT_EQ(p.Run({"/F=kunden"}), 0);
+  EXPECT_EQ(p.console.Lines().front(), platform::Cp("Datenbank wird geprüft..."));
+}
+
+TEST(ExchangeCommands, ADatabaseHeldElsewhereIsRefusedBeforeAnyFile) {
+  ProgramOnFakes p;
+  p.fs.SetFile("/fw/neu.csv", std::string(kHeader) + "Neu;;;;;;;\r\n");
+  p.locker.SetBusy("/fw/fristwarte.LCK");
+  for (const char* option : {"--import-csv", "--export-csv", "--export-ics"}) {
+    EXPECT_EQ(p.Run({option, "/fw/neu.csv"}), 1) << option;
+    EXPECT_FALSE(p.fs.HasFile(kKdb)) << option;
+  }
+  EXPECT_EQ(*p.fs.File("/fw/neu.csv"), std::string(kHeader) + "Neu;;;;;;;\r\n");
+}
+
+// A disk that fails at the export's open, its write, the flush or the close of its file.
+TEST(ExchangeCommands, ExportsThatCannotWriteSayWhereAndEndWith1) {
+  for (const char* option : {"--export-csv", "--export-ics"}) {
+    ProgramOnFakes p;
+    ASSERT_EQ(p.Run({}), 0);
+    p.fs.ResetCounter();
+    ASSERT_EQ(p.Run({option, "/fw/aus"}), 0);
+    const std::vector<std::string> log = p.fs.log();
+    int64_t open = 0;
+    while (open < static_cast<int64_t>(log.size()) && log[open] != "Open /fw/aus") ++open;
+    ASSERT_LT(open, static_cast<int64_t>(log.size()));
+    // The file is small: one look at what it is, one write of everything, the flush, the close.
+    ASSERT_EQ(std::vector<std::string>(log.begin() + open + 1, log.begin() + open + 5),
+              (std::vector<std::string>{"Stat /fw/aus",
+                                        "Write " + std::to_string(p.fs.File("/fw/aus")->size()),
+                                        "Sync ", "Close "}));
+    for (int64_t step : {open + 1, open + 3, open + 4, open + 5}) {
+      p.fs.ResetCounter();
+      p.fs.FailAt(step, ENOSPC);
+      EXPECT_EQ(p.Run({option, "/fw/aus"}), 1) << option << " " << log[step - 1];
+      EXPECT_EQ(p.probe.error_lines().back(),
+                "fristwarte: Fehler beim Schreiben von /fw/aus (IOResult=101)")
+          << option << " " << log[step - 1];
+    }
+  }
+}
+
+// An import whose disk fails at any one step of its run: the customer file afterwards holds
+// either all the customers it had or all of them and the new ones, and a run that ends with 0
+// holds the new ones.
+TEST(ExchangeCommands, AFailureAtEveryStepOfAnImportLosesNothing) {
+  ProgramOnFakes setup;
+  setup.fs.SetFile("/fw/alt.csv", std::string(kHeader) + "Alt;;;;;;;\r\nAlt2;;;;;;;\r\n");
+  ASSERT_EQ(setup.Run({"--import-csv", "/fw/alt.csv"}), 0);
+  const std::vector<std::string> names = setup.fs.FileNames();
+  const std::string old_records = Records(*setup.fs.File(kKdb));
+
+  auto prepared = [&](ProgramOnFakes& p) {
+    for (const std::string& name : names) p.fs.SetFile(name, *setup.fs.File(name), 0644);
+    p.fs.SetFile("/fw/neu.csv", std::string(kHeader) + "Neu;;;;;;;\r\n");
+    p.fs.ResetCounter();
+  };
+  ProgramOnFakes clean;
+  prepared(clean);
+  ASSERT_EQ(clean.Run({"--import-csv", "/fw/neu.csv"}), 0);
+  const std::string new_records = Records(*clean.fs.File(kKdb));
+  ASSERT_EQ(new_records.size(), old_records.size() + 175);
+  const int64_t steps = clean.fs.operations();
+  ASSERT_GT(steps, 10);
+
+  for (int64_t step = 1; step <= steps; ++step) {
+    ProgramOnFakes p;
+    prepared(p);
+    p.fs.FailAt(step, EIO);
+    const int code = p.Run({"--import-csv", "/fw/neu.csv"});
+    const std::optional<std::string> kdb = p.fs.File(kKdb);
+    ASSERT_TRUE(kdb.has_value()) << "step " << step << " " << clean.fs.log()[step - 1];
+    const std::string records = Records(*kdb);
+    EXPECT_TRUE(records == old_records || records == new_records)
+        << "step " << step << " " << clean.fs.log()[step - 1];
+    if (code == 0) {
+      EXPECT_EQ(records, new_records) << "step " << step << " " << clean.fs.log()[step - 1];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace shell

@@ -1,0 +1,85 @@
+#include "shell/long_options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace shell {
+namespace {
+
+LongOptions Read(std::vector<const char*> args) {
+  args.insert(args.begin(), "./fristwarte");
+  return ReadLongOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(LongOptions, ActionsTheirFilesAndTheParametersLeft) {
+  const struct {
+    std::vector<const char*> args;
+    LongAction action;
+    const char* file;
+    std::vector<std::string> rest;
+  } kCases[] = {
+      {{}, LongAction::kNone, "", {"./fristwarte"}},
+      {{"/CHECK", "/F=TEST"}, LongAction::kNone, "", {"./fristwarte", "/CHECK", "/F=TEST"}},
+      // A file name that would read as a parameter ("/CHECK" in it) is no parameter.
+      {{"/F=KUNDEN", "--export-csv", "/tmp/check/-F.csv"},
+       LongAction::kExportCsv,
+       "/tmp/check/-F.csv",
+       {"./fristwarte", "/F=KUNDEN"}},
+      {{"--import-csv=in.csv", "/?"}, LongAction::kImportCsv, "in.csv", {"./fristwarte", "/?"}},
+      {{"--export-ics", "-"}, LongAction::kExportIcs, "-", {"./fristwarte"}},
+      {{"--help"}, LongAction::kHelp, "", {"./fristwarte"}},
+      {{"/F=X", "--version"}, LongAction::kVersion, "", {"./fristwarte", "/F=X"}},
+      // One dash is a parameter as always.
+      {{"-CHECK"}, LongAction::kNone, "", {"./fristwarte", "-CHECK"}},
+  };
+  for (const auto& c : kCases) {
+    const LongOptions options = Read(c.args);
+    EXPECT_EQ(options.action, c.action) << options.error;
+    EXPECT_EQ(options.file, c.file);
+    EXPECT_EQ(options.rest, c.rest);
+  }
+}
+
+TEST(LongOptions, WrongOptionsGiveOneGermanLine) {
+  const struct {
+    std::vector<const char*> args;
+    std::string error;
+  } kCases[] = {
+      {{"--hilfe"}, "fristwarte: unbekannte Option --hilfe (--help zeigt alle)"},
+      {{"/CHECK", "--check"}, "fristwarte: unbekannte Option --check (--help zeigt alle)"},
+      {{"--export-csv"},
+       platform::Cp("fristwarte: die Option --export-csv braucht einen Dateinamen (- für die "
+                    "Standardausgabe)")},
+      {{"--import-csv="},
+       platform::Cp("fristwarte: die Option --import-csv braucht einen Dateinamen (- für die "
+                    "Standardausgabe)")},
+      {{"--export-csv", "a", "--import-csv", "b"},
+       "fristwarte: nur eine der Optionen auf einmal, nicht auch --import-csv"},
+      {{"--version=2"}, "fristwarte: die Option --version nimmt keinen Wert"},
+  };
+  for (const auto& c : kCases) {
+    const LongOptions options = Read(c.args);
+    EXPECT_EQ(options.action, LongAction::kWrong);
+    EXPECT_EQ(options.error, c.error);
+  }
+}
+
+TEST(LongOptions, HelpEndsWithWhereTheFilesAre) {
+  const std::vector<std::string> lines = HelpLines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2],
+            "Daten: neben dem Programm; liegt es in einem nicht beschreibbaren Verzeichnis,");
+  EXPECT_EQ(lines.back(), "in $XDG_DATA_HOME/fristwarte (sonst ~/.local/share/fristwarte).");
+  for (const char* option : {"/CHECK", "/F=", "/?", "--export-csv", "--import-csv", "--export-ics",
+                             "--help", "--version"}) {
+    bool named = false;
+    for (const std::string& line : lines) named = named || line.find(option) != line.npos;
+    EXPECT_TRUE(named) << option;
+  }
+}
+
+}  // namespace
+}  // namespace shell

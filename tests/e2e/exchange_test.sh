@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The options of a Linux command and the exchange of customers, on the real program without a
+# terminal and with the date fixed: --help, --version and an unknown option; a customer file
+# with umlauts, ";" and '"' in names and comments and every field at its longest exported as CSV
+# and imported into an empty database, giving the same customer file apart from its stamp; the
+# next start checking; a file with bad rows refused as a whole; /F= and "-".
+#
+# Usage: exchange_test.sh PROGRAM
+set -u
+program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/fixture_lib.sh"
+scratch=$(mktemp -d)
+trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
+export FAKETIME_DONT_FAKE_MONOTONIC=1
+unset TEMP
+
+# run DIR ARGS...: the program of DIR on Saturday 5 March 1994; stdout, stderr and the exit code
+# go to out, err and rc.
+run() {
+  local where=$1
+  shift
+  (cd "$where" && faketime '1994-03-05 10:00:00' ./fristwarte "$@" </dev/null >"$scratch/out" \
+     2>"$scratch/err")
+  rc=$?
+  out=$(cat "$scratch/out")
+  err=$(cat "$scratch/err")
+}
+new_dir() {
+  mkdir -p "$1"
+  ln -s "$program" "$1/fristwarte"
+}
+# The customer file without its stamp (bytes 19 to 26).
+unstamped() { { head -c 19 "$1"; tail -c +28 "$1"; } | md5sum; }
+
+# --- The options of a Linux command start nothing.
+new_dir "$scratch/opt"
+run "$scratch/opt" --help
+expect_eq "help: exit code" "$rc" 0
+expect_eq "help: last lines" "$(printf '%s\n' "$out" | tail -n 2)" \
+"Daten: neben dem Programm; liegt es in einem nicht beschreibbaren Verzeichnis,
+in \$XDG_DATA_HOME/fristwarte (sonst ~/.local/share/fristwarte)."
+for option in /CHECK /F= /? --export-csv --import-csv --export-ics --version; do
+  grep -qF -- "$option" "$scratch/out" || fail "help: $option not named"
+done
+grep -q "fügt die Kunden" "$scratch/out" || fail "help: not in UTF-8: $out"
+run "$scratch/opt" --version
+expect_eq "version" "$rc $out" "0 Fristwarte 0.70"
+run "$scratch/opt" /CHECK --pruefen
+expect_eq "unknown option: exit code" "$rc" 2
+expect_eq "unknown option: standard error" "$err" \
+  "fristwarte: unbekannte Option --pruefen (--help zeigt alle)"
+expect_eq "unknown option: standard output" "$out" ""
+run "$scratch/opt" --import-csv
+expect_eq "missing file name: exit code" "$rc" 2
+expect_eq "options: no files" "$(ls "$scratch/opt")" "fristwarte"
+
+# --- A customer file with everything a CSV file makes hard.
+name40='Ölmühle Großkreutz; "Überland" GmbH & Co'
+comment80="Rückruf; sagt \"ja\"; später \"nein\" $(printf 'x%.0s' $(seq 46))"
+expect_eq "fixture: longest name" "$(printf %s "$name40" | iconv -f UTF-8 -t CP437 | wc -c)" 40
+expect_eq "fixture: longest comment" "$(printf %s "$comment80" | iconv -f UTF-8 -t CP437 | wc -c)" 80
+src=$scratch/src
+new_dir "$src"
+{
+  customer_header
+  customer 'Abel; "Bau" & Söhne' 728000 728300 5 728390 'Ruft zurück; "dringend"' 0 728300
+  customer 'Maier' 0 0 0 0 '' 2 $today
+  customer "$name40" 1 2 31 $today "$comment80" 1 $today
+} >"$src/fristwarte.KDB"
+run "$src" --export-csv kunden.csv
+expect_eq "export: exit code" "$rc" 0
+expect_eq "export: report" "$out" "3 Kunden nach kunden.csv geschrieben."
+expect_eq "export: no check" "$(grep -c "geprüft" "$scratch/out")" 0
+csv=$src/kunden.csv
+expect_eq "export: byte-order mark" "$(head -c 3 "$csv" | od -An -tx1)" " ef bb bf"
+expect_eq "export: CR LF on every line" "$(grep -c $'\r$' "$csv")" 4
+expect_eq "export: rows" "$(tail -c +4 "$csv" | tr -d '\r')" \
+"Name;1. Kontakt;letzter Kontakt;Ergebnis;nächster Termin;Zustand;Kommentar;bearbeitet am
+\"Abel; \"\"Bau\"\" & Söhne\";2.3.1993;27.12.1993;Besuch, Muster;27.3.1994;;\"Ruft zurück; \"\"dringend\"\"\";27.12.1993
+Maier;;;/;;terminlos;;5.3.1994
+\"Ölmühle Großkreutz; \"\"Überland\"\" GmbH & Co\";1.1.0000;2.1.0000;Besuch, Fax/Brief, Muster, Gespräch, ?;5.3.1994;in Arbeit;\"Rückruf; sagt \"\"ja\"\"; später \"\"nein\"\" $(printf 'x%.0s' $(seq 46))\";5.3.1994"
+run "$src" --export-csv /dev/full
+expect_eq "export to a full disk" "$rc $err" "1 fristwarte: Fehler beim Schreiben von /dev/full (IOResult=101)"
+run "$src" --export-csv -
+expect_eq "export to standard output" "$(cat "$scratch/out" | md5sum)" "$(md5sum <"$csv")"
+run "$src" --export-csv /dev/null
+expect_eq "export to a device" "$rc $out" "0 3 Kunden nach /dev/null geschrieben."
+
+# --- The appointments as a calendar, read back by an independent parser.
+python=
+for p in /usr/bin/python3 python3; do
+  "$p" -c 'import icalendar' 2>/dev/null && { python=$p; break; }
+done
+if [ -z "$python" ]; then
+  fail "calendar: python3-icalendar is missing"
+else
+  run "$src" --export-ics termine.ics
+  expect_eq "calendar: exit code" "$rc" 0
+  expect_eq "calendar: report" "$out" "2 Termine nach termine.ics geschrieben."
+  events() {
+    "$python" - "$1" <<'PY'
+import sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], 'rb').read())
+print(cal['VERSION'], cal.get('PRODID') is not None)
+for e in cal.walk('VEVENT'):
+    start = e.decoded('DTSTART')
+    print('|'.join([str(e['UID']), type(start).__name__, start.isoformat(),
+                    e.decoded('DTSTAMP').isoformat(), str(e['SUMMARY']),
+                    str(e['DESCRIPTION']).replace('\n', '/n')]))
+PY
+  }
+  expect_eq "calendar: events" "$(events "$src/termine.ics")" \
+"2.0 True
+$(printf %s ABELBAUSOEHNE | od -An -tx1 | tr -d ' \n').fristwarte@fristwarte|date|1994-03-27|1993-12-27T00:00:00+00:00|Abel; \"Bau\" & Söhne|Ruft zurück; \"dringend\"/nErgebnis: Besuch, Muster
+$(printf %s OELMUEHLEGROSSKREUTZUEBERLANDGMBHCO | od -An -tx1 | tr -d ' \n').fristwarte@fristwarte|date|1994-03-05|1994-03-05T00:00:00+00:00|$name40|$comment80/nErgebnis: Besuch, Fax/Brief, Muster, Gespräch, ?/nZustand: in Arbeit"
+  grep -q $'^DTSTART;VALUE=DATE:19940327\r$' "$src/termine.ics" || fail "calendar: no all-day DTSTART"
+  run "$src" --export-ics -
+  expect_eq "calendar: the same again" "$(md5sum <"$scratch/out")" "$(md5sum <"$src/termine.ics")"
+fi
+
+# --- Into an empty database: the same customer file apart from its stamp.
+dst=$scratch/dst
+new_dir "$dst"
+run "$dst" --import-csv "$csv"
+expect_eq "import: exit code" "$rc" 0
+expect_eq "import: report" "$out" "3 Kunden hinzugefügt."
+expect_eq "import: standard error" "$err" ""
+expect_eq "import: customer file" "$(unstamped "$dst/fristwarte.KDB")" "$(unstamped "$src/fristwarte.KDB")"
+expect_eq "import: customer file read-only" "$(stat -c %a "$dst/fristwarte.KDB")" 444
+run "$dst"
+grep -q "Datenbank wird geprüft" "$scratch/out" || fail "next start: no check: $out"
+
+# --- Bad rows: one line each, nothing written.
+sums=$(cd "$dst" && md5sum fristwarte.* | md5sum)
+{
+  printf '\xef\xbb\xbfName;1. Kontakt;letzter Kontakt;Ergebnis;nächster Termin;Zustand;Kommentar;bearbeitet am\r\n'
+  printf 'Neu;;;;;;;\r\n'
+  printf 'MAIER;;;;;;;\r\n'
+  printf 'Termin;;;;31.2.1994;;;\r\n'
+  printf 'Neu!;;;;;;;\r\n'
+  printf '€uro;;;;;;;\r\n'
+} >"$scratch/bad.csv"
+run "$dst" --import-csv "$scratch/bad.csv"
+expect_eq "bad rows: exit code" "$rc" 1
+expect_eq "bad rows: standard error" "$err" \
+"fristwarte: Zeile 3: Kunde bereits in der Datenbank: »MAIER«
+fristwarte: Zeile 4: Spalte \"nächster Termin\": kein Datum: »31.2.1994«
+fristwarte: Zeile 5: Name wie in Zeile 2: »Neu!«
+fristwarte: Zeile 6: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen"
+expect_eq "bad rows: report" "$out" "Keine Kunden hinzugefügt: 4 fehlerhafte Zeilen."
+expect_eq "bad rows: files untouched" "$(cd "$dst" && md5sum fristwarte.* | md5sum)" "$sums"
+run "$dst" --import-csv "$scratch/fehlt.csv"
+expect_eq "missing file" "$rc $err" "1 fristwarte: Fehler beim Lesen von $scratch/fehlt.csv (IOResult=2)"
+
+# --- /F= names the database; a comma file from standard input.
+printf 'Name,1. Kontakt,letzter Kontakt,Ergebnis,nächster Termin,Zustand,Kommentar,bearbeitet am\nKomma,heute,,Muster,3 Wochen,,"a, b",\n' \
+  >"$scratch/komma.csv"
+(cd "$dst" && faketime '1994-03-05 10:00:00' ./fristwarte /F=ANDERE --import-csv - \
+   <"$scratch/komma.csv" >"$scratch/out" 2>"$scratch/err")
+expect_eq "/F= import: exit code" "$?" 0
+expect_eq "/F= import: other database untouched" "$(cd "$dst" && md5sum fristwarte.* | md5sum)" "$sums"
+run "$dst" /F=ANDERE --export-csv -
+expect_eq "/F= export" "$(tail -n 1 "$scratch/out" | tr -d '\r')" \
+  "Komma;5.3.1994;;Muster;26.3.1994;;a, b;"
+
+[ $failures -eq 0 ] || exit 1
+echo "exchange: all checks passed"
