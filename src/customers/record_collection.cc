@@ -13,7 +13,7 @@ namespace {
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // How many records ahead a search fetches the fields it will test.
-constexpr int32_t kSearchAhead = 12;
+constexpr int32_t kSearchAhead = 24;
 
 // Asks for every cache line of a record.
 void Prefetch(const CustomerRecord& record) {
