@@ -327,8 +327,8 @@ int RealFileSystem::Remove(const std::string& path) {
   ++g_write_generation;
   // While a descriptor is open the name goes without the contents, which the system frees at
   // the last close: for a large file (the old contents of a customer file after its save) that
-  // takes as long as writing a good part of it, and the closer does it aside.
-  // Only a plain file is opened for it (opening anything else may have effects of its own).
+  // takes as long as writing a good part of it, and the closer does it aside. Only a plain file
+  // is opened for it (opening anything else may have effects of its own).
   struct stat st;
   const bool large =
       ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kFreeAside;

@@ -89,11 +89,12 @@ class FileSystem {
 // operation by path caused it, by the next call on the handle; the bytes it held are lost, and
 // every later Sync and Close of that handle fails with it too. A program that ends without closing
 // its files loses what was still buffered (the saves sync and close before they rename).
-// Remove takes the name of a large file away at once and leaves the freeing of its contents to
-// a thread of its own (see DescriptorCloser).
 // Read-ahead data is dropped whenever this program writes, renames or removes a file, so a
 // handle never reads bytes older than its own program's writes. Pipes, terminals and
 // descriptors not opened here are passed straight through. Not for use by several threads.
+//
+// Remove takes the name of a large file away at once and leaves the freeing of its contents to
+// a thread of its own (see DescriptorCloser).
 class RealFileSystem : public FileSystem {
  public:
   static constexpr size_t kWriteBuffer = 1 << 18;
