@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the settings-file reader with the program's six blocks registered:
 // a block is either loaded whole from its place in the file or keeps its value; after a save
-// of all blocks, a fresh load gives back exactly what was saved, without a report.
+// of one block (the program saves one at a time) and after a save of all blocks, a fresh load
+// gives back exactly what was saved and what the damaged file gave whole, without a report.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(blocks.data[i] == untouched ||
             (at + kSizes[i] <= bytes.size() && bytes.compare(at, kSizes[i], blocks.data[i]) == 0));
   }
+  std::array<bool, 6> loaded{};
+  for (size_t i = 0; i < blocks.data.size(); ++i) {
+    loaded[i] = file.EntryValid(blocks.data[i].data());
+  }
+  // One block, chosen by the input, the way the program saves.
+  const size_t saved = size > 0 ? data[0] % blocks.data.size() : 0;
+  blocks.data[saved].assign(kSizes[saved], 'S');
+  file.Save(blocks.data[saved].data());
+  console.Clear();
+  Blocks after('0');
+  persistence::SettingsFile one;
+  one.Init(fs, kPath, "Fristwarte Setup", heap, console, catcher);
+  after.RegisterWith(one);
+  one.LoadAll();
+  Require(console.text().empty());
+  for (size_t i = 0; i < blocks.data.size(); ++i) {
+    const std::string unloaded(kSizes[i], static_cast<char>('0' + i));
+    Require(after.data[i] == (loaded[i] || i == saved ? blocks.data[i] : unloaded));
+  }
+  one.Done();
+
   file.SaveAll();
   file.Done();
 

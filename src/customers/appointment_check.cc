@@ -245,13 +245,16 @@ void AppointmentCheck::RunCheck() {
   }
   Database& db = *db_;
   const ChangeStamp stamp = db_->customer_table.stamp();
-  settings_->RecordCheck(today, stamp);
   // The lists take the customer file's stamp together with their new contents, in one save:
   // a list file never shows the new stamp over old records.
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
     db.Collection(part).set_stamp(stamp);
     SaveCollection(db.Collection(part), db.File(part), *today_);
   }
+  // The check counts as done only once all three lists are saved: a program ended in between
+  // (a kill, a full disk) leaves the old LastCheck, and the next start that is due by date
+  // checks again instead of showing lists of which some are old.
+  settings_->RecordCheck(today, stamp);
   Recount();
 }
 
@@ -283,7 +286,11 @@ bool AppointmentCheck::CheckDue() {
   Database& db = *db_;
   bool changed = false;
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
-    if (!(db.File(part).stamp() == db.File(kCustomerPart).stamp())) changed = true;
+    const CustomerFile& list = db.File(part);
+    if (!(list.stamp() == db.File(kCustomerPart).stamp())) changed = true;
+    // A list that could not be read whole is no list of any check: shown as it is, a list cut
+    // short would hide its due customers until the next check.
+    if (!list.intact() || !list.whole_records()) changed = true;
   }
   if (info_mode_ && changed) {
     console.WriteLine(platform::Cp("Check wegen Änderung in Datenbank"));

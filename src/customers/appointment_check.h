@@ -124,8 +124,8 @@ class AppointmentCheck {
   void Recount();
 
   // Whether the full check has to run at start-up: the lists' stamps differ from the customer
-  // file's, or in embedded mode the next check date has come. Writes its lines in information
-  // mode.
+  // file's, a list could not be read whole, or in embedded mode the next check date has come.
+  // Writes its lines in information mode.
   bool CheckDue();
 
   // The "~C~heck" command: RunCheck, then either the request to open the lists (with

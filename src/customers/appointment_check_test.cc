@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <random>
 
@@ -136,6 +137,32 @@ TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
   }
 }
 
+// A list that could not be read whole belongs to no check: the next start checks again.
+TEST(CheckDue, AListThatCouldNotBeReadWholeIsChecked) {
+  const ChangeStamp stamp{12345, 678};
+  const std::string whole = FileImage(kReminderPart, stamp, {MakeRecord("A"), MakeRecord("B")});
+  struct {
+    size_t length;
+    bool want;
+  } const kCases[] = {
+      {whole.size(), false},
+      {whole.size() - 1, true},     // the last record cut short
+      {whole.size() - 175, false},  // one whole record less: nothing shows it
+      {28 + 8 - 2, true},           // the stamp cut short
+      {28, true},                   // the header text alone
+  };
+  for (const auto& c : kCases) {
+    TestDatabase db;
+    db.fs.SetFile(TestDatabase::Path(kCustomerPart), FileImage(kCustomerPart, stamp, {}));
+    db.fs.SetFile(TestDatabase::Path(kDunningPart), FileImage(kDunningPart, stamp, {}));
+    db.fs.SetFile(TestDatabase::Path(kNoticePart), FileImage(kNoticePart, stamp, {}));
+    db.fs.SetFile(TestDatabase::Path(kReminderPart), whole.substr(0, c.length));
+    OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN"),
+                 ListLoading::kDeferred);
+    EXPECT_EQ(db.check.CheckDue(), c.want) << c.length;
+  }
+}
+
 // A table of random customers: many equal dates, every state, some damaged states.
 std::vector<CustomerRecord> RandomCustomers(int n, dates::DayNumber today, uint32_t variant) {
   std::mt19937 random(variant);
@@ -204,6 +231,53 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   EXPECT_EQ(Contents(db.NoticeList()), lists[2]);
   EXPECT_FALSE(db.CustomerTable().modified());
   EXPECT_TRUE(db.console.text().empty()) << db.console.text();
+}
+
+// The check counts as done only once the three lists are saved: a save that fails at any step
+// (the program stops, or goes on after a reported failure) never leaves a recorded check over
+// lists that are not the check's.
+TEST(RunCheck, IsRecordedOnlyAfterAllThreeListsAreSaved) {
+  const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
+  const std::vector<CustomerRecord> customers =
+      RandomCustomers(60, TestDatabase().today.Number(), 9);
+  auto prepare = [&](TestDatabase& db) {
+    db.fs.SetFile(TestDatabase::Path(kCustomerPart),
+                  FileImage(kCustomerPart, {12345, 678}, customers));
+    for (int part : parts) {
+      db.fs.SetFile(TestDatabase::Path(part), FileImage(part, {12345, 678}, {MakeRecord("Alt")}));
+    }
+    db.Open();
+  };
+  std::vector<std::string> checked;
+  int64_t operations = 0;
+  {
+    TestDatabase db;
+    prepare(db);
+    db.fs.ResetCounter();
+    db.check.RunCheck();
+    operations = db.fs.operations();
+    for (int part : parts) checked.push_back(*db.fs.File(TestDatabase::Path(part)));
+  }
+  int recorded = 0;
+  for (int64_t n = 1; n <= operations; ++n) {
+    TestDatabase db;
+    prepare(db);
+    db.fs.ResetCounter();
+    db.fs.FailAt(n, ENOSPC, fwtest::FaultKind::kError, fwtest::FaultDuration::kFromThenOn);
+    db.catcher.Run([&] { db.check.RunCheck(); });
+    db.fs.ClearFaults();
+    // A stopped program saves nothing more here.
+    for (int part = 0; part < kDatabaseParts; ++part) {
+      db.database.Collection(part).set_modified(false);
+    }
+    if (db.settings.checks == 0) continue;
+    ++recorded;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(*db.fs.File(TestDatabase::Path(parts[k])), checked[k])
+          << "operation " << n << " failed, list " << k;
+    }
+  }
+  EXPECT_LT(recorded, operations) << "a failure must keep the check from counting";
 }
 
 // Opening without the lists' records changes nothing that a check writes, counts or says, and

@@ -39,7 +39,12 @@ int SetFileAttributes(platform::FileSystem& fs, const std::string& name, uint8_t
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
                  const std::function<bool(int handle)>& write,
                  const std::function<void(ReplaceStep step, int code)>& failed) {
-  const std::string temp = name + std::string(kNewContentsSuffix);
+  return ReplaceFile(fs, name, name + std::string(kNewContentsSuffix), write, failed);
+}
+
+bool ReplaceFile(platform::FileSystem& fs, const std::string& name, const std::string& temp,
+                 const std::function<bool(int handle)>& write,
+                 const std::function<void(ReplaceStep step, int code)>& failed) {
   bool ok = true;
   auto step = [&](ReplaceStep which, int error) {
     if (error == 0) return true;
@@ -62,8 +67,8 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
   return false;
 }
 
-int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,
-                        const char** operation) {
+int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, const std::string& temp,
+                        std::string_view bytes, const char** operation) {
   int code = 0;
   auto fail = [&](const char* what, int failure) {
     if (code != 0) return;
@@ -71,7 +76,7 @@ int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::
     *operation = what;
   };
   ReplaceFile(
-      fs, name,
+      fs, name, temp,
       [&](int handle) {
         size_t done = 0;
         const int error = fs.Write(handle, bytes.data(), bytes.size(), &done);
@@ -105,10 +110,10 @@ std::string SettingsHeaderBlock(const divers::Text& text) {
 }
 
 void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
-                      platform::ProgramEnd& end, const std::string& name,
+                      platform::ProgramEnd& end, const std::string& name, const std::string& temp,
                       const divers::Text& text) {
   const char* operation = "";
-  const int code = ReplaceFileContents(fs, name, SettingsHeaderBlock(text), &operation);
+  const int code = ReplaceFileContents(fs, name, temp, SettingsHeaderBlock(text), &operation);
   if (code != 0) {
     platform::RuntimeErrorStop(end, console, code, std::string("CreateHeaderFile ") + operation,
                                DisplayName(name));

@@ -55,11 +55,16 @@ enum class ReplaceStep : uint8_t { kCreate, kFlush, kClose, kRename, kFlushDirec
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
                  const std::function<bool(int handle)>& write,
                  const std::function<void(ReplaceStep step, int code)>& failed);
+// The same with the new file under the name temp, for files that several programs replace.
+bool ReplaceFile(platform::FileSystem& fs, const std::string& name, const std::string& temp,
+                 const std::function<bool(int handle)>& write,
+                 const std::function<void(ReplaceStep step, int code)>& failed);
 
-// Replaces the file's contents by bytes through ReplaceFile. On failure *operation names the
-// failed step and the I/O error code of the first failure is returned; 0 on success.
-int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, std::string_view bytes,
-                        const char** operation);
+// Replaces the file's contents by bytes through ReplaceFile, the new file under the name temp.
+// On failure *operation names the failed step and the I/O error code of the first failure is
+// returned; 0 on success.
+int ReplaceFileContents(platform::FileSystem& fs, const std::string& name, const std::string& temp,
+                        std::string_view bytes, const char** operation);
 
 // Removes name + kNewContentsSuffix when an interrupted replacement left it. It never holds the
 // only copy of anything: the file it was meant for still has its old contents.
@@ -69,10 +74,11 @@ void RemoveLeftoverNewContents(platform::FileSystem& fs, const std::string& name
 // them, zeros, and 0x1A in byte 255.
 std::string SettingsHeaderBlock(const divers::Text& text);
 
-// Creates (or replaces) the file name holding exactly the header block of text. A failure ends
-// the program through the run-time error stop, reported on console.
+// Creates (or replaces) the file name holding exactly the header block of text, built under the
+// name temp. A failure ends the program through the run-time error stop, reported on console.
 void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
-                      platform::ProgramEnd& end, const std::string& name, const divers::Text& text);
+                      platform::ProgramEnd& end, const std::string& name, const std::string& temp,
+                      const divers::Text& text);
 
 // A host path as a CP437 text for the console: UTF-8 names are converted, other bytes kept.
 std::string DisplayName(const std::string& name);

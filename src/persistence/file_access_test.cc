@@ -79,14 +79,14 @@ TEST_F(FileAccessTest, ReadOnlyClearsEveryWriteBitAndArchiveGivesTheOwnersBack) 
 TEST_F(FileAccessTest, ReplacingContentsLeavesNoTemporaryFile) {
   Make("f", 0644);
   const char* operation = "";
-  EXPECT_EQ(ReplaceFileContents(fs_, Path("f"), "new contents", &operation), 0);
+  EXPECT_EQ(ReplaceFileContents(fs_, Path("f"), Path("f~neu"), "new contents", &operation), 0);
   std::ifstream in(Path("f"));
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "new contents");
   EXPECT_FALSE(FileExists(fs_, Path("f~neu")));
   // A directory in the way: the replacement fails and cleans up.
   mkdir(Path("d").c_str(), 0755);
-  EXPECT_EQ(ReplaceFileContents(fs_, Path("d"), "x", &operation), 5);
+  EXPECT_EQ(ReplaceFileContents(fs_, Path("d"), Path("d~neu"), "x", &operation), 5);
   EXPECT_STREQ(operation, "Rename");
   EXPECT_FALSE(FileExists(fs_, Path("d~neu")));
 }

@@ -204,6 +204,7 @@ int32_t RecordFile::FCalcSize() {
   if (error != 0) Fatal(platform::IoErrorCode(error), "FCalcSize", file_name_);
   const int64_t body = length - header_size_;
   const int64_t whole = body / record_size_;
+  whole_records_ = body % record_size_ == 0;
   // Opening computes the count twice (once when the file is opened, once more at the end of
   // Init); the same damage is reported once.
   if (body % record_size_ != 0 && length != reported_length_) {

@@ -129,6 +129,9 @@ class RecordFile {
   bool intact() const { return intact_; }
   bool safety_copy() const { return safety_copy_; }
   bool keep_read_only() const { return keep_read_only_; }
+  // Whether the file's length was its header and whole records when it was last measured
+  // (FCalcSize); a file cut inside a record, or inside its header, was not.
+  bool whole_records() const { return whole_records_; }
 
  protected:
   // Transfers at the data file's current byte position, for the header extension of a derived
@@ -196,6 +199,7 @@ class RecordFile {
   bool keep_read_only_ = false;
   int32_t count_ = 0;
   int32_t position_ = 0;
+  bool whole_records_ = true;
   int failures_ = 0;              // reported failures since Init
   int64_t reported_length_ = -1;  // the file length of the last "Datenfehler" report
   // Interrupts wait from the start of Safety until the copy is removed again.

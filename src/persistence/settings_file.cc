@@ -1,5 +1,7 @@
 #include "persistence/settings_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "persistence/file_access.h"
@@ -11,6 +13,74 @@
 #include "platform/process.h"
 
 namespace persistence {
+namespace {
+
+// The tag of the program whose temporary file may be left, in the first bytes of the lock file,
+// padded with blanks; all blanks when none may be left.
+constexpr size_t kTagField = 32;
+
+}  // namespace
+
+std::string SettingsLockName(const std::string& file_name) { return file_name + ".LCK"; }
+
+std::string SettingsNewContentsName(const std::string& file_name, const std::string& tag) {
+  return file_name + "~" + tag + std::string(kNewContentsSuffix);
+}
+
+// Every change of the settings file is made holding the lock on the file beside it, so that two
+// programs never read the file, change their blocks and replace it at the same time, which
+// would lose one of the changes. A program can be ended while it holds the lock: the lock file
+// names the holder's temporary file until the change is complete, and the next holder removes
+// it. A lock that cannot be had (a directory the program may not write) is done without: the
+// temporary file is the program's own anyway.
+class SettingsFile::ChangeLock {
+ public:
+  explicit ChangeLock(const SettingsFile& file) : fs_(*file.fs_) {
+    if (fs_.LockExclusive(SettingsLockName(file.file_name_), &handle_) != 0) {
+      handle_ = -1;
+      return;
+    }
+    char field[kTagField];
+    size_t got = 0;
+    if (fs_.Read(handle_, field, sizeof field, &got) == 0) {
+      std::string left(field, got);
+      left.erase(std::min(left.find(' '), left.size()));
+      // Only a tag as the programs write it names a file: the lock file may have been edited.
+      const bool tag = !left.empty() && std::all_of(left.begin(), left.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0;
+      });
+      const std::string leftover = SettingsNewContentsName(file.file_name_, left);
+      if (tag && FileExists(fs_, leftover) && fs_.Remove(leftover) == 0) {
+        fs_.SyncDirectoryOf(leftover);
+      }
+    }
+  }
+  ~ChangeLock() {
+    if (handle_ < 0) return;
+    if (recorded_) Record("");
+    fs_.Close(handle_);
+  }
+  // The temporary file of this program is about to be made.
+  void Replacing() {
+    if (handle_ < 0) return;
+    Record(fs_.UniqueTag());
+    recorded_ = true;
+  }
+  ChangeLock(const ChangeLock&) = delete;
+  ChangeLock& operator=(const ChangeLock&) = delete;
+
+ private:
+  void Record(const std::string& tag) {
+    std::string field = tag.size() < kTagField ? tag : std::string();
+    field.resize(kTagField, ' ');
+    size_t done = 0;
+    if (fs_.Seek(handle_, 0) == 0) fs_.Write(handle_, field.data(), field.size(), &done);
+  }
+
+  platform::FileSystem& fs_;
+  int handle_ = -1;
+  bool recorded_ = false;
+};
 
 void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
                         const divers::Text& header_text, HeapReserve& heap,
@@ -24,8 +94,17 @@ void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
   current_ = -1;
   file_name_ = file_name;
   header_text_ = header_text;
+  ChangeLock lock(*this);
+  // Left by a program that named its temporary file as every program did.
   RemoveLeftoverNewContents(fs, file_name_);
-  if (!FileExists(fs, file_name_)) CreateHeaderFile(fs, console, end, file_name_, header_text_);
+  if (!FileExists(fs, file_name_)) {
+    lock.Replacing();
+    CreateHeaderFile(fs, console, end, file_name_, NewContentsName(), header_text_);
+  }
+}
+
+std::string SettingsFile::NewContentsName() const {
+  return SettingsNewContentsName(file_name_, fs_->UniqueTag());
 }
 
 void SettingsFile::Register(void* addr, uint16_t size) {
@@ -74,9 +153,10 @@ std::string SettingsFile::ReadImage(const char* operation) {
   return image;
 }
 
-void SettingsFile::WriteImage(const std::string& image, const char* operation) {
+void SettingsFile::WriteImage(const std::string& image, const char* operation, ChangeLock& lock) {
+  lock.Replacing();
   const char* step = "";
-  const int code = ReplaceFileContents(*fs_, file_name_, image, &step);
+  const int code = ReplaceFileContents(*fs_, file_name_, NewContentsName(), image, &step);
   if (code != 0) {
     platform::RuntimeErrorStop(*end_, *console_, code, std::string(operation) + " " + step,
                                DisplayName(file_name_));
@@ -100,6 +180,20 @@ bool SettingsFile::ValidIn(const std::string& image, int index) {
     return false;
   }
   return true;
+}
+
+void SettingsFile::MarkDamagedUnwritten(std::string* image, size_t old_size, int saved) const {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (static_cast<int>(i) == saved) continue;
+    const Entry& entry = entries_[i];
+    const size_t at = kSettingsHeaderSize + static_cast<size_t>(entry.seek);
+    if (at + kInfoblockSize > image->size()) break;
+    const auto* info = reinterpret_cast<const uint8_t*>(image->data() + at);
+    if (info[0] == 0) continue;
+    const uint16_t stored = static_cast<uint16_t>(info[1] | (info[2] << 8));
+    const bool whole_before = at + kInfoblockSize + entry.size <= old_size;
+    if (stored != entry.size || !whole_before) (*image)[at] = 0;
+  }
 }
 
 bool SettingsFile::EntryValid(const void* addr) {
@@ -137,18 +231,22 @@ void SettingsFile::SaveInto(std::string* image, int index) {
 
 void SettingsFile::SaveAll() {
   if (entries_.empty()) return;
+  ChangeLock lock(*this);
   std::string image = ReadImage("Setup.SaveAll");
   for (size_t i = 0; i < entries_.size(); ++i) SaveInto(&image, static_cast<int>(i));
-  WriteImage(image, "Setup.SaveAll");
+  WriteImage(image, "Setup.SaveAll", lock);
 }
 
 void SettingsFile::Save(const void* addr) {
   const int index = Find(addr);
   current_ = index;
   if (index < 0) return;
+  ChangeLock lock(*this);
   std::string image = ReadImage("Setup.Save");
+  const size_t old_size = image.size();
   SaveInto(&image, index);
-  WriteImage(image, "Setup.Save");
+  MarkDamagedUnwritten(&image, old_size, index);
+  WriteImage(image, "Setup.Save", lock);
 }
 
 void SettingsFile::Done() {

@@ -10,8 +10,12 @@
 // The first entry has Seek 0; each further one previous Seek + previous Size + 3.
 //
 // Every file operation is fatal (the run-time error stop). A block is replaced by writing the
-// whole file image beside the file and renaming it over it, so a torn write cannot damage the
-// other blocks.
+// whole file image beside the file, under a temporary name of this program's own, and renaming
+// it over the file, so a torn write cannot damage the other blocks. Programs on different
+// databases share the file: each change (read, change of one's blocks, replace) is made holding
+// the lock on the lock file beside it, so that no program's block is lost to another's save.
+// What a save writes always loads without a report: a damaged entry that is not the one saved
+// is written as never written.
 #ifndef FRISTWARTE_PERSISTENCE_SETTINGS_FILE_H_
 #define FRISTWARTE_PERSISTENCE_SETTINGS_FILE_H_
 
@@ -33,6 +37,11 @@ inline constexpr int kInfoblockSize = 3;
 inline constexpr uint16_t kSettingsReserve = 1792;
 inline constexpr uint16_t kSettingsLargestBlock = 14;
 
+// The lock file beside the settings file, and the temporary file of the program with the tag
+// (platform::FileSystem::UniqueTag) while it replaces the settings file.
+std::string SettingsLockName(const std::string& file_name);
+std::string SettingsNewContentsName(const std::string& file_name, const std::string& tag);
+
 class SettingsFile {
  public:
   // Reserves heap for the entry list with heap, stores the names and creates the file on fs
@@ -48,7 +57,9 @@ class SettingsFile {
   void LoadAll();
   // Saves every registered block.
   void SaveAll();
-  // Saves the block of the first entry registered with addr; nothing when there is none.
+  // Saves the block of the first entry registered with addr; nothing when there is none. Any
+  // other entry whose stored copy has the wrong size, or did not lie wholly in the file, is
+  // marked as never written, so that the file loads without a report afterwards.
   void Save(const void* addr);
   // Forgets the entries and the name and gives the reservation back.
   void Done();
@@ -71,11 +82,18 @@ class SettingsFile {
     void* addr;
     int32_t seek;
   };
+  class ChangeLock;
+
   int Find(const void* addr) const;
   bool ValidIn(const std::string& image, int index);
+  // Clears the valid flag of every entry but saved whose Infoblock gives another size, or whose
+  // block did not lie wholly in the first old_size bytes (the zeros of an extension are no
+  // block).
+  void MarkDamagedUnwritten(std::string* image, size_t old_size, int saved) const;
+  std::string NewContentsName() const;
   void SaveInto(std::string* image, int index);
   std::string ReadImage(const char* operation);
-  void WriteImage(const std::string& image, const char* operation);
+  void WriteImage(const std::string& image, const char* operation, ChangeLock& lock);
 
   std::vector<Entry> entries_;
   int current_ = -1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <string>
@@ -290,6 +291,128 @@ TEST_F(SettingsFileTest, RandomContentsNeverLoadPartOfABlock) {
   }
 }
 
+// A file damaged in any of these ways, then one block saved: the file the program wrote loads
+// without a report, with the saved block and every block the damaged file gave whole.
+TEST_F(SettingsFileTest, WhatASaveOfOneBlockWritesLoadsWithoutAReport) {
+  const std::string full = SavedImage(0);
+  std::vector<std::string> damaged;
+  for (size_t length = 0; length <= full.size(); ++length) {
+    damaged.push_back(full.substr(0, length));
+  }
+  for (int i = 0; i < 6; ++i) {
+    for (int byte : {1, 2}) {
+      std::string wrong_size = full;
+      const size_t at = 256 + byte;
+      size_t seek = 0;
+      for (int k = 0; k < i; ++k) seek += 3 + kSizes[k];
+      wrong_size[at + seek] = static_cast<char>(wrong_size[at + seek] ^ 0x40);
+      damaged.push_back(wrong_size);
+    }
+  }
+  for (uint32_t sample = 1; sample <= 50; ++sample) {
+    damaged.push_back(fwtest::RandomBytes(256 + (sample * 53) % 4000, sample));
+  }
+  for (size_t d = 0; d < damaged.size(); ++d) {
+    for (int saved = 0; saved < 6; ++saved) {
+      fs_.SetFile(kPath, damaged[d]);
+      Blocks blocks;
+      blocks.Fill(100);
+      SettingsFile file;
+      Open(file, blocks);
+      file.LoadAll();
+      blocks.data[saved].assign(kSizes[saved], 'S');
+      file.Save(blocks.data[saved].data());
+      console_.Clear();
+      Blocks again;
+      again.Fill(200);
+      SettingsFile reread;
+      Open(reread, again);
+      reread.LoadAll();
+      SCOPED_TRACE("file " + std::to_string(d) + ", block " + std::to_string(saved));
+      ASSERT_EQ(console_.text(), "");
+      for (int i = 0; i < 6; ++i) {
+        const std::string untouched(kSizes[i], static_cast<char>(101 + i));
+        const std::string want = blocks.data[i] == untouched
+                                     ? std::string(kSizes[i], static_cast<char>(201 + i))
+                                     : blocks.data[i];
+        ASSERT_EQ(again.data[i], want) << "block " << i;
+      }
+      file.Done();
+      reread.Done();
+    }
+  }
+}
+
+// Programs on different databases share the file: a save reads, changes and replaces it holding
+// the lock on the lock file beside it, and builds the new file under a name of its own.
+TEST_F(SettingsFileTest, ASaveHoldsTheLockAndBuildsTheFileUnderItsOwnName) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  const std::string lock = SettingsLockName(kPath);
+  EXPECT_EQ(lock, "/p/FW.INI.LCK");
+  fs_.ResetCounter();
+  file.Save(blocks.data[4].data());
+  const std::vector<std::string>& log = fs_.log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "Lock " + lock);
+  EXPECT_NE(std::find(log.begin(), log.end(), "Rename /p/FW.INI~4711~neu /p/FW.INI"), log.end());
+  EXPECT_EQ(log.back(), "Close ") << "the lock is given up last";
+  EXPECT_FALSE(fs_.Locked(lock));
+  EXPECT_EQ(fs_.File(lock), std::string(32, ' ')) << "no temporary file is left to clear up";
+  EXPECT_FALSE(fs_.HasFile("/p/FW.INI~4711~neu"));
+}
+
+TEST_F(SettingsFileTest, TheTemporaryFileOfAProgramEndedInASaveIsRemovedByTheNextOne) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  // This program is stopped in the middle of a save, after its temporary file was made.
+  fs_.ResetCounter();
+  file.Save(blocks.data[0].data());
+  int64_t rename_at = 0;
+  for (size_t i = 0; i < fs_.log().size(); ++i) {
+    if (fs_.log()[i].rfind("Rename", 0) == 0) rename_at = static_cast<int64_t>(i) + 1;
+  }
+  ASSERT_GT(rename_at, 0);
+  fs_.ResetCounter();
+  fs_.FailAt(rename_at, EIO);
+  EXPECT_EQ(catcher_.Run([&] { file.Save(blocks.data[0].data()); }), 162);
+  fs_.ClearFaults();
+  // A program ended by a kill leaves its file and its tag; the system gives the lock up.
+  fs_.SetFile("/p/FW.INI~4711~neu", "half a settings file");
+  fs_.SetFile(SettingsLockName(kPath), "4711" + std::string(28, ' '));
+  fs_.set_unique_tag("815");
+  SettingsFile next;
+  Blocks other;
+  Open(next, other);
+  EXPECT_FALSE(fs_.HasFile("/p/FW.INI~4711~neu"));
+  next.Save(other.data[1].data());
+  EXPECT_EQ(fs_.FileNames(), (std::vector<std::string>{"/p/FW.INI", "/p/FW.INI.LCK"}));
+  // A lock file edited to name something else names nothing.
+  fs_.SetFile("/p/FW.INI~/../x~neu", "kept");
+  fs_.SetFile(SettingsLockName(kPath), "/../x" + std::string(27, ' '));
+  next.Save(other.data[1].data());
+  EXPECT_TRUE(fs_.HasFile("/p/FW.INI~/../x~neu"));
+}
+
+TEST_F(SettingsFileTest, ALockThatCannotBeHadLeavesTheSaveToItsOwnName) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  fs_.ResetCounter();
+  fs_.FailAt(1, EACCES);
+  file.Save(blocks.data[0].data());
+  EXPECT_EQ(fs_.log().front(), "Lock /p/FW.INI.LCK");
+  Blocks loaded;
+  loaded.Fill(50);
+  SettingsFile again;
+  Open(again, loaded);
+  again.LoadAll();
+  EXPECT_EQ(loaded.data[0], blocks.data[0]);
+  EXPECT_EQ(console_.text(), "");
+}
+
 TEST(CreateHeaderFile, WritesTheTextTheEndMarksAndZeros) {
   fwtest::MemFileSystem fs;
   fwtest::RecordingConsole console;
@@ -300,7 +423,7 @@ TEST(CreateHeaderFile, WritesTheTextTheEndMarksAndZeros) {
   for (const auto& c : kCases) {
     fs.SetFile(kPath, "old contents that are longer than two hundred and fifty six bytes" +
                           std::string(300, 'o'));
-    CreateHeaderFile(fs, console, end, kPath, divers::Text(c.text));
+    CreateHeaderFile(fs, console, end, kPath, std::string(kPath) + "~neu", divers::Text(c.text));
     std::string want(256, '\0');
     want.replace(0, c.text.size(), c.text);
     want[c.text.size()] = 0x1A;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "platform/cp437.h"
 
@@ -16,6 +17,29 @@ namespace {
 constexpr char kBell = '\a';
 
 }  // namespace
+
+void ReportLostOutput(int error) {
+  std::string reason;
+  switch (error) {
+    case EPIPE:
+      reason = "der Empfänger hat die Leitung geschlossen";
+      break;
+    case ENOSPC:
+    case EDQUOT:
+      reason = "der Datenträger ist voll";
+      break;
+    case EIO:
+      reason = "Ein-/Ausgabefehler";
+      break;
+    default:
+      reason = "Fehler " + std::to_string(error);
+  }
+  const std::string line = Cp437ToUtf8(
+      Cp("Die Ausgabe des Programms konnte nicht geschrieben werden: " + reason + ".\n"),
+      ControlBytes::kKeep);
+  ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
+  (void)ignored;
+}
 
 void RealConsole::Write(std::string_view cp437) {
   std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kKeep);
@@ -30,7 +54,13 @@ void RealConsole::Write(std::string_view cp437) {
     if (!held_.empty() && held_.back() == '\n') ShowHeldLines();
     return;
   }
-  std::fwrite(utf8.data(), 1, utf8.size(), out_);
+  if (std::fwrite(utf8.data(), 1, utf8.size(), out_) != utf8.size()) NoteLostOutput();
+}
+
+void RealConsole::NoteLostOutput() {
+  if (output_lost_) return;
+  output_lost_ = true;
+  ReportLostOutput(errno);
 }
 
 void RealConsole::ShowHeldLines() {
@@ -40,9 +70,9 @@ void RealConsole::ShowHeldLines() {
 
 void RealConsole::WriteHeldLines() {
   if (held_.empty()) return;
-  std::fwrite(held_.data(), 1, held_.size(), out_);
+  if (std::fwrite(held_.data(), 1, held_.size(), out_) != held_.size()) NoteLostOutput();
   held_.clear();
-  std::fflush(out_);
+  if (std::fflush(out_) != 0) NoteLostOutput();
 }
 
 void RealConsole::SetScreenHolder(ScreenHolder* holder) {
@@ -115,7 +145,7 @@ void RealConsole::Delay(int milliseconds) {
 
 void RealConsole::Flush() {
   if (holder_ == nullptr) {
-    std::fflush(out_);
+    if (std::fflush(out_) != 0) NoteLostOutput();
   } else if (!held_.empty()) {
     ShowHeldLines();
   }

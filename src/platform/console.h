@@ -68,12 +68,20 @@ class RealConsole : public Console {
  private:
   void WriteHeldLines();
   void ShowHeldLines();
+  // Reports the first write that failed (ReportLostOutput); later ones fail the same way.
+  void NoteLostOutput();
 
   FILE* in_;
   FILE* out_;
   ScreenHolder* holder_ = nullptr;
   std::string held_;  // UTF-8 text written while the screen was held, without its bells
+  bool output_lost_ = false;
 };
+
+// Says on standard error, in one German line with the reason for the error number, that standard
+// output could not take the program's lines (a pipe whose reader has gone, a full disk): the
+// lines themselves are lost.
+void ReportLostOutput(int error);
 
 // Waits until the user presses Enter on the console; at the end of input it goes on at once.
 void WaitForEnter(Console& console);

@@ -54,13 +54,29 @@ void Install(int signal_number, void (*handler)(int), Takeover takeover) {
 
 }  // namespace
 
+std::vector<int> OrderlyEndSignals() {
+  std::vector<int> signals = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
+                              SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGXCPU};
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+  // The real-time signals end a program by default too; those the C library keeps for itself lie
+  // below SIGRTMIN.
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
+  return signals;
+}
+
 void InstallEndSignals() {
   const std::string line = Cp437ToUtf8(
       Cp("\aProgrammabbruch durch einen schweren Fehler: nichts wurde mehr gesichert.\n"),
       ControlBytes::kKeep);
   g_crash_length = std::min(line.size(), sizeof g_crash_line);
   std::memcpy(g_crash_line, line.data(), g_crash_length);
-  for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Install(s, OnEndSignal, Takeover::kAlways);
+  for (int s : OrderlyEndSignals()) Install(s, OnEndSignal, Takeover::kAlways);
+  for (int s : kIgnoredSignals) signal(s, SIG_IGN);
   for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT})
     Install(s, OnCrashSignal, Takeover::kOnlyOverDefault);
 }

@@ -1,15 +1,27 @@
-// The orderly end on a signal from outside: SIGTERM, SIGHUP, SIGINT and SIGQUIT are noted by a
-// handler and acted on by the program at its next safe point (EndIfSignalled), where it ends
-// through its exit handlers (modified collections are saved) with exit status 128 + the signal.
-// Doing the end inside the handler would run file code in the middle of whatever the program was
-// doing. A crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) ends the program at once without any
-// saving, because memory may be damaged; the files on disk keep what was last saved.
+// The orderly end on a signal from outside: every signal that would end the program (SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGALRM, ...) is noted by a handler and acted on by the
+// program at its next safe point (EndIfSignalled), where it ends through its exit handlers
+// (modified collections are saved, the terminal is given back) with exit status 128 + the
+// signal. Doing the end inside the handler would run file code in the middle of whatever the
+// program was doing. A crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGABRT) ends the program at once
+// without any saving, because memory may be damaged; the files on disk keep what was last saved.
+// SIGPIPE and SIGXFSZ are ignored: a write to a closed pipe or beyond the file size limit fails
+// and is reported as a write error, instead of ending the program unsaved.
 #ifndef FRISTWARTE_PLATFORM_END_SIGNALS_H_
 #define FRISTWARTE_PLATFORM_END_SIGNALS_H_
+
+#include <csignal>
+#include <vector>
 
 namespace platform {
 
 class ProgramEnd;
+
+// The signals of the orderly end: all whose default action ends the program, except SIGKILL and
+// SIGSTOP (which cannot be caught), the crash and trap signals, and the two ignored ones.
+std::vector<int> OrderlyEndSignals();
+// The signals the program ignores; a program it starts gets their default action back.
+inline constexpr int kIgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 // Installs the handlers. The ending signals interrupt a wait for input (no automatic restart),
 // so that a program waiting for Enter ends at once. A crash handler is installed only where no

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -385,6 +386,28 @@ int RealFileSystem::CheckWritable(const std::string& dir) {
   if (::access(dir.c_str(), W_OK | X_OK) != 0) return errno;
   return 0;
 }
+
+int RealFileSystem::LockExclusive(const std::string& path, int* handle) {
+  FlushAll();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno;
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int error = errno;
+    ::close(fd);
+    return error;
+  }
+  *handle = fd;
+  return 0;
+}
+
+std::string RealFileSystem::UniqueTag() { return std::to_string(::getpid()); }
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');

@@ -76,6 +76,14 @@ class FileSystem {
   // 0 when this process may create and remove files in the directory; otherwise why not
   // (EACCES, EROFS for a file system mounted read-only, ENOENT, ...).
   virtual int CheckWritable(const std::string& dir) = 0;
+  // Opens the file at path for reading and writing (creating it, mode 0644, when missing) and
+  // waits until the handle holds an exclusive lock on it, which every other handle locked this
+  // way respects, in this program or another. Close gives the lock up; so does the end of the
+  // process, in any way.
+  virtual int LockExclusive(const std::string& path, int* handle) = 0;
+  // A text of letters and digits that no other program running at the same time gets, for the
+  // names of temporary files of one's own.
+  virtual std::string UniqueTag() = 0;
 };
 
 // POSIX file descriptors. The record files move their data in blocks of 4 KiB; so that a save
@@ -125,6 +133,10 @@ class RealFileSystem : public FileSystem {
   int SyncDirectoryOf(const std::string& path) override;
   int MakeDirectory(const std::string& path) override;
   int CheckWritable(const std::string& dir) override;
+  // The lock's handle is passed straight through, like a descriptor not opened here.
+  int LockExclusive(const std::string& path, int* handle) override;
+  // The process id.
+  std::string UniqueTag() override;
 
  private:
   struct Handle {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -260,6 +261,36 @@ TEST_F(RealFileSystemTest, LinkGivesASecondNameThatOutlivesARename) {
   EXPECT_EQ(std::string(bytes, done), "old");
   EXPECT_EQ(fs_.Link(Path("data"), Path("copy")), EEXIST);
   EXPECT_EQ(fs_.Link(Path("none"), Path("other")), ENOENT);
+}
+
+// The lock another program meets: a second process cannot have it while a handle holds it, and
+// has it as soon as the handle is closed. The handle reads and writes the lock file.
+TEST_F(RealFileSystemTest, AnExclusiveLockKeepsOtherProgramsOutUntilItsHandleIsClosed) {
+  const std::string lock = Path("x.LCK");
+  auto other_program_gets_it = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      const int fd = ::open(lock.c_str(), O_RDWR);
+      _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  int h = -1;
+  ASSERT_EQ(fs_.LockExclusive(lock, &h), 0);
+  size_t done = 0;
+  EXPECT_EQ(fs_.Write(h, "4711", 4, &done), 0);
+  EXPECT_FALSE(other_program_gets_it());
+  EXPECT_EQ(fs_.Close(h), 0);
+  EXPECT_TRUE(other_program_gets_it());
+  ASSERT_EQ(fs_.LockExclusive(lock, &h), 0) << "an existing lock file is kept";
+  char buffer[8];
+  EXPECT_EQ(fs_.Read(h, buffer, sizeof buffer, &done), 0);
+  EXPECT_EQ(std::string(buffer, done), "4711");
+  EXPECT_EQ(fs_.Close(h), 0);
+  EXPECT_EQ(fs_.UniqueTag(), std::to_string(getpid()));
+  EXPECT_EQ(fs_.LockExclusive(Path("missing/x.LCK"), &h), ENOENT);
 }
 
 TEST(DirectoryOf, TakesThePartBeforeTheLastSlash) {

@@ -18,9 +18,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/end_signals.h"
 #include "platform/process.h"
 #include "platform/terminal_style.h"
 
@@ -64,8 +67,9 @@ ConsoleLoan g_console_loan;
 // Signal handlers are process-wide: they are installed once per process.
 bool g_handlers_installed = false;
 
-constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-                               SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+// Besides the signals of the orderly end, the crash signals: they end the program at once, and
+// the terminal is given back before.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction g_previous[NSIG];
 struct sigaction g_stop_action;
 
@@ -82,11 +86,30 @@ void WriteAll(int fd, const char* p, size_t n) {
 }
 
 void Append(char* buf, size_t cap, size_t* len, const char* s) {
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
   const size_t n = std::strlen(s);
   if (*len + n >= cap) return;
   std::memcpy(buf + *len, s, n);
   *len += n;
+}
+
+// The output of a terminfo string as the terminal library sends it: its padding ("$<2>") is
+// turned into delays or pad characters, never sent as it stands. tputs hands each byte to a
+// function without context, hence the string it goes to.
+std::string g_captured;
+
+int CaptureByte(int c) {
+  g_captured.push_back(static_cast<char>(c));
+  return c;
+}
+
+void AppendCapability(char* buf, size_t cap, size_t* len, const char* name) {
+  const char* s = tigetstr(const_cast<char*>(name));
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return;
+  g_captured.clear();
+  tputs(s, 1, CaptureByte);
+  if (*len + g_captured.size() >= cap) return;
+  std::memcpy(buf + *len, g_captured.data(), g_captured.size());
+  *len += g_captured.size();
 }
 
 void OnEndSignal(int sig) {
@@ -123,7 +146,9 @@ void OnStop(int) {
 void InstallHandlers() {
   if (g_handlers_installed) return;
   g_handlers_installed = true;
-  for (int sig : kEndSignals) {
+  std::vector<int> signals = OrderlyEndSignals();
+  signals.insert(signals.end(), std::begin(kCrashSignals), std::end(kCrashSignals));
+  for (int sig : signals) {
     struct sigaction previous;
     sigaction(sig, nullptr, &previous);
     // A signal the caller ignores (nohup) stays ignored.
@@ -221,16 +246,17 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(FILE* in, FILE* out, std:
   }
   const char* cup = tigetstr(const_cast<char*>("cup"));
   const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
-  // The reset string, built now so that a signal handler only has to write it.
+  // The reset string, built now so that a signal handler only has to write it; the terminal's
+  // strings in it are the bytes the terminal library would send.
   g_reset_len = 0;
   Append(g_reset, sizeof g_reset, &g_reset_len, kMouseOff);
-  Append(g_reset, sizeof g_reset, &g_reset_len, tigetstr(const_cast<char*>("sgr0")));
-  Append(g_reset, sizeof g_reset, &g_reset_len, tigetstr(const_cast<char*>("cnorm")));
-  Append(g_reset, sizeof g_reset, &g_reset_len, tigetstr(const_cast<char*>("rmkx")));
-  Append(g_reset, sizeof g_reset, &g_reset_len, tigetstr(const_cast<char*>("rmcup")));
+  AppendCapability(g_reset, sizeof g_reset, &g_reset_len, "sgr0");
+  AppendCapability(g_reset, sizeof g_reset, &g_reset_len, "cnorm");
+  AppendCapability(g_reset, sizeof g_reset, &g_reset_len, "rmkx");
+  AppendCapability(g_reset, sizeof g_reset, &g_reset_len, "rmcup");
   g_init_len = 0;
-  Append(g_init, sizeof g_init, &g_init_len, tigetstr(const_cast<char*>("smcup")));
-  Append(g_init, sizeof g_init, &g_init_len, tigetstr(const_cast<char*>("smkx")));
+  AppendCapability(g_init, sizeof g_init, &g_init_len, "smcup");
+  AppendCapability(g_init, sizeof g_init, &g_init_len, "smkx");
   Append(g_init, sizeof g_init, &g_init_len, "\033[?1000h");
   Append(g_init, sizeof g_init, &g_init_len, kMouseOn);
   del_curterm(cur_term);
@@ -445,17 +471,22 @@ PollResult NcursesTerminal::Poll(int timeout_ms, std::vector<InputItem>* burst) 
     return PollResult::kInput;
   }
   // Input ncurses holds already comes first; otherwise wait on the terminal itself, which also
-  // tells a hang-up (the terminal closed without a signal) from a quiet moment.
+  // tells a hang-up (the terminal closed without a signal) from a quiet moment. A signal ends
+  // the wait: an ending signal is acted on by the program's idle work, a resize is read by
+  // ncurses as a key, a resumption after Ctrl-Z draws everything again.
   wtimeout(stdscr, 0);
   int c = wgetch(stdscr);
   if (c == ERR) {
+    if (PendingEndSignal() != 0) return PollResult::kTimeout;
     pollfd p{fileno(in_), POLLIN, 0};
-    int ready;
-    while ((ready = poll(&p, 1, timeout_ms)) < 0 && errno == EINTR) {
+    const int ready = poll(&p, 1, timeout_ms);
+    if (ready < 0 && errno == EINTR) {
       if (g_resumed) return Poll(0, burst);
+    } else if (ready < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      return PollResult::kEnded;
+    } else if (ready == 0) {
+      return PollResult::kTimeout;
     }
-    if (ready < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return PollResult::kEnded;
-    if (ready == 0) return PollResult::kTimeout;
     wtimeout(stdscr, 0);
     c = wgetch(stdscr);
     if (c == ERR) return PollResult::kTimeout;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -26,7 +27,13 @@ void ProgramEnd::End(int code) {
     }
   }
   ending_ = false;
+  // A report that did not reach its reader is not a normal end: the batch file that reads it
+  // learns so from the exit code. A failure seen before was reported by the console then.
+  const bool lost_before = std::ferror(stdout) != 0;
+  const bool lost_now = std::fflush(stdout) != 0;
+  if (lost_now && !lost_before) ReportLostOutput(errno);
   std::fflush(nullptr);
+  if ((lost_before || lost_now) && code == 0) code = 1;
   FinalExit(code);
   _exit(code);  // An override that returns after all still ends the process.
 }

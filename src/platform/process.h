@@ -29,6 +29,8 @@ class ProgramEnd {
 
   // Runs the exit handlers once, flushes standard output and ends with the code. An end
   // requested while the handlers run ends at once with its code, without running them again.
+  // When standard output could not be written (a closed pipe), a line on standard error says
+  // so, and an end with 0 ends with 1 instead.
   [[noreturn]] void End(int code);
 
  protected:

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/end_signals.h"
+
 namespace platform {
 namespace {
 
@@ -29,6 +31,8 @@ int RealShellProcess::Run(const std::string& program) {
   if (child == 0) {
     close(report[0]);
     for (int sig : kPassedSignals) signal(sig, SIG_DFL);
+    // What the program ignores, the shell and its commands must not (a pipe into head).
+    for (int sig : kIgnoredSignals) signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "platform/end_signals.h"
+
 namespace platform {
 namespace {
 
@@ -16,10 +18,7 @@ SignalHold::SignalHold() {
   if (g_depth++ > 0) return;
   sigset_t held;
   sigemptyset(&held);
-  sigaddset(&held, SIGINT);
-  sigaddset(&held, SIGTERM);
-  sigaddset(&held, SIGHUP);
-  sigaddset(&held, SIGQUIT);
+  for (int s : OrderlyEndSignals()) sigaddset(&held, s);
   sigprocmask(SIG_BLOCK, &held, &g_saved);
 }
 

@@ -50,6 +50,12 @@ bool ClockView::Update() {
   return true;
 }
 
+int ClockView::MillisecondsToNextSecond() const {
+  platform::CivilTime now;
+  if (!today_->clock().Read(&now)) return -1;
+  return 1000 - std::clamp(now.nanosecond / 1000000, 0, 999);
+}
+
 void ClockView::Draw(tui::Canvas& canvas) { DrawLeft(canvas, *this, text_, GetColor(1)); }
 
 tui::Palette ClockView::GetPalette() const { return tui::Palette("\x02", 1); }

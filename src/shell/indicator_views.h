@@ -24,6 +24,9 @@ class ClockView : public tui::View {
   // read again first. Returns true when the view was redrawn (the second changed). A clock that
   // cannot be read leaves the view as it is.
   bool Update();
+  // Milliseconds until the program clock shows its next second (1 to 1000); -1 when the clock
+  // cannot be read.
+  int MillisecondsToNextSecond() const;
   const std::string& text() const { return text_; }
   void Draw(tui::Canvas& canvas) override;
   tui::Palette GetPalette() const override;

@@ -36,6 +36,10 @@ using tui::MenuCommand;
 using tui::MenuSeparator;
 using tui::MenuSubmenu;
 
+// How long after the clock's next second the idle program wakes, so that a wait that ends a
+// little early still finds the new second.
+constexpr int kClockWakeLateMs = 5;
+
 tui::Menu ProgramMenu() {
   tui::Menu system;
   system.Add(MenuCommand("~I~nfo", kCmInfo, AltKey('I'), 11))
@@ -186,6 +190,10 @@ void MainApplication::Idle() {
     active_list_ = 0;
   }
   OpenPendingList();
+  // Nothing else changes by itself: the program sleeps until input, a signal or the clock's next
+  // second, which it wakes a little after so that the clock shows it.
+  const int next_second = clock_->MillisecondsToNextSecond();
+  if (next_second >= 0) IdleAgainWithin(next_second + kClockWakeLateMs);
 }
 
 void MainApplication::UpdateIndicators() {

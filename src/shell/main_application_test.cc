@@ -327,17 +327,46 @@ TEST_F(MainApplicationTest, TheClockRunsAndTodayIsReadAgainWhenTheHourChanges) {
   EXPECT_EQ(state_.program.today.Text().view(), "6.3.1994");
 }
 
+// Idle, the application sleeps until just after the clock's next second, when the clock has a
+// new text to show, and not longer.
+TEST_F(MainApplicationTest, IdleItWakesJustAfterTheClocksNextSecond) {
+  class IdleRecordingApp : public MainApplication {
+   public:
+    using MainApplication::MainApplication;
+    void Idle() override {
+      MainApplication::Idle();
+      idle_at.push_back(terminal()->NowMilliseconds());
+    }
+    std::vector<int64_t> idle_at;
+  };
+  struct Case {
+    int millisecond;  // of the clock while the program idles
+  } cases[] = {{0}, {250}, {999}};
+  for (const Case& c : cases) {
+    state_.clock_.Set(1994, 3, 5, 10, 0, 0, c.millisecond * 1000000);
+    FakeTerminal term;
+    IdleRecordingApp app(state_.host(), state_.program, &term);
+    term.Wait(5000);
+    app.Run();
+    ASSERT_GE(app.idle_at.size(), 2u) << c.millisecond;
+    const int64_t slept = app.idle_at[1] - app.idle_at[0];
+    EXPECT_GT(slept, 1000 - c.millisecond) << c.millisecond;
+    EXPECT_LE(slept, 1000 - c.millisecond + 20) << c.millisecond;
+  }
+}
+
 TEST_F(MainApplicationTest, TheLinesSwitchMovesTheIndicatorsAndStoresTheMode) {
-  FakeTerminal term(80, 50);
+  // The tall mode takes the whole height of the terminal.
+  FakeTerminal term(80, 100);
   MainApplication app(state_.host(), state_.program, &term);
   EXPECT_EQ(app.size().y, 25);
   term.Then([&] { app.PutEvent(tui::Event::Command(kCmScreenLines)); });
   term.Wait(10);
   term.Then([&] {
-    EXPECT_EQ(app.size().y, 50);
-    EXPECT_EQ(term.Text(0, 49, 22), " F1-Hilfe  Mahnungen:0");
-    EXPECT_EQ(term.Text(21, 49, 3), "0  ");
-    EXPECT_EQ(term.Text(58, 49, 12), "1000000 Byte");
+    EXPECT_EQ(app.size().y, 100);
+    EXPECT_EQ(term.Text(0, 99, 22), " F1-Hilfe  Mahnungen:0");
+    EXPECT_EQ(term.Text(21, 99, 3), "0  ");
+    EXPECT_EQ(term.Text(58, 99, 12), "1000000 Byte");
     EXPECT_EQ(state_.program.settings.desktop.ScreenMode(), tui::kSmColor | tui::kSmFont8x8);
     EXPECT_TRUE(state_.program.settings.desktop.Stored());
     app.PutEvent(tui::Event::Command(kCmScreenLines));

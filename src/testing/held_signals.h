@@ -5,14 +5,18 @@
 
 #include <signal.h>
 
+#include "platform/end_signals.h"
+
 namespace fwtest {
 
 inline bool EndSignalsHeld() {
   sigset_t mask;
   sigemptyset(&mask);
   sigprocmask(SIG_BLOCK, nullptr, &mask);
-  return sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1 &&
-         sigismember(&mask, SIGHUP) == 1 && sigismember(&mask, SIGQUIT) == 1;
+  for (int s : platform::OrderlyEndSignals()) {
+    if (sigismember(&mask, s) != 1) return false;
+  }
+  return true;
 }
 
 }  // namespace fwtest

@@ -104,7 +104,7 @@ int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* h
       break;
   }
   const int h = next_handle_++;
-  handles_[h] = Handle{node, 0, mode != platform::OpenMode::kReadOnly};
+  handles_[h] = Handle{node, 0, mode != platform::OpenMode::kReadOnly, {}};
   *handle = h;
   return 0;
 }
@@ -233,6 +233,32 @@ int MemFileSystem::Link(const std::string& from, const std::string& to) {
   if (names_.count(to) || directories_.count(to)) return EEXIST;
   names_[to] = it->second;
   return 0;
+}
+
+int MemFileSystem::LockExclusive(const std::string& path, int* handle) {
+  if (auto fault = Count("Lock", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
+  if (directories_.count(path)) return EISDIR;
+  if (Locked(path)) return EDEADLK;
+  auto it = names_.find(path);
+  std::shared_ptr<Node> node;
+  if (it == names_.end()) {
+    if (InReadOnlyDirectory(path)) return EACCES;
+    node = std::make_shared<Node>();
+    names_[path] = node;
+  } else {
+    node = it->second;
+  }
+  const int h = next_handle_++;
+  handles_[h] = Handle{node, 0, true, path};
+  *handle = h;
+  return 0;
+}
+
+bool MemFileSystem::Locked(const std::string& path) const {
+  for (const auto& [number, handle] : handles_) {
+    if (handle.locked == path) return true;
+  }
+  return false;
 }
 
 int MemFileSystem::LinkCount(const std::string& path) const {

@@ -89,6 +89,13 @@ class MemFileSystem : public platform::FileSystem {
   // known.
   int MakeDirectory(const std::string& path) override;
   int CheckWritable(const std::string& dir) override;
+  // One program alone: a lock another handle holds would be waited for without end, so it
+  // fails with EDEADLK instead.
+  int LockExclusive(const std::string& path, int* handle) override;
+  // Whether a handle holds the lock on path.
+  bool Locked(const std::string& path) const;
+  std::string UniqueTag() override { return unique_tag_; }
+  void set_unique_tag(const std::string& tag) { unique_tag_ = tag; }
 
  private:
   struct Node {
@@ -100,6 +107,7 @@ class MemFileSystem : public platform::FileSystem {
     std::shared_ptr<Node> node;
     int64_t position = 0;
     bool writable = false;
+    std::string locked;  // the path this handle locks, empty when none
   };
   // Whether path lies in a directory marked read-only, where nothing may be created.
   bool InReadOnlyDirectory(const std::string& path) const;
@@ -116,6 +124,7 @@ class MemFileSystem : public platform::FileSystem {
   std::vector<std::string> log_;
   std::vector<bool> transfer_;
   bool links_refused_ = false;
+  std::string unique_tag_ = "4711";
   int64_t fault_at_ = 0;
   int fault_error_ = 0;
   FaultKind fault_kind_ = FaultKind::kError;

@@ -261,6 +261,37 @@ TEST_F(AppTest, TimersRunFromTheIdleCall) {
   EXPECT_EQ(fired, 4);
 }
 
+// An idle program looks again only when something is due: without timers it sleeps until input
+// comes; idle work that asks for a later moment (the clock's next second) is called again then.
+TEST_F(AppTest, AnIdleProgramWaitsUntilSomethingIsDue) {
+  class IdleApp : public TestApp {
+   public:
+    using TestApp::TestApp;
+    void Idle() override {
+      TestApp::Idle();
+      idle_at.push_back(terminal()->NowMilliseconds());
+      if (again_ms > 0) IdleAgainWithin(again_ms);
+    }
+    int again_ms = 0;
+    std::vector<int64_t> idle_at;
+  };
+  struct Case {
+    int again_ms;
+    size_t most_idles;  // in 10 s
+  } cases[] = {{0, 10}, {1000, 10}, {250, 40}};
+  for (const Case& c : cases) {
+    FakeTerminal term;
+    IdleApp app(&term);
+    app.again_ms = c.again_ms;
+    term.Wait(10000);
+    app.Run();
+    EXPECT_LE(app.idle_at.size(), c.most_idles) << c.again_ms;
+    for (size_t i = 1; c.again_ms > 0 && i < app.idle_at.size(); ++i) {
+      EXPECT_EQ(app.idle_at[i] - app.idle_at[i - 1], c.again_ms) << i;
+    }
+  }
+}
+
 TEST_F(AppTest, ResizeReLaysTheApplication) {
   TestApp app(&term_);
   term_.Resize(100, 20);
@@ -280,7 +311,8 @@ TEST_F(AppTest, ScreenModeLinesAreLimitedByTheTerminal) {
     int height;
     uint16_t mode;
     int want_lines;
-  } cases[] = {{60, 0x0003, 25}, {60, 0x0103, 50}, {30, 0x0103, 30}, {20, 0x0003, 20}};
+  } cases[] = {{60, 0x0003, 25}, {60, 0x0103, 60},  {100, 0x0003, 25},
+               {100, 0x0103, 100}, {30, 0x0103, 30}, {20, 0x0003, 20}};
   for (const Case& c : cases) {
     FakeTerminal term(80, c.height);
     TestApp app(&term);

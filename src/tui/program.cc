@@ -13,7 +13,10 @@ namespace {
 // handed through every layer of the view tree.
 Program* g_program = nullptr;
 
-constexpr int kIdleWaitMs = 50;
+// The longest wait for input when no idle work asked to run sooner. Nothing needs it: input,
+// a signal and the clock's next second all end a wait by themselves; it only bounds the cost of
+// a wake-up that was missed.
+constexpr int kLongestIdleWaitMs = 5000;
 constexpr int kAutoDelayMs = 440;  // the first repeat of a held button
 constexpr int kAutoRepeatMs = 55;  // then one repeat per tick
 
@@ -34,9 +37,12 @@ uint16_t KindOf(PaletteChoice c) {
   }
 }
 
+// The normal mode shows the 25 lines the screens were laid out for; the tall mode, which meant
+// 43 or 50 lines of a smaller font, takes the whole height of the terminal.
 Rect ExtentFor(platform::Terminal* t, uint16_t mode) {
-  const int lines = (mode & kSmFont8x8) ? 50 : 25;
-  return Rect(0, 0, std::max(0, t->Width()), std::clamp(t->Height(), 0, lines));
+  const int height = std::max(0, t->Height());
+  const int lines = (mode & kSmFont8x8) ? height : std::min(height, 25);
+  return Rect(0, 0, std::max(0, t->Width()), lines);
 }
 
 }  // namespace
@@ -116,7 +122,9 @@ void Program::GetEvent(Event& event) {
       Idle();
       if (!pending_.empty()) continue;
       if (TakeScreenUpdate()) UpdateScreen();
-      r = terminal_->Poll(WaitTimeout(), &burst);
+      const int wait = WaitTimeout();
+      idle_due_ms_ = -1;
+      r = terminal_->Poll(wait, &burst);
     }
     if (r == platform::PollResult::kInput) {
       TakeInput(burst);
@@ -368,10 +376,16 @@ bool Program::RunTimers() {
   return !due.empty();
 }
 
+void Program::IdleAgainWithin(int ms) {
+  const int64_t due = terminal_->NowMilliseconds() + std::max(1, ms);
+  if (idle_due_ms_ < 0 || due < idle_due_ms_) idle_due_ms_ = due;
+}
+
 int Program::WaitTimeout() const {
-  int64_t wait = kIdleWaitMs;
+  int64_t wait = kLongestIdleWaitMs;
   if (buttons_ != 0) wait = kAutoRepeatMs;
   const int64_t now = terminal_->NowMilliseconds();
+  if (idle_due_ms_ >= 0) wait = std::min<int64_t>(wait, std::max<int64_t>(1, idle_due_ms_ - now));
   for (const Timer& t : timers_)
     wait = std::min<int64_t>(wait, std::max<int64_t>(1, t.due_ms - now));
   return static_cast<int>(wait);

@@ -27,7 +27,8 @@
 
 namespace tui {
 
-// Screen modes: the low byte is the kind of screen, bit 0x100 asks for 43/50 lines.
+// Screen modes: the low byte is the kind of screen, bit 0x100 asks for the tall mode (43/50
+// lines on a PC screen, the terminal's whole height here).
 constexpr uint16_t kSmBlackWhite = 0x0002;
 constexpr uint16_t kSmColor = 0x0003;
 constexpr uint16_t kSmMono = 0x0007;
@@ -68,7 +69,8 @@ class Program : public Group {
   void GetEvent(Event& event) override;
   // Puts an event into the queue; it comes before terminal input, in order.
   void PutEvent(const Event& event) override;
-  // Work done whenever no event waits: the command-set broadcast and the timers.
+  // Work done whenever no event waits: the command-set broadcast and the timers. Afterwards the
+  // program waits for input, a signal or the next timer, mouse repeat or IdleAgainWithin.
   virtual void Idle();
   // kCmQuit ends Run; Alt-1 to Alt-9 select the window of that number.
   void HandleEvent(Event& event) override;
@@ -132,6 +134,11 @@ class Program : public Group {
   // The time of the terminal's clock in timer ticks.
   int64_t Ticks() const;
 
+ protected:
+  // Asked by idle work that has something to do at a later moment (the clock's next second):
+  // the wait for input that follows ends after at most ms milliseconds.
+  void IdleAgainWithin(int ms);
+
  private:
   struct Timer {
     int id;
@@ -163,6 +170,7 @@ class Program : public Group {
   CellBuffer screen_;
   std::vector<Timer> timers_;
   int next_timer_id_ = 1;
+  int64_t idle_due_ms_ = -1;  // asked by IdleAgainWithin for the next wait; -1: not asked
   // Mouse state.
   uint8_t buttons_ = 0;
   Point mouse_where_;

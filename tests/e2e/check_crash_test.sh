@@ -3,6 +3,9 @@
 # call of a start-up whose check rewrites the three list files and the settings file; after each
 # kill every file must hold its old or its new contents, and a safety copy left behind must make
 # the next start stop with its message (the crash-point runner of tests/e2e does the checking).
+# The starts are embedded ("/CHECK"): a check counts as done only once its lists are saved, so a
+# start after a kill anywhere in the check checks again and ends where the run without a kill
+# ended.
 #
 # Usage: check_crash_test.sh PROGRAM
 set -u
@@ -19,7 +22,7 @@ export FW_CRASH_SETUP="ln -s '$program' fristwarte && $run && rm -f fristwarte.K
   perl -e 'print \"Kundendatenbank V1\\x1A\", pack(\"l< l<\", 1000, 5);
     for \$i (1..60) { print pack(\"v C a40 l< l< v l< C a80 C l< a32\", 0, length(\"Kunde \$i\"),
       \"Kunde \$i\", 0, 0, 0, 739300 + \$i, 0, \"\", \$i % 3, 739000, \"\") }' >fristwarte.KDB"
-export FW_CRASH_COMMAND="$run"
+export FW_CRASH_COMMAND="$run /CHECK"
 export FW_CRASH_FILES="fristwarte.KDB fristwarte.KMT fristwarte.KET fristwarte.KHT fristwarte.INI"
 export FW_CRASH_COPIES='fristwarte.$DB fristwarte.$MT fristwarte.$ET fristwarte.$HT fristwarte.$NI'
 exec bash "$here/persistence_crash_test.sh" "$program"

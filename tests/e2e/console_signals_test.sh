@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Signals in the console phase of the real program: SIGTERM in the middle of the check (sent by
 # strace when the first save renames a file) ends the program in order with status 143 and leaves
-# complete files; SIGHUP while the program waits for Enter runs the shutdown handler (status
-# 129); a crash signal ends it without saving and leaves the files as they were.
+# complete files; SIGHUP, SIGUSR1, SIGUSR2 and SIGALRM while the program waits for Enter run the
+# shutdown handler (status 128 + the signal); a report into a closed pipe is a write error on
+# standard error, not a death by SIGPIPE; a crash signal ends it without saving and leaves the
+# files as they were.
 #
 # Usage: console_signals_test.sh PROGRAM
 set -u
@@ -87,19 +89,35 @@ done
 grep -q "Datenbank wird geprüft" "$scratch/out" && fail "SIGTERM: the lists were not complete"
 grep -q "zu bearbeitende Termine gefunden:" "$scratch/out" || fail "SIGTERM: no report after it"
 
-# --- SIGHUP while the information mode waits for Enter: the shutdown handler runs.
-new_customers 2
+# --- A signal that would end the program, while the information mode waits for Enter: the
+# shutdown handler runs, whichever signal it is.
 mkfifo "$scratch/in"
-start_waiting
-[ "$(stat -c %A "$dir/fristwarte.KDB")" == "-rw-r--r--" ] || fail "SIGHUP: file not open"
-kill -HUP "$(program_pid "$pid")"
-wait "$pid"
-expect_eq "SIGHUP: exit status" "$?" 129
-expect_eq "SIGHUP: read-only customer file" "$(stat -c %A "$dir/fristwarte.KDB")" "-r--r--r--"
-grep -q "freier Heap bei Austritt" "$scratch/out" || fail "SIGHUP: the exit handlers did not run"
-kill "$holder" 2>/dev/null
-wait "$holder" 2>/dev/null
-holder=
+round=2
+for sig in HUP USR1 USR2 ALRM; do
+  new_customers "$round"
+  round=$((round + 1))
+  start_waiting
+  [ "$(stat -c %A "$dir/fristwarte.KDB")" == "-rw-r--r--" ] || fail "SIG$sig: file not open"
+  kill "-$sig" "$(program_pid "$pid")"
+  wait "$pid"
+  expect_eq "SIG$sig: exit status" "$?" $((128 + $(kill -l "$sig")))
+  expect_eq "SIG$sig: read-only customer file" "$(stat -c %A "$dir/fristwarte.KDB")" "-r--r--r--"
+  grep -q "freier Heap bei Austritt" "$scratch/out" || fail "SIG$sig: the exit handlers did not run"
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+  holder=
+done
+
+# --- The report into a pipe whose reader has gone: a write error on standard error, exit 1,
+# the files closed as at every end.
+new_customers "$round"
+(cd "$dir" && perl -e 'pipe(R, W) or die; close R; open(STDOUT, ">&", \*W) or die; exec @ARGV' \
+  faketime "$day" ./fristwarte </dev/null 2>"$scratch/err")
+expect_eq "SIGPIPE: exit status" "$?" 1
+grep -q "Die Ausgabe des Programms konnte nicht geschrieben werden: der Empfänger hat die Leitung geschlossen." \
+  "$scratch/err" || fail "SIGPIPE: no write error reported: $(cat "$scratch/err")"
+expect_eq "SIGPIPE: read-only customer file" "$(stat -c %A "$dir/fristwarte.KDB")" "-r--r--r--"
+expect_eq "SIGPIPE: no leftover files" "$(leftovers)" ""
 
 # --- A crash signal ends the program without saving; the files stay as they were.
 sums=$(cd "$dir" && md5sum fristwarte.K* | md5sum)
