@@ -117,18 +117,24 @@ ChangeStamp StampNow(const dates::Today& today) {
   return {today.Number(), today.clock().TicksNow()};
 }
 
-bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
-                   const divers::Text& database_name) {
-  int error = 0;
-  const platform::LockResult probe = locks.Acquire(LockFileName(files, database_name), &error);
-  locks.Release();
-  return probe == platform::LockResult::kBusy;
+platform::LockResult LockDatabase(platform::DatabaseLocker& locks,
+                                  const divers::ProgramFiles& files,
+                                  const divers::Text& database_name, int* error) {
+  return locks.Acquire(LockFileName(files, database_name), error);
+}
+
+void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
+                    const divers::Text& database_name) {
+  locks.Release(LockFileName(files, database_name));
 }
 
 void OpenDatabase(Database& db, const platform::Host& host, const divers::ProgramFiles& files,
                   const dates::Today& today, const divers::Text& database_name, ListLoading lists) {
   platform::DatabaseLocker& locks = *host.locks;
-  if (db.open) CloseDatabase(db);
+  // An open database is closed first, its lock kept until the new one is had: reopened, the
+  // same database is never unlocked in between.
+  const std::string open_lock = db.open ? db.lock_file : std::string();
+  if (db.open) CloseDatabase(db, DatabaseLock::kKeep);
   const std::string customer_file = files.BuildFileName(database_name.view(), kParts[0].extension);
   const std::string lock_file = LockFileName(files, database_name);
   int error = 0;
@@ -136,8 +142,10 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
   if (locked != platform::LockResult::kLocked) {
     StopForLock(*host.console, *host.end, customer_file, lock_file, locked, error);
   }
+  if (!open_lock.empty() && open_lock != lock_file) locks.Release(open_lock);
   db.open = true;
   db.locks = &locks;
+  db.lock_file = lock_file;
   db.today = &today;
 
   const ChangeStamp initial = StampNow(today);
@@ -175,23 +183,27 @@ void LoadPendingLists(Database& db) {
 
 void DropPendingLists(Database& db) { db.lists_pending = false; }
 
-void CloseDatabase(Database& db) {
-  if (!db.open) return;
-  for (int part = 0; part < kDatabaseParts; ++part) {
-    if (!db.bound[part]) continue;
-    RecordCollection& coll = db.Collection(part);
-    if (coll.modified()) SaveCollection(coll, db.File(part), *db.today);
-    coll.set_modified(false);
-    db.File(part).Done();
-    db.bound[part] = false;
+void CloseDatabase(Database& db, DatabaseLock lock) {
+  if (db.open) {
+    for (int part = 0; part < kDatabaseParts; ++part) {
+      if (!db.bound[part]) continue;
+      RecordCollection& coll = db.Collection(part);
+      if (coll.modified()) SaveCollection(coll, db.File(part), *db.today);
+      coll.set_modified(false);
+      db.File(part).Done();
+      db.bound[part] = false;
+    }
+    // The lists first: they may still refer to the table's records.
+    for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(part).FreeAll();
+    db.open = false;
+    db.lists_pending = false;
+    db.today = nullptr;
   }
-  // The lists first: they may still refer to the table's records.
-  for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(part).FreeAll();
-  db.open = false;
-  db.lists_pending = false;
-  db.locks->Release();
-  db.locks = nullptr;
-  db.today = nullptr;
+  if (lock == DatabaseLock::kRelease && db.locks != nullptr) {
+    db.locks->Release(db.lock_file);
+    db.locks = nullptr;
+    db.lock_file.clear();
+  }
 }
 
 void LoadCollection(RecordCollection& coll, CustomerFile& file) {

@@ -66,8 +66,10 @@ struct Database {
   RecordCollection reminder_list{KeyKind::kNextAppointment, CollectionRole::kDueList};
   RecordCollection notice_list{KeyKind::kName, CollectionRole::kDueList};
   bool open = false;
-  // The lock held while the database is open (not owned); nullptr when it is closed.
+  // The locks the database's lock is held with (not owned) and its lock file; nullptr and empty
+  // when no lock is held for it (closed with DatabaseLock::kRelease).
   platform::DatabaseLocker* locks = nullptr;
+  std::string lock_file;
   // Where the stamps of the saves at CloseDatabase come from (not owned); nullptr when closed.
   const dates::Today* today = nullptr;
   // The due lists' records have not been read yet (OpenDatabase with ListLoading::kDeferred).
@@ -97,9 +99,10 @@ enum class ListLoading { kNow, kDeferred };
 // errors are reported by the record files (several of them stop the program). With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
-// is taken with the host's locks, which the open database keeps until CloseDatabase; the files
-// are on the host's file system and report on its console, and today gives the stamps of the
-// saves. Nothing of it is owned.
+// is taken with the host's locks (a lock this program holds already, kept by CloseDatabase or
+// taken by LockDatabase, is used as it is) and kept until CloseDatabase; locks held on other
+// databases are left alone. The files are on the host's file system and report on its console,
+// and today gives the stamps of the saves. Nothing of it is owned.
 void OpenDatabase(Database& db, const platform::Host& host, const divers::ProgramFiles& files,
                   const dates::Today& today, const divers::Text& database_name,
                   ListLoading lists = ListLoading::kNow);
@@ -107,13 +110,24 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
 void LoadPendingLists(Database& db);
 // The lists are about to be rebuilt: their unread records are not wanted any more.
 void DropPendingLists(Database& db);
-// True when another program holds the named database, so that OpenDatabase would stop. For a
-// switch of databases, which asks before it closes what it has. REQUIRES: no database is open.
-bool DatabaseInUse(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
-                   const divers::Text& database_name);
+// Takes the lock of the named database, keeping those held on other databases: a switch takes
+// the new database's lock before it lets the old one go. Held already by this program: kLocked.
+// *error is the errno of a failure.
+platform::LockResult LockDatabase(platform::DatabaseLocker& locks,
+                                  const divers::ProgramFiles& files,
+                                  const divers::Text& database_name, int* error);
+// Gives up the lock of the named database; nothing when it is not held.
+void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
+                    const divers::Text& database_name);
+
+// Whether CloseDatabase gives up the database's lock or keeps it held for the next OpenDatabase
+// of the same database (the DOS shell, a switch), so that no other program gets in between.
+enum class DatabaseLock { kRelease, kKeep };
+
 // Saves each collection whose Modified is set, then ends its file (the customer file is left
-// read-only) and gives the lock up. Nothing when the database is not open.
-void CloseDatabase(Database& db);
+// read-only); with DatabaseLock::kRelease it then gives the lock up, also one kept by an earlier
+// close. Nothing else when the database is not open.
+void CloseDatabase(Database& db, DatabaseLock lock = DatabaseLock::kRelease);
 
 // Reads every record of the collection's file into it in one pass; Modified := false.
 void LoadCollection(RecordCollection& coll, CustomerFile& file);

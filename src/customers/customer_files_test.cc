@@ -34,12 +34,12 @@ TEST(CustomerFiles, NewDatabaseGetsFourHeaderOnlyFilesWithOneStamp) {
     EXPECT_EQ(StampOf(*file, part), expected) << part;
     EXPECT_EQ(db.File(part).stamp(), expected);
   }
-  EXPECT_EQ(db.locker.held(), "/fw/KUNDEN.LCK");
+  EXPECT_EQ(db.locker.held(), std::vector<std::string>{"/fw/KUNDEN.LCK"});
   CloseDatabase(db.database);
   // Only the customer file is left read-only between runs.
   EXPECT_EQ(db.fs.Mode(TestDatabase::Path(kCustomerPart)) & 0222, 0u);
   EXPECT_NE(db.fs.Mode(TestDatabase::Path(kDunningPart)) & 0200, 0u);
-  EXPECT_EQ(db.locker.held(), "");
+  EXPECT_TRUE(db.locker.held().empty());
 }
 
 TEST(CustomerFiles, DuplicateNamesOnLoadKeepTheFirstAndTheNextSaveDropsTheOther) {
@@ -278,6 +278,27 @@ TEST(CustomerFiles, ASecondProgramOnTheDatabaseStopsBeforeTouchingAnything) {
   EXPECT_TRUE(db.fs.FileNames().empty());
   EXPECT_NE(db.console.text().find("wird bereits von einem anderen"), std::string::npos);
   EXPECT_EQ(db.console.text()[0], '\a');
+}
+
+// The DOS shell and a switch close the files but keep the lock: the same database opened again
+// is never unlocked in between, an open database opened again under another name hands its lock
+// on only once the new one is had, and the last close gives up what was kept.
+TEST(CustomerFiles, AKeptLockCarriesOverToTheNextOpenAndTheLastCloseGivesItUp) {
+  TestDatabase db;
+  db.Open();
+  db.CustomerTable().InsertCopy(MakeRecord("Abel"));
+  CloseDatabase(db.database, DatabaseLock::kKeep);
+  EXPECT_FALSE(db.database.open);
+  EXPECT_EQ(db.fs.File(TestDatabase::Path(kCustomerPart))->size(), 27 + CustomerRecord::kSize);
+  EXPECT_EQ(db.locker.held(), std::vector<std::string>{"/fw/KUNDEN.LCK"});
+  db.Open();
+  EXPECT_EQ(db.CustomerTable().ItemCount(), 1);
+  db.Open("ANDERE");
+  EXPECT_EQ(db.locker.events(),
+            (std::vector<std::string>{"+/fw/KUNDEN.LCK", "+/fw/ANDERE.LCK", "-/fw/KUNDEN.LCK"}));
+  CloseDatabase(db.database, DatabaseLock::kKeep);
+  CloseDatabase(db.database);
+  EXPECT_TRUE(db.locker.held().empty());
 }
 
 TEST(CustomerFiles, AStampThatCannotBeReadIsReported) {

@@ -8,11 +8,12 @@
 #include <string_view>
 
 #include "divers/counted_string.h"
+#include "divers/database_name.h"
 #include "tui/window.h"
 
 namespace dialogs {
 
-inline constexpr int kDatabaseNameLength = 8;  // a typed name: a DOS file name without extension
+inline constexpr int kDatabaseNameLength = divers::kDatabaseNameLength;
 inline constexpr uint16_t kHcDatabaseSwitch = 26;
 
 // The dialog's data record: a copy of the database name.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "dialogs/product_information.h"
@@ -92,6 +93,59 @@ TEST(DatabaseSwitchDialog, ALongNameOfTheOpenDatabaseIsKeptWholeAndTypedNamesSta
     divers::Text name("fristwarte");
     EXPECT_EQ(AskDatabaseName(&name), tui::kCmOK);
     EXPECT_EQ(name.view(), c.want);
+    EXPECT_TRUE(term.ScriptDone());
+  }
+}
+
+// A name that would be a path or a directory is refused with a box on OK, and the dialog stays
+// open on it until the user corrects it: here he cancels, and the name stays as it was.
+TEST(DatabaseSwitchDialog, ANameThatIsNoFileNameIsRefusedAndTheDialogStaysOpen) {
+  struct Case {
+    const char* typed;
+    const char* reason;  // the box's last line
+  } const kCases[] = {
+      {"../../ab", "\"/\" trennt Verzeichnisse !"},
+      {"/etc", "\"/\" trennt Verzeichnisse !"},
+      {"..", "\".\" und \"..\" sind Verzeichnisse !"},
+      {".", "\".\" und \"..\" sind Verzeichnisse !"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    fwtest::FakeTerminal term;
+    tui::Program app(&term);
+    app.Initialize();
+    term.Type(c.typed);
+    term.Enter();
+    term.Then([&] {
+      std::string screen;
+      for (int y = 0; y < 25; ++y) screen += term.Line(y) + "\n";
+      EXPECT_NE(screen.find("Fehler"), std::string::npos) << screen;
+      EXPECT_NE(screen.find("gültiger Datenbankname:"), std::string::npos) << screen;
+      EXPECT_NE(screen.find(c.reason), std::string::npos) << screen;
+    });
+    term.Enter();  // the box
+    term.Then([&] { EXPECT_EQ(term.Text(22, 10, 21), " Datenbankname:      "); });
+    term.Esc();
+    divers::Text name("KUNDEN");
+    EXPECT_EQ(AskDatabaseName(&name), tui::kCmCancel);
+    EXPECT_EQ(name.view(), "KUNDEN");
+    EXPECT_TRUE(term.ScriptDone());
+  }
+}
+
+// Dots inside a name, and an empty name (which stands for the default), pass.
+TEST(DatabaseSwitchDialog, NamesThatAreFileNamesPass) {
+  for (const char* typed : {"A.B", "...", "-x", ""}) {
+    SCOPED_TRACE(typed);
+    fwtest::FakeTerminal term;
+    tui::Program app(&term);
+    app.Initialize();
+    if (*typed == 0) term.Key(platform::TermKey::kDelete);
+    term.Type(typed);
+    term.Enter();
+    divers::Text name("KUNDEN");
+    EXPECT_EQ(AskDatabaseName(&name), tui::kCmOK);
+    EXPECT_EQ(name.view(), typed);
     EXPECT_TRUE(term.ScriptDone());
   }
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace platform {
 LockResult FileLock::Acquire(const std::string& path) {
@@ -36,5 +37,17 @@ void FileLock::Release() {
   close(fd_);
   fd_ = -1;
 }
+
+LockResult RealDatabaseLocker::Acquire(const std::string& path, int* error) {
+  *error = 0;
+  if (held_.count(path) != 0) return LockResult::kLocked;
+  auto lock = std::make_unique<FileLock>();
+  const LockResult result = lock->Acquire(path);
+  *error = lock->error();
+  if (result == LockResult::kLocked) held_.emplace(path, std::move(lock));
+  return result;
+}
+
+void RealDatabaseLocker::Release(const std::string& path) { held_.erase(path); }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #ifndef FRISTWARTE_PLATFORM_FILE_LOCK_H_
 #define FRISTWARTE_PLATFORM_FILE_LOCK_H_
 
+#include <map>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -39,27 +41,27 @@ class FileLock {
   int error_ = 0;
 };
 
-// The database lock as the program takes it: one lock at a time. Tests give the program a fake
-// instead of the real one, which locks files on the real disk.
+// The database locks as the program takes them, one per database name. A switch of databases
+// holds the old lock until the new database is open, so for a moment two are held. Tests give
+// the program a fake instead of the real one, which locks files on the real disk.
 class DatabaseLocker {
  public:
   virtual ~DatabaseLocker() = default;
-  // Takes the lock on path (giving up one held before); *error is the errno of a failure.
+  // Takes the lock on path; locks held on other paths stay held. A path this locker holds already
+  // answers kLocked at once: a second lock of the same process on the same file would be refused
+  // like another program's. *error is the errno of a failure, 0 otherwise.
   virtual LockResult Acquire(const std::string& path, int* error) = 0;
-  virtual void Release() = 0;
+  // Gives up the lock on path; nothing when it is not held.
+  virtual void Release(const std::string& path) = 0;
 };
 
 class RealDatabaseLocker : public DatabaseLocker {
  public:
-  LockResult Acquire(const std::string& path, int* error) override {
-    const LockResult result = lock_.Acquire(path);
-    *error = lock_.error();
-    return result;
-  }
-  void Release() override { lock_.Release(); }
+  LockResult Acquire(const std::string& path, int* error) override;
+  void Release(const std::string& path) override;
 
  private:
-  FileLock lock_;
+  std::map<std::string, std::unique_ptr<FileLock>> held_;
 };
 
 }  // namespace platform

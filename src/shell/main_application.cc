@@ -12,6 +12,7 @@
 #include "dialogs/due_list.h"
 #include "dialogs/mouse_options.h"
 #include "dialogs/product_information.h"
+#include "divers/database_name.h"
 #include "divers/program_files.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -325,7 +326,9 @@ void MainApplication::RunCommandShell() {
 }
 
 void MainApplication::DosShell() {
-  customers::CloseDatabase(state_.database);
+  // The files are saved and closed for the shell, but the lock stays: no other program (one
+  // started from the shell included) may take the database while the user is away.
+  customers::CloseDatabase(state_.database, customers::DatabaseLock::kKeep);
   RunCommandShell();
   customers::OpenDatabase(state_.database, host_, state_.files, state_.today,
                           state_.settings.database_name.Name());
@@ -355,12 +358,6 @@ void MainApplication::SwitchScreenLines() {
 
 namespace {
 
-// The database name the program uses when none is given: its file name up to the first ".".
-divers::Text DefaultDatabaseName(const divers::ProgramFiles& files) {
-  const std::string& program = files.program_name;
-  return divers::HostToText(program.substr(0, program.find('.')));
-}
-
 bool DatabaseUsable(const customers::Database& db) {
   if (!db.open) return false;
   for (int part = 0; part < customers::kDatabaseParts; ++part) {
@@ -374,33 +371,52 @@ void UseDatabaseName(ProgramState& state, const divers::Text& name) {
   state.settings_file.Save(&state.settings.database_name);
 }
 
+// Why the lock of a database to switch to could not be had, for a message box.
+std::string LockRefusal(const divers::Text& name, platform::LockResult result) {
+  if (result == platform::LockResult::kBusy) {
+    return platform::Cp("\003Die Datenbank ") + name.str() +
+           platform::Cp(" wird bereits\r\003von einem anderen Programm bearbeitet !");
+  }
+  return platform::Cp("\003Die Sperrdatei der Datenbank ") + name.str() +
+         platform::Cp("\r\003kann nicht angelegt werden !");
+}
+
 }  // namespace
 
 void MainApplication::SwitchDatabase() {
-  // The files are closed before the dialog, whatever the user chooses.
-  customers::CloseDatabase(state_.database);
+  // The files are closed before the dialog, whatever the user chooses; the lock stays until the
+  // new database is open, so that the user can always come back to the old one.
+  customers::CloseDatabase(state_.database, customers::DatabaseLock::kKeep);
+  platform::DatabaseLocker& locks = *host_.locks;
   const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
-  if (name.view().empty()) name = DefaultDatabaseName(state_.files);
-  if (name.view() != previous.view() &&
-      customers::DatabaseInUse(*host_.locks, state_.files, name)) {
-    // Opening it would end the program; the user keeps the database he had instead.
-    tui::MessageBox(platform::Cp("\003Die Datenbank ") + name.str() +
-                        platform::Cp(" wird bereits\r\003von einem anderen Programm bearbeitet !"),
-                    tui::kMfError | tui::kMfOKButton);
-    name = previous;
+  if (name.view().empty()) name = divers::DefaultDatabaseName(state_.files);
+  // Two names may give one lock file; the lock is what tells databases apart here.
+  bool other = customers::LockFileName(state_.files, name) !=
+               customers::LockFileName(state_.files, previous);
+  if (other) {
+    int error = 0;
+    const platform::LockResult locked = customers::LockDatabase(locks, state_.files, name, &error);
+    if (locked != platform::LockResult::kLocked) {
+      // Opening it would end the program; the user keeps the database he had instead.
+      tui::MessageBox(LockRefusal(name, locked), tui::kMfError | tui::kMfOKButton);
+      name = previous;
+      other = false;
+    }
   }
   UseDatabaseName(state_, name);
   customers::OpenDatabase(state_.database, host_, state_.files, state_.today, name);
-  if (!DatabaseUsable(state_.database) && name.view() != previous.view()) {
-    // The file layer has reported why; the program goes on with the database it had.
+  if (other && !DatabaseUsable(state_.database)) {
+    // The file layer has reported why; the program goes on with the database it had, whose lock
+    // it still holds.
     customers::CloseDatabase(state_.database);
     UseDatabaseName(state_, previous);
     customers::OpenDatabase(state_.database, host_, state_.files, state_.today, previous);
     check_.Recount();
     return;
   }
+  if (other) customers::UnlockDatabase(locks, state_.files, previous);
   if (result == tui::kCmOK) {
     check_.CheckReport();
     if (state_.settings.timing.AutoOpenLists()) check_.RequestLists();

@@ -45,17 +45,9 @@ class RecordingApp : public MainApplication {
  public:
   using MainApplication::MainApplication;
   std::vector<uint16_t> opened;
-  int shells = 0;
 
  protected:
   void RunDueList(uint16_t command) override { opened.push_back(command); }
-  void RunCommandShell() override {
-    ++shells;
-    open_during_shell = state().database.open;
-  }
-
- public:
-  bool open_during_shell = true;
 };
 
 class AppDatabaseTest : public ::testing::Test {
@@ -86,6 +78,9 @@ class AppDatabaseTest : public ::testing::Test {
       state_.program.database.customer_table.InsertCopy(r);
     }
   }
+
+  // The lock file of the named database.
+  std::string Lock(const char* name) { return customers::LockFileName(state_.program.files, name); }
 
   TimingFromSettings timing_;
   AppState state_{timing_};
@@ -340,7 +335,7 @@ TEST_F(AppDatabaseTest, ASwitchOpensTheNamedDatabaseAndBackKeepsEachOnesCustomer
   term.Then([&] {
     EXPECT_EQ(state_.program.settings.database_name.Name().view(), "ALT");
     EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 0);
-    EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "ALT"));
+    EXPECT_EQ(locker_.held(), std::vector<std::string>{Lock("ALT")});
     EXPECT_TRUE(fs_.HasFile("/fw/ALT.KDB"));
   });
   term.Enter();  // the check's message
@@ -408,21 +403,9 @@ TEST_F(AppDatabaseTest, OkOnTheUnchangedNameOfTheProgramsDatabaseStaysOnItsFiles
   app.Run();
   EXPECT_EQ(state_.program.settings.database_name.Name().view(), "fristwarte");
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
-  EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "fristwarte"));
+  EXPECT_EQ(locker_.held(), std::vector<std::string>{Lock("fristwarte")});
   EXPECT_FALSE(fs_.HasFile("/fw/fristwar.KDB"));
   EXPECT_EQ(term.Text(38, 24, 3), "1  ");
-}
-
-TEST_F(AppDatabaseTest, TheDosShellRunsWithTheDatabaseClosedAndRecountsAfterwards) {
-  FakeTerminal term;
-  RecordingApp app(state_.host(), state_.program, &term);
-  term.Alt('d');
-  term.Wait(10);
-  app.Run();
-  EXPECT_EQ(app.shells, 1);
-  EXPECT_FALSE(app.open_during_shell);
-  EXPECT_TRUE(state_.program.database.open);
-  EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "KUNDEN"));
 }
 
 TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase) {
@@ -445,17 +428,19 @@ TEST_F(AppDatabaseTest, ANameWhoseFilesCannotBeMadeLeavesTheProgramOnItsDatabase
   EXPECT_FALSE(ended.has_value()) << *ended;
   ASSERT_GE(fs_.log().size(), 7u);
   EXPECT_EQ(fs_.log()[6], "Open /fw/NEU.KDB");  // the operation that was refused
+  EXPECT_EQ(locker_.events(),
+            (std::vector<std::string>{"+" + Lock("KUNDEN"), "+" + Lock("NEU"), "-" + Lock("NEU")}));
   EXPECT_NE(state_.console_.text().find("IOResult="), std::string::npos) << state_.console_.text();
   EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
   EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
-  EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "KUNDEN"));
+  EXPECT_EQ(locker_.held(), std::vector<std::string>{Lock("KUNDEN")});
 }
 
 TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn) {
   AddDueCustomers(0, 1);
   state_.program.database.customer_table.set_modified(true);
-  locker_.SetBusy(customers::LockFileName(state_.program.files, "ANDERE"));
+  locker_.SetBusy(Lock("ANDERE"));
   FakeTerminal term;
   RecordingApp app(state_.host(), state_.program, &term);
   term.Alt('w');
@@ -475,7 +460,7 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
   EXPECT_TRUE(state_.program.database.open);
   EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
-  EXPECT_EQ(locker_.held(), customers::LockFileName(state_.program.files, "KUNDEN"));
+  EXPECT_EQ(locker_.held(), std::vector<std::string>{Lock("KUNDEN")});
   EXPECT_FALSE(fs_.HasFile("/fw/ANDERE.KDB"));
 }
 
@@ -496,6 +481,93 @@ class FakeShell : public platform::ShellProcess {
  private:
   const customers::Database& database_;
 };
+
+// The files are saved and closed for the shell, but no other program may take the database
+// meanwhile: the lock is held from before the shell to after it, never given up in between.
+TEST_F(AppDatabaseTest, TheDosShellRunsWithTheFilesClosedAndTheDatabaseLocked) {
+  AddDueCustomers(0, 1);
+  state_.program.database.customer_table.set_modified(true);
+  FakeShell shell(state_.program.database);
+  std::vector<std::string> held_during;
+  shell.during = [&] {
+    held_during = locker_.held();
+    EXPECT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), 27 + customers::CustomerRecord::kSize);
+  };
+  FakeTerminal term;
+  platform::Host host = state_.host();
+  host.shell = &shell;
+  MainApplication app(host, state_.program, &term);
+  term.Alt('d');
+  term.Wait(10);
+  app.Run();
+  ASSERT_EQ(shell.programs.size(), 1u);
+  EXPECT_FALSE(shell.open_while_running);
+  EXPECT_EQ(held_during, std::vector<std::string>{Lock("KUNDEN")});
+  EXPECT_EQ(locker_.events(), std::vector<std::string>{"+" + Lock("KUNDEN")});
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(state_.program.database.customer_table.ItemCount(), 1);
+}
+
+// One switch after another, each from the database the one before left open. The new
+// database's lock is taken before the old one is given up, and only once the new database is
+// open; a refused or unchanged name leaves the lock as it is.
+TEST_F(AppDatabaseTest, TheSwitchHoldsTheOldLockUntilTheNewDatabaseIsOpen) {
+  locker_.SetBusy(Lock("BELEGT"));
+  locker_.SetFailing(Lock("GESPERRT"));
+  state_.program.settings.timing.SetAutoOpenLists(false);
+  struct Case {
+    const char* typed;  // nullptr: cancelled
+    const char* box;    // shown after the dialog
+    const char* want;   // the database open afterwards
+    bool moves;         // its lock is new: taken, then the old one given up
+  } const kCases[] = {
+      {"BELEGT", "Die Datenbank BELEGT wird bereits", "KUNDEN", false},
+      {"GESPERRT", "Die Sperrdatei der Datenbank GESPERRT", "KUNDEN", false},
+      {"KUNDEN", "Information", "KUNDEN", false},
+      {nullptr, nullptr, "KUNDEN", false},
+      {"NEU", "Information", "NEU", true},
+      {"KUNDEN", "Information", "KUNDEN", true},
+  };
+  std::string from = "KUNDEN";
+  bool open_at_release = false;
+  locker_.observer = [&](const std::string& event) {
+    if (event[0] == '-') open_at_release = state_.program.database.open;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.typed == nullptr ? "cancelled" : c.typed);
+    const size_t before = locker_.events().size();
+    open_at_release = false;
+    FakeTerminal term;
+    RecordingApp app(state_.host(), state_.program, &term);
+    term.Alt('w');
+    if (c.typed != nullptr) {
+      term.Type(c.typed);
+      term.Enter();
+      term.Then([&] {
+        std::string screen;
+        for (int y = 0; y < 25; ++y) screen += term.Line(y) + "\n";
+        EXPECT_NE(screen.find(c.box), std::string::npos) << screen;
+      });
+      term.Enter();  // the refusal or the check's report
+    } else {
+      term.Esc();
+    }
+    term.Wait(10);
+    app.Run();
+    const std::vector<std::string> events(locker_.events().begin() + before,
+                                          locker_.events().end());
+    std::vector<std::string> want_events;
+    if (c.moves) want_events = {"+" + Lock(c.want), "-" + Lock(from.c_str())};
+    EXPECT_EQ(events, want_events);
+    EXPECT_EQ(open_at_release, c.moves);
+    EXPECT_EQ(locker_.held(), std::vector<std::string>{Lock(c.want)});
+    EXPECT_TRUE(state_.program.database.open);
+    EXPECT_EQ(state_.program.settings.database_name.Name().view(), c.want);
+    from = c.want;
+  }
+  EXPECT_FALSE(fs_.HasFile("/fw/BELEGT.KDB"));
+  EXPECT_FALSE(fs_.HasFile("/fw/GESPERRT.KDB"));
+}
 
 TEST_F(AppDatabaseTest, AListFileLostDuringTheShellIsMadeAgainAndTriggersTheCheck) {
   FakeShell shell(state_.program.database);

@@ -7,6 +7,7 @@
 #include "customers/customer_record.h"
 #include "dates/today.h"
 #include "divers/clock.h"
+#include "divers/database_name.h"
 #include "divers/params.h"
 #include "divers/program_files.h"
 #include "divers/text_helpers.h"
@@ -43,19 +44,42 @@ void RegisterAndLoadSettings(ProgramState& state) {
   file.LoadAll();
 }
 
-void EvaluateCommandLine(ProgramState& state) {
+void ReplaceUnusableDatabaseName(ProgramState& state, platform::Console& console) {
+  DatabaseNameBlock& block = state.settings.database_name;
+  const divers::Text stored = block.Name();
+  const divers::NameFault fault = divers::DatabaseNameFault(stored.view());
+  // An empty name is derived below, as on a first run.
+  if (fault == divers::NameFault::kNone || fault == divers::NameFault::kEmpty) return;
+  const divers::Text name = divers::DefaultDatabaseName(state.files);
+  console.WriteLine("Gespeicherter Datenbankname \"" + divers::ShownName(stored.view()) +
+                    "\" unbrauchbar (" + divers::NameFaultText(fault) + "), es gilt \"" +
+                    name.str() + "\".");
+  block.SetName(name);
+  state.settings_file.Save(block.bytes.data());
+}
+
+void EvaluateCommandLine(ProgramState& state, platform::TerminalProbe& errors) {
   state.check.set_embedded(state.command_line.ParamValue("CHECK"));
   divers::Text value;
-  if (state.command_line.ParamValue("F", &value) && value.length() >= 1 && value.length() <= 8) {
-    state.settings.database_name.SetName(value);
+  if (!state.command_line.ParamValue("F", &value) || value.empty()) return;
+  const std::string given = "/F=" + divers::ShownName(value.view());
+  if (value.length() > divers::kDatabaseNameLength) {
+    errors.WriteErrorLine(given +
+                          platform::Cp(" ignoriert: ein Datenbankname hat höchstens 8 Zeichen."));
+    return;
   }
+  const divers::NameFault fault = divers::DatabaseNameFault(value.view());
+  if (fault != divers::NameFault::kNone) {
+    errors.WriteErrorLine(given + " ignoriert: " + divers::NameFaultText(fault) + ".");
+    return;
+  }
+  state.settings.database_name.SetName(value);
 }
 
 void DeriveDatabaseName(ProgramState& state, platform::Console& console) {
   DatabaseNameBlock& block = state.settings.database_name;
   if (!block.Name().empty()) return;
-  const std::string name = divers::HostToText(state.files.program_name).str();
-  block.SetName(divers::Text(name.substr(0, name.find('.'))));
+  block.SetName(divers::DefaultDatabaseName(state.files));
   state.settings_file.Save(block.bytes.data());
   if (state.command_line.info_mode()) console.WriteLine("Datenbankname " + block.Name().str());
 }
@@ -115,7 +139,8 @@ void StartUpToDatabase(const platform::Host& host, const std::vector<std::string
   state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
 
   // 5.-6. The command line and the database name.
-  EvaluateCommandLine(state);
+  ReplaceUnusableDatabaseName(state, con);
+  EvaluateCommandLine(state, *host.probe);
   DeriveDatabaseName(state, con);
   platform::EndIfSignalled(end);
 

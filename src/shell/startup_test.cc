@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "customers/appointment_check.h"
 #include "customers/customer_files.h"
 #include "dates/calendar.h"
@@ -43,7 +45,7 @@ TEST(Startup, FirstRunCreatesTheDatabaseNamedAfterTheProgram) {
   }
   EXPECT_EQ(p.fs.File("/fw/fristwarte.INI")->size(), 3989u);
   EXPECT_EQ(p.fs.Mode("/fw/fristwarte.KDB") & 0222, 0u);  // the shutdown handler closed it
-  EXPECT_EQ(p.locker.held(), "");
+  EXPECT_TRUE(p.locker.held().empty());
   EXPECT_EQ(p.locker.requests(), (std::vector<std::string>{"/fw/fristwarte.LCK"}));
 }
 
@@ -86,24 +88,76 @@ TEST(Startup, DatabaseParameterHoldsForOneRunOnly) {
   Program p;
   struct {
     const char* arg;
-    const char* file;
+    const char* file;   // the customer file opened; nullptr: the stored database's
+    const char* error;  // the line on standard error before the one of the missing terminal
   } const kCases[] = {
-      {"/F=kunden", "/fw/KUNDEN.KDB"},
-      {"-f:ABCDEFGH", "/fw/ABCDEFGH.KDB"},
-      {"/F=ABCDEFGHI", nullptr},  // nine characters: ignored
-      {"/F=", nullptr},
+      {"/F=kunden", "/fw/KUNDEN.KDB", nullptr},
+      {"-f:ABCDEFGH", "/fw/ABCDEFGH.KDB", nullptr},
+      {"/F=ABCDEFGHI", nullptr,  // nine characters: ignored, as said on standard error
+       "/F=ABCDEFGHI ignoriert: ein Datenbankname hat höchstens 8 Zeichen."},
+      {"/F=", nullptr, nullptr},
+      {"/F=..", nullptr, "/F=.. ignoriert: \".\" und \"..\" sind Verzeichnisse."},
+      {"/F=A\tB", nullptr, "/F=A?B ignoriert: Steuerzeichen sind nicht erlaubt."},
   };
   p.Run({});
   const std::string ini = *p.fs.File("/fw/fristwarte.INI");
   for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arg);
+    const size_t before = p.probe.error_lines().size();
+    const size_t requests = p.locker.requests().size();
     EXPECT_EQ(p.Run({c.arg}), 0);
-    if (c.file) {
-      EXPECT_TRUE(p.fs.HasFile(c.file)) << c.arg;
-    }
-    EXPECT_EQ(*p.fs.File("/fw/fristwarte.INI"), ini) << c.arg;
+    std::vector<std::string> want_errors = {NoTerminalLine()};
+    if (c.error) want_errors.insert(want_errors.begin(), platform::Cp(c.error));
+    EXPECT_EQ(std::vector<std::string>(p.probe.error_lines().begin() + before,
+                                       p.probe.error_lines().end()),
+              want_errors);
+    EXPECT_EQ(p.locker.requests().size(), requests + 1);
+    EXPECT_EQ(p.locker.requests().back(),
+              c.file ? std::string(c.file, std::strlen(c.file) - 3) + "LCK" : "/fw/fristwarte.LCK");
+    EXPECT_EQ(*p.fs.File("/fw/fristwarte.INI"), ini);
   }
   EXPECT_FALSE(p.fs.HasFile("/fw/ABCDEFGHI.KDB"));
-  EXPECT_EQ(p.locker.requests().back(), "/fw/fristwarte.LCK");
+}
+
+// A name stored in the settings file that cannot name files (an edited file, or one written by a
+// program that took it as a path) falls back to the program's database, says so on the console,
+// and is replaced in the settings: the next start is an ordinary one.
+TEST(Startup, AStoredNameThatCannotNameFilesFallsBackToTheDefaultAndIsReplaced) {
+  struct {
+    std::string stored;
+    const char* reason;
+    std::string shown;  // in the console line; empty: as stored
+  } const kCases[] = {
+      {"/ETC/KUNDEN", "\"/\" trennt Verzeichnisse", ""},
+      {"../../AB", "\"/\" trennt Verzeichnisse", ""},
+      {"..", "\".\" und \"..\" sind Verzeichnisse", ""},
+      {"A\x1B[2JB", "Steuerzeichen sind nicht erlaubt", "A?[2JB"},  // not sent to the terminal
+      {std::string(255, 'A'), "zu lang für einen Dateinamen", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stored);
+    Program p;
+    p.Run({});
+    const std::string ini = *p.fs.File("/fw/fristwarte.INI");
+    ProgramState state(p.host.host());
+    state.settings_file.Init(p.fs, "/fw/fristwarte.INI", divers::Text("Fristwarte INI-File"),
+                             state.heap, p.console, p.host.end);
+    RegisterAndLoadSettings(state);
+    state.settings.database_name.SetName(divers::Text(c.stored));
+    state.settings_file.Save(state.settings.database_name.bytes.data());
+    state.settings_file.Done();
+
+    EXPECT_EQ(p.Run({}), 0);
+    EXPECT_EQ(p.console.Lines(),
+              (std::vector<std::string>{
+                  "Gespeicherter Datenbankname \"" + (c.shown.empty() ? c.stored : c.shown) +
+                      "\" unbrauchbar (" + platform::Cp(c.reason) + "), es gilt \"fristwarte\".",
+                  "Fristwarte hat keine zu bearbeitenden Termine gefunden."}));
+    EXPECT_EQ(p.locker.requests().back(), "/fw/fristwarte.LCK");
+    EXPECT_EQ(*p.fs.File("/fw/fristwarte.INI"), ini);  // the name block as a first run left it
+    EXPECT_EQ(p.Run({}), 0);
+    EXPECT_EQ(p.console.Lines().size(), 1u);
+  }
 }
 
 TEST(Startup, InformationModeWritesItsLinesInOrderAndWaitsForEnter) {
