@@ -5,10 +5,12 @@
 // key to the next wait for input (handled, Reclassify and Recount done, every view drawn, the
 // screen presented): opening, moving through the list, type-ahead that finds no name, a search
 // through all names, and the three actions on the first and on the last customer of the list,
-// the first action after the check by itself (the lists stop sharing the table's records
-// there). Then the window's close with OK and its save of the list and the customer file; and
-// "Hinweise" on its one customer, dealt with, closing by itself and saving. Figures, not a test;
-// each action is the slowest of three rounds.
+// the first action after the check by itself (the first change to the records the lists share
+// with the table). Then the window's close with OK and its save of the list and the customer
+// file; and "Hinweise" on its one customer, dealt with, closing by itself and saving; last the
+// check that "Timing ändern" and "Zeit/Datum ändern" run again, on the database the windows
+// changed. Figures, not a test; each action is the slowest of three rounds. The machine's load
+// average heads the figures.
 //
 // Usage: due_list_bench [N ...]   (default 1000000)
 #include <algorithm>
@@ -83,6 +85,21 @@ void MakeDue(customers::RecordCollection& table, dates::DayNumber today) {
     }
     table.Overwrite(i, r);
   }
+}
+
+// The first three fields of /proc/loadavg and a line end; "?" where there is none.
+std::string LoadAverage() {
+  char line[128] = {};
+  FILE* in = std::fopen("/proc/loadavg", "r");
+  const bool read = in != nullptr && std::fgets(line, sizeof line, in) != nullptr;
+  if (in != nullptr) std::fclose(in);
+  if (!read) return "?\n";
+  std::string text(line);
+  size_t end = 0;
+  for (int field = 0; field < 3 && end != std::string::npos; ++field) {
+    end = text.find(' ', end + (field > 0 ? 1 : 0));
+  }
+  return text.substr(0, end) + "\n";
 }
 
 void NewAppointment(fwtest::FakeTerminal& term, Stopwatch& watch, const std::string& what) {
@@ -188,6 +205,12 @@ int main(int argc, char** argv) {
                              &spooler, notice_check);
     const double auto_close_ms = MillisecondsSince(close_start);
 
+    // CheckReport's check, without its message or the windows it asks for.
+    const Clock::time_point rerun_start = Clock::now();
+    check.RunCheck();
+    const double rerun_ms = MillisecondsSince(rerun_start);
+
+    std::printf("load average %s", LoadAverage().c_str());
     std::printf("N = %d (%d in the dunning list, %d in the notices list%s)\n", n, dunning, notices,
                 dunning_played && term.ScriptDone() ? "" : ", script not played out");
     std::printf("  %-44s %9.2f ms\n", "full check (the measure)", check_ms);
@@ -199,6 +222,7 @@ int main(int argc, char** argv) {
     std::printf("  %-44s %9.2f ms (of it the save %.2f ms)%s\n",
                 "notice dealt with, closed by itself, saved", auto_close_ms, notice_check.save_ms,
                 notice_end == tui::kCmOK ? "" : " NOT CLOSED BY ITSELF");
+    std::printf("  %-44s %9.2f ms\n", "check again after the windows", rerun_ms);
     std::fflush(stdout);
   }
   return 0;

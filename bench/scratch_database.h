@@ -4,7 +4,9 @@
 #ifndef FRISTWARTE_BENCH_SCRATCH_DATABASE_H_
 #define FRISTWARTE_BENCH_SCRATCH_DATABASE_H_
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,7 @@ class ScratchDatabase {
     }
     dir_ = pattern;
     WriteCustomerFile(dir_ + "/KUNDEN.KDB", n, today.Number());
+    SyncFile(dir_ + "/KUNDEN.KDB");
     files_ = {dir_ + "/", "fristwarte", dir_ + "/", dir_ + "/", dir_ + "/"};
     host_.locks = &locks_;
     customers::OpenDatabase(database, host_, files_, today, "KUNDEN");
@@ -53,6 +56,14 @@ class ScratchDatabase {
   customers::Database database;
 
  private:
+  // The program meets a customer file that a former run left on the disk long ago: the file
+  // written here reaches the disk before it is opened, so that no save pays for writing it.
+  static void SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) std::perror(path.c_str());
+    if (fd >= 0) ::close(fd);
+  }
+
   platform::Host host_;
   platform::RealDatabaseLocker locks_;
   std::string dir_;

@@ -121,6 +121,71 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
   }
 }
 
+// A save writes a table from where its records stand and a list that refers to the table's
+// records by copying them: the same bytes in the same blocks either way, and a short block is
+// reported without touching the file.
+TEST(CustomerFiles, ATableAndAListReferringToItAreWrittenInTheSameBlocks) {
+  std::vector<CustomerRecord> records;
+  char name[16];
+  for (int i = 0; i < 13000; ++i) {
+    std::snprintf(name, sizeof name, "Kunde %05d", i);
+    records.push_back(MakeRecord(name, 100 + i));
+  }
+  // The sizes of the writes of whole blocks, and the operation number of the second one.
+  int64_t second_block = 0;
+  auto writes = [&second_block](const fwtest::MemFileSystem& fs) {
+    std::vector<std::string> sizes;
+    for (size_t k = 0; k < fs.log().size(); ++k) {
+      if (fs.log()[k].rfind("Write ", 0) == 0 && fs.log()[k].size() > 10) {
+        sizes.push_back(fs.log()[k].substr(6));
+        if (sizes.size() == 2) second_block = static_cast<int64_t>(k) + 1;
+      }
+    }
+    return sizes;
+  };
+  for (const bool short_block : {false, true}) {
+    SCOPED_TRACE(short_block ? "a short block" : "all written");
+    TestDatabase db;
+    db.Open();
+    RecordCollection& table = db.CustomerTable();
+    table.BeginLoad(13000);
+    for (const CustomerRecord& r : records) table.InsertRecord(r.bytes);
+    table.EndLoad();
+    std::vector<int32_t> members;
+    std::vector<CustomerRecord> listed;
+    for (int32_t i = 0; i < 13000; i += 2) {
+      members.push_back(i);
+      listed.push_back(records[static_cast<size_t>(i)]);
+    }
+    db.DunningList().ReferTo(table, members);
+    listed[7].SetComment(Comment("own copy"));
+    db.DunningList().Overwrite(7, listed[7]);
+    ASSERT_TRUE(db.DunningList().refers());
+    const std::string empty_table = *db.fs.File(TestDatabase::Path(kCustomerPart));
+    table.set_modified(true);
+    db.fs.ResetCounter();
+    if (short_block) db.fs.FailAt(second_block, 0, fwtest::FaultKind::kShort);
+    db.catcher.Run([&] { SaveCollection(table, db.File(kCustomerPart), db.today); });
+    if (short_block) {
+      EXPECT_EQ(db.console.Lines().at(0), "FWrite_Coll-Fehler in Datenmenge");
+      EXPECT_EQ(*db.fs.File(TestDatabase::Path(kCustomerPart)), empty_table);
+      // The program has stopped: nothing is saved at the close.
+      table.set_modified(false);
+      db.DunningList().set_modified(false);
+      continue;
+    }
+    SaveCollection(db.DunningList(), db.File(kDunningPart), db.today);
+    EXPECT_EQ(*db.fs.File(TestDatabase::Path(kCustomerPart)),
+              FileImage(kCustomerPart, table.stamp(), records));
+    EXPECT_EQ(*db.fs.File(TestDatabase::Path(kDunningPart)),
+              FileImage(kDunningPart, db.DunningList().stamp(), listed));
+    // 5991 records of a megabyte at most per block.
+    EXPECT_EQ(writes(db.fs),
+              (std::vector<std::string>{"1048425", "1048425", "178150", "1048425", "89075"}));
+    EXPECT_TRUE(db.console.text().empty()) << db.console.text();
+  }
+}
+
 TEST(CustomerFiles, SavingAChangedTableStampsItWithNow) {
   TestDatabase db;
   db.clock_.Set(1994, 3, 7, 1, 0, 0);  // one hour after midnight

@@ -13,7 +13,7 @@ namespace {
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // How many records ahead a search fetches the fields it will test.
-constexpr int32_t kSearchAhead = 12;
+constexpr int32_t kSearchAhead = 24;
 
 // Asks for every cache line of a record.
 void Prefetch(const CustomerRecord& record) {
@@ -60,21 +60,27 @@ int32_t RecordCollection::InsertPosition(const CustomerRecord& record, bool* tak
   return low;
 }
 
-void RecordCollection::Place(const CustomerRecord& record) {
+bool RecordCollection::Place(const CustomerRecord& record) {
   bool taken = false;
   const int32_t at = InsertPosition(record, &taken);
-  if (taken && !allows_equal_keys()) return;
+  if (taken && !allows_equal_keys()) return false;
+  if (source_ != nullptr) {
+    refs_.insert(refs_.begin() + at, OwnCopy(record));
+    return true;
+  }
+  GiveCopies();
   records_.insert(static_cast<size_t>(at), record);
+  return true;
 }
 
 void RecordCollection::InsertRecord(std::span<const uint8_t> record) {
-  BeforeChange();
   CustomerRecord copy;
   std::memcpy(copy.bytes.data(), record.data(), std::min<size_t>(record.size(), copy.bytes.size()));
   if (!loading_) {
     Place(copy);
     return;
   }
+  BeforeChange();
   records_.push_back(copy);
   NoteLoadOrder(records_.size() - 1);
 }
@@ -94,6 +100,12 @@ void RecordCollection::TakeAppended(int32_t count) {
 }
 
 void RecordCollection::PrefetchItem(int32_t index) const { Prefetch(At(index)); }
+
+std::span<const uint8_t> RecordCollection::StoredItems(size_t record_size) const {
+  static_assert(sizeof(CustomerRecord) == CustomerRecord::kSize, "records stand as in the file");
+  if (source_ != nullptr || record_size != CustomerRecord::kSize || records_.empty()) return {};
+  return {records_[0].bytes.data(), records_.size() * CustomerRecord::kSize};
+}
 
 void RecordCollection::NoteLoadOrder(size_t first) {
   // The order is checked while the previous record is still at hand, so that a file already in
@@ -180,7 +192,6 @@ std::vector<uint32_t> RecordCollection::OrderByDate() const {
 }
 
 void RecordCollection::Overwrite(int32_t index, const CustomerRecord& record) {
-  BeforeChange();
   if (key_kind_ == KeyKind::kName && ordered_) {
     const bool after_previous =
         index == 0 || CompareStoredNames(At(index - 1).NameBytes(), record.NameBytes()) < 0;
@@ -188,23 +199,35 @@ void RecordCollection::Overwrite(int32_t index, const CustomerRecord& record) {
                              CompareStoredNames(record.NameBytes(), At(index + 1).NameBytes()) < 0;
     if (!after_previous || !before_next) ordered_ = false;
   }
+  if (source_ != nullptr) {
+    int32_t& ref = refs_[static_cast<size_t>(index)];
+    if (ref >= 0) {
+      ref = OwnCopy(record);
+    } else {
+      records_[static_cast<size_t>(~ref)] = record;
+    }
+    return;
+  }
+  // The record stays in place: only the collections that refer to it need a copy of it.
+  for (RecordCollection* other : referrers_) other->KeepRecordOf(index);
   records_[static_cast<size_t>(index)] = record;
 }
 
 bool RecordCollection::InsertCopy(const CustomerRecord& record) {
-  BeforeChange();
   modified_ = true;
-  bool taken = false;
-  const int32_t at = InsertPosition(record, &taken);
-  if (taken && !allows_equal_keys()) return false;
-  records_.insert(static_cast<size_t>(at), record);
-  return true;
+  return Place(record);
 }
 
 void RecordCollection::DeleteAt(int32_t index) {
-  BeforeChange();
-  records_.erase(static_cast<size_t>(index));
   modified_ = true;
+  if (source_ != nullptr) {
+    const int32_t ref = refs_[static_cast<size_t>(index)];
+    if (ref < 0) free_.push_back(~ref);
+    refs_.erase(refs_.begin() + index);
+    return;
+  }
+  GiveCopies();
+  records_.erase(static_cast<size_t>(index));
 }
 
 void RecordCollection::FreeAll() {
@@ -213,6 +236,24 @@ void RecordCollection::FreeAll() {
   GiveCopies();
   records_.clear();
   ordered_ = true;
+}
+
+int32_t RecordCollection::OwnCopy(const CustomerRecord& record) {
+  if (!free_.empty()) {
+    const int32_t k = free_.back();
+    free_.pop_back();
+    records_[static_cast<size_t>(k)] = record;
+    return ~k;
+  }
+  records_.push_back(record);
+  return ~static_cast<int32_t>(records_.size() - 1);
+}
+
+void RecordCollection::KeepRecordOf(int32_t source_index) {
+  // An entry stands for each source record at most once; the entries are a plain array, read
+  // through in a fraction of a millisecond even for the longest list.
+  const auto at = std::find(refs_.begin(), refs_.end(), source_index);
+  if (at != refs_.end()) *at = OwnCopy(source_->records_[static_cast<size_t>(source_index)]);
 }
 
 void RecordCollection::ReferTo(RecordCollection& source, std::vector<int32_t> indexes) {
@@ -234,18 +275,17 @@ void RecordCollection::GiveCopies() {
 
 void RecordCollection::TakeCopies() {
   if (source_ == nullptr) return;
-  records_.clear();
-  records_.reserve(refs_.size());
+  RecordStore copies;
+  copies.reserve(refs_.size());
   // The records lie all over the source (a due list is in another order than the table): those
-  // a little ahead are fetched while one is copied. This is the cost of the first change after
-  // a check, which the user waits for.
-  constexpr size_t kAhead = 16;
-  const RecordStore& from = source_->records_;
-  const size_t n = refs_.size();
-  for (size_t k = 0; k < n; ++k) {
-    if (k + kAhead < n) Prefetch(from[static_cast<size_t>(refs_[k + kAhead])]);
-    records_.push_back(from[static_cast<size_t>(refs_[k])]);
+  // a little ahead are fetched while one is copied.
+  constexpr int32_t kAhead = 16;
+  const int32_t n = ItemCount();
+  for (int32_t k = 0; k < n; ++k) {
+    if (k + kAhead < n) Prefetch(At(k + kAhead));
+    copies.push_back(At(k));
   }
+  records_.swap(copies);
   Forget();
 }
 
@@ -255,6 +295,7 @@ void RecordCollection::Forget() {
   others.erase(std::remove(others.begin(), others.end(), this), others.end());
   source_ = nullptr;
   refs_ = std::vector<int32_t>();
+  free_ = std::vector<int32_t>();
 }
 
 int32_t RecordCollection::NamePlace(std::string_view name) const {
@@ -285,6 +326,9 @@ int32_t RecordCollection::FindByName(std::string_view name) const {
     return -1;
   }
   for (int32_t i = 0; i < count; ++i) {
+    // A due list's records lie all over the table: the names a little ahead are fetched while
+    // this one is compared.
+    if (i + kSearchAhead < count) __builtin_prefetch(At(i + kSearchAhead).NameBytes());
     if (CompareStoredName(At(i).NameBytes(), form.view()) == 0) return i;
   }
   return -1;

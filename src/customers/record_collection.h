@@ -2,7 +2,8 @@
 // collections and writes a file back as a whole. The records stand one after another exactly as
 // in the file, so that a file is read straight into place; names are compared in comparison
 // form as they stand, without a second copy of them. A due list that the check fills can refer
-// to the table's records instead of copying them, until either collection changes. Counts and
+// to the table's records instead of copying them; a change to either collection then copies
+// only the records it touches, so that working through a list costs no copy of it. Counts and
 // indexes are 32-bit: a collection holds as many records as fit in memory while the files keep
 // their format.
 #ifndef FRISTWARTE_CUSTOMERS_RECORD_COLLECTION_H_
@@ -55,6 +56,8 @@ class RecordCollection : public persistence::Collection {
   std::span<uint8_t> AppendRoom(int32_t count, size_t record_size) override;
   void TakeAppended(int32_t count) override;
   void PrefetchItem(int32_t index) const override;
+  // The records as they stand in memory, unless this collection refers to another one's.
+  std::span<const uint8_t> StoredItems(size_t record_size) const override;
 
   // A bulk load: between the two calls InsertRecord and AppendRoom only append; EndLoad then
   // puts the records into the order that inserting them one by one gives (a name taken by an
@@ -65,8 +68,10 @@ class RecordCollection : public persistence::Collection {
 
   // REQUIRES: 0 <= index < ItemCount().
   const CustomerRecord& At(int32_t index) const {
-    return source_ ? source_->records_[static_cast<size_t>(refs_[index])]
-                   : records_[static_cast<size_t>(index)];
+    if (source_ == nullptr) return records_[static_cast<size_t>(index)];
+    const int32_t ref = refs_[static_cast<size_t>(index)];
+    return ref >= 0 ? source_->records_[static_cast<size_t>(ref)]
+                    : records_[static_cast<size_t>(~ref)];
   }
   // Replaces the record at index in place, without moving it.
   void Overwrite(int32_t index, const CustomerRecord& record);
@@ -103,11 +108,14 @@ class RecordCollection : public persistence::Collection {
   void set_stamp(const ChangeStamp& stamp) { stamp_ = stamp; }
 
   // Makes this collection the records of source at the given indexes, in that order, without
-  // copying them: they are read from source until either collection changes, when this one
-  // takes copies of them first. Modified is unchanged. REQUIRES: the records at the indexes
-  // stand in this collection's order; source is another collection.
+  // copying them: they are read from source for as long as it keeps them in place. A record
+  // this collection overwrites or inserts is its own copy; one that source overwrites is copied
+  // for this collection first. Anything else that moves source's records (an insertion, a
+  // deletion, a load, freeing them, its end) gives this collection copies of all its records
+  // first. Modified is unchanged. REQUIRES: the records at the indexes stand in this
+  // collection's order; no index is given twice; source is another collection.
   void ReferTo(RecordCollection& source, std::vector<int32_t> indexes);
-  // Whether the records are still those of another collection (see ReferTo).
+  // Whether some records are still those of another collection (see ReferTo).
   bool refers() const { return source_ != nullptr; }
   // Reserves room for count records.
   void Reserve(int32_t count) { records_.reserve(static_cast<size_t>(std::max(count, 0))); }
@@ -118,7 +126,9 @@ class RecordCollection : public persistence::Collection {
   // Where a new record goes: before the first record whose key is not less (binary search, as
   // the sorted collection has always placed them); *taken when that record's key is equal.
   int32_t InsertPosition(const CustomerRecord& record, bool* taken) const;
-  void Place(const CustomerRecord& record);
+  // Inserts a copy where InsertPosition says; false (and nothing inserted) when the key is a
+  // name that is taken.
+  bool Place(const CustomerRecord& record);
   int32_t NamePlaceOfForm(std::string_view form) const;
   // What the load has seen of the order of the records appended from first on.
   void NoteLoadOrder(size_t first);
@@ -137,13 +147,19 @@ class RecordCollection : public persistence::Collection {
   // table's order by name is a NameOrder, see name_order.h.)
   std::vector<uint32_t> OrderByDate() const;
 
-  // Before a change: a collection that refers to another one's records takes copies of them;
-  // one whose records others refer to gives them copies.
+  // Before a change that moves records: a collection that refers to another one's records
+  // takes copies of them all; one whose records others refer to gives them copies.
   void BeforeChange();
   void TakeCopies();
   void GiveCopies();
   // Lets go of another collection's records without copying them.
   void Forget();
+  // While referring: puts a copy of the record among this collection's own records and gives
+  // the entry that stands for it in refs_.
+  int32_t OwnCopy(const CustomerRecord& record);
+  // While referring: the source is about to overwrite its record at source_index; an entry
+  // that stands for it gets a copy of the record as it is now.
+  void KeepRecordOf(int32_t source_index);
 
   KeyKind key_kind_;
   bool is_due_list_;
@@ -156,10 +172,15 @@ class RecordCollection : public persistence::Collection {
   bool load_sorted_ = true;
   bool load_strict_ = true;
   ChangeStamp stamp_;
+  // The records in collection order; while this collection refers to another one's, only its
+  // own copies, in no order.
   RecordStore records_;
-  // While this collection refers to another one's records: that one and the indexes there.
+  // While this collection refers to another one's records: that one, and for each entry in
+  // collection order the index of its record there (>= 0) or, as ~k, its own copy
+  // records_[k]. The own copies that no entry uses any more are in free_.
   RecordCollection* source_ = nullptr;
   std::vector<int32_t> refs_;
+  std::vector<int32_t> free_;
   // The collections that refer to this one's records.
   std::vector<RecordCollection*> referrers_;
 };

@@ -293,35 +293,59 @@ TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
     const char* what;
     std::function<void(RecordCollection& table, RecordCollection& list)> change;
     std::vector<std::string> list_after;
+    bool still_refers;  // only the touched records were copied
   };
   const std::vector<std::string> kGiven = {"early", "late", "later"};
   const Case kCases[] = {
-      {"nothing", [](RecordCollection&, RecordCollection&) {}, kGiven},
+      {"nothing", [](RecordCollection&, RecordCollection&) {}, kGiven, true},
       {"table overwritten",
        [](RecordCollection& t, RecordCollection&) { t.Overwrite(2, Tagged("Caesar", 1, "new")); },
-       kGiven},
+       kGiven, true},
+      {"table overwritten where the list has no entry",
+       [](RecordCollection& t, RecordCollection&) { t.Overwrite(3, Tagged("Dora", 1, "new")); },
+       kGiven, true},
       {"table inserted into",
        [](RecordCollection& t, RecordCollection&) { t.InsertCopy(Tagged("Aaron", 1, "new")); },
-       kGiven},
-      {"table deleted from", [](RecordCollection& t, RecordCollection&) { t.DeleteAt(1); }, kGiven},
-      {"table freed", [](RecordCollection& t, RecordCollection&) { t.FreeAll(); }, kGiven},
+       kGiven, false},
+      {"table deleted from", [](RecordCollection& t, RecordCollection&) { t.DeleteAt(1); }, kGiven,
+       false},
+      {"table freed", [](RecordCollection& t, RecordCollection&) { t.FreeAll(); }, kGiven, false},
       {"table reloaded",
        [](RecordCollection& t, RecordCollection&) {
          t.BeginLoad(1);
          t.InsertRecord(Tagged("Aaron", 1, "new").bytes);
          t.EndLoad();
        },
-       kGiven},
+       kGiven, false},
       {"list deleted from",
        [](RecordCollection&, RecordCollection& l) { l.DeleteAt(0); },
-       {"late", "later"}},
+       {"late", "later"},
+       true},
       {"list inserted into",
        [](RecordCollection&, RecordCollection& l) { l.InsertCopy(Tagged("Emil", 6, "new")); },
-       {"early", "late", "new", "later"}},
+       {"early", "late", "new", "later"},
+       true},
       {"list overwritten",
        [](RecordCollection&, RecordCollection& l) { l.Overwrite(1, Tagged("Emil", 6, "new")); },
-       {"early", "new", "later"}},
-      {"list freed", [](RecordCollection&, RecordCollection& l) { l.FreeAll(); }, {}},
+       {"early", "new", "later"},
+       true},
+      {"list overwritten twice, then the table at the same customer",
+       [](RecordCollection& t, RecordCollection& l) {
+         l.Overwrite(1, Tagged("Caesar", 5, "first"));
+         l.Overwrite(1, Tagged("Caesar", 5, "second"));
+         t.Overwrite(2, Tagged("Caesar", 5, "table"));
+       },
+       {"early", "second", "later"},
+       true},
+      {"an own copy deleted and its place taken by the next insertion",
+       [](RecordCollection&, RecordCollection& l) {
+         l.InsertCopy(Tagged("Emil", 1, "gone"));
+         l.DeleteAt(0);
+         l.InsertCopy(Tagged("Fritz", 7, "new"));
+       },
+       {"early", "late", "new", "later"},
+       true},
+      {"list freed", [](RecordCollection&, RecordCollection& l) { l.FreeAll(); }, {}, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -337,6 +361,7 @@ TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
     EXPECT_EQ(list.FindByName("caesar"), 1);
     c.change(table, list);
     EXPECT_EQ(Comments(list), c.list_after);
+    EXPECT_EQ(list.refers(), c.still_refers);
     // Whatever changed, the list is the list of its records from now on.
     table.FreeAll();
     EXPECT_EQ(Comments(list), c.list_after);
@@ -350,6 +375,92 @@ TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
     list.ReferTo(table, {0});
   }
   EXPECT_EQ(Comments(list), std::vector<std::string>{"kept"});
+}
+
+// The check leaves three lists referring to the table, and the due-list windows change the table
+// and the lists in any order: the lists must read as lists of their own copies, changed the
+// same way, would.
+TEST(RecordCollection, ListsReferringToTheTableMatchListsOfTheirOwnCopies) {
+  std::mt19937 random(7);
+  auto fill = [](RecordCollection& table) {
+    for (int i = 0; i < 40; ++i) {
+      table.InsertCopy(Tagged("Kunde " + std::to_string(i), 1 + i % 9, std::to_string(i)));
+    }
+  };
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
+  RecordCollection alone_table(KeyKind::kName, CollectionRole::kCustomerTable);
+  fill(table);
+  fill(alone_table);
+  RecordCollection lists[] = {{KeyKind::kNextAppointment, CollectionRole::kDueList},
+                              {KeyKind::kName, CollectionRole::kDueList}};
+  RecordCollection alone[] = {{KeyKind::kNextAppointment, CollectionRole::kDueList},
+                              {KeyKind::kName, CollectionRole::kDueList}};
+  std::vector<int32_t> by_date;
+  std::vector<int32_t> by_name;
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    if (i % 3 == 0) by_name.push_back(i);
+    if (i % 3 == 1) by_date.push_back(i);
+  }
+  for (int list = 0; list < 2; ++list) {
+    for (int32_t i : list == 0 ? by_date : by_name) alone[list].InsertCopy(table.At(i));
+    // The referring list takes the same members in the plain list's order.
+    std::vector<int32_t> members;
+    for (int32_t k = 0; k < alone[list].ItemCount(); ++k) {
+      members.push_back(table.FindByName(alone[list].At(k).GetName().view()));
+    }
+    lists[list].ReferTo(table, members);
+  }
+  auto same = [&](int step) {
+    for (int list = 0; list < 2; ++list) {
+      EXPECT_EQ(Comments(lists[list]), Comments(alone[list])) << "step " << step;
+      EXPECT_EQ(Names(lists[list]), Names(alone[list])) << "step " << step;
+    }
+    EXPECT_EQ(Comments(table), Comments(alone_table)) << "step " << step;
+  };
+  same(-1);
+  for (int step = 0; step < 400; ++step) {
+    const int list = static_cast<int>(random() % 2);
+    const std::string tag = "step " + std::to_string(step);
+    switch (random() % 4) {
+      case 0: {  // the table overwrites a customer, keeping the name
+        const int32_t i = static_cast<int32_t>(random() % table.ItemCount());
+        const CustomerRecord r = Tagged(table.At(i).GetName().view(), 1 + step % 9, tag);
+        table.Overwrite(i, r);
+        alone_table.Overwrite(i, r);
+        break;
+      }
+      case 1:  // a list loses an entry
+        if (lists[list].ItemCount() > 0) {
+          const int32_t k = static_cast<int32_t>(random() % lists[list].ItemCount());
+          lists[list].DeleteAt(k);
+          alone[list].DeleteAt(k);
+        }
+        break;
+      case 2: {  // a list gains an entry
+        const CustomerRecord r = Tagged("Neu " + std::to_string(step), 1 + step % 9, tag);
+        lists[list].InsertCopy(r);
+        alone[list].InsertCopy(r);
+        break;
+      }
+      default:  // a list overwrites an entry
+        if (lists[list].ItemCount() > 0) {
+          const int32_t k = static_cast<int32_t>(random() % lists[list].ItemCount());
+          const CustomerRecord r =
+              Tagged(lists[list].At(k).GetName().view(), lists[list].At(k).NextAppointment(), tag);
+          lists[list].Overwrite(k, r);
+          alone[list].Overwrite(k, r);
+        }
+        break;
+    }
+    same(step);
+    if (HasFailure()) break;
+  }
+  EXPECT_TRUE(lists[0].refers());
+  EXPECT_TRUE(lists[1].refers());
+  table.InsertCopy(Tagged("Aaron", 1, "moves them all"));
+  alone_table.InsertCopy(Tagged("Aaron", 1, "moves them all"));
+  EXPECT_FALSE(lists[0].refers());
+  same(400);
 }
 
 TEST(RecordCollection, DeleteAndFreeAll) {

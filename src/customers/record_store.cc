@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/large_memory.h"
 
@@ -19,6 +20,12 @@ void RecordStore::clear() {
   records_ = nullptr;
   size_ = 0;
   capacity_ = 0;
+}
+
+void RecordStore::swap(RecordStore& other) {
+  std::swap(records_, other.records_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
 }
 
 void RecordStore::reserve(size_t count) {

@@ -42,6 +42,8 @@ class RecordStore {
   void truncate(size_t count) { size_ = count; }
   // Removes every record and gives the memory back.
   void clear();
+  // Exchanges the records of the two stores, without copying them.
+  void swap(RecordStore& other);
 
  private:
   void Grow(size_t at_least);

@@ -26,7 +26,11 @@ int CustomerListSource::Search(std::string_view key) const {
   if (coll_->key_kind() == customers::KeyKind::kName) return coll_->NamePlace(key);
   // A list in date order: the first customer in it whose name begins with the letters.
   const int32_t count = coll_->ItemCount();
+  // The list's records may lie all over the customer table: the names a little ahead are
+  // fetched while this one is compared.
+  constexpr int32_t kAhead = 12;
   for (int32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(coll_->At(i + kAhead).NameBytes());
     const uint8_t* name = coll_->At(i).NameBytes();  // length byte, then the letters
     if (name[0] < key.size()) continue;
     bool begins = true;

@@ -28,6 +28,10 @@ class Collection {
   virtual void TakeAppended(int32_t /*count*/) {}
   // A hint that the item at index is wanted soon.
   virtual void PrefetchItem(int32_t /*index*/) const {}
+  // All items in one piece of memory, one after another in collection order and record_size
+  // bytes each, exactly as the file holds them, so that a save writes straight from it. Empty
+  // when they are not stored so; a save then copies them item by item.
+  virtual std::span<const uint8_t> StoredItems(size_t /*record_size*/) const { return {}; }
 };
 
 // Records in the order inserted.

@@ -73,25 +73,34 @@ void RecordFile::WriteItems(const Collection& coll, int failures_before) {
       1,
       (coll.ItemCount() * int64_t{record_size_} >= kBulkTransfer ? kBulkTransfer : kTransferBlock) /
           record_size_);
-  std::vector<uint8_t> buffer(static_cast<size_t>(per_block) * record_size_);
+  // Items that stand in memory as the file holds them are written from where they are, in the
+  // same blocks as copied ones.
+  const std::span<const uint8_t> stored = coll.StoredItems(record_size_);
+  std::vector<uint8_t> buffer(stored.empty() ? static_cast<size_t>(per_block) * record_size_ : 0);
   const int32_t total = coll.ItemCount();
   int32_t written = 0;
   int32_t next = 0;
   while (failures_ == failures_before && written < total) {
     const int32_t k = std::min(total - written, per_block);
-    for (int32_t i = 0; i < k; ++i, ++next) {
-      // The items may lie anywhere in memory: a few are asked for ahead of use.
-      if (next + kPrefetchAhead < total) coll.PrefetchItem(next + kPrefetchAhead);
-      std::span<const uint8_t> item = coll.ItemBytes(next);
-      uint8_t* slot = buffer.data() + static_cast<size_t>(i) * record_size_;
-      const size_t n = std::min<size_t>(item.size(), record_size_);
-      std::memcpy(slot, item.data(), n);
-      // An item shorter than a record is written with zeros after it.
-      if (n < record_size_) std::memset(slot + n, 0, record_size_ - n);
-    }
     const size_t wanted = static_cast<size_t>(k) * record_size_;
+    const uint8_t* from = buffer.data();
+    if (!stored.empty()) {
+      from = stored.data() + static_cast<size_t>(next) * record_size_;
+      next += k;
+    } else {
+      for (int32_t i = 0; i < k; ++i, ++next) {
+        // The items may lie anywhere in memory: a few are asked for ahead of use.
+        if (next + kPrefetchAhead < total) coll.PrefetchItem(next + kPrefetchAhead);
+        std::span<const uint8_t> item = coll.ItemBytes(next);
+        uint8_t* slot = buffer.data() + static_cast<size_t>(i) * record_size_;
+        const size_t n = std::min<size_t>(item.size(), record_size_);
+        std::memcpy(slot, item.data(), n);
+        // An item shorter than a record is written with zeros after it.
+        if (n < record_size_) std::memset(slot + n, 0, record_size_ - n);
+      }
+    }
     size_t put = 0;
-    const int error = Write(buffer.data(), wanted, &put);
+    const int error = Write(from, wanted, &put);
     if (error != 0) {
       ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
     }

@@ -257,7 +257,10 @@ int RealFileSystem::Write(int handle, const void* data, size_t size, size_t* don
       h->at = -1;
       return error;
     }
-    if (h->at >= 0) h->at += static_cast<int64_t>(size);
+    if (h->at >= 0) {
+      h->at += static_cast<int64_t>(size);
+      StartWriteback(handle, *h, static_cast<int64_t>(size));
+    }
     return 0;
   }
   // The buffer grows with the writes, so that a handle that writes a header only keeps a few
@@ -265,6 +268,19 @@ int RealFileSystem::Write(int handle, const void* data, size_t size, size_t* don
   h->out.insert(h->out.end(), p, p + size);
   *done = size;
   return 0;
+}
+
+void RealFileSystem::StartWriteback(int handle, Handle& h, int64_t size) {
+  h.unstarted += size;
+  if (h.unstarted < kWritebackRun) return;
+#ifdef __linux__
+  // Only a start: nothing is waited for, and a failed write stays for the Sync to report (the
+  // wait flags would take it from there). So the result does not matter here.
+  (void)::sync_file_range(handle, h.at - h.unstarted, h.unstarted, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)handle;
+#endif
+  h.unstarted = 0;
 }
 
 int RealFileSystem::Seek(int handle, int64_t offset) {
@@ -329,7 +345,22 @@ int RealFileSystem::SetMode(const std::string& path, uint32_t mode) {
 int RealFileSystem::Remove(const std::string& path) {
   FlushAll();
   ++g_write_generation;
-  if (::unlink(path.c_str()) != 0) return errno;
+  // While a descriptor is open the name goes without the contents, which the system frees at
+  // the last close: for a large file (the old contents of a customer file after its save) that
+  // takes as long as writing a good part of it, and the closer does it aside. Only a plain file
+  // is opened for it (opening anything else may have effects of its own).
+  struct stat st;
+  const bool large =
+      ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= kFreeAside;
+  const int fd = large ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK) : -1;
+  const bool aside = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (fd >= 0 && !aside) ::close(fd);
+  if (::unlink(path.c_str()) != 0) {
+    const int error = errno;
+    if (aside) ::close(fd);
+    return error;
+  }
+  if (aside) closer_.Close(fd);
   return 0;
 }
 

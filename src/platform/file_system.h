@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/descriptor_closer.h"
+
 namespace platform {
 
 enum class OpenMode {
@@ -113,12 +115,22 @@ class FileSystem {
 // every later Sync and Close of that handle fails with it too. A program that ends without closing
 // its files loses what was still buffered (the saves sync and close before they rename).
 // Read-ahead data is dropped whenever this program writes, renames or removes a file, so a
-// handle never reads bytes older than its own program's writes. Descriptors not opened here
-// (standard input and output) are passed straight through. Not for use by several threads.
+// handle never reads bytes older than its own program's writes. Devices and pipes are opened
+// only in the modes that take any kind, and are passed straight through, as are descriptors not
+// opened here (standard input and output). Not for use by several threads.
+//
+// Remove takes the name of a large file away at once and leaves the freeing of its contents to
+// a thread of its own (see DescriptorCloser).
 class RealFileSystem : public FileSystem {
  public:
   static constexpr size_t kWriteBuffer = 1 << 18;
   static constexpr size_t kReadAhead = 1 << 18;
+  // Large writes have the system start writing them to the disk once this many bytes of them
+  // have come together, so that the disk works while the rest is written and a Sync after a
+  // large save waits for little more than its last part.
+  static constexpr int64_t kWritebackRun = int64_t{8} << 20;
+  // Removed files from this size on have their contents freed by a thread of its own.
+  static constexpr int64_t kFreeAside = int64_t{8} << 20;
 
   RealFileSystem() = default;
   RealFileSystem(const RealFileSystem&) = delete;
@@ -155,18 +167,22 @@ class RealFileSystem : public FileSystem {
     uint64_t generation = 0;  // the write generation the read-ahead data belongs to
     int deferred_error = 0;   // a delayed write that failed outside a call on this handle
     int lost_error = 0;       // a delayed write failed: Sync and Close report it
+    int64_t unstarted = 0;    // bytes of large writes before at whose writeback waits
   };
 
   // The state of a buffered handle; nullptr for a descriptor that is passed straight through.
   Handle* Find(int handle);
   int FlushWrites(int handle, Handle& h);
   static void ReleaseReadAhead(Handle& h);
+  // Counts size more bytes of large writes that ended at h.at; see kWritebackRun.
+  static void StartWriteback(int handle, Handle& h, int64_t size);
   // Gives the descriptor back the offset the caller sees, without read-ahead data.
   int DropReadAhead(int handle, Handle& h);
   // Flushes every handle before an operation by path; failures wait for their handle.
   void FlushAll();
 
   std::unordered_map<int, Handle> handles_;
+  DescriptorCloser closer_;
 };
 
 // The directory part of a path ("." for a bare name, "/" for a name in the root).

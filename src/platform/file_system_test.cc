@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/free_memory.h"
 #include "platform/io_error.h"
@@ -173,6 +177,106 @@ TEST_F(RealFileSystemTest, RenameReplacesAndRemoveDeletes) {
   EXPECT_EQ(fs_.Stat(Path("new"), &info), ENOENT);
   EXPECT_EQ(fs_.Remove(Path("old")), 0);
   EXPECT_EQ(fs_.Remove(Path("old")), ENOENT);
+}
+
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// The contents of a large removed file are freed aside; the name goes at once either way, and
+// no descriptor is left behind once the file system goes.
+TEST_F(RealFileSystemTest, RemoveTakesTheNameAtOnceWhateverTheFile) {
+  const auto large = [this](const char* name) {
+    const int fd = ::open(Path(name).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, RealFileSystem::kFreeAside), 0);  // sparse: no disk is used
+    ::close(fd);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* removed;
+    int want;
+    const char* kept;  // still there afterwards
+  };
+  const Case kCases[] = {
+      {"a large file", [&] { large("big"); }, "big", 0, nullptr},
+      {"a small file", [&] { ::close(::open(Path("small").c_str(), O_CREAT | O_WRONLY, 0644)); },
+       "small", 0, nullptr},
+      {"a link to a large file",
+       [&] {
+         large("target");
+         ASSERT_EQ(::symlink(Path("target").c_str(), Path("link").c_str()), 0);
+       },
+       "link", 0, "target"},
+      {"a directory", [&] { ASSERT_EQ(::mkdir(Path("dir").c_str(), 0755), 0); }, "dir", EISDIR,
+       "dir"},
+      {"nothing", [] {}, "none", ENOENT, nullptr},
+  };
+  const int before = OpenDescriptors();
+  {
+    RealFileSystem fs;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.what);
+      c.make();
+      EXPECT_EQ(fs.Remove(Path(c.removed)), c.want);
+      FileInfo info;
+      if (c.want == 0) {
+        EXPECT_EQ(fs.Stat(Path(c.removed), &info), ENOENT);
+        int h = -1;
+        ASSERT_EQ(fs.Open(Path(c.removed), OpenMode::kCreateNew, &h), 0);
+        fs.Close(h);
+      }
+      if (c.kept != nullptr) {
+        EXPECT_EQ(fs.Stat(Path(c.kept), &info), 0);
+      }
+    }
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+
+std::vector<std::string> Threads() {
+  std::vector<std::string> tids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+    tids.push_back(entry.path().filename().string());
+  }
+  return tids;
+}
+
+// The blocked signals of a thread of this process, from its status.
+uint64_t BlockedSignals(const std::string& tid) {
+  std::ifstream status("/proc/self/task/" + tid + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigBlk:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  }
+  return 0;
+}
+
+// The thread that frees removed files aside must not take the signals that the program holds
+// back while it saves.
+TEST_F(RealFileSystemTest, TheThreadThatFreesRemovedFilesTakesNoSignal) {
+  const std::vector<std::string> before = Threads();
+  RealFileSystem fs;
+  const int fd = ::open(Path("big").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, RealFileSystem::kFreeAside), 0);
+  ::close(fd);
+  ASSERT_EQ(fs.Remove(Path("big")), 0);
+  int others = 0;
+  for (const std::string& tid : Threads()) {
+    if (std::find(before.begin(), before.end(), tid) != before.end()) continue;
+    ++others;
+    const uint64_t blocked = BlockedSignals(tid);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCHLD}) {
+      EXPECT_NE(blocked & (uint64_t{1} << (sig - 1)), 0u) << "signal " << sig;
+    }
+  }
+  EXPECT_EQ(others, 1);
 }
 
 // A second name shows the bytes still buffered for the first, keeps the old contents when the

@@ -152,9 +152,45 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   return 0;
 }
 
+// While an export goes to standard output, the program's console lines (a file layer's report,
+// a replaced database name) go to standard error, so that they never land inside the export.
+class ConsoleOnStandardError : public platform::Console {
+ public:
+  ConsoleOnStandardError(platform::Console& console, platform::TerminalProbe& probe)
+      : console_(&console), probe_(&probe) {}
+
+  void Write(std::string_view cp437) override {
+    for (char c : cp437) {
+      if (c == '\n') {
+        probe_->WriteErrorLine(line_);
+        line_.clear();
+      } else {
+        line_ += c;
+      }
+    }
+  }
+  bool ReadLine(std::string* line) override { return console_->ReadLine(line); }
+  bool ReadKey(char* key) override { return console_->ReadKey(key); }
+  bool ReadsFromTerminal() const override { return console_->ReadsFromTerminal(); }
+  void Delay(int milliseconds) override { console_->Delay(milliseconds); }
+  void Flush() override {
+    if (!line_.empty()) Write("\n");
+  }
+
+ private:
+  platform::Console* console_;
+  platform::TerminalProbe* probe_;
+  std::string line_;
+};
+
 }  // namespace
 
-void RunExchange(const platform::Host& host, const LongOptions& options) {
+void RunExchange(const platform::Host& real_host, const LongOptions& options) {
+  ConsoleOnStandardError error_console(*real_host.console, *real_host.probe);
+  platform::Host host = real_host;
+  const bool export_to_standard_output =
+      options.file == "-" && options.action != LongAction::kImportCsv;
+  if (export_to_standard_output) host.console = &error_console;
   ProgramState state(host);
   StartUpToDatabase(host, options.rest, state);
   int code = kFailed;

@@ -3,7 +3,8 @@
 # terminal and with the date fixed: /F= with more than 8 characters or with "." or ".." is ignored
 # with one line on standard error; a name stored in the settings file that would be a path ("/"
 # at its start, "../../ab") or a directory falls back to the program's own database with one
-# console line, is replaced in the settings file, and no file appears outside the directory.
+# console line, is replaced in the settings file, and no file appears outside the directory; an
+# export to standard output gives that line on standard error, never inside the export.
 #
 # Usage: console_database_name_test.sh PROGRAM
 set -u
@@ -77,6 +78,17 @@ $scratch/a/x|"/" trennt Verzeichnisse
 ..|"." und ".." sind Verzeichnisse
 CASES
 expect_eq "settings as after the first run" "$(md5sum <"$ini")" "$settings"
+
+# --- An export to standard output keeps the line about a stored name out of the export.
+store_name "../../ab"
+run --export-csv -
+expect_eq "export to standard output: exit code" "$rc" 0
+expect_eq "export to standard output: only the export" "$(head -c 7 "$scratch/out" | od -An -c | tr -s ' ')" \
+  " 357 273 277 N a m e"
+grep -q "unbrauchbar" "$scratch/out" && fail "export to standard output: the line is in the export"
+expect_eq "export to standard output: the line on standard error" "$err" \
+  "Gespeicherter Datenbankname \"../../ab\" unbrauchbar (\"/\" trennt Verzeichnisse), es gilt \"fristwarte\"."
+expect_eq "export to standard output: replaced" "$(stored_name)" "fristwarte"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
