@@ -32,6 +32,7 @@
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/process.h"
 #include "platform/host_clock.h"
 #include "scratch_database.h"
 #include "testing/fake_print_spooler.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   platform::RealHostClock host_clock;
   platform::RealFileSystem files;
   platform::RealConsole console;
+  platform::ProgramEnd end;
   const divers::ProgramClock clock(host_clock);
   dates::Today today(clock);
   today.Refresh();
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
     host.files = &files;
     host.clock = &host_clock;
     host.console = &console;
+    host.end = &end;
     bench::ScratchDatabase scratch("fw_list_bench_", n, host, today);
     customers::Database& database = scratch.database;
     const std::string& dir = scratch.dir();
