@@ -7,9 +7,7 @@
 //
 // Usage: startup_bench [PROGRAM] [N ...]   (default: the built fristwarte; 10000 100000 1000000)
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include "divers/clock.h"
 #include "divers/little_endian.h"
 #include "platform/host_clock.h"
+#include "program_run.h"
 
 namespace {
 
@@ -59,35 +58,6 @@ double CopyFloor(const std::string& from, const std::string& to) {
   return ms;
 }
 
-struct Run {
-  double ms = 0;
-  long peak_kb = 0;
-  int status = -1;
-};
-
-Run RunProgram(const std::string& dir, const std::string& output) {
-  Run run;
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    const int null_in = open("/dev/null", O_RDONLY);
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(null_in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    execl("./fristwarte", "./fristwarte", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage;
-  wait4(pid, &status, 0, &usage);
-  run.ms = MillisecondsSince(start);
-  run.peak_kb = usage.ru_maxrss;
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return run;
-}
-
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -97,27 +67,15 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
 #ifdef FW_PROGRAM
-  std::string program = FW_PROGRAM;
+  const std::string built = FW_PROGRAM;
 #else
-  std::string program = "fristwarte";
+  const std::string built = "fristwarte";
 #endif
+  std::string program;
   std::vector<int> sizes;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.find_first_not_of("0123456789") == std::string::npos) {
-      sizes.push_back(std::atoi(arg.c_str()));
-    } else {
-      program = arg;
-    }
-  }
-  if (sizes.empty()) sizes = {10000, 100000, 1000000};
-  char* real = realpath(program.c_str(), nullptr);
-  if (!real) {
-    std::fprintf(stderr, "program not found: %s\n", program.c_str());
+  if (!bench::ReadProgramArguments(argc, argv, built, {10000, 100000, 1000000}, &program, &sizes)) {
     return 1;
   }
-  program = real;
-  std::free(real);
   platform::RealHostClock host_clock;
   const divers::ProgramClock clock(host_clock);
   dates::Today today_unit(clock);
@@ -128,11 +86,7 @@ int main(int argc, char** argv) {
               "floor ms", "start-up ms", "ratio", "peak MB", "peak/file", "report");
   for (int n : sizes) {
     for (const bench::FileOrder order : {bench::FileOrder::kByName, bench::FileOrder::kShuffled}) {
-      const char* tmp = std::getenv("TMPDIR");
-      std::string pattern =
-          std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/fw_startup_bench_XXXXXX";
-      const std::string dir = mkdtemp(pattern.data());
-      if (symlink(program.c_str(), (dir + "/fristwarte").c_str()) != 0) std::perror("symlink");
+      const std::string dir = bench::ProgramScratchDir("fw_startup_bench_", program);
       const std::string kdb = dir + "/fristwarte.KDB";
       bench::WriteCustomerFile(kdb, n, today, order);
       struct stat info;
@@ -143,14 +97,14 @@ int main(int argc, char** argv) {
       // starts, each after the customer file's stamp was changed, so that each runs the full
       // check. The customer file itself is not rewritten by a start, so it keeps its order.
       const std::string output = dir + "/out.txt";
-      RunProgram(dir, output);
+      bench::RunProgramIn(dir, {}, output);
       std::vector<double> floors, starts;
       long peak_kb = 0;
       int status = 0;
       for (int round = 1; round <= 3; ++round) {
         floors.push_back(CopyFloor(kdb, dir + "/copy.KDB"));
         ChangeStamp(kdb, round);
-        const Run run = RunProgram(dir, output);
+        const bench::ProgramRun run = bench::RunProgramIn(dir, {}, output);
         starts.push_back(run.ms);
         peak_kb = std::max(peak_kb, run.peak_kb);
         status |= run.status;
