@@ -114,8 +114,8 @@ for next in "normal" "stopping"; do
   fifo=$scratch/enter
   rm -f "$fifo"
   mkfifo "$fifo"
-  # "/?" waits for Enter after its report; the input stays open without a line. The date plays
-  # no part here, so the program runs without faketime and $! is the program itself.
+  # "/?" waits for Enter after its report; the input stays open without a line. The date does
+  # not matter here, so the program runs without faketime and $! is the program itself.
   (cd "$dir" && exec ./fristwarte /? <"$fifo" >"$scratch/waiting" 2>/dev/null) &
   pid=$!
   exec 7>"$fifo"
