@@ -28,12 +28,7 @@
 #include "divers/clock.h"
 #include "divers/program_files.h"
 #include "list_window_timing.h"
-#include "platform/console.h"
 #include "platform/file_lock.h"
-#include "platform/file_system.h"
-#include "platform/host.h"
-#include "platform/process.h"
-#include "platform/host_clock.h"
 #include "scratch_database.h"
 #include "testing/fake_print_spooler.h"
 #include "testing/fake_terminal.h"
@@ -103,21 +98,13 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
   if (sizes.empty()) sizes = {10000, 100000, 1000000};
   // A program of its own: it builds the real host pieces it needs.
-  platform::RealHostClock host_clock;
-  platform::RealFileSystem files;
-  platform::RealConsole console;
-  platform::ProgramEnd end;
-  const divers::ProgramClock clock(host_clock);
+  bench::RealHostPieces real;
+  const divers::ProgramClock clock(real.clock);
   dates::Today today(clock);
   today.Refresh();
   const dialogs::EntryDates dates{today.Number(), today.DefaultDeadline(), &today};
   for (int n : sizes) {
-    platform::Host host;
-    host.files = &files;
-    host.clock = &host_clock;
-    host.console = &console;
-    host.end = &end;
-    bench::ScratchDatabase scratch("fw_list_bench_", n, host, today);
+    bench::ScratchDatabase scratch("fw_list_bench_", n, real.Host(), today);
     customers::Database& database = scratch.database;
     const std::string& dir = scratch.dir();
 

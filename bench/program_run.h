@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace bench {
 
 struct ProgramRun {
@@ -53,15 +55,9 @@ inline bool ReadProgramArguments(int argc, char** argv, std::string fallback,
 // A new directory under $TMPDIR (else /tmp) named after prefix, with the link "fristwarte" to
 // the program in it.
 inline std::string ProgramScratchDir(const std::string& prefix, const std::string& program) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    std::exit(1);
-  }
-  if (symlink(program.c_str(), (pattern + "/fristwarte").c_str()) != 0) std::perror("symlink");
-  return pattern;
+  const std::string dir = MakeScratchDir(prefix);
+  if (symlink(program.c_str(), (dir + "/fristwarte").c_str()) != 0) std::perror("symlink");
+  return dir;
 }
 
 // ./fristwarte of dir with the arguments, input from /dev/null, its output in the file output;

@@ -5,7 +5,6 @@
 #define FRISTWARTE_BENCH_SCRATCH_DATABASE_H_
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,10 +17,33 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "divers/program_files.h"
+#include "platform/console.h"
 #include "platform/file_lock.h"
+#include "platform/file_system.h"
 #include "platform/host.h"
+#include "platform/host_clock.h"
+#include "platform/process.h"
+#include "scratch_dir.h"
 
 namespace bench {
+
+// The real host pieces such a benchmark runs on, as a program of its own builds them.
+struct RealHostPieces {
+  platform::RealHostClock clock;
+  platform::RealFileSystem files;
+  platform::RealConsole console;
+  platform::ProgramEnd end;
+
+  // The files, the clock, the console and the end; a scratch database adds its lock.
+  platform::Host Host() {
+    platform::Host host;
+    host.files = &files;
+    host.clock = &clock;
+    host.console = &console;
+    host.end = &end;
+    return host;
+  }
+};
 
 class ScratchDatabase {
  public:
@@ -29,14 +51,7 @@ class ScratchDatabase {
   // gives the files, the clock and the console; the lock is the database's own.
   ScratchDatabase(const std::string& prefix, int n, platform::Host host, const dates::Today& today)
       : host_(host) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::perror("mkdtemp");
-      std::exit(1);
-    }
-    dir_ = pattern;
+    dir_ = MakeScratchDir(prefix);
     WriteCustomerFile(dir_ + "/KUNDEN.KDB", n, today.Number());
     SyncFile(dir_ + "/KUNDEN.KDB");
     files_ = {dir_ + "/", "fristwarte", dir_ + "/", dir_ + "/", dir_ + "/"};
