@@ -24,7 +24,6 @@
 
 namespace {
 
-
 double SizeMb(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / 1e6 : 0;
@@ -46,14 +45,9 @@ void Report(const char* what, int n, const bench::ProgramRun& run, double file_m
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef FW_PROGRAM
-  const std::string built = FW_PROGRAM;
-#else
-  const std::string built = "fristwarte";
-#endif
   std::string program;
   std::vector<int> sizes;
-  if (!bench::ReadProgramArguments(argc, argv, built, {100000, 1000000}, &program, &sizes)) {
+  if (!bench::ReadProgramArguments(argc, argv, {100000, 1000000}, &program, &sizes)) {
     return 1;
   }
   platform::RealHostClock host_clock;

@@ -13,11 +13,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scratch_dir.h"
 
 namespace bench {
+
+// The program a benchmark starts unless its command line names another: the one the build made.
+#ifdef FW_PROGRAM
+inline constexpr const char* kBuiltProgram = FW_PROGRAM;
+#else
+inline constexpr const char* kBuiltProgram = "fristwarte";
+#endif
 
 struct ProgramRun {
   double ms = 0;
@@ -26,12 +34,11 @@ struct ProgramRun {
 };
 
 // The arguments [PROGRAM] [N ...]: a number is a size, anything else the program (default
-// fallback, normally the built program). Returns false, with a line on standard error, when the
+// kBuiltProgram). Returns false, with a line on standard error, when the
 // program cannot be found; program is then its full path without links.
-inline bool ReadProgramArguments(int argc, char** argv, std::string fallback,
-                                 std::vector<int> default_sizes, std::string* program,
-                                 std::vector<int>* sizes) {
-  *program = std::move(fallback);
+inline bool ReadProgramArguments(int argc, char** argv, std::vector<int> default_sizes,
+                                 std::string* program, std::vector<int>* sizes) {
+  *program = kBuiltProgram;
   sizes->clear();
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

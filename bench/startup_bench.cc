@@ -66,14 +66,9 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef FW_PROGRAM
-  const std::string built = FW_PROGRAM;
-#else
-  const std::string built = "fristwarte";
-#endif
   std::string program;
   std::vector<int> sizes;
-  if (!bench::ReadProgramArguments(argc, argv, built, {10000, 100000, 1000000}, &program, &sizes)) {
+  if (!bench::ReadProgramArguments(argc, argv, {10000, 100000, 1000000}, &program, &sizes)) {
     return 1;
   }
   platform::RealHostClock host_clock;
