@@ -42,10 +42,8 @@ class CustomerCsv : public ::testing::Test {
  protected:
   // The CSV file that the export writes of the table.
   std::string Exported(const RecordCollection& from) {
-    OutputFile out(files);
-    EXPECT_EQ(out.Open("/out.csv"), 0);
-    ExportCsv(from, out);
-    EXPECT_EQ(out.Finish(), 0);
+    EXPECT_EQ(WriteExport(files, "/out.csv", [&from](OutputFile& out) { ExportCsv(from, out); }),
+              0);
     return files.File("/out.csv").value_or("");
   }
   static std::vector<std::string> ProblemTexts(const ImportResult& result) {

@@ -2,38 +2,21 @@
 
 #include <cerrno>
 
+#include "persistence/file_access.h"
+
 namespace exchange {
+namespace {
 
-OutputFile::~OutputFile() {
-  if (handle_ >= 0 && handle_ != kStandardOutput) {
-    files_->Close(handle_);
-    if (!temporary_.empty()) files_->Remove(temporary_);
-  }
+constexpr int kStandardOutput = 1;
+
+// fill's bytes into the open handle; 0 or the first errno value of the writes.
+int Fill(platform::FileSystem& files, int handle, const std::function<void(OutputFile&)>& fill) {
+  OutputFile out(files, handle);
+  fill(out);
+  return out.Finish();
 }
 
-int OutputFile::Open(const std::string& path) {
-  if (path == "-") {
-    handle_ = kStandardOutput;
-    standard_output_ = true;
-    return 0;
-  }
-  // A device or a pipe ("/dev/stdout") takes the bytes but cannot be flushed to a disk, nor
-  // replaced by a file.
-  platform::FileInfo info;
-  const int looked = files_->Stat(path, &info);
-  if (looked != 0 && looked != ENOENT) return error_ = looked;
-  flushed_to_disk_ = looked != 0 || info.kind == platform::FileKind::kRegular;
-  target_ = path;
-  temporary_ = flushed_to_disk_ ? path + "~" + files_->UniqueTag() + "~neu" : std::string();
-  error_ = files_->Open(flushed_to_disk_ ? temporary_ : path, platform::OpenMode::kWriteAnyKind,
-                        &handle_);
-  if (error_ != 0) {
-    handle_ = -1;
-    temporary_.clear();
-    return error_;
-  }
-  return 0;
-}
+}  // namespace
 
 void OutputFile::Write(std::string_view bytes) {
   if (error_ != 0) return;
@@ -51,21 +34,37 @@ void OutputFile::Pass() {
 }
 
 int OutputFile::Finish() {
-  if (handle_ < 0) return error_ != 0 ? error_ : EBADF;
   Pass();
-  if (handle_ != kStandardOutput) {
-    if (error_ == 0 && flushed_to_disk_) error_ = files_->Sync(handle_);
-    const int closed = files_->Close(handle_);
-    if (error_ == 0) error_ = closed;
-    if (!temporary_.empty()) {
-      if (error_ == 0) error_ = files_->Rename(temporary_, target_);
-      if (error_ == 0) error_ = files_->SyncDirectoryOf(target_);
-      if (error_ != 0) files_->Remove(temporary_);
-      temporary_.clear();
-    }
-  }
-  handle_ = -1;
   return error_;
+}
+
+int WriteExport(platform::FileSystem& files, const std::string& path,
+                const std::function<void(OutputFile&)>& fill) {
+  if (path == "-") return Fill(files, kStandardOutput, fill);
+  platform::FileInfo info;
+  const int looked = files.Stat(path, &info);
+  if (looked != 0 && looked != ENOENT) return looked;
+  if (looked == 0 && info.kind != platform::FileKind::kRegular) {
+    // A device or a pipe takes the bytes as they come: it can neither be flushed to a disk nor
+    // be replaced by a file.
+    int handle = -1;
+    if (int error = files.Open(path, platform::OpenMode::kWriteAnyKind, &handle); error != 0) {
+      return error;
+    }
+    const int error = Fill(files, handle, fill);
+    const int closed = files.Close(handle);
+    return error != 0 ? error : closed;
+  }
+  int write_error = 0;
+  int replace_error = 0;
+  persistence::ReplaceFile(
+      files, path, path + "~" + files.UniqueTag() + std::string(persistence::kNewContentsSuffix),
+      [&](int handle) {
+        write_error = Fill(files, handle, fill);
+        return write_error == 0;
+      },
+      [](persistence::ReplaceStep, int) {}, &replace_error);
+  return write_error != 0 ? write_error : replace_error;
 }
 
 }  // namespace exchange

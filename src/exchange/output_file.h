@@ -1,12 +1,13 @@
 // Where an export goes: a file written through the host's file system, or standard output for
 // the name "-". Bytes are collected and handed on in large blocks; the first failure is kept and
 // every later write is dropped, so that a caller asks once, at the end. A regular file (or a new
-// one) is written under a temporary name beside it and renamed into place only when the whole
-// export went well, so that a failed export leaves an earlier file of that name as it was; a
-// device or a pipe ("/dev/stdout") is written directly.
+// one) is written through the file layer's safe replace, under a temporary name beside it that
+// is renamed into place only when the whole export went well, so that a failed export leaves an
+// earlier file of that name as it was; a device or a pipe ("/dev/stdout") is written directly.
 #ifndef FRISTWARTE_EXCHANGE_OUTPUT_FILE_H_
 #define FRISTWARTE_EXCHANGE_OUTPUT_FILE_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,35 +19,30 @@ class OutputFile {
  public:
   static constexpr size_t kBlock = 1 << 20;
 
-  // files is not owned and must outlive this object.
-  explicit OutputFile(platform::FileSystem& files) : files_(&files) {}
-  ~OutputFile();
+  // Writes to the open handle; files is not owned and must outlive this object.
+  OutputFile(platform::FileSystem& files, int handle) : files_(&files), handle_(handle) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // Starts the export to path (standard output for "-"); returns 0 or the errno value.
-  int Open(const std::string& path);
   void Write(std::string_view bytes);
-  // Hands on what is left, flushes a regular file to the disk, closes it and puts it in place
-  // (a failed export removes its temporary file); returns 0 or the first errno value of the whole
-  // export (EIO for a device that took no more bytes).
+  // Hands on what is left; returns 0 or the first errno value of all writes (EIO for a device
+  // that took no more bytes). The handle stays open.
   int Finish();
 
-  bool to_standard_output() const { return standard_output_; }
-
  private:
-  static constexpr int kStandardOutput = 1;
   void Pass();
 
   platform::FileSystem* files_;
-  int handle_ = -1;
+  int handle_;
   int error_ = 0;
-  bool standard_output_ = false;
-  bool flushed_to_disk_ = false;
-  std::string target_;     // the file's name
-  std::string temporary_;  // the name written under until Finish; empty when written directly
   std::string pending_;
 };
+
+// The export to path ("-": standard output): fill writes it into the OutputFile it is handed.
+// Returns 0, or the errno value of the first failure of a write or of the replace (a failed
+// flush of the directory comes after the new file has its name).
+int WriteExport(platform::FileSystem& files, const std::string& path,
+                const std::function<void(OutputFile&)>& fill);
 
 }  // namespace exchange
 

@@ -1,6 +1,7 @@
 #include "shell/exchange_commands.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -71,43 +72,38 @@ int ReadWholeFile(platform::FileSystem& files, const std::string& path, std::str
   return error;
 }
 
-int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramState& state) {
-  exchange::OutputFile out(*host.files);
-  int error = out.Open(options.file);
-  if (error == 0) {
-    exchange::ExportCsv(state.database.customer_table, out);
-    error = out.Finish();
-  }
+// Writes the export that fill makes to the option's file; after an export to a file a line
+// says how many of what (" Kunden", " Termine") were written.
+int Export(const platform::Host& host, const LongOptions& options, const char* what,
+           const std::function<int32_t(exchange::OutputFile&)>& fill) {
+  int32_t written = 0;
+  const int error = exchange::WriteExport(*host.files, options.file,
+                                          [&](exchange::OutputFile& out) { written = fill(out); });
   if (error != 0) {
     host.probe->WriteErrorLine(FileError(Direction::kOut, options.file, error));
     return kFailed;
   }
-  if (!out.to_standard_output()) {
-    host.console->WriteLine(Count(state.database.customer_table.ItemCount()) + " Kunden nach " +
+  if (options.file != "-") {
+    host.console->WriteLine(Count(written) + what + " nach " +
                             Shown(options.file, Direction::kOut) + " geschrieben.");
   }
   return 0;
 }
 
+int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramState& state) {
+  const customers::RecordCollection& table = state.database.customer_table;
+  return Export(host, options, " Kunden", [&table](exchange::OutputFile& out) {
+    exchange::ExportCsv(table, out);
+    return table.ItemCount();
+  });
+}
+
 int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramState& state) {
-  exchange::OutputFile out(*host.files);
-  int error = out.Open(options.file);
-  int32_t events = 0;
-  if (error == 0) {
-    events = exchange::ExportAppointments(state.database.customer_table,
-                                          state.settings.database_name.Name().view(),
-                                          state.today.Number(), out);
-    error = out.Finish();
-  }
-  if (error != 0) {
-    host.probe->WriteErrorLine(FileError(Direction::kOut, options.file, error));
-    return kFailed;
-  }
-  if (!out.to_standard_output()) {
-    host.console->WriteLine(Count(events) + " Termine nach " +
-                            Shown(options.file, Direction::kOut) + " geschrieben.");
-  }
-  return 0;
+  return Export(host, options, " Termine", [&state](exchange::OutputFile& out) {
+    return exchange::ExportAppointments(state.database.customer_table,
+                                        state.settings.database_name.Name().view(),
+                                        state.today.Number(), out);
+  });
 }
 
 // A customer file saved with its lists' stamp would look checked at the next start. An import
