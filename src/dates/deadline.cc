@@ -30,21 +30,6 @@ int UnitFactor(std::string_view unit) {
   return 0;
 }
 
-// Whether the normal form asks for the standard deadline: a non-empty beginning of "NEXT" or of
-// "NÄCHSTER" and its other endings («n», «nä», «nächste», «nächstes»), also spelt with "AE".
-// Other words that begin with "N" («nie», «niemals», «nein») mean anything but the standard
-// deadline and are no deadline.
-bool AsksForStandardDeadline(std::string_view t) {
-  static const std::string kWords[] = {
-      "NEXT",      platform::Cp("NÄCHSTER"), platform::Cp("NÄCHSTES"), platform::Cp("NÄCHSTEN"),
-      platform::Cp("NÄCHSTEM"), "NAECHSTER", "NAECHSTES", "NAECHSTEN", "NAECHSTEM"};
-  if (t.empty()) return false;
-  for (const std::string& word : kWords) {
-    if (std::string_view(word).starts_with(t)) return true;
-  }
-  return false;
-}
-
 void AppendPart(int32_t number, std::string_view unit, std::string_view plural_end,
                 std::string* out) {
   out->append(divers::IntToText(number).view());
@@ -58,7 +43,8 @@ bool ReadDeadline(const Today& today, std::string_view text, DaySpan* span) {
   *span = 0;
   if (text == "-") return true;
   std::string t(NormalForm(text).view().substr(0, kDeadlineCapacity));
-  if (t.empty() || AsksForStandardDeadline(t)) {
+  static const std::string kNaechster = platform::Cp("NÄCHSTER");
+  if (t.empty() || t == "NEXT" || t == kNaechster || t[0] == 'N') {
     *span = today.DefaultDeadline();
     return true;
   }

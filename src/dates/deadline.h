@@ -16,11 +16,9 @@ class Today;
 // "JAHRE", "ANNO", "ANNI", "YEARS" = 365 days, "MONATE", "MONTH" = 30, "WOCHEN", "WEEKS" = 7,
 // "TAGE", "DAYS" = 1); blanks do not count and text after the fourth pair is ignored. The sum is
 // taken in 32-bit floating point and rounded, halves to the even neighbour («1.5 Wochen» is 10).
-// "-" is 0; the empty text and a beginning of "next" or "nächster" (or of "nächstes",
-// "nächsten", "nächstem", also spelt "naechst...": «n», «nä», «nächste») are the standard
-// deadline that today holds. Returns false (and *span 0) when the text ends in anything but a
-// letter, holds a number or unit word that does not read (so «nie», «niemals» and «nein» are no
-// deadline), or sums beyond the 32-bit range.
+// "-" is 0; the empty text and every text beginning with "N" («next», «nächster») are the
+// standard deadline that today holds. Returns false (and *span 0) when the text ends in anything
+// but a letter, holds a number or unit word that does not read, or sums beyond the 32-bit range.
 bool ReadDeadline(const Today& today, std::string_view text, DaySpan* span);
 
 enum class DeadlineForm {

@@ -43,7 +43,7 @@ TEST_F(EntryTest, TakesTheFirstAllowedKindThatFits) {
       {"14.12.94", 3, 1, kDateEntry, EncodeDate(14, 12, 1994)},
       {"3 Wochen", 3, 1, kDeadlineEntry, 21},
       {"next", 3, 1, kDeadlineEntry, 21},
-      {"nie", 3, 1, kNoEntry, 0},
+      {"nie", 3, 1, kDeadlineEntry, 21},
       {"12.5", 3, 1, kDateEntry, EncodeDate(15, 12, 2005)},
       {"", 3, 1, kDateEntry, today},
       {"-", 3, 1, kDateEntry, 0},

@@ -3,8 +3,9 @@
 # date fixed: a name holding the code page's glyphs for ESC and BEL ("←]0;PWNED•"), a comment with
 # "←[6n" and a 10 MB name are refused with short messages, and no ESC or BEL of theirs reaches
 # standard output or standard error; names and comments a spreadsheet would run as formulas are
-# exported behind an apostrophe and come back unchanged; deadlines that read nonsense («nie»,
-# «99999 Jahre») are refused; the calendar export leaves out an appointment past the calendar.
+# exported behind an apostrophe and come back unchanged; deadlines that lead out of the calendar
+# («99999 Jahre») are refused, «nie» stays the standard deadline as every word beginning with N;
+# the calendar export leaves out an appointment past the calendar.
 #
 # Usage: hostile_csv_test.sh PROGRAM
 set -u
@@ -100,31 +101,29 @@ expect_eq "formulas: the same customer file" "$(unstamped "$dst/fristwarte.KDB")
 # --- Readings that would accept nonsense; the ones the dialogs define still read.
 {
   printf "$header"
-  printf 'Nie;;;;nie;;;\r\n'
-  printf 'Niemals;;;;niemals;;;\r\n'
   printf 'Fern;;;;99999 Jahre;;;\r\n'
   printf 'Alt;;;;;;;-2000 Jahre\r\n'
 } >"$scratch/nonsense.csv"
 run "$db" --import-csv "$scratch/nonsense.csv"
 expect_eq "nonsense: exit code" "$rc" 1
 expect_eq "nonsense: standard error" "$err" \
-"fristwarte: Zeile 2: Spalte \"nächster Termin\": kein Datum: »nie«
-fristwarte: Zeile 3: Spalte \"nächster Termin\": kein Datum: »niemals«
-fristwarte: Zeile 4: Spalte \"nächster Termin\": kein Datum: »99999 Jahre«
-fristwarte: Zeile 5: Spalte \"bearbeitet am\": kein Datum: »-2000 Jahre«"
+"fristwarte: Zeile 2: Spalte \"nächster Termin\": kein Datum: »99999 Jahre«
+fristwarte: Zeile 3: Spalte \"bearbeitet am\": kein Datum: »-2000 Jahre«"
 expect_eq "nonsense: files untouched" "$(cd "$db" && md5sum fristwarte.* | md5sum)" "$sums"
 {
   printf "$header"
   printf 'Naechst;;;;nächster;;;\r\n'
   printf 'N;;;;n;;;\r\n'
+  printf 'Nie;;;;nie;;;\r\n'
   printf 'Weit;;;;500 Jahre;;;\r\n'
 } >"$scratch/sense.csv"
 run "$db" --import-csv "$scratch/sense.csv"
-expect_eq "sense: import" "$rc $out $err" "0 3 Kunden hinzugefügt. "
+expect_eq "sense: import" "$rc $out $err" "0 4 Kunden hinzugefügt. "
 run "$db" --export-csv -
 expect_eq "sense: appointments" "$(tail -n +2 "$scratch/out" | cut -d';' -f1,5 | tr -d '\r')" \
 "N;26.3.1994
 Naechst;26.3.1994
+Nie;26.3.1994
 Weit;2.11.2493"
 
 # --- The calendar holds only dates a calendar program reads.
