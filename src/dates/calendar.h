@@ -14,6 +14,13 @@ namespace dates {
 using DayNumber = int32_t;
 using DaySpan = int32_t;
 
+// The calendar's range: the readings take no year above 2500, so the dates of the program run
+// from 1.1.0 (day 1) to 31.12.2500; a deadline that would lead beyond them is refused.
+inline constexpr DayNumber kFirstDay = 1;
+inline constexpr DayNumber kLastDay = 913484;  // 31.12.2500
+// Whether n is a date of the calendar's range (not 0, not negative, not past 31.12.2500).
+inline bool InCalendar(int64_t n) { return n >= kFirstDay && n <= kLastDay; }
+
 // Days of each month, index 1 to 12 (index 0 unused); February has one more in a leap year.
 extern const int32_t kMonthLength[13];
 // Days of the months before month m in a year that is not a leap year, index 1 to 12.

@@ -71,6 +71,10 @@ TEST_F(DeadlineTest, ReadsNumbersWithUnitWords) {
       {"n", true, 21},
       {Cp("nächster"), true, 21},
       {"N 3 Tage", true, 21},
+      // Every word that begins with "N" stands for the standard deadline, «nie» too: the
+      // reading is defined so, and kept.
+      {"nie", true, 21},
+      {"niemals", true, 21},
       {std::string(38, '0') + "1T", true, 1},     // 40 characters: no room for the stop mark
       {std::string(38, '0') + "1TXYZ", true, 1},  // cut to 40 characters
       {"5883516 Jahre", true, 2147483392},        // the nearest 32-bit float

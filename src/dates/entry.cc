@@ -32,7 +32,10 @@ EntryKind ReadEntry(const Today& today, std::string_view text, EntryKind allowed
   }
   if ((allowed & kDeadlineEntry) && text.size() <= 40) {
     DaySpan span;
-    if (ReadDeadline(today, text, &span)) {
+    // A deadline counts from today; one that leads out of the calendar («99999 Jahre») is no
+    // deadline the program can keep.
+    if (ReadDeadline(today, text, &span) &&
+        InCalendar(static_cast<int64_t>(today.Number()) + span)) {
       *value = span;
       return kDeadlineEntry;
     }

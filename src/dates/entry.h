@@ -21,7 +21,8 @@ inline constexpr EntryKind kTimeEntry = 4;
 // does), with *value the DayNumber, the DaySpan or the timer ticks of the time (0 when nothing
 // fits). With the time bit allowed only a time is tried. With deadline as the default kind, "-"
 // is the deadline 0 and the empty text the standard deadline that today holds; otherwise a date is
-// tried first (texts of up to 11 characters), then a deadline (up to 40).
+// tried first (texts of up to 11 characters), then a deadline (up to 40). A deadline that leads
+// from today out of the calendar's range (kFirstDay to kLastDay) is not read.
 EntryKind ReadEntry(const Today& today, std::string_view text, EntryKind allowed,
                     EntryKind default_kind, int32_t* value);
 

@@ -42,7 +42,8 @@ TEST_F(EntryTest, TakesTheFirstAllowedKindThatFits) {
       {"14.12.1994", 5, 1, kNoEntry, 0},
       {"14.12.94", 3, 1, kDateEntry, EncodeDate(14, 12, 1994)},
       {"3 Wochen", 3, 1, kDeadlineEntry, 21},
-      {"Nein", 3, 1, kDeadlineEntry, 21},
+      {"next", 3, 1, kDeadlineEntry, 21},
+      {"nie", 3, 1, kDeadlineEntry, 21},
       {"12.5", 3, 1, kDateEntry, EncodeDate(15, 12, 2005)},
       {"", 3, 1, kDateEntry, today},
       {"-", 3, 1, kDateEntry, 0},
@@ -66,6 +67,45 @@ TEST_F(EntryTest, TakesTheFirstAllowedKindThatFits) {
         << "«" << c.text << "» allowed " << int{c.allowed};
     EXPECT_EQ(value, c.value) << "«" << c.text << "» allowed " << int{c.allowed};
   }
+}
+
+// A deadline counts from today: one that leads past 31.12.2500 or before 1.1.0, the calendar's
+// range, is no deadline, whatever kinds the line takes; dates keep their own limit (a year of
+// more than two digits at most 2500).
+TEST_F(EntryTest, ADeadlineThatLeadsOutOfTheCalendarIsRefused) {
+  const int32_t today = EncodeDate(5, 3, 1994);
+  struct {
+    std::string text;
+    EntryKind allowed, default_kind;
+    EntryKind kind;
+    int32_t value;
+  } kCases[] = {
+      {"99999 Jahre", 3, 1, kNoEntry, 0},
+      {"99999 Jahre", 3, 2, kNoEntry, 0},
+      {"99999 Jahre", 2, 2, kNoEntry, 0},
+      {"5883516 Jahre", 2, 2, kNoEntry, 0},
+      {"-2000 Jahre", 3, 2, kNoEntry, 0},
+      {"-99999 Jahre", 2, 2, kNoEntry, 0},
+      {"1000 Jahre", 3, 2, kNoEntry, 0},
+      // Up to the last day and back to the first.
+      {std::to_string(kLastDay - today) + " Tage", 3, 2, kDeadlineEntry, kLastDay - today},
+      {std::to_string(kLastDay - today + 1) + " Tage", 3, 2, kNoEntry, 0},
+      {std::to_string(kFirstDay - today) + " Tage", 2, 2, kDeadlineEntry, kFirstDay - today},
+      {std::to_string(kFirstDay - today - 1) + " Tage", 2, 2, kNoEntry, 0},
+      {"500 Jahre", 3, 2, kDeadlineEntry, 500 * 365},
+      {"31.12.2500", 3, 1, kDateEntry, kLastDay},
+      {"1.1.2501", 3, 1, kNoEntry, 0},
+      {"1.1.0000", 3, 1, kDateEntry, kFirstDay},
+      {"99999", 3, 1, kNoEntry, 0},
+  };
+  for (const auto& c : kCases) {
+    int32_t value = -99;
+    EXPECT_EQ(ReadEntry(today_, c.text, c.allowed, c.default_kind, &value), c.kind)
+        << "«" << c.text << "» allowed " << int{c.allowed};
+    EXPECT_EQ(value, c.value) << "«" << c.text << "» allowed " << int{c.allowed};
+  }
+  EXPECT_EQ(kLastDay, EncodeDate(31, 12, 2500));
+  EXPECT_EQ(kFirstDay, EncodeDate(1, 1, 0));
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ bool PrintCollection(const customers::RecordCollection& list, std::string_view h
     text.append(divers::IntToText(count).view()).append(platform::Cp(" Einträge ..."));
     note.emplace(text);
   }
-  // The printer's text leaves the program as UTF-8, as the spooler's text filter reads it.
+  // The printer's text leaves the program as UTF-8, as the spooler's text filter reads it. Only
+  // the line ends stay control characters: a control byte in a name or a comment is printed as
+  // its glyph, never sent to the printer as a command.
   const std::string job = platform::Cp437ToUtf8(printing::PrintList(list, heading, today),
-                                                platform::ControlBytes::kKeep);
+                                                platform::ControlBytes::kLineBreaks);
   for (;;) {
     const platform::PrintResult result = spooler.Print(job);
     if (result.ok) return true;

@@ -53,6 +53,24 @@ TEST_F(PrintActionTest, TheSpoolerGetsThePrintoutAsUtf8) {
   EXPECT_TRUE(term_.ScriptDone());
 }
 
+// A name or a comment holding control bytes (ESC, BEL, a form feed) reaches the printer as their
+// glyphs, and its line breaks as "?": only the printout's own line ends are control characters.
+TEST_F(PrintActionTest, ControlBytesOfTheDataArePrintedAsTheirGlyphs) {
+  customers::RecordCollection list(customers::KeyKind::kName,
+                                   customers::CollectionRole::kCustomerTable);
+  customers::CustomerRecord r;
+  r.SetName(customers::Name("\x1B]0;PWNED\x07"));
+  r.SetComment(customers::Comment("\x1B[6n\x0C\r\n"));
+  r.SetState(customers::kUnscheduled);
+  ASSERT_TRUE(list.InsertCopy(r));
+  EXPECT_TRUE(PrintCollection(list, "Kundendatenbank", kToday, spooler_));
+  ASSERT_EQ(spooler_.jobs().size(), 1u);
+  const std::string& job = spooler_.jobs()[0];
+  EXPECT_NE(job.find("  1)  Kunde: ←]0;PWNED•\r\n"), std::string::npos) << job;
+  EXPECT_NE(job.find("\r\n←[6n♀??\r\n"), std::string::npos) << job;
+  EXPECT_EQ(job.find_first_of("\x1B\x07\x0C"), std::string::npos) << job;
+}
+
 TEST_F(PrintActionTest, AnEmptyListGoesNowhere) {
   customers::RecordCollection empty(customers::KeyKind::kName,
                                     customers::CollectionRole::kCustomerTable);

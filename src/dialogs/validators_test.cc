@@ -89,6 +89,14 @@ TEST_F(ValidatorsTest, DateValidatorAcceptsWhatItsMaskAllows) {
       {3, "14.12.", true},
       {3, "1 Jahr 2 Monate", true},
       {3, "bald", false},
+      // Every word beginning with "N" is the standard deadline; deadlines that lead out of the
+      // calendar are refused.
+      {2, "next", true},
+      {2, "nie", true},
+      {3, "niemals", true},
+      {2, "500 Jahre", true},
+      {2, "99999 Jahre", false},
+      {3, "99999 Jahre", false},
       {4, "", true},  // the current time
       {4, "8:30", true},
       {4, "23:59:59", true},

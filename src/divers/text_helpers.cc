@@ -161,4 +161,15 @@ Text PadRight(std::string_view text, int width) {
   return Text(out);
 }
 
+std::string ShownText(std::string_view text, size_t max_chars) {
+  const bool cut = text.size() > max_chars;
+  std::string shown(text.substr(0, max_chars));
+  for (char& c : shown) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) c = '?';
+  }
+  if (cut) shown += "...";
+  return shown;
+}
+
 }  // namespace divers

@@ -7,6 +7,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "divers/counted_string.h"
@@ -64,6 +65,12 @@ CountedString<4> HexWord(uint16_t value);
 // The text filled with blanks on the right to `width` bytes (a longer text stays whole); the
 // units' banner lines begin with their name padded to 32.
 Text PadRight(std::string_view text, int width);
+
+// A text from the data (a name, a comment, a field of an imported file) as a message quotes it:
+// every control byte (below 0x20, and 0x7F) becomes "?", so that it neither rings, nor breaks
+// the line, nor starts an escape sequence on a terminal; a text longer than max_chars is cut to
+// its first max_chars characters and "...", so that a huge field cannot flood the message.
+std::string ShownText(std::string_view text, size_t max_chars);
 
 }  // namespace divers
 

@@ -138,6 +138,23 @@ TEST(NumberTexts, WriteDecimalAndFourHexDigits) {
   for (const auto& c : kHex) EXPECT_EQ(HexWord(c.value).view(), c.want);
 }
 
+TEST(ShownText, ShowsControlBytesAsQuestionMarksAndCutsLongTexts) {
+  const struct {
+    std::string_view text;
+    size_t max;
+    const char* want;
+  } kCases[] = {
+      {"M\x81ller", 40, "M\x81ller"},
+      {"\x1B]0;PWNED\x07", 40, "?]0;PWNED?"},
+      {std::string_view("a\0b\x7F\r\n", 6), 40, "a?b???"},
+      {"1234567890", 10, "1234567890"},
+      {"12345678901", 10, "1234567890..."},
+      {"\x1B" "234567890\x1B", 10, "?234567890..."},
+      {"", 40, ""},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ShownText(c.text, c.max), c.want) << c.text;
+}
+
 TEST(AppendChar, AppendsOnlyWhileThereIsRoom) {
   CountedString<3> text("ab");
   AppendChar(&text, 'c');

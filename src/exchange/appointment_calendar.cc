@@ -41,6 +41,14 @@ icaltimetype DateOf(dates::DayNumber day) {
   return t;
 }
 
+// Whether a day can stand in the calendar file: a date of the program's calendar after 1.1.0001
+// (iCalendar writes a year of four digits, calendar programs know no year 0, and libical takes
+// 1.1.0001 for its empty time and writes it as no date). A day outside, which only a damaged file
+// holds, would make the whole file unreadable.
+bool FitsTheCalendarFile(dates::DayNumber day) {
+  return dates::InCalendar(day) && day > dates::EncodeDate(1, 1, 1);
+}
+
 }  // namespace
 
 std::string EventUid(const customers::CustomerRecord& record, std::string_view database_name) {
@@ -63,7 +71,7 @@ std::string AppointmentEvent(const customers::CustomerRecord& record,
   icalcomponent_add_property(event.get(),
                              icalproperty_new_uid(EventUid(record, database_name).c_str()));
   // Without a method, DTSTAMP is when the event's information was last changed.
-  icaltimetype stamp = DateOf(record.EditDate() > 0 ? record.EditDate() : today);
+  icaltimetype stamp = DateOf(FitsTheCalendarFile(record.EditDate()) ? record.EditDate() : today);
   stamp.is_date = 0;
   stamp.hour = stamp.minute = stamp.second = 0;
   stamp.zone = icaltimezone_get_utc_timezone();
@@ -96,7 +104,7 @@ int32_t ExportAppointments(const customers::RecordCollection& table, std::string
   int32_t events = 0;
   for (int32_t i = 0; i < table.ItemCount(); ++i) {
     const customers::CustomerRecord& record = table.At(i);
-    if (record.NextAppointment() <= 0) continue;
+    if (!FitsTheCalendarFile(record.NextAppointment())) continue;
     out.Write(AppointmentEvent(record, database_name, today));
     ++events;
   }

@@ -28,7 +28,9 @@ std::string AppointmentEvent(const customers::CustomerRecord& record,
                              std::string_view database_name, dates::DayNumber today);
 
 // Writes a VCALENDAR with an event for each record of the table whose next appointment is set,
-// in table order; returns their number. database_name (CP437) goes into the UIDs. Failures stay
+// in table order; returns their number. An appointment outside 2.1.0001 to 31.12.2500 (no
+// reading of the program makes one; a damaged file may hold it) is left out, as a calendar
+// program could not read the file with it; a last-edited day outside them gives today's stamp. database_name (CP437) goes into the UIDs. Failures stay
 // in out (see OutputFile::Finish).
 int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
                            dates::DayNumber today, OutputFile& out);

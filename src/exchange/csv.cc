@@ -17,6 +17,31 @@ void AppendCsvField(std::string_view text, char separator, std::string* out) {
   out->push_back('"');
 }
 
+namespace {
+
+// Whether the text, after its leading apostrophes, begins with a character that makes a
+// spreadsheet read the cell as a formula.
+bool FormulaAfterApostrophes(std::string_view text) {
+  const size_t first = text.find_first_not_of('\'');
+  return first != std::string_view::npos &&
+         std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string GuardedCell(std::string_view text) {
+  std::string cell;
+  cell.reserve(text.size() + 1);
+  if (FormulaAfterApostrophes(text)) cell.push_back('\'');
+  cell.append(text);
+  return cell;
+}
+
+std::string_view UnguardedCell(std::string_view cell) {
+  if (!cell.starts_with('\'') || !FormulaAfterApostrophes(cell)) return cell;
+  return cell.substr(1);
+}
+
 bool CsvReader::TakeLineEnd() {
   if (pos_ < text_.size() && text_[pos_] == '\n') {
     ++pos_;

@@ -14,6 +14,16 @@ namespace exchange {
 // Appends one field: as it is, or in quotes when it holds the separator, '"', CR or LF.
 void AppendCsvField(std::string_view text, char separator, std::string* out);
 
+// A spreadsheet takes a cell that begins with "=", "+", "-" or "@" (or with a tab or CR before
+// them) for a formula and runs it. A text cell is therefore written with an apostrophe before
+// such a beginning, which the spreadsheet shows as text and the import takes off again. So that
+// the way back is exact, a text that already begins with apostrophes followed by one of those
+// characters gets one apostrophe more: GuardedCell adds one apostrophe to every text matching
+// '* followed by one of the six characters, and UnguardedCell takes exactly one off a cell
+// matching '+ followed by one of them; any other cell stays as it is, both ways.
+std::string GuardedCell(std::string_view text);
+std::string_view UnguardedCell(std::string_view cell);
+
 // Reads the rows of a CSV text one after another. A row ends at CR LF, at a lone LF or at the
 // end of the text; a line break inside quotes belongs to the field.
 class CsvReader {

@@ -88,5 +88,42 @@ TEST(CsvReader, BrokenRowsSayWhyAndTheReaderGoesOn) {
   EXPECT_EQ(after.line(), 2);
 }
 
+// A spreadsheet runs a cell beginning with one of = + - @ (or tab, CR) as a formula: the export
+// puts an apostrophe before it, and the import takes exactly that one off again, also from a
+// text that began with apostrophes of its own.
+TEST(FormulaGuard, GuardsWhatASpreadsheetRunsAndComesBackExactly) {
+  const struct {
+    const char* text;
+    const char* cell;
+  } kCases[] = {
+      {"=1+2", "'=1+2"},
+      {"+49 30 123", "'+49 30 123"},
+      {"-5", "'-5"},
+      {"@SUMME(A1)", "'@SUMME(A1)"},
+      {"\t=1", "'\t=1"},
+      {"\r=1", "'\r=1"},
+      {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+      {"'=schon", "''=schon"},  // an apostrophe of its own before a formula gets one more
+      {"''-zwei", "'''-zwei"},
+      {"-", "'-"},
+      // Left as they are: nothing a spreadsheet runs.
+      {"'abc", "'abc"},
+      {"'", "'"},
+      {"''", "''"},
+      {"", ""},
+      {"a=b", "a=b"},
+      {" =1", " =1"},
+      {"M\xC3\xBCller-L\xC3\xBC" "denscheid", "M\xC3\xBCller-L\xC3\xBC" "denscheid"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(GuardedCell(c.text), c.cell) << c.text;
+    EXPECT_EQ(UnguardedCell(c.cell), c.text) << c.cell;
+  }
+  // A cell of another program with a lone apostrophe before a formula loses that apostrophe, as
+  // a spreadsheet shows it; an apostrophe before anything else stays.
+  EXPECT_EQ(UnguardedCell("'+1"), "+1");
+  EXPECT_EQ(UnguardedCell("'x"), "'x");
+}
+
 }  // namespace
 }  // namespace exchange

@@ -37,12 +37,15 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 // The field's text in CP437; false when it is not UTF-8 or holds a character that the code page
-// lacks or a control character, which no input line of the program takes.
+// lacks or one that is a control byte in it: a control character itself, or one of the glyphs the
+// code page shows for them ("←" is ESC, "•" BEL, "⌂" DEL), which the export writes for such a
+// byte. No input line of the program takes them, and none of the fields may hold them.
 bool Cp437Field(std::string_view utf8, std::string* cp437) {
   std::optional<std::string> text = platform::Utf8ToCp437(utf8);
   if (!text) return false;
-  for (char c : utf8) {
-    if (static_cast<unsigned char>(c) < 0x20) return false;
+  for (char c : *text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) return false;
   }
   *cp437 = std::move(*text);
   return true;
@@ -100,8 +103,12 @@ bool ReadState(std::string_view text, customers::AppointmentState* state) {
   return false;
 }
 
+// The longest part of a field that a message quotes.
+constexpr size_t kQuotedLength = 40;
+
+// A field of the file as a message quotes it: cut, and without control bytes.
 std::string Quoted(std::string_view cp437) {
-  return platform::Cp("»") + std::string(cp437) + platform::Cp("«");
+  return platform::Cp("»") + divers::ShownText(cp437, kQuotedLength) + platform::Cp("«");
 }
 
 std::string LineText(int line) { return "Zeile " + std::string(divers::IntToText(line).view()); }
@@ -160,7 +167,7 @@ class NamesSeen {
       if (row != CsvReader::Row::kRead || repeated == first_line_of.end()) continue;
       problems->push_back({reader.line(), LineText(reader.line()) + ": Name wie in " +
                                               LineText(repeated->second) + ": " +
-                                              Quoted(*platform::Utf8ToCp437(fields[0]))});
+                                              Quoted(*platform::Utf8ToCp437(UnguardedCell(fields[0])))});
     }
     std::stable_sort(
         problems->begin(), problems->end(),
@@ -192,7 +199,7 @@ const std::vector<std::string>& CsvColumnNames() {
 
 std::string CsvRow(const CustomerRecord& record) {
   std::string row;
-  AppendCsvField(Utf8(record.GetName().view()), kSeparator, &row);
+  AppendCsvField(GuardedCell(Utf8(record.GetName().view())), kSeparator, &row);
   AppendDate(record.FirstContact(), &row);
   AppendDate(record.LastContact(), &row);
   row.push_back(kSeparator);
@@ -201,7 +208,7 @@ std::string CsvRow(const CustomerRecord& record) {
   row.push_back(kSeparator);
   row.append(customers::StateText(record.State()).view());
   row.push_back(kSeparator);
-  AppendCsvField(Utf8(record.GetComment().view()), kSeparator, &row);
+  AppendCsvField(GuardedCell(Utf8(record.GetComment().view())), kSeparator, &row);
   AppendDate(record.EditDate(), &row);
   return row;
 }
@@ -233,7 +240,10 @@ bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& toda
   }
   std::string text[kCsvColumns];
   for (int c = 0; c < kCsvColumns; ++c) {
-    if (!Cp437Field(fields[c], &text[c])) {
+    // The export guards the text cells against being read as formulas; the guard goes again.
+    const std::string_view field =
+        c == kName || c == kComment ? UnguardedCell(fields[c]) : std::string_view(fields[c]);
+    if (!Cp437Field(field, &text[c])) {
       *problem = "Spalte \"" + columns[c] +
                  platform::Cp("\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen");
       return false;

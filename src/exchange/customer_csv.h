@@ -23,7 +23,9 @@ inline constexpr int kCsvColumns = 8;
 const std::vector<std::string>& CsvColumnNames();
 
 // The UTF-8 text of one record's row, without its line end: dates as «5.3.1994» (empty for
-// none), the kinds as KindsText names them ("/" for none), the state as StateText.
+// none), the kinds as KindsText names them ("/" for none), the state as StateText; the name and
+// the comment with an apostrophe before a beginning that a spreadsheet reads as a formula
+// (GuardedCell). Control bytes are written as the code page's glyphs for them.
 std::string CsvRow(const customers::CustomerRecord& record);
 
 // Writes the byte-order mark, the header and a row for every record of the table in its order.
@@ -34,9 +36,12 @@ void ExportCsv(const customers::RecordCollection& table, OutputFile& out);
 // dialog's lines read them (a deadline counts from today, "-" is no date), except that an empty
 // field is no date, as the export writes it; the
 // kinds by their names ("sonstiges" too), separated by ","; the state by its name, empty for a
-// scheduled appointment. Returns false with *problem (German, CP437) naming the first field that
-// does not read: a text that is not UTF-8 or holds a character outside the code page or a control
-// character, a name without letters or digits or over 40 characters, a comment over 80.
+// scheduled appointment; the name and the comment without the export's guard against formulas
+// (UnguardedCell). Returns false with *problem (German, CP437) naming the first field that does
+// not read: a text that is not UTF-8 or holds a character outside the code page or one that is a
+// control byte in it (a control character or its glyph, "←" for ESC), a name without letters or
+// digits or over 40 characters, a comment over 80. A problem quotes at most the first 40
+// characters of a field, control bytes as "?".
 bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& today,
                 customers::CustomerRecord* record, std::string* problem);
 

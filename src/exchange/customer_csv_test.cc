@@ -131,9 +131,29 @@ TEST_F(CustomerCsv, EachBadRowGivesOneLineAndNothingIsAdded) {
   } kCases[] = {
       {";;;;;;;", "Zeile 2: Name fehlt"},
       {"--;;;;;;;", platform::Cp("Zeile 2: Name ohne Buchstaben oder Ziffern: »--«")},
+      // A long field is quoted in its first 40 characters only.
       {"12345678901234567890123456789012345678901;;;;;;;",
        platform::Cp(
-           "Zeile 2: Name länger als 40 Zeichen: »12345678901234567890123456789012345678901«")},
+           "Zeile 2: Name länger als 40 Zeichen: »1234567890123456789012345678901234567890...«")},
+      {"A;;;Telefon, aber sehr sehr sehr sehr sehr lang;;;;",
+       platform::Cp("Zeile 2: Spalte \"Ergebnis\": unbekannte Kontaktart: »Telefon, aber sehr "
+                    "sehr sehr sehr sehr l...«")},
+      // The code page's glyphs for control bytes would be stored as those bytes: ESC, BEL, DEL.
+      {"\xE2\x86\x90]0;PWNED\xE2\x80\xA2;;;;;;;",
+       platform::Cp(
+           "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
+      {"A;;;;;;\xE2\x86\x90[6n;",
+       platform::Cp("Zeile 2: Spalte \"Kommentar\": Zeichen außerhalb der Codepage 437 oder "
+                    "Steuerzeichen")},
+      {"Haus\xE2\x8C\x82;;;;;;;",
+       platform::Cp(
+           "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
+      {"Haus\x7F;;;;;;;",
+       platform::Cp(
+           "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
+      {"A;;;\xE2\x98\xBA;;;;",
+       platform::Cp("Zeile 2: Spalte \"Ergebnis\": Zeichen außerhalb der Codepage 437 oder "
+                    "Steuerzeichen")},
       {"Name\xE2\x82\xAC;;;;;;;",
        platform::Cp(
            "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
@@ -176,6 +196,38 @@ TEST_F(CustomerCsv, EachBadRowGivesOneLineAndNothingIsAdded) {
     const ImportResult later = ImportCsv(text, today.today, table);
     ASSERT_EQ(later.problems.size(), 1u) << c.row;
     EXPECT_EQ(later.problems[0].line, 4) << c.row;
+  }
+}
+
+// Names and comments that a spreadsheet would run as formulas are written with an apostrophe
+// before them, and the import gives the same records back; the other cells need no guard.
+TEST_F(CustomerCsv, FormulaLikeNamesAndCommentsAreGuardedAndComeBackUnchanged) {
+  const struct {
+    const char* name;
+    const char* comment;
+  } kCases[] = {
+      {"=1+2", "+49 30 1234"},
+      {"-Strich", "@SUMME(A1:A9)"},
+      {"'=eigenes Apostroph", "''-zwei"},
+      {"'normal", "=HYPERLINK(\"http://x\";\"klick\")"},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(table.InsertCopy(
+        Customer(c.name, 0, 0, 0, day + 21, c.comment, customers::kScheduled, day)));
+  }
+  const std::string csv = Exported(table);
+  for (const char* row : {"\r\n'=1+2;;;/;26.3.1994;;'+49 30 1234;5.3.1994\r\n",
+                          "\r\n'-Strich;;;/;26.3.1994;;'@SUMME(A1:A9);5.3.1994\r\n",
+                          "\r\n''=eigenes Apostroph;;;/;26.3.1994;;'''-zwei;5.3.1994\r\n",
+                          "\r\n'normal;;;/;26.3.1994;;\"'=HYPERLINK(\"\"http://x\"\";\"\"klick\"\")\";"
+                          "5.3.1994\r\n"}) {
+    EXPECT_NE(csv.find(row), std::string::npos) << row << " not in\n" << csv;
+  }
+  const ImportResult result = ImportCsv(csv, today.today, empty);
+  ASSERT_TRUE(result.problems.empty()) << ProblemTexts(result)[0];
+  ASSERT_EQ(empty.ItemCount(), table.ItemCount());
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    EXPECT_EQ(empty.At(i).bytes, table.At(i).bytes) << table.At(i).GetName().str();
   }
 }
 

@@ -42,7 +42,7 @@ void ReportLostOutput(int error) {
 }
 
 void RealConsole::Write(std::string_view cp437) {
-  std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kKeep);
+  std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kBellAndLineBreaks);
   if (holder_ != nullptr) {
     // The bell sounds when it is rung, not when the lines get out.
     const auto bells = std::remove(utf8.begin(), utf8.end(), kBell);

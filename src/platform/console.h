@@ -1,7 +1,8 @@
 // The console: plain lines on standard output before and after the full-screen phase, and the
-// file layer's messages during it. Texts arrive as CP437 and leave as UTF-8; bytes below 0x20
-// (BEL, CR, LF) stay control characters. main.cc hands the real one down; tests hand a
-// recording console.
+// file layer's messages during it. Texts arrive as CP437 and leave as UTF-8; BEL, CR and LF stay
+// control characters, every other byte below 0x20 (from a customer's name, say) is shown as its
+// glyph, so that no escape sequence reaches the terminal. main.cc hands the real one down; tests
+// hand a recording console.
 #ifndef FRISTWARTE_PLATFORM_CONSOLE_H_
 #define FRISTWARTE_PLATFORM_CONSOLE_H_
 

@@ -85,6 +85,28 @@ TEST(RealConsole, RingsTheBellAndShowsEachLineWhenItIsWrittenWhileTheScreenIsHel
   std::fclose(out);
 }
 
+// The program's own bell and line ends go out as control characters; any other control byte in
+// a line (from a customer's name) is written as its glyph, in line mode and while the screen is
+// held, so that no escape sequence reaches the terminal.
+TEST(RealConsole, WritesControlBytesOtherThanBellAndLineEndsAsGlyphs) {
+  FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  RealConsole console(stdin, out);
+  console.WriteLine("\aName: \x1B]0;PWNED\x07 \x1B[6n\t\x01\r");
+  EXPECT_EQ(Contents(out), "\aName: ←]0;PWNED\a ←[6n○☺\r\n");
+  std::fclose(out);
+
+  FILE* held_out = std::tmpfile();
+  ASSERT_NE(held_out, nullptr);
+  RealConsole held(stdin, held_out);
+  CountingHolder holder(held_out);
+  held.SetScreenHolder(&holder);
+  held.WriteLine("\x1B[2J");
+  held.SetScreenHolder(nullptr);
+  EXPECT_EQ(Contents(held_out), "←[2J\n");
+  std::fclose(held_out);
+}
+
 TEST(RealConsole, LendsTheScreenToAskTheUserAfterTheTextKeptSoFar) {
   FILE* in = std::tmpfile();
   FILE* out = std::tmpfile();

@@ -111,13 +111,35 @@ void AppendUtf8(char32_t cp, std::string* out) {
   }
 }
 
+namespace {
+
+bool StaysControl(uint8_t b, ControlBytes controls) {
+  if (b >= 0x20) return false;
+  switch (controls) {
+    case ControlBytes::kAsSymbols:
+      return false;
+    case ControlBytes::kKeep:
+      return true;
+    case ControlBytes::kLineBreaks:
+      return b == '\r' || b == '\n';
+    case ControlBytes::kBellAndLineBreaks:
+      return b == '\a' || b == '\r' || b == '\n';
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string Cp437ToUtf8(std::string_view cp437, ControlBytes controls) {
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 4);
   for (char c : cp437) {
     const auto b = static_cast<uint8_t>(c);
-    if (b < 0x20 && controls == ControlBytes::kKeep) {
+    if (StaysControl(b, controls)) {
       out.push_back(c);
+    } else if (b == 0 && controls != ControlBytes::kAsSymbols) {
+      // The PC showed NUL as a blank; on a terminal or a printer it would be a raw NUL.
+      out.push_back(' ');
     } else {
       AppendUtf8(kCodePoints[b], &out);
     }

@@ -16,12 +16,18 @@ char32_t Cp437ToCodePoint(uint8_t byte);
 // The byte for a code point, or nothing when code page 437 lacks the character.
 std::optional<uint8_t> CodePointToCp437(char32_t code_point);
 
+// What becomes of the bytes below 0x20 on the way out. Stored data may hold any byte (an old
+// file, a hand-edited one): only the program's own texts may put a control character before a
+// terminal or a printer, so every way out that carries stored data keeps just the few that the
+// program's texts use and shows the others, ESC above all, as their glyphs.
 enum class ControlBytes {
-  kAsSymbols,  // every byte becomes its glyph (screen cells, printouts of graphics)
-  kKeep,       // bytes below 0x20 stay control characters (console lines: BEL, CR, LF)
+  kAsSymbols,          // every byte becomes its glyph (screen cells, files)
+  kKeep,               // every byte below 0x20 stays: the program's own fixed texts alone
+  kLineBreaks,         // CR and LF stay, the others become glyphs (printouts)
+  kBellAndLineBreaks,  // BEL, CR and LF stay, the others become glyphs (console lines)
 };
 
-// Converts CP437 bytes to UTF-8.
+// Converts CP437 bytes to UTF-8. 0x7F always becomes its glyph.
 std::string Cp437ToUtf8(std::string_view cp437, ControlBytes controls);
 
 // Appends the UTF-8 form of one code point.

@@ -37,6 +37,24 @@ TEST(Cp437, ControlBytesStayOrBecomeSymbols) {
   EXPECT_EQ(Cp437ToUtf8("\x01\x1F", ControlBytes::kAsSymbols), "☺▼");
 }
 
+TEST(Cp437, OnTheWayOutOnlyTheProgramsOwnControlCharactersStay) {
+  // ESC ] 0 ; ... BEL and ESC [ 6 n, as a name may hold them, NUL, TAB and DEL.
+  static constexpr char kStored[] = "\x1B]0;PWNED\x07|\x1B[6n|\0|\t|\x7F|\r\n";
+  const std::string_view stored(kStored, sizeof kStored - 1);
+  const struct {
+    ControlBytes mode;
+    std::string want;
+  } kCases[] = {
+      {ControlBytes::kAsSymbols, "←]0;PWNED•|←[6n|" + std::string(1, '\0') + "|○|⌂|♪◙"},
+      {ControlBytes::kLineBreaks, "←]0;PWNED•|←[6n| |○|⌂|\r\n"},
+      {ControlBytes::kBellAndLineBreaks, "←]0;PWNED\x07|←[6n| |○|⌂|\r\n"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(Cp437ToUtf8(stored, c.mode), c.want)
+        << static_cast<int>(c.mode);
+  }
+}
+
 TEST(Cp437, RefusesCharactersTheCodePageLacksAndBrokenUtf8) {
   const char* kRefused[] = {"€", "ł", "\xC3", "\xC3\x28", "\xE2\x94", "\xC0\xAF", "\xED\xA0\x80",
                             "\xF4\x90\x80\x80", "\xFF"};

@@ -14,7 +14,7 @@ bool RealTerminalProbe::StdioIsTerminal() {
 
 void RealTerminalProbe::WriteErrorLine(std::string_view cp437) {
   std::fflush(stdout);
-  const std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kKeep) + "\n";
+  const std::string utf8 = Cp437ToUtf8(cp437, ControlBytes::kBellAndLineBreaks) + "\n";
   std::fwrite(utf8.data(), 1, utf8.size(), stderr);
   std::fflush(stderr);
 }

@@ -12,7 +12,8 @@ class TerminalProbe {
  public:
   virtual ~TerminalProbe() = default;
   virtual bool StdioIsTerminal() = 0;
-  // Writes CP437 text and a line end on standard error, as UTF-8.
+  // Writes CP437 text and a line end on standard error, as UTF-8; control bytes as the console
+  // writes them (BEL, CR and LF stay, the others become glyphs).
   virtual void WriteErrorLine(std::string_view cp437) = 0;
 };
 

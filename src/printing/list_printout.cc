@@ -45,6 +45,14 @@ void AppendStateText(const customers::CustomerRecord& record, dates::DayNumber t
   }
 }
 
+// Appends a name or a comment. Its CR and LF become "?": the printout's lines end in CR LF, and
+// a line break from the data would start a line of its own. Other control bytes stay, to be
+// printed as their glyphs (the job leaves the program with only its line ends as control
+// characters).
+void AppendData(std::string_view text, std::string* out) {
+  for (char c : text) out->push_back(c == '\r' || c == '\n' ? '?' : c);
+}
+
 }  // namespace
 
 void PrintEntry(const customers::RecordCollection& list, int32_t index, dates::DayNumber today,
@@ -52,7 +60,9 @@ void PrintEntry(const customers::RecordCollection& list, int32_t index, dates::D
   const customers::CustomerRecord& record = list.At(index);
   char number[16];
   std::snprintf(number, sizeof number, "%3ld", static_cast<long>(index) + 1);
-  out->append(number).append(")  Kunde: ").append(record.GetName().view()).append(kLineEnd);
+  out->append(number).append(")  Kunde: ");
+  AppendData(record.GetName().view(), out);
+  out->append(kLineEnd);
 
   static const std::string kNext = platform::Cp("nächster Termin am ");
   out->append(kNext).append(customers::AppointmentText(record.NextAppointment()).view());
@@ -61,7 +71,10 @@ void PrintEntry(const customers::RecordCollection& list, int32_t index, dates::D
   out->append(kLineEnd);
 
   const customers::Comment comment = record.GetComment();
-  if (!comment.empty()) out->append(comment.view()).append(kLineEnd);
+  if (!comment.empty()) {
+    AppendData(comment.view(), out);
+    out->append(kLineEnd);
+  }
 }
 
 std::string PrintList(const customers::RecordCollection& list, std::string_view heading,

@@ -22,7 +22,8 @@ std::string PrintList(const customers::RecordCollection& list, std::string_view 
 
 // Appends the block of the entry at index (counted from 0): its number and name, the next
 // appointment with how far it is overdue or still off (or that it is in work), and the comment
-// when there is one. REQUIRES: 0 <= index < list.ItemCount().
+// when there is one; a CR or LF in the name or the comment is written as "?", so that the data
+// never breaks the printout's lines. REQUIRES: 0 <= index < list.ItemCount().
 void PrintEntry(const customers::RecordCollection& list, int32_t index, dates::DayNumber today,
                 std::string* out);
 
