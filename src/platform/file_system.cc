@@ -50,7 +50,10 @@ uint64_t g_write_generation = 1;
 // way, and during a save the ending signals are held back anyway.
 enum class Interrupt { kNever, kByEndSignal };
 
-bool Retry(Interrupt interrupt) {
+// Whether a call that EINTR cut short is made again, and whether a transfer goes on after a
+// part: a signal that cut a transfer short after some bytes has been handled by then, and the
+// next call would wait again as if it had not come.
+bool GoOn(Interrupt interrupt) {
   return interrupt == Interrupt::kNever || PendingEndSignal() == 0;
 }
 
@@ -64,7 +67,7 @@ ssize_t ReadOnce(int fd, char* data, size_t size, Interrupt interrupt = Interrup
   ssize_t n;
   do {
     n = ::read(fd, data, size);
-  } while (n < 0 && errno == EINTR && Retry(interrupt));
+  } while (n < 0 && errno == EINTR && GoOn(interrupt));
   return n;
 }
 
@@ -76,11 +79,12 @@ int WriteAll(int fd, const char* data, size_t size, size_t* done,
   while (*done < size) {
     const ssize_t n = ::write(fd, data + *done, size - *done);
     if (n < 0) {
-      if (errno == EINTR && Retry(interrupt)) continue;
+      if (errno == EINTR && GoOn(interrupt)) continue;
       return Failure(interrupt);
     }
     if (n == 0) return ENOSPC;
     *done += static_cast<size_t>(n);
+    if (*done < size && !GoOn(interrupt)) return kEndSignalArrived;
   }
   return 0;
 }
@@ -156,7 +160,7 @@ int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
   const Interrupt interrupt = any_kind ? Interrupt::kByEndSignal : Interrupt::kNever;
   do {
     fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | (any_kind ? 0 : O_NONBLOCK), 0666);
-  } while (fd < 0 && errno == EINTR && Retry(interrupt));
+  } while (fd < 0 && errno == EINTR && GoOn(interrupt));
   if (fd < 0) return Failure(interrupt);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -209,6 +213,7 @@ int RealFileSystem::Read(int handle, void* data, size_t size, size_t* done) {
       if (n < 0) return Failure(Interrupt::kByEndSignal);
       if (n == 0) break;
       *done += static_cast<size_t>(n);
+      if (*done < size && !GoOn(Interrupt::kByEndSignal)) return kEndSignalArrived;
     }
     return 0;
   }
