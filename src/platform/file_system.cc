@@ -53,9 +53,7 @@ enum class Interrupt { kNever, kByEndSignal };
 // Whether a call that EINTR cut short is made again, and whether a transfer goes on after a
 // part: a signal that cut a transfer short after some bytes has been handled by then, and the
 // next call would wait again as if it had not come.
-bool GoOn(Interrupt interrupt) {
-  return interrupt == Interrupt::kNever || PendingEndSignal() == 0;
-}
+bool GoOn(Interrupt interrupt) { return interrupt == Interrupt::kNever || PendingEndSignal() == 0; }
 
 // The result of a call that failed with errno.
 int Failure(Interrupt interrupt) {
