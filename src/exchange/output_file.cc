@@ -12,6 +12,7 @@ namespace exchange {
 namespace {
 
 constexpr int kStandardOutput = 1;
+constexpr char kStandardOutputName[] = "/dev/stdout";
 // As the system's own limit on the links of one path.
 constexpr int kMostLinks = 40;
 
@@ -93,7 +94,15 @@ int OutputFile::Finish() {
 int WriteExport(platform::FileSystem& files, const std::string& given,
                 const std::function<void(OutputFile&)>& fill, const OwnFiles& own,
                 std::string* own_file) {
-  if (given == "-") return FillAndDrain(files, kStandardOutput, fill);
+  if (given == "-") {
+    // Standard output may have been sent into one of the files (">> fristwarte.KDB"); the
+    // system's name for it leads to the file it is.
+    if (const std::string* what = own.Find(files, kStandardOutputName)) {
+      if (own_file != nullptr) *own_file = *what;
+      return kOwnFileTarget;
+    }
+    return FillAndDrain(files, kStandardOutput, fill);
+  }
   // The file a link names is written, as cp does: replacing the link itself by a new file would
   // cut the link off from the file it was made for.
   std::string path;
@@ -102,11 +111,11 @@ int WriteExport(platform::FileSystem& files, const std::string& given,
     if (own_file != nullptr) *own_file = *what;
     return kOwnFileTarget;
   }
-  RemoveLeftoverExports(files, path);
   platform::FileInfo info;
-  const int looked = files.Stat(path, &info);
   // A link to nothing: as cp, do not write through it (the name it gives may be a mistake).
-  if (looked == ENOENT && path != given) return kDanglingLink;
+  if (path != given && files.Stat(path, &info) == ENOENT) return kDanglingLink;
+  RemoveLeftoverExports(files, path);
+  const int looked = files.Stat(path, &info);
   if (looked != 0 && looked != ENOENT) return looked;
   if (looked == 0 && info.kind != platform::FileKind::kRegular) {
     // A device or a pipe takes the bytes as they come: it can neither be flushed to a disk nor

@@ -5,7 +5,8 @@
 // is renamed into place only when the whole export went well, so that a failed export leaves an
 // earlier file of that name as it was; a device or a pipe ("/dev/stdout") is written directly.
 // A symbolic link is followed to the file it names, which is replaced as any other, so that the
-// link stays; a link to nothing is refused. The program's own files are never written.
+// link stays; a link to nothing is refused. The program's own files are never written, neither
+// by name nor through standard output.
 #ifndef FRISTWARTE_EXCHANGE_OUTPUT_FILE_H_
 #define FRISTWARTE_EXCHANGE_OUTPUT_FILE_H_
 

@@ -3,10 +3,10 @@
 # with the date fixed: an export onto each of them (the open database's four files, its lock,
 # the safety copies and temporary names, the files of another database beside it, the settings
 # file, its lock and its temporary files, the program, its help file), by its name, by a hard
-# link in another directory, by a path through "..", and by a symbolic link, ends with exit
-# code 1 and one line on standard error, and leaves every file as it was, byte for byte. An
-# export onto a symbolic link to an ordinary file writes that file and keeps the link; a link
-# to nothing is refused.
+# link in another directory, by a path through "..", by a symbolic link, and through standard
+# output, ends with exit code 1 and one line on standard error, and leaves every file as it
+# was, byte for byte. An export onto a symbolic link to an ordinary file writes that file and
+# keeps the link; a link to nothing is refused.
 #
 # Usage: export_target_test.sh PROGRAM
 set -u
@@ -121,6 +121,21 @@ fristwarte.INI~77~neu eine Temporärdatei der Einstellungen
 fristwarte.HLP die Hilfedatei von Fristwarte
 NEU.KDB eine Datei einer Fristwarte-Datenbank
 NEU.LCK eine Datei einer Fristwarte-Datenbank
+EOF
+# Standard output sent into an own file, appending (so that the shell cut nothing off).
+while read -r name what; do
+  before=$(snapshot)
+  (cd "$dir" && env "LD_PRELOAD=$faketime_lib" "FAKETIME=@1994-03-05 10:00:00" \
+     FAKETIME_DONT_FAKE_MONOTONIC=1 ./fristwarte --export-csv - </dev/null >>"$name" \
+     2>"$scratch/err")
+  expect_eq "standard output into $name: exit code" "$?" 1
+  expect_eq "standard output into $name: standard error" "$(cat "$scratch/err")" \
+    "fristwarte: kein Export nach (Standardausgabe): das ist $what."
+  expect_eq "standard output into $name: files" "$(snapshot)" "$before"
+  cases=$((cases + 1))
+done <<'EOF'
+fristwarte.KDB die Kundendatei der Datenbank
+fristwarte.INI die Einstellungsdatei von Fristwarte
 EOF
 run
 expect_eq "after the refusals: the database still opens" "$rc" 0
