@@ -44,7 +44,7 @@ int OpenFlags(OpenMode mode) {
 // write through any file system object can make any handle's read-ahead old.
 uint64_t g_write_generation = 1;
 
-// Whether a call that EINTR cut short is tried again. A wait for a pipe, a FIFO or a device
+// How a call that may wait treats a signal. A wait for a pipe, a FIFO or a device
 // (kByEndSignal) ends on an ending signal, which the program then acts on: otherwise a FIFO
 // whose other end never comes would keep it against its user. Regular files never wait that
 // way, and during a save the ending signals are held back anyway.

@@ -65,8 +65,8 @@ class FileSystem {
   // that is something else (links followed) is refused with kNotRegularFile without waiting for
   // it (a FIFO without a writer) and without a byte transferred, except in the modes that take
   // any kind. There a FIFO is opened for one direction only, so that the open waits for the
-  // other end, and an ending signal ends that wait with kEndSignalArrived; so it does a read or
-  // a write on a pipe or a device that waits.
+  // other end, and an ending signal ends that wait with kEndSignalArrived, as it ends a read or
+  // a write that waits on a pipe or a device (also one cut short after a part).
   virtual int Open(const std::string& path, OpenMode mode, int* handle) = 0;
   // Closes the handle; the handle is gone afterwards even when an error is returned.
   virtual int Close(int handle) = 0;
@@ -135,10 +135,11 @@ class FileSystem {
 // collect written bytes in a buffer of kWriteBuffer bytes and read ahead kReadAhead bytes.
 //
 // Written bytes reach the file when the buffer is full, and before every Sync, Close, Seek,
-// Length or Read on that handle and before every operation by path (Open, Stat, SetMode, Remove,
-// Rename, Link, SyncDirectoryOf, MakeDirectory), so that everything seen by name is as it would be
-// without the buffer. A failed delayed write is returned by the call that caused it, or, when an
-// operation by path caused it, by the next call on the handle; the bytes it held are lost, and
+// Length or Read on that handle and before every operation by path (Open, Stat, ReadLink,
+// ListDirectory, SetMode, Remove, Rename, Link, SyncDirectoryOf, MakeDirectory), so that
+// everything seen by name is as it would be without the buffer. A failed delayed write is
+// returned by the call that caused it, or, when an operation by path caused it, by the next
+// call on the handle; the bytes it held are lost, and
 // every later Sync and Close of that handle fails with it too. A program that ends without closing
 // its files loses what was still buffered (the saves sync and close before they rename).
 // Read-ahead data is dropped whenever this program writes, renames or removes a file, so a
