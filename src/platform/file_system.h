@@ -139,9 +139,9 @@ class FileSystem {
 // ListDirectory, SetMode, Remove, Rename, Link, SyncDirectoryOf, MakeDirectory), so that
 // everything seen by name is as it would be without the buffer. A failed delayed write is
 // returned by the call that caused it, or, when an operation by path caused it, by the next
-// call on the handle; the bytes it held are lost, and
-// every later Sync and Close of that handle fails with it too. A program that ends without closing
-// its files loses what was still buffered (the saves sync and close before they rename).
+// call on the handle; the bytes it held are lost, and every later Sync and Close of that handle
+// fails with it too. A program that ends without closing its files loses what was still
+// buffered (the saves sync and close before they rename).
 // Read-ahead data is dropped whenever this program writes, renames or removes a file, so a
 // handle never reads bytes older than its own program's writes. Devices and pipes are opened
 // only in the modes that take any kind, and are passed straight through, as are descriptors not
