@@ -144,7 +144,12 @@ for size in small large; do
   [ $size == small ] && database=(/F=KLEIN)
   holds "<"
   started "${database[@]}" --export-csv "$fifo"
-  sleep 0.5
+  # The reader's open is done once it runs sleep: the program has its end of the FIFO then.
+  for _ in $(seq 100); do
+    [ "$(cat /proc/$holder/comm 2>/dev/null)" == sleep ] && break
+    sleep 0.05
+  done
+  sleep 0.3
   kill "$holder"
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
