@@ -234,7 +234,7 @@ int MemFileSystem::Sync(int handle) {
 int MemFileSystem::Drain(int handle) {
   if (auto fault = Count("Drain", "")) return fault == FaultKind::kShort ? EIO : fault_error_;
   (void)handle;
-  return drain_result_;
+  return 0;
 }
 
 int MemFileSystem::Stat(const std::string& given, platform::FileInfo* info) {

@@ -53,8 +53,6 @@ class MemFileSystem : public platform::FileSystem {
   void SetSymlink(const std::string& path, const std::string& target);
   // Makes a tag another running program's: TagInUse says so (the own tag always is).
   void AddRunningTag(const std::string& tag) { running_tags_.insert(tag); }
-  // What Drain returns from now on, for every handle (a pipe whose reader went away: EPIPE).
-  void set_drain_result(int error) { drain_result_ = error; }
 
   // Makes operation number n (counted from 1 since the last ResetCounter) fail.
   void FailAt(int64_t n, int error, FaultKind kind = FaultKind::kError,
@@ -82,6 +80,7 @@ class MemFileSystem : public platform::FileSystem {
   int Seek(int handle, int64_t offset) override;
   int Length(int handle, int64_t* length) override;
   int Sync(int handle) override;
+  // Every file here is a regular file: drained at once.
   int Drain(int handle) override;
   // Files have device 1 and an inode number of their own, shared by their hard links;
   // directories have device 1 and inode numbers from 1 << 32 on.
@@ -141,7 +140,6 @@ class MemFileSystem : public platform::FileSystem {
   std::map<std::string, std::string> symlinks_;
   std::map<std::string, uint64_t> directory_inodes_;  // by the name without the closing "/"
   std::set<std::string> running_tags_;
-  int drain_result_ = 0;
   std::set<std::string> read_only_dirs_;  // without the closing "/"
   std::map<int, Handle> handles_;
   int next_handle_ = 3;
