@@ -1,7 +1,11 @@
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/end_signals.h"
 
 namespace platform {
 namespace {
@@ -22,8 +28,11 @@ int OpenFlags(OpenMode mode) {
     case OpenMode::kCreateNew:
       return O_RDWR | O_CREAT | O_EXCL;
     case OpenMode::kCreateTruncate:
-    case OpenMode::kWriteAnyKind:
       return O_RDWR | O_CREAT | O_TRUNC;
+    case OpenMode::kWriteAnyKind:
+      // Write only: a FIFO opened for reading as well would be its own reader, the open would
+      // not wait for the real one, and the bytes would stay in the pipe unread.
+      return O_WRONLY | O_CREAT | O_TRUNC;
     case OpenMode::kReadAnyKind:
       return O_RDONLY;
   }
@@ -35,27 +44,45 @@ int OpenFlags(OpenMode mode) {
 // write through any file system object can make any handle's read-ahead old.
 uint64_t g_write_generation = 1;
 
+// How a call that may wait treats a signal. A wait for a pipe, a FIFO or a device
+// (kByEndSignal) ends on an ending signal, which the program then acts on: otherwise a FIFO
+// whose other end never comes would keep it against its user. Regular files never wait that
+// way, and during a save the ending signals are held back anyway.
+enum class Interrupt { kNever, kByEndSignal };
+
+// Whether a call that EINTR cut short is made again, and whether a transfer goes on after a
+// part: a signal that cut a transfer short after some bytes has been handled by then, and the
+// next call would wait again as if it had not come.
+bool GoOn(Interrupt interrupt) { return interrupt == Interrupt::kNever || PendingEndSignal() == 0; }
+
+// The result of a call that failed with errno.
+int Failure(Interrupt interrupt) {
+  return errno == EINTR && interrupt == Interrupt::kByEndSignal ? kEndSignalArrived : errno;
+}
+
 // One read with retries on EINTR; the number of bytes or -1 with errno set.
-ssize_t ReadOnce(int fd, char* data, size_t size) {
+ssize_t ReadOnce(int fd, char* data, size_t size, Interrupt interrupt = Interrupt::kNever) {
   ssize_t n;
   do {
     n = ::read(fd, data, size);
-  } while (n < 0 && errno == EINTR);
+  } while (n < 0 && errno == EINTR && GoOn(interrupt));
   return n;
 }
 
 // Writes everything, retrying short writes and EINTR; 0 or an errno value, *done the bytes
 // written.
-int WriteAll(int fd, const char* data, size_t size, size_t* done) {
+int WriteAll(int fd, const char* data, size_t size, size_t* done,
+             Interrupt interrupt = Interrupt::kNever) {
   *done = 0;
   while (*done < size) {
     const ssize_t n = ::write(fd, data + *done, size - *done);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+      if (errno == EINTR && GoOn(interrupt)) continue;
+      return Failure(interrupt);
     }
     if (n == 0) return ENOSPC;
     *done += static_cast<size_t>(n);
+    if (*done < size && !GoOn(interrupt)) return kEndSignalArrived;
   }
   return 0;
 }
@@ -128,10 +155,11 @@ int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
   // Without O_NONBLOCK a FIFO would hold the open until a writer comes; what was opened is
   // looked at on the descriptor, since the name may change meanwhile. A regular file ignores
   // the flag, which is taken off again all the same.
+  const Interrupt interrupt = any_kind ? Interrupt::kByEndSignal : Interrupt::kNever;
   do {
     fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | (any_kind ? 0 : O_NONBLOCK), 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return errno;
+  } while (fd < 0 && errno == EINTR && GoOn(interrupt));
+  if (fd < 0) return Failure(interrupt);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     const int error = errno;
@@ -179,10 +207,11 @@ int RealFileSystem::Read(int handle, void* data, size_t size, size_t* done) {
   Handle* h = Find(handle);
   if (h == nullptr) {
     while (*done < size) {
-      const ssize_t n = ReadOnce(handle, p + *done, size - *done);
-      if (n < 0) return errno;
+      const ssize_t n = ReadOnce(handle, p + *done, size - *done, Interrupt::kByEndSignal);
+      if (n < 0) return Failure(Interrupt::kByEndSignal);
       if (n == 0) break;
       *done += static_cast<size_t>(n);
+      if (*done < size && !GoOn(Interrupt::kByEndSignal)) return kEndSignalArrived;
     }
     return 0;
   }
@@ -239,7 +268,7 @@ int RealFileSystem::Write(int handle, const void* data, size_t size, size_t* don
   const char* p = static_cast<const char*>(data);
   Handle* h = Find(handle);
   if (h == nullptr) {
-    const int error = WriteAll(handle, p, size, done);
+    const int error = WriteAll(handle, p, size, done, Interrupt::kByEndSignal);
     ++g_write_generation;
     return error;
   }
@@ -324,6 +353,28 @@ int RealFileSystem::Sync(int handle) {
   return 0;
 }
 
+int RealFileSystem::Drain(int handle) {
+  struct stat st;
+  if (::fstat(handle, &st) != 0) return errno;
+  if (!S_ISFIFO(st.st_mode)) return 0;
+  for (;;) {
+    int unread = 0;
+    if (::ioctl(handle, FIONREAD, &unread) != 0) return errno;
+    if (unread == 0) return 0;
+    if (PendingEndSignal() != 0) return kEndSignalArrived;
+    // No events asked for: the wait ends at the timeout, or at once when no reader is left
+    // (POLLERR), or on a signal.
+    struct pollfd end = {handle, 0, 0};
+    const int ready = ::poll(&end, 1, kDrainPollMs);
+    if (ready < 0 && errno != EINTR) return errno;
+    if (ready > 0 && (end.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+      // The last reader may have taken the rest just before it went.
+      if (::ioctl(handle, FIONREAD, &unread) == 0 && unread == 0) return 0;
+      return EPIPE;
+    }
+  }
+}
+
 int RealFileSystem::Stat(const std::string& path, FileInfo* info) {
   FlushAll();
   struct stat st;
@@ -333,7 +384,40 @@ int RealFileSystem::Stat(const std::string& path, FileInfo* info) {
                                      : FileKind::kOther;
   info->mode = st.st_mode & 07777;
   info->size = st.st_size;
+  info->device = static_cast<uint64_t>(st.st_dev);
+  info->inode = static_cast<uint64_t>(st.st_ino);
   return 0;
+}
+
+int RealFileSystem::ReadLink(const std::string& path, std::string* target) {
+  FlushAll();
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<size_t>(n));
+      *target = std::move(buffer);
+      return 0;
+    }
+    // Cut at the buffer's size: longer than it.
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+int RealFileSystem::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
+  FlushAll();
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return errno;
+  names->clear();
+  errno = 0;
+  while (const struct dirent* entry = ::readdir(d)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names->push_back(name);
+  }
+  const int error = errno;
+  ::closedir(d);
+  return error;
 }
 
 int RealFileSystem::SetMode(const std::string& path, uint32_t mode) {
@@ -427,6 +511,16 @@ int RealFileSystem::LockExclusive(const std::string& path, int* handle) {
 }
 
 std::string RealFileSystem::UniqueTag() { return std::to_string(::getpid()); }
+
+bool RealFileSystem::TagInUse(const std::string& tag) {
+  if (tag.empty() || tag.size() > 9 || tag.find_first_not_of("0123456789") != std::string::npos) {
+    return true;
+  }
+  const pid_t pid = static_cast<pid_t>(std::stol(tag));
+  if (pid <= 0) return true;
+  // A process of another user answers EPERM: it exists all the same.
+  return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
 
 std::string DirectoryOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');

@@ -43,7 +43,19 @@ struct FileInfo {
   FileKind kind = FileKind::kRegular;
   uint32_t mode = 0;  // the permission bits (07777)
   int64_t size = 0;
+  // Which file it is: two names with the same device and inode are one file (a hard link, a
+  // symbolic link followed, another spelling of the path).
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
+
+inline bool SameFile(const FileInfo& a, const FileInfo& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
+// The result of a wait for a pipe or a FIFO that an ending signal cut short (see
+// end_signals.h); outside the range of errno values. Waits for a regular file are never cut.
+inline constexpr int kEndSignalArrived = 0x10001;
 
 class FileSystem {
  public:
@@ -52,7 +64,9 @@ class FileSystem {
   // Opens a regular file and stores its handle. Fails with ENOENT, EEXIST, EACCES, ...; a name
   // that is something else (links followed) is refused with kNotRegularFile without waiting for
   // it (a FIFO without a writer) and without a byte transferred, except in the modes that take
-  // any kind.
+  // any kind. There a FIFO is opened for one direction only, so that the open waits for the
+  // other end, and an ending signal ends that wait with kEndSignalArrived, as it ends a read or
+  // a write that waits on a pipe or a device (also one cut short after a part).
   virtual int Open(const std::string& path, OpenMode mode, int* handle) = 0;
   // Closes the handle; the handle is gone afterwards even when an error is returned.
   virtual int Close(int handle) = 0;
@@ -72,8 +86,18 @@ class FileSystem {
   // Flushes the file's contents to the disk. A failure is final: the data may be lost, and
   // calling again proves nothing.
   virtual int Sync(int handle) = 0;
+  // For a pipe or a FIFO open for writing: waits until its readers have read every byte written
+  // into it, so that a write that only filled the pipe's buffer is not taken for a delivery.
+  // EPIPE when the last reader closed its end with bytes unread, kEndSignalArrived when an
+  // ending signal came first. Returns 0 at once for anything else.
+  virtual int Drain(int handle) = 0;
   // Looks at a path, following symbolic links. ENOENT when nothing is there.
   virtual int Stat(const std::string& path, FileInfo* info) = 0;
+  // What the symbolic link at path says (as it stands, maybe relative to the link's directory).
+  // EINVAL when path is no symbolic link, ENOENT when nothing is there.
+  virtual int ReadLink(const std::string& path, std::string* target) = 0;
+  // The names in a directory, without "." and "..", in no particular order.
+  virtual int ListDirectory(const std::string& dir, std::vector<std::string>* names) = 0;
   // Sets the permission bits of a path.
   virtual int SetMode(const std::string& path, uint32_t mode) = 0;
   // Removes a file name.
@@ -101,6 +125,9 @@ class FileSystem {
   // A text of letters and digits that no other program running at the same time gets, for the
   // names of temporary files of one's own.
   virtual std::string UniqueTag() = 0;
+  // Whether a program running now may have the tag from UniqueTag (its own included), so that a
+  // temporary file named with it may still be written. True for a text that is no such tag.
+  virtual bool TagInUse(const std::string& tag) = 0;
 };
 
 // POSIX file descriptors. The record files move their data in blocks of 4 KiB; so that a save
@@ -108,12 +135,13 @@ class FileSystem {
 // collect written bytes in a buffer of kWriteBuffer bytes and read ahead kReadAhead bytes.
 //
 // Written bytes reach the file when the buffer is full, and before every Sync, Close, Seek,
-// Length or Read on that handle and before every operation by path (Open, Stat, SetMode, Remove,
-// Rename, Link, SyncDirectoryOf, MakeDirectory), so that everything seen by name is as it would be
-// without the buffer. A failed delayed write is returned by the call that caused it, or, when an
-// operation by path caused it, by the next call on the handle; the bytes it held are lost, and
-// every later Sync and Close of that handle fails with it too. A program that ends without closing
-// its files loses what was still buffered (the saves sync and close before they rename).
+// Length or Read on that handle and before every operation by path (Open, Stat, ReadLink,
+// ListDirectory, SetMode, Remove, Rename, Link, SyncDirectoryOf, MakeDirectory), so that
+// everything seen by name is as it would be without the buffer. A failed delayed write is
+// returned by the call that caused it, or, when an operation by path caused it, by the next
+// call on the handle; the bytes it held are lost, and every later Sync and Close of that handle
+// fails with it too. A program that ends without closing its files loses what was still
+// buffered (the saves sync and close before they rename).
 // Read-ahead data is dropped whenever this program writes, renames or removes a file, so a
 // handle never reads bytes older than its own program's writes. Devices and pipes are opened
 // only in the modes that take any kind, and are passed straight through, as are descriptors not
@@ -131,6 +159,8 @@ class RealFileSystem : public FileSystem {
   static constexpr int64_t kWritebackRun = int64_t{8} << 20;
   // Removed files from this size on have their contents freed by a thread of its own.
   static constexpr int64_t kFreeAside = int64_t{8} << 20;
+  // How often Drain asks a pipe whether its reader took the bytes.
+  static constexpr int kDrainPollMs = 10;
 
   RealFileSystem() = default;
   RealFileSystem(const RealFileSystem&) = delete;
@@ -143,7 +173,12 @@ class RealFileSystem : public FileSystem {
   int Seek(int handle, int64_t offset) override;
   int Length(int handle, int64_t* length) override;
   int Sync(int handle) override;
+  // Asks the pipe how many bytes it holds (FIONREAD) every few milliseconds; its last reader
+  // gone shows as an error condition of the write end.
+  int Drain(int handle) override;
   int Stat(const std::string& path, FileInfo* info) override;
+  int ReadLink(const std::string& path, std::string* target) override;
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   int SetMode(const std::string& path, uint32_t mode) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
@@ -155,6 +190,8 @@ class RealFileSystem : public FileSystem {
   int LockExclusive(const std::string& path, int* handle) override;
   // The process id.
   std::string UniqueTag() override;
+  // Whether a process of that id exists (of any user).
+  bool TagInUse(const std::string& tag) override;
 
  private:
   struct Handle {

@@ -16,8 +16,10 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/end_signals.h"
 #include "platform/free_memory.h"
 #include "platform/io_error.h"
 #include "platform/signal_hold.h"
@@ -145,6 +147,94 @@ TEST_F(RealFileSystemTest, OpenRefusesEverythingButARegularFileWithoutWaiting) {
   EXPECT_EQ(fs_.Write(h, "abc", 3, &done), 0);
   EXPECT_EQ(done, 3u);
   EXPECT_EQ(fs_.Close(h), 0);
+}
+
+// Which file a name is: a hard link and a symbolic link show the file's device and inode; the
+// link itself reads as what it says; a directory lists its names.
+TEST_F(RealFileSystemTest, NamesOfOneFileShowOneDeviceAndInode) {
+  int h = -1;
+  ASSERT_EQ(fs_.Open(Path("file"), OpenMode::kCreateNew, &h), 0);
+  fs_.Close(h);
+  ASSERT_EQ(fs_.Open(Path("other"), OpenMode::kCreateNew, &h), 0);
+  fs_.Close(h);
+  ASSERT_EQ(fs_.Link(Path("file"), Path("hard")), 0);
+  ASSERT_EQ(symlink("file", Path("soft").c_str()), 0);
+  FileInfo file, hard, soft, other;
+  ASSERT_EQ(fs_.Stat(Path("file"), &file), 0);
+  ASSERT_EQ(fs_.Stat(Path("hard"), &hard), 0);
+  ASSERT_EQ(fs_.Stat(Path("soft"), &soft), 0);
+  ASSERT_EQ(fs_.Stat(Path("other"), &other), 0);
+  EXPECT_TRUE(SameFile(file, hard));
+  EXPECT_TRUE(SameFile(file, soft));
+  EXPECT_FALSE(SameFile(file, other));
+
+  std::string says;
+  EXPECT_EQ(fs_.ReadLink(Path("soft"), &says), 0);
+  EXPECT_EQ(says, "file");
+  const std::string long_target(300, 'x');
+  ASSERT_EQ(symlink(long_target.c_str(), Path("long").c_str()), 0);
+  EXPECT_EQ(fs_.ReadLink(Path("long"), &says), 0);
+  EXPECT_EQ(says, long_target);
+  EXPECT_EQ(fs_.ReadLink(Path("file"), &says), EINVAL);
+  EXPECT_EQ(fs_.ReadLink(Path("none"), &says), ENOENT);
+
+  std::vector<std::string> names;
+  ASSERT_EQ(fs_.ListDirectory(dir_, &names), 0);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"file", "hard", "long", "other", "soft"}));
+  EXPECT_EQ(fs_.ListDirectory(Path("none"), &names), ENOENT);
+}
+
+// A tag is in use while its process runs: this one's, not one that has ended; a text that is
+// no process number is taken as in use, so that nothing of it is ever removed.
+TEST_F(RealFileSystemTest, ATagIsInUseWhileItsProcessRuns) {
+  EXPECT_TRUE(fs_.TagInUse(fs_.UniqueTag()));
+  EXPECT_TRUE(fs_.TagInUse("1"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_FALSE(fs_.TagInUse(std::to_string(child)));
+  for (const char* odd : {"", "abc", "12a", "99999999999", "0"}) EXPECT_TRUE(fs_.TagInUse(odd));
+}
+
+// A pipe counts as drained once its reader has read every byte; a reader that goes first, or
+// an ending signal, ends the wait. Anything but a pipe is drained at once.
+TEST_F(RealFileSystemTest, DrainWaitsForThePipesReader) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  size_t done = 0;
+  ASSERT_EQ(fs_.Write(ends[1], "abc", 3, &done), 0);
+  std::thread reader([&ends] {
+    usleep(50 * 1000);
+    char got[3];
+    EXPECT_EQ(read(ends[0], got, sizeof got), 3);
+  });
+  EXPECT_EQ(fs_.Drain(ends[1]), 0);
+  reader.join();
+
+  ASSERT_EQ(fs_.Write(ends[1], "abc", 3, &done), 0);
+  std::thread leaver([&ends] {
+    usleep(50 * 1000);
+    close(ends[0]);
+  });
+  EXPECT_EQ(fs_.Drain(ends[1]), EPIPE);
+  leaver.join();
+  close(ends[1]);
+
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(fs_.Write(ends[1], "abc", 3, &done), 0);
+  NoteEndSignal(SIGTERM);
+  EXPECT_EQ(fs_.Drain(ends[1]), kEndSignalArrived);
+  ClearEndSignal();
+  close(ends[0]);
+  close(ends[1]);
+
+  int h = -1;
+  ASSERT_EQ(fs_.Open(Path("file"), OpenMode::kCreateNew, &h), 0);
+  EXPECT_EQ(fs_.Drain(h), 0);
+  fs_.Close(h);
 }
 
 TEST_F(RealFileSystemTest, MakesPrivateDirectoriesAndTellsWhereItMayWrite) {

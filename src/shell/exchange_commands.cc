@@ -1,6 +1,5 @@
 #include "shell/exchange_commands.h"
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,8 +9,14 @@
 #include "divers/text_helpers.h"
 #include "exchange/appointment_calendar.h"
 #include "exchange/customer_csv.h"
+#include "exchange/input_file.h"
 #include "exchange/output_file.h"
+#include "exchange/own_files.h"
+#include "persistence/file_access.h"
+#include "persistence/record_file.h"
+#include "persistence/settings_file.h"
 #include "platform/cp437.h"
+#include "platform/end_signals.h"
 #include "platform/io_error.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
@@ -20,8 +25,6 @@ namespace shell {
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kStandardInput = 0;
-constexpr size_t kReadBlock = 1 << 20;
 constexpr int kStampTries = 10;
 constexpr int kStampDelayMs = 10;
 
@@ -41,46 +44,90 @@ std::string FileError(Direction direction, const std::string& path, int error) {
          " (IOResult=" + Count(platform::IoErrorCode(error)) + ")";
 }
 
-// The whole file, or standard input for "-"; 0 or the errno value.
-int ReadWholeFile(platform::FileSystem& files, const std::string& path, std::string* text) {
-  int handle = kStandardInput;
-  if (path != "-") {
-    if (int error = files.Open(path, platform::OpenMode::kReadAnyKind, &handle); error != 0) {
-      return error;
+// The program's own files, which no export may write: the open database's files with their
+// safety copies and temporary files, the lock, the files of every database in the data
+// directory, the settings file with its lock and temporary files, the program file (the name it
+// was started by and the file the system loaded) and its help file.
+exchange::OwnFiles ProgramsOwnFiles(const platform::Host& host, const ProgramState& state) {
+  exchange::OwnFiles own;
+  const std::string suffix(persistence::kNewContentsSuffix);
+  auto with_temporary = [&](const std::string& path, const char* what, const char* temporary) {
+    own.Add(path, platform::Cp(what));
+    own.Add(path + suffix, platform::Cp(temporary));
+  };
+  for (int part = 0; part < customers::kDatabaseParts; ++part) {
+    const std::string& name = state.database.files[part].file_name();
+    const char* what = part == customers::kCustomerPart ? "die Kundendatei der Datenbank"
+                                                        : "eine Terminliste der Datenbank";
+    with_temporary(name, what, "eine Temporärdatei der Datenbank");
+    with_temporary(persistence::SafetyCopyName(name), "eine Sicherungskopie der Datenbank",
+                   "eine Temporärdatei der Datenbank");
+  }
+  own.Add(customers::LockFileName(state.files, state.settings.database_name.Name()),
+          platform::Cp("die Sperrdatei der Datenbank"));
+  const std::string data_dir = platform::DirectoryOf(state.files.data_dir + "x");
+  for (int part = 0; part < customers::kDatabaseParts; ++part) {
+    const std::string ext(customers::PartExtension(part));
+    for (const std::string& family : {"." + ext, persistence::SafetyCopyName("." + ext)}) {
+      own.AddFamily(data_dir, "", family, false,
+                    platform::Cp("eine Datei einer Fristwarte-Datenbank"));
+      own.AddFamily(data_dir, "", family + suffix, false,
+                    platform::Cp("eine Datei einer Fristwarte-Datenbank"));
     }
   }
-  // Room for the whole file at once, and for the read that finds its end: a text that grows by
-  // doubling would stand in memory twice.
-  int64_t length = 0;
-  if (path != "-" && files.Length(handle, &length) == 0) {
-    text->reserve(static_cast<size_t>(length) + kReadBlock);
+  own.AddFamily(data_dir, "", ".LCK", false, platform::Cp("eine Datei einer Fristwarte-Datenbank"));
+  const std::string& settings = state.settings_file.file_name();
+  with_temporary(settings, "die Einstellungsdatei von Fristwarte",
+                 "eine Temporärdatei der Einstellungen");
+  own.Add(persistence::SettingsLockName(settings),
+          platform::Cp("die Sperrdatei der Einstellungen"));
+  own.AddFamily(platform::DirectoryOf(settings), std::string(exchange::BaseName(settings)) + "~",
+                suffix, true, platform::Cp("eine Temporärdatei der Einstellungen"));
+  own.Add(state.files.ProgramPath(), platform::Cp("das Programm Fristwarte"));
+  std::string loaded;
+  if (host.env->ExecutablePath(&loaded)) own.Add(loaded, platform::Cp("das Programm Fristwarte"));
+  // The help file found, and the name beside the program that a later start would look at
+  // first.
+  own.Add(divers::FindHelpFile(*host.files, *host.env, state.files),
+          platform::Cp("die Hilfedatei von Fristwarte"));
+  divers::ProgramFiles beside = state.files;
+  beside.data_dir = beside.program_dir;
+  own.Add(beside.BuildFileName("", "HLP"), platform::Cp("die Hilfedatei von Fristwarte"));
+  return own;
+}
+
+// The line for an export the program refuses or could not finish; empty for any other error.
+std::string ExportRefusal(const std::string& path, int error, const std::string& own_file) {
+  const std::string shown = Shown(path, Direction::kOut);
+  switch (error) {
+    case exchange::kOwnFileTarget:
+      return "fristwarte: kein Export nach " + shown + ": das ist " + own_file + ".";
+    case exchange::kDanglingLink:
+      return "fristwarte: kein Export nach " + shown +
+             platform::Cp(": der symbolische Verweis führt zu keiner Datei.");
+    case EPIPE:
+      return "fristwarte: Fehler beim Schreiben von " + shown +
+             platform::Cp(": der Leser hat nicht alles abgenommen, der Export ist unvollständig.");
+    default:
+      return "";
   }
-  int error = 0;
-  size_t done = 0;
-  while (error == 0) {
-    const size_t at = text->size();
-    const size_t room = std::max(kReadBlock, text->capacity() - at);
-    text->resize(at + room);
-    error = files.Read(handle, text->data() + at, room, &done);
-    text->resize(at + done);
-    if (done < room) break;
-  }
-  if (path != "-") {
-    const int closed = files.Close(handle);
-    if (error == 0) error = closed;
-  }
-  return error;
 }
 
 // Writes the export that fill makes to the option's file; after an export to a file a line
 // says how many of what (" Kunden", " Termine") were written.
-int Export(const platform::Host& host, const LongOptions& options, const char* what,
-           const std::function<int32_t(exchange::OutputFile&)>& fill) {
+int Export(const platform::Host& host, const LongOptions& options, const ProgramState& state,
+           const char* what, const std::function<int32_t(exchange::OutputFile&)>& fill) {
   int32_t written = 0;
-  const int error = exchange::WriteExport(*host.files, options.file,
-                                          [&](exchange::OutputFile& out) { written = fill(out); });
+  std::string own_file;
+  const int error = exchange::WriteExport(
+      *host.files, options.file, [&](exchange::OutputFile& out) { written = fill(out); },
+      ProgramsOwnFiles(host, state), &own_file);
   if (error != 0) {
-    host.probe->WriteErrorLine(FileError(Direction::kOut, options.file, error));
+    // A wait for a pipe that an ending signal cut short ends the program by the signal.
+    platform::EndIfSignalled(*host.end);
+    const std::string refusal = ExportRefusal(options.file, error, own_file);
+    host.probe->WriteErrorLine(refusal.empty() ? FileError(Direction::kOut, options.file, error)
+                                               : refusal);
     return kFailed;
   }
   if (options.file != "-") {
@@ -92,14 +139,14 @@ int Export(const platform::Host& host, const LongOptions& options, const char* w
 
 int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramState& state) {
   const customers::RecordCollection& table = state.database.customer_table;
-  return Export(host, options, " Kunden", [&table](exchange::OutputFile& out) {
+  return Export(host, options, state, " Kunden", [&table](exchange::OutputFile& out) {
     exchange::ExportCsv(table, out);
     return table.ItemCount();
   });
 }
 
 int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramState& state) {
-  return Export(host, options, " Termine", [&state](exchange::OutputFile& out) {
+  return Export(host, options, state, " Termine", [&state](exchange::OutputFile& out) {
     return exchange::ExportAppointments(state.database.customer_table,
                                         state.settings.database_name.Name().view(),
                                         state.today.Number(), out);
@@ -119,8 +166,17 @@ void WaitForANewStamp(platform::Console& con, const ProgramState& state) {
 int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramState& state) {
   platform::Console& con = *host.console;
   std::string text;
-  if (int error = ReadWholeFile(*host.files, options.file, &text); error != 0) {
-    host.probe->WriteErrorLine(FileError(Direction::kIn, options.file, error));
+  if (int error = exchange::ReadImport(*host.files, options.file, &text); error != 0) {
+    platform::EndIfSignalled(*host.end);
+    if (error == exchange::kImportTooLarge) {
+      host.probe->WriteErrorLine(platform::Cp("fristwarte: ") +
+                                 Shown(options.file, Direction::kIn) +
+                                 platform::Cp(" ist zu groß für einen Import (mehr als ") +
+                                 std::to_string(exchange::kImportLimit >> 20) +
+                                 platform::Cp(" MiB); nichts hinzugefügt."));
+    } else {
+      host.probe->WriteErrorLine(FileError(Direction::kIn, options.file, error));
+    }
     return kFailed;
   }
   customers::RecordCollection& table = state.database.customer_table;

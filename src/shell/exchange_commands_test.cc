@@ -56,13 +56,20 @@ TEST(ExchangeCommands, ExportsThatCannotWriteSayWhereAndLeaveTheOldFile) {
   for (const char* option : {"--export-csv", "--export-ics"}) {
     ProgramOnFakes p;
     ASSERT_EQ(p.Run({}), 0);
+    // The runs below find a file of the name, as this one does.
+    p.fs.SetFile("/fw/aus", "alt");
     p.fs.ResetCounter();
     ASSERT_EQ(p.Run({option, "/fw/aus"}), 0);
     const std::string exported = *p.fs.File("/fw/aus");
     const std::vector<std::string> log = p.fs.log();
+    // The look that decides how the name is written comes right before the temporary file
+    // (earlier looks compare it with the program's own files).
     int64_t stat = 0;
-    while (stat < static_cast<int64_t>(log.size()) && log[stat] != "Stat /fw/aus") ++stat;
-    ASSERT_LT(stat, static_cast<int64_t>(log.size()));
+    while (stat + 1 < static_cast<int64_t>(log.size()) &&
+           !(log[stat] == "Stat /fw/aus" && log[stat + 1].starts_with("Open /fw/aus~4711~neu"))) {
+      ++stat;
+    }
+    ASSERT_LT(stat + 1, static_cast<int64_t>(log.size()));
     // The file is small: one write of everything.
     const std::vector<std::string> steps = {"Stat /fw/aus",
                                             "Open /fw/aus~4711~neu",

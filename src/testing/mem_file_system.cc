@@ -1,5 +1,6 @@
 #include "testing/mem_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,7 +13,52 @@ std::string WithoutClosingSlash(std::string dir) {
   return dir;
 }
 
+// Inode numbers of files: one per node, never used twice.
+uint64_t g_next_inode = 1;
+constexpr uint64_t kDirectoryInodes = uint64_t{1} << 32;
+constexpr uint64_t kDevice = 1;
+constexpr int kMostLinks = 40;
+
+// An absolute path with "." and ".." taken by its text (as a link in the way would not be).
+std::string WithoutDots(const std::string& path) {
+  if (!path.starts_with("/")) return path;
+  std::vector<std::string> parts;
+  size_t at = 1;
+  while (at <= path.size()) {
+    size_t end = path.find('/', at);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  if (out.empty() || path.ends_with("/")) out += "/";
+  return out;
+}
+
 }  // namespace
+
+MemFileSystem::Node::Node() : inode(g_next_inode++) {}
+
+void MemFileSystem::SetSymlink(const std::string& path, const std::string& target) {
+  symlinks_[path] = target;
+}
+
+std::string MemFileSystem::Followed(const std::string& path) const {
+  std::string name = path.find("/.") == std::string::npos ? path : WithoutDots(path);
+  for (int hops = 0; hops < kMostLinks; ++hops) {
+    auto it = symlinks_.find(name);
+    if (it == symlinks_.end()) break;
+    name = WithoutDots(
+        it->second.starts_with("/") ? it->second : platform::DirectoryOf(name) + "/" + it->second);
+  }
+  return name;
+}
 
 void MemFileSystem::SetFile(const std::string& path, const std::string& bytes, uint32_t mode) {
   auto node = std::make_shared<Node>();
@@ -71,8 +117,9 @@ void MemFileSystem::PowerCut() {
   fault_at_ = 0;
 }
 
-int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* handle) {
-  if (auto fault = Count("Open", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
+int MemFileSystem::Open(const std::string& given, platform::OpenMode mode, int* handle) {
+  if (auto fault = Count("Open", given)) return fault == FaultKind::kShort ? EIO : fault_error_;
+  const std::string path = Followed(given);
   if (directories_.count(path)) return EISDIR;
   auto it = names_.find(path);
   std::shared_ptr<Node> node;
@@ -184,12 +231,24 @@ int MemFileSystem::Sync(int handle) {
   return 0;
 }
 
-int MemFileSystem::Stat(const std::string& path, platform::FileInfo* info) {
-  if (auto fault = Count("Stat", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
+int MemFileSystem::Drain(int handle) {
+  if (auto fault = Count("Drain", "")) return fault == FaultKind::kShort ? EIO : fault_error_;
+  (void)handle;
+  return 0;
+}
+
+int MemFileSystem::Stat(const std::string& given, platform::FileInfo* info) {
+  if (auto fault = Count("Stat", given)) return fault == FaultKind::kShort ? EIO : fault_error_;
+  const std::string path = Followed(given);
   if (directories_.count(path)) {
     info->kind = platform::FileKind::kDirectory;
     info->mode = 0755;
     info->size = 0;
+    info->device = kDevice;
+    // Both spellings, with and without the closing "/", are one directory.
+    const auto [it, added] = directory_inodes_.try_emplace(
+        WithoutClosingSlash(path), kDirectoryInodes + directory_inodes_.size());
+    info->inode = it->second;
     return 0;
   }
   auto it = names_.find(path);
@@ -197,6 +256,34 @@ int MemFileSystem::Stat(const std::string& path, platform::FileInfo* info) {
   info->kind = platform::FileKind::kRegular;
   info->mode = it->second->mode;
   info->size = static_cast<int64_t>(it->second->data.size());
+  info->device = kDevice;
+  info->inode = it->second->inode;
+  return 0;
+}
+
+int MemFileSystem::ReadLink(const std::string& path, std::string* target) {
+  if (auto fault = Count("ReadLink", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
+  if (auto it = symlinks_.find(path); it != symlinks_.end()) {
+    *target = it->second;
+    return 0;
+  }
+  return names_.count(path) || directories_.count(path) ? EINVAL : ENOENT;
+}
+
+int MemFileSystem::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
+  if (auto fault = Count("ListDirectory", dir)) {
+    return fault == FaultKind::kShort ? EIO : fault_error_;
+  }
+  const std::string bare = WithoutClosingSlash(dir);
+  names->clear();
+  auto add = [&](const std::string& path) {
+    if (platform::DirectoryOf(WithoutClosingSlash(path)) != bare) return;
+    const std::string name = WithoutClosingSlash(path).substr(bare == "/" ? 1 : bare.size() + 1);
+    if (std::find(names->begin(), names->end(), name) == names->end()) names->push_back(name);
+  };
+  for (const auto& [path, node] : names_) add(path);
+  for (const auto& [path, target] : symlinks_) add(path);
+  for (const std::string& path : directories_) add(path);
   return 0;
 }
 
@@ -211,6 +298,7 @@ int MemFileSystem::SetMode(const std::string& path, uint32_t mode) {
 int MemFileSystem::Remove(const std::string& path) {
   if (auto fault = Count("Remove", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
   if (directories_.count(path)) return EISDIR;
+  if (symlinks_.erase(path) > 0) return 0;
   if (names_.erase(path) == 0) return ENOENT;
   return 0;
 }
@@ -224,6 +312,8 @@ int MemFileSystem::Rename(const std::string& from, const std::string& to) {
   if (directories_.count(to)) return EISDIR;
   std::shared_ptr<Node> node = it->second;
   names_.erase(it);
+  // A link of the new name is replaced, not followed.
+  symlinks_.erase(to);
   names_[to] = node;
   return 0;
 }

@@ -47,6 +47,12 @@ class MemFileSystem : public platform::FileSystem {
   void SetReadOnlyDirectory(const std::string& dir);
   // Every file name, sorted.
   std::vector<std::string> FileNames() const;
+  // Puts a symbolic link at path that says target. Stat and Open follow it (relative to the
+  // link's directory), ReadLink reads it; every other operation takes the link as a name. Stat
+  // and Open also take "." and ".." in an absolute path by its text.
+  void SetSymlink(const std::string& path, const std::string& target);
+  // Makes a tag another running program's: TagInUse says so (the own tag always is).
+  void AddRunningTag(const std::string& tag) { running_tags_.insert(tag); }
 
   // Makes operation number n (counted from 1 since the last ResetCounter) fail.
   void FailAt(int64_t n, int error, FaultKind kind = FaultKind::kError,
@@ -74,7 +80,14 @@ class MemFileSystem : public platform::FileSystem {
   int Seek(int handle, int64_t offset) override;
   int Length(int handle, int64_t* length) override;
   int Sync(int handle) override;
+  // Every file here is a regular file: drained at once.
+  int Drain(int handle) override;
+  // Files have device 1 and an inode number of their own, shared by their hard links;
+  // directories have device 1 and inode numbers from 1 << 32 on.
   int Stat(const std::string& path, platform::FileInfo* info) override;
+  int ReadLink(const std::string& path, std::string* target) override;
+  // The files, links and directories whose names lie directly in dir.
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   int SetMode(const std::string& path, uint32_t mode) override;
   int Remove(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;
@@ -96,12 +109,17 @@ class MemFileSystem : public platform::FileSystem {
   bool Locked(const std::string& path) const;
   std::string UniqueTag() override { return unique_tag_; }
   void set_unique_tag(const std::string& tag) { unique_tag_ = tag; }
+  bool TagInUse(const std::string& tag) override {
+    return tag == unique_tag_ || running_tags_.count(tag) > 0;
+  }
 
  private:
   struct Node {
+    Node();
     std::string data;
     std::string flushed;
     uint32_t mode = 0644;
+    uint64_t inode;
   };
   struct Handle {
     std::shared_ptr<Node> node;
@@ -111,12 +129,17 @@ class MemFileSystem : public platform::FileSystem {
   };
   // Whether path lies in a directory marked read-only, where nothing may be created.
   bool InReadOnlyDirectory(const std::string& path) const;
+  // The name a chain of symbolic links at path ends in (path itself when it is no link).
+  std::string Followed(const std::string& path) const;
   // Counts an operation; returns the fault to apply to it, if any.
   std::optional<FaultKind> Count(const char* what, const std::string& path);
 
   std::map<std::string, std::shared_ptr<Node>> names_;
   std::map<std::string, std::shared_ptr<Node>> flushed_names_;
   std::set<std::string> directories_;
+  std::map<std::string, std::string> symlinks_;
+  std::map<std::string, uint64_t> directory_inodes_;  // by the name without the closing "/"
+  std::set<std::string> running_tags_;
   std::set<std::string> read_only_dirs_;  // without the closing "/"
   std::map<int, Handle> handles_;
   int next_handle_ = 3;
