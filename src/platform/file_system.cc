@@ -1,5 +1,6 @@
 #include "platform/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -397,6 +398,26 @@ int RealFileSystem::MakeDirectory(const std::string& path) {
   FlushAll();
   if (::mkdir(path.c_str(), 0700) != 0) return errno;
   return 0;
+}
+
+int RealFileSystem::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
+  FlushAll();
+  names->clear();
+  DIR* stream = ::opendir(dir.c_str());
+  if (stream == nullptr) return errno;
+  int result = 0;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      result = errno;
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names->push_back(name);
+  }
+  ::closedir(stream);
+  return result;
 }
 
 int RealFileSystem::CheckWritable(const std::string& dir) {

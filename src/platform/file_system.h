@@ -90,6 +90,9 @@ class FileSystem {
   // Makes a directory that only its owner may enter and change (mode 0700). EEXIST when the
   // name is taken, ENOENT when its parent is missing, EACCES when the parent cannot be written.
   virtual int MakeDirectory(const std::string& path) = 0;
+  // The names in a directory (without "." and ".."), in no particular order. ENOENT, EACCES,
+  // ENOTDIR when it cannot be read.
+  virtual int ListDirectory(const std::string& dir, std::vector<std::string>* names) = 0;
   // 0 when this process may create and remove files in the directory; otherwise why not
   // (EACCES, EROFS for a file system mounted read-only, ENOENT, ...).
   virtual int CheckWritable(const std::string& dir) = 0;
@@ -150,6 +153,7 @@ class RealFileSystem : public FileSystem {
   int Link(const std::string& from, const std::string& to) override;
   int SyncDirectoryOf(const std::string& path) override;
   int MakeDirectory(const std::string& path) override;
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   int CheckWritable(const std::string& dir) override;
   // The lock's handle is passed straight through, like a descriptor not opened here.
   int LockExclusive(const std::string& path, int* handle) override;

@@ -91,7 +91,8 @@ TEST(Startup, DatabaseParameterHoldsForOneRunOnly) {
     const char* file;   // the customer file opened; nullptr: the stored database's
     const char* error;  // the line on standard error before the one of the missing terminal
   } const kCases[] = {
-      {"/F=kunden", "/fw/KUNDEN.KDB", nullptr},
+      {"/F=kunden", "/fw/kunden.KDB", nullptr},
+      {"/F=Kun den", "/fw/Kun den.KDB", nullptr},
       {"-f:ABCDEFGH", "/fw/ABCDEFGH.KDB", nullptr},
       {"/F=ABCDEFGHI", nullptr,  // nine characters: ignored, as said on standard error
        "/F=ABCDEFGHI ignoriert: ein Datenbankname hat höchstens 8 Zeichen."},

@@ -296,6 +296,22 @@ int MemFileSystem::MakeDirectory(const std::string& path) {
   return 0;
 }
 
+int MemFileSystem::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
+  // Not counted: a look at the names changes nothing, and the fault tests count the others.
+  names->clear();
+  const std::string bare = WithoutClosingSlash(dir);
+  std::set<std::string> found;
+  for (const auto& [name, node] : names_) {
+    if (platform::DirectoryOf(name) == bare) found.insert(name.substr(name.rfind('/') + 1));
+  }
+  for (const std::string& name : directories_) {
+    const std::string sub = WithoutClosingSlash(name);
+    if (sub != bare && platform::DirectoryOf(sub) == bare) found.insert(sub.substr(sub.rfind('/') + 1));
+  }
+  names->assign(found.begin(), found.end());
+  return 0;
+}
+
 int MemFileSystem::CheckWritable(const std::string& dir) {
   if (auto fault = Count("CheckWritable", dir)) {
     return fault == FaultKind::kShort ? EIO : fault_error_;

@@ -88,6 +88,8 @@ class MemFileSystem : public platform::FileSystem {
   // when a file or directory has it, EACCES in a read-only directory. Its parent need not be
   // known.
   int MakeDirectory(const std::string& path) override;
+  // The files directly in dir (either spelling) and the directories known there.
+  int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   int CheckWritable(const std::string& dir) override;
   // One program alone: a lock another handle holds would be waited for without end, so it
   // fails with EDEADLK instead.
