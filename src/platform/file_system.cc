@@ -123,6 +123,28 @@ void RealFileSystem::FlushAll() {
 }
 
 int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
+  return OpenWith(path, mode, 0666, handle);
+}
+
+int RealFileSystem::CreateWithModeOf(const std::string& path, const std::string& model,
+                                     int* handle) {
+  FlushAll();
+  struct stat st;
+  if (::stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return OpenWith(path, OpenMode::kCreateTruncate, 0666, handle);
+  }
+  const mode_t permissions = st.st_mode & 0777;
+  // Created with the model's bits (the umask may narrow them, never widen), so that no other
+  // user can open it in between; then given them exactly, also when the name was taken by a
+  // file left over. A file system without permission bits refuses the change, which is no
+  // reason to fail the save.
+  const int error = OpenWith(path, OpenMode::kCreateTruncate, permissions, handle);
+  if (error == 0) (void)::fchmod(*handle, permissions);
+  return error;
+}
+
+int RealFileSystem::OpenWith(const std::string& path, OpenMode mode, uint32_t permissions,
+                             int* handle) {
   FlushAll();
   const bool any_kind = mode == OpenMode::kReadAnyKind || mode == OpenMode::kWriteAnyKind;
   int fd;
@@ -130,7 +152,8 @@ int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
   // looked at on the descriptor, since the name may change meanwhile. A regular file ignores
   // the flag, which is taken off again all the same.
   do {
-    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | (any_kind ? 0 : O_NONBLOCK), 0666);
+    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | (any_kind ? 0 : O_NONBLOCK),
+                static_cast<mode_t>(permissions));
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
   struct stat st;

@@ -54,6 +54,11 @@ class FileSystem {
   // it (a FIFO without a writer) and without a byte transferred, except in the modes that take
   // any kind.
   virtual int Open(const std::string& path, OpenMode mode, int* handle) = 0;
+  // Opens path as OpenMode::kCreateTruncate does, the file carrying the permission bits of the
+  // regular file model (links followed), so that a file's new contents, built under another
+  // name, are no more open to others than the file was; without such a model the umask decides,
+  // as for any new file. Bits the file system cannot keep are left as it gives them.
+  virtual int CreateWithModeOf(const std::string& path, const std::string& model, int* handle) = 0;
   // Closes the handle; the handle is gone afterwards even when an error is returned.
   virtual int Close(int handle) = 0;
   // Reads up to size bytes at the handle's position, retrying short reads until done, the end of
@@ -140,6 +145,7 @@ class RealFileSystem : public FileSystem {
   RealFileSystem& operator=(const RealFileSystem&) = delete;
 
   int Open(const std::string& path, OpenMode mode, int* handle) override;
+  int CreateWithModeOf(const std::string& path, const std::string& model, int* handle) override;
   int Close(int handle) override;
   int Read(int handle, void* data, size_t size, size_t* done) override;
   int Write(int handle, const void* data, size_t size, size_t* done) override;
@@ -174,6 +180,8 @@ class RealFileSystem : public FileSystem {
     int64_t unstarted = 0;    // bytes of large writes before at whose writeback waits
   };
 
+  // Open, a created file getting the permission bits permissions (less the umask).
+  int OpenWith(const std::string& path, OpenMode mode, uint32_t permissions, int* handle);
   // The state of a buffered handle; nullptr for a descriptor that is passed straight through.
   Handle* Find(int handle);
   int FlushWrites(int handle, Handle& h);

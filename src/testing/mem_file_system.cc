@@ -114,6 +114,16 @@ int MemFileSystem::Open(const std::string& path, platform::OpenMode mode, int* h
   return 0;
 }
 
+int MemFileSystem::CreateWithModeOf(const std::string& path, const std::string& model,
+                                    int* handle) {
+  auto it = names_.find(model);
+  const std::optional<uint32_t> mode =
+      it == names_.end() ? std::nullopt : std::optional<uint32_t>(it->second->mode & 0777);
+  const int error = Open(path, platform::OpenMode::kCreateTruncate, handle);
+  if (error == 0 && mode) handles_[*handle].node->mode = *mode;
+  return error;
+}
+
 int MemFileSystem::Close(int handle) {
   auto it = handles_.find(handle);
   const std::optional<FaultKind> fault = Count("Close", "");

@@ -68,6 +68,9 @@ class MemFileSystem : public platform::FileSystem {
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
   int Open(const std::string& path, platform::OpenMode mode, int* handle) override;
+  // Counted and logged as the Open it is; a new file without a model gets 0644, as with a
+  // umask of 022.
+  int CreateWithModeOf(const std::string& path, const std::string& model, int* handle) override;
   int Close(int handle) override;
   int Read(int handle, void* data, size_t size, size_t* done) override;
   int Write(int handle, const void* data, size_t size, size_t* done) override;
