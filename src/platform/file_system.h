@@ -101,11 +101,17 @@ class FileSystem {
   // 0 when this process may create and remove files in the directory; otherwise why not
   // (EACCES, EROFS for a file system mounted read-only, ENOENT, ...).
   virtual int CheckWritable(const std::string& dir) = 0;
-  // Opens the file at path for reading and writing (creating it, mode 0644, when missing) and
-  // waits until the handle holds an exclusive lock on it, which every other handle locked this
-  // way respects, in this program or another. Close gives the lock up; so does the end of the
-  // process, in any way.
-  virtual int LockExclusive(const std::string& path, int* handle) = 0;
+  // Opens the file at path for reading and writing and takes an exclusive lock on it, which
+  // every other handle locked this way respects, in this program or another. The lock file
+  // carries the permission bits of the regular file model (for the lock of the settings file:
+  // the settings file's own), so that no one who may not open the model can hold the lock: a
+  // new one gets them, an existing one loses the bits the model lacks where this process may
+  // change them; without a model a new one follows the umask. A holder is waited for at most
+  // wait_ms milliseconds (0: not at all): EWOULDBLOCK when the lock could not be had by then,
+  // EINTR when an ending signal arrived meanwhile (see PendingEndSignal); the file is closed
+  // again then. Close gives the lock up; so does the end of the process, in any way.
+  virtual int LockExclusive(const std::string& path, const std::string& model, int wait_ms,
+                            int* handle) = 0;
   // A text of letters and digits that no other program running at the same time gets, for the
   // names of temporary files of one's own.
   virtual std::string UniqueTag() = 0;
@@ -162,7 +168,8 @@ class RealFileSystem : public FileSystem {
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   int CheckWritable(const std::string& dir) override;
   // The lock's handle is passed straight through, like a descriptor not opened here.
-  int LockExclusive(const std::string& path, int* handle) override;
+  int LockExclusive(const std::string& path, const std::string& model, int wait_ms,
+                    int* handle) override;
   // The process id.
   std::string UniqueTag() override;
 

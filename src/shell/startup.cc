@@ -160,7 +160,7 @@ void StartUpToDatabase(const platform::Host& host, const std::vector<std::string
   const std::string settings_name = state.files.BuildFileName("", "INI");
   persistence::RequireWritableDirectory(*host.files, con, end, settings_name);
   state.settings_file.Init(*host.files, settings_name, divers::Text(kSettingsHeader), state.heap,
-                           con, end);
+                           con, end, host.probe);
   RegisterAndLoadSettings(state);
   state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
 

@@ -95,8 +95,14 @@ class MemFileSystem : public platform::FileSystem {
   int ListDirectory(const std::string& dir, std::vector<std::string>* names) override;
   int CheckWritable(const std::string& dir) override;
   // One program alone: a lock another handle holds would be waited for without end, so it
-  // fails with EDEADLK instead.
-  int LockExclusive(const std::string& path, int* handle) override;
+  // fails with EDEADLK instead. A lock held elsewhere (SetHeldElsewhere) is never had: it fails
+  // with EWOULDBLOCK, or with EINTR when an ending signal is noted and the call may wait.
+  int LockExclusive(const std::string& path, const std::string& model, int wait_ms,
+                    int* handle) override;
+  // Makes another program hold the lock on path for good, or gives it up.
+  void SetHeldElsewhere(const std::string& path, bool held);
+  // The waits asked for by LockExclusive, in milliseconds, one per call.
+  const std::vector<int>& lock_waits() const { return lock_waits_; }
   // Whether a handle holds the lock on path.
   bool Locked(const std::string& path) const;
   std::string UniqueTag() override { return unique_tag_; }
@@ -123,6 +129,8 @@ class MemFileSystem : public platform::FileSystem {
   std::map<std::string, std::shared_ptr<Node>> flushed_names_;
   std::set<std::string> directories_;
   std::set<std::string> read_only_dirs_;  // without the closing "/"
+  std::set<std::string> held_elsewhere_;
+  std::vector<int> lock_waits_;
   std::map<int, Handle> handles_;
   int next_handle_ = 3;
   int64_t operations_ = 0;
