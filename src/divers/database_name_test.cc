@@ -83,7 +83,10 @@ TEST(DatabaseName, ANameTypedInAnotherLetterCaseFindsTheDatabaseOfThatName) {
       {{"kunden.KDB", "KUNDEN.KDB"}, "Kunden", false, "Kunden", {"KUNDEN", "kunden"}},
       {{"M\xC3\x9cLLER.KDB"}, platform::Cp("müller"), true, platform::Cp("MÜLLER"), {}},
       // Only the customer file makes a database, and only with the extension in capitals.
-      {{"KUNDEN.KMT", "KUNDEN.kdb", "KUNDEN.$DB", "KUNDENX.KDB", ".KDB"}, "kunden", true, "kunden",
+      {{"KUNDEN.KMT", "KUNDEN.kdb", "KUNDEN.$DB", "KUNDENX.KDB", ".KDB"},
+       "kunden",
+       true,
+       "kunden",
        {}},
       {{}, "neu", true, "neu", {}},
   };

@@ -211,7 +211,8 @@ TEST_F(ProgramFilesTest, DataBesideAProgramThatCannotWriteThereStaysThere) {
       {{"Kunden.KDB"}, {"fristwarte"}, "/home/u/.local/share/fristwarte/"},
       {{"Kunden.KDB"}, {"fristwarte", "Andere"}, "/home/u/.local/share/fristwarte/"},
       // Neither: another program's files, a safety copy alone, an empty name.
-      {{"fristwarte.txt", "fristwarte.$DB", "andere.KDB"}, {"fristwarte", ""},
+      {{"fristwarte.txt", "fristwarte.$DB", "andere.KDB"},
+       {"fristwarte", ""},
        "/home/u/.local/share/fristwarte/"},
       {{}, {"fristwarte"}, "/home/u/.local/share/fristwarte/"},
   };
@@ -225,7 +226,8 @@ TEST_F(ProgramFilesTest, DataBesideAProgramThatCannotWriteThereStaysThere) {
     ProgramFiles files{"/opt/fw/", "fristwarte", "/home/u/", "", ""};
     FindDataDir(fs, env, console_, end_, c.databases, &files);
     EXPECT_EQ(files.data_dir, c.want) << (c.files.empty() ? "(none)" : c.files.front());
-    EXPECT_EQ(fs.HasDirectory("/home/u/.local/share/fristwarte"), c.want != std::string("/opt/fw/"));
+    EXPECT_EQ(fs.HasDirectory("/home/u/.local/share/fristwarte"),
+              c.want != std::string("/opt/fw/"));
   }
   EXPECT_EQ(console_.text(), "");
 }
@@ -252,7 +254,8 @@ TEST_F(ProgramFilesTest, ADataDirectoryThatCannotBeMadeStopsTheProgram) {
     fwtest::RecordingConsole console;
     fwtest::ProgramEndCatcher catcher;
     ProgramFiles files{"/usr/local/bin/", "fristwarte", "/home/u/", "", ""};
-    EXPECT_EQ(catcher.Run([&] { FindDataDir(fs, env, console, catcher, {"fristwarte"}, &files); }), c.want_code);
+    EXPECT_EQ(catcher.Run([&] { FindDataDir(fs, env, console, catcher, {"fristwarte"}, &files); }),
+              c.want_code);
     EXPECT_EQ(console.text(), "Runtime error " + std::to_string(c.want_code) +
                                   " at MkDir /home/u/.local/share/fristwarte/: " +
                                   c.want_reason + "\n");

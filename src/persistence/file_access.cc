@@ -45,8 +45,8 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
 
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name, const std::string& temp,
                  const std::function<bool(int handle)>& write,
-                 const std::function<void(ReplaceStep step, int code)>& failed,
-                 int* first_error, const std::string* permissions_of) {
+                 const std::function<void(ReplaceStep step, int code)>& failed, int* first_error,
+                 const std::string* permissions_of) {
   bool ok = true;
   if (first_error != nullptr) *first_error = 0;
   auto step = [&](ReplaceStep which, int error) {

@@ -42,10 +42,10 @@ class SettingsFile::ChangeLock {
     const std::string lock = SettingsLockName(file.file_name_);
     int error = fs_.LockExclusive(lock, file.file_name_, kSettingsLockQuietMs, &handle_);
     if (error == EWOULDBLOCK) {
-      const std::string waiting =
-          platform::Cp("Fristwarte wartet auf die Sperre ") + DisplayName(lock) +
-          platform::Cp(" der Einstellungsdatei (höchstens ") +
-          std::to_string(kSettingsLockWaitSeconds) + " Sekunden)...";
+      const std::string waiting = platform::Cp("Fristwarte wartet auf die Sperre ") +
+                                  DisplayName(lock) +
+                                  platform::Cp(" der Einstellungsdatei (höchstens ") +
+                                  std::to_string(kSettingsLockWaitSeconds) + " Sekunden)...";
       if (file.errors_ != nullptr) {
         file.errors_->WriteErrorLine(waiting);
       } else {

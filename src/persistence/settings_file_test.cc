@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <optional>
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,8 @@
 #include "persistence/heap_reserve.h"
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
-#include "testing/fake_terminal_probe.h"
 #include "testing/fake_memory_info.h"
+#include "testing/fake_terminal_probe.h"
 #include "testing/file_damage.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"

@@ -337,7 +337,8 @@ int MemFileSystem::ListDirectory(const std::string& dir, std::vector<std::string
   }
   for (const std::string& name : directories_) {
     const std::string sub = WithoutClosingSlash(name);
-    if (sub != bare && platform::DirectoryOf(sub) == bare) found.insert(sub.substr(sub.rfind('/') + 1));
+    if (sub != bare && platform::DirectoryOf(sub) == bare)
+      found.insert(sub.substr(sub.rfind('/') + 1));
   }
   names->assign(found.begin(), found.end());
   return 0;
