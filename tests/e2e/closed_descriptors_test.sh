@@ -7,6 +7,7 @@
 # Usage: closed_descriptors_test.sh PROGRAM
 set -u
 program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/fixture_lib.sh"
 scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 failures=0
@@ -41,10 +42,7 @@ state() { (cd "$dir" && md5sum fristwarte.KDB fristwarte.KMT fristwarte.KET fris
   fristwarte.INI && stat -c '%n %s' fristwarte.LCK fristwarte.INI.LCK); }
 
 # csv NAME: a CSV file of one customer.
-csv() {
-  printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\303\244chster Termin;Zustand;Kommentar;bearbeitet am\r\n%s;1.2.1994;;;1.3.1994;;;\r\n' \
-    "$1" >"$scratch/$1.csv"
-}
+csv() { one_customer_csv "$1" "$scratch/$1.csv"; }
 csv Anna
 (cd "$dir" && ./fristwarte --import-csv "$scratch/Anna.csv" </dev/null >/dev/null 2>&1) ||
   fail "first import failed"

@@ -8,6 +8,7 @@
 # Usage: data_beside_program_test.sh PROGRAM
 set -u
 program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/fixture_lib.sh"
 if ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null || [ "$(id -u)" != 0 ]; then
   echo "skipped: needs root, a user nobody and setpriv"
   exit 0
@@ -30,8 +31,7 @@ home=$scratch/home
 mkdir -p "$home"
 chown nobody "$home"
 
-printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\303\244chster Termin;Zustand;Kommentar;bearbeitet am\r\nAnna Alt;1.2.1994;;;1.3.1994;;;\r\n' \
-  >"$scratch/anna.csv"
+one_customer_csv "Anna Alt" "$scratch/anna.csv"
 chmod 644 "$scratch/anna.csv"
 # database DIR ARGS...: a directory of root's holding the program and, made by root, the database
 # that ARGS name.

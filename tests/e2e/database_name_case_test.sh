@@ -7,6 +7,7 @@
 # Usage: database_name_case_test.sh PROGRAM
 set -u
 program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/fixture_lib.sh"
 scratch=$(mktemp -d)
 trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 failures=0
@@ -30,10 +31,7 @@ names() {
   tail -n +2 "$scratch/out" | cut -d';' -f1 | tr '\r\n' '  ' | sed 's/ *$//'
 }
 databases() { (cd "$dir" && LC_ALL=C ls -- *.KDB | tr '\n' ' ' | sed 's/ *$//'); }
-csv() {
-  printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\303\244chster Termin;Zustand;Kommentar;bearbeitet am\r\n%s;1.2.1994;;;1.3.1994;;;\r\n' \
-    "$1" >"$scratch/$1.csv"
-}
+csv() { one_customer_csv "$1" "$scratch/$1.csv"; }
 
 # A database kunden, as the dialog makes it from a name typed in small letters.
 csv Anna

@@ -8,6 +8,7 @@
 # Usage: file_modes_test.sh PROGRAM
 set -u
 program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/fixture_lib.sh"
 if ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null || [ "$(id -u)" != 0 ]; then
   echo "skipped: needs root, a user nobody and setpriv"
   exit 0
@@ -37,10 +38,8 @@ run() {
   rc=$?
 }
 modes() { (cd "$dir" && stat -c '%n %a' fristwarte.INI fristwarte.K* fristwarte.LCK); }
-printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\303\244chster Termin;Zustand;Kommentar;bearbeitet am\r\nAnna Alt;1.2.1994;;;1.2.1994;;;\r\n' \
-  >"$scratch/anna.csv"
-printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\303\244chster Termin;Zustand;Kommentar;bearbeitet am\r\nBert Neu;1.2.1994;;;1.2.1994;;;\r\n' \
-  >"$scratch/bert.csv"
+one_customer_csv "Anna Alt" "$scratch/anna.csv"
+one_customer_csv "Bert Neu" "$scratch/bert.csv"
 chmod 644 "$scratch"/*.csv
 
 # New files follow the umask (the customer file is read-only between runs).
