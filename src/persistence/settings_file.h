@@ -65,6 +65,10 @@ class SettingsFile {
   void Init(platform::FileSystem& fs, const std::string& file_name, const divers::Text& header_text,
             HeapReserve& heap, platform::Console& console, platform::ProgramEnd& end,
             platform::TerminalProbe* errors = nullptr);
+  // Where the line that says the program waits for the lock goes from now on: errors, or the
+  // console when it is nullptr (while a full-screen picture holds the terminal, a line on
+  // standard error would land in the picture; the console shows it properly).
+  void SetWaitLines(platform::TerminalProbe* errors) { errors_ = errors; }
   // Appends an entry; the order of the calls fixes the layout. REQUIRES: the block stays at its
   // address while this object lives.
   void Register(void* addr, uint16_t size);

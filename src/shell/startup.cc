@@ -242,7 +242,9 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   if (!host.probe->StdioIsTerminal()) {
     host.probe->WriteErrorLine(NoTerminalLine());
   } else if (host.terminal != nullptr) {
+    state.settings_file.SetWaitLines(nullptr);
     RunInteractivePhase(host, state);
+    state.settings_file.SetWaitLines(host.probe);
   }
   platform::EndIfSignalled(end);
 
