@@ -12,10 +12,13 @@
 #include "platform/print_spooler.h"
 #include "platform/process.h"
 #include "platform/shell_process.h"
+#include "platform/standard_descriptors.h"
 #include "platform/terminal_probe.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+  // Before anything can open a file: a closed standard descriptor would make it that file.
+  platform::OpenMissingStandardDescriptors();
   platform::InstallEndSignals();
   platform::ProgramEnd end;
   platform::RealFileSystem files;

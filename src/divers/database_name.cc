@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "divers/text_helpers.h"
 #include "platform/cp437.h"
 
 namespace divers {
@@ -50,6 +51,47 @@ std::string NameFaultText(NameFault fault) {
       return platform::Cp("zu lang für einen Dateinamen");
   }
   return "";
+}
+
+bool CollidesWithSettings(const ProgramFiles& files, std::string_view name) {
+  const std::string settings = files.BuildFileName("", "INI");
+  const std::string settings_lock = settings + ".LCK";
+  for (std::string_view extension : {"KDB", "KMT", "KET", "KHT", "LCK"}) {
+    const std::string file = files.BuildFileName(name, extension);
+    if (file == settings || file == settings_lock) return true;
+  }
+  return false;
+}
+
+std::string SettingsCollisionText() {
+  return platform::Cp("seine Dateien hießen wie die Einstellungsdatei");
+}
+
+bool SpellingInDataDir(platform::FileSystem& fs, const ProgramFiles& files, const Text& name,
+                       Text* spelled, std::vector<std::string>* spellings) {
+  *spelled = name;
+  spellings->clear();
+  const std::string customer_file = files.BuildFileName(name.view(), kDatabaseExtensions[0]);
+  platform::FileInfo info;
+  if (fs.Stat(customer_file, &info) == 0) return true;
+  std::vector<std::string> entries;
+  if (fs.ListDirectory(files.data_dir, &entries) != 0) return true;
+  const std::string_view extension = kDatabaseExtensions[0];
+  const Text wanted = UpperCase(name.view());
+  for (const std::string& entry : entries) {
+    const size_t dot = entry.size() - std::min(entry.size(), extension.size() + 1);
+    if (dot == 0 || entry[dot] != '.' || !std::string_view(entry).ends_with(extension)) continue;
+    const std::string base = entry.substr(0, dot);
+    const Text text = HostToText(base);
+    // Only a name that comes back as the same file name can be taken.
+    if (TextToHost(text.view()) != base || UpperCase(text.view()) != wanted) continue;
+    spellings->push_back(text.str());
+  }
+  std::sort(spellings->begin(), spellings->end());
+  if (spellings->size() > 1) return false;
+  if (spellings->size() == 1) *spelled = Text(spellings->front());
+  spellings->clear();
+  return true;
 }
 
 Text DefaultDatabaseName(const ProgramFiles& files) {

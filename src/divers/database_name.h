@@ -6,9 +6,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "divers/counted_string.h"
 #include "divers/program_files.h"
+#include "platform/file_system.h"
 
 namespace divers {
 
@@ -36,6 +38,23 @@ std::string ShownName(std::string_view name);
 
 // The reason in German (CP437), to follow a colon: «"/" trennt Verzeichnisse».
 std::string NameFaultText(NameFault fault);
+
+// Whether the files of the database name would have the names of the settings file or of its
+// lock in the data directory (a program "FW" and the name "FW.INI": the lock FW.INI.LCK), where a
+// program would wait for its own lock or overwrite its settings.
+bool CollidesWithSettings(const ProgramFiles& files, std::string_view name);
+// The reason, as NameFaultText gives it.
+std::string SettingsCollisionText();
+
+// The database a name denotes in the data directory, found by its customer file (NAME.KDB). A
+// name whose customer file exists, or that no customer file matches in another letter case, is
+// taken as it is (a new database). One customer file whose name differs in letter case only
+// ("kunden" beside KUNDEN.KDB, made by a program that took names in capitals) gives its name.
+// When several differ in case only and none is exact, nothing is taken: false, with their names
+// (CP437, sorted) in *spellings for the message. A directory that cannot be read matches
+// nothing.
+bool SpellingInDataDir(platform::FileSystem& fs, const ProgramFiles& files, const Text& name,
+                       Text* spelled, std::vector<std::string>* spellings);
 
 // The database name the program uses when none is given: its file name up to its first ".".
 Text DefaultDatabaseName(const ProgramFiles& files);

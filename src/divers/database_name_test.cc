@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "testing/mem_file_system.h"
 
 namespace divers {
 namespace {
@@ -42,6 +46,60 @@ TEST(DatabaseName, KeepsEveryFileNameAndRefusesPathsControlsAndDirectories) {
     SCOPED_TRACE(testing::PrintToString(c.name));
     EXPECT_EQ(DatabaseNameFault(c.name), c.want);
     EXPECT_EQ(NameFaultText(c.want).empty(), c.want == NameFault::kNone);
+  }
+}
+
+TEST(DatabaseName, NamesWhoseFilesWouldBeTheSettingsFileOrItsLockCollide) {
+  struct {
+    const char* program;
+    const char* name;
+    bool collides;
+  } const kCases[] = {
+      {"FW", "FW.INI", true},  // FW.INI.LCK is the settings file's lock
+      {"FW", "FW", false},
+      {"FW", "fw.ini", false},  // the host keeps letter case apart
+      {"fristwarte", "fristwarte.INI", true},
+      {"fristwarte", "fristwarte", false},
+      {"FW.BIN", "FW.INI", true},  // the settings file is named without the program's extension
+      {"FW", "FW.IN", false},
+  };
+  for (const auto& c : kCases) {
+    const ProgramFiles files{"/opt/fw/", c.program, "/", "/tmp/", "/data/"};
+    EXPECT_EQ(CollidesWithSettings(files, c.name), c.collides) << c.program << " " << c.name;
+  }
+}
+
+TEST(DatabaseName, ANameTypedInAnotherLetterCaseFindsTheDatabaseOfThatName) {
+  struct {
+    std::vector<std::string> files;  // in the data directory
+    std::string name;
+    bool taken;
+    std::string want;  // the name taken
+    std::vector<std::string> spellings;
+  } const kCases[] = {
+      {{"KUNDEN.KDB", "KUNDEN.KMT"}, "kunden", true, "KUNDEN", {}},
+      {{"Kunden.KDB"}, "KUNDEN", true, "Kunden", {}},
+      {{"kunden.KDB", "KUNDEN.KDB"}, "kunden", true, "kunden", {}},  // the exact one
+      {{"kunden.KDB", "KUNDEN.KDB"}, "Kunden", false, "Kunden", {"KUNDEN", "kunden"}},
+      {{"M\xC3\x9cLLER.KDB"}, platform::Cp("müller"), true, platform::Cp("MÜLLER"), {}},
+      // Only the customer file makes a database, and only with the extension in capitals.
+      {{"KUNDEN.KMT", "KUNDEN.kdb", "KUNDEN.$DB", "KUNDENX.KDB", ".KDB"},
+       "kunden",
+       true,
+       "kunden",
+       {}},
+      {{}, "neu", true, "neu", {}},
+  };
+  for (const auto& c : kCases) {
+    fwtest::MemFileSystem fs;
+    fs.AddDirectory("/data");
+    for (const std::string& file : c.files) fs.SetFile("/data/" + file, "");
+    const ProgramFiles files{"/opt/fw/", "fristwarte", "/", "/tmp/", "/data/"};
+    Text spelled;
+    std::vector<std::string> spellings;
+    EXPECT_EQ(SpellingInDataDir(fs, files, Text(c.name), &spelled, &spellings), c.taken) << c.name;
+    EXPECT_EQ(spelled.view(), c.want) << c.name;
+    EXPECT_EQ(spellings, c.spellings) << c.name;
   }
 }
 

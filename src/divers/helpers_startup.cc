@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "divers/database_name.h"
 #include "divers/params.h"
 #include "divers/program_files.h"
 #include "divers/text_helpers.h"
@@ -22,7 +23,21 @@ void StartHelpers(platform::FileSystem& fs, platform::HostEnv& env, platform::Co
   std::string current;
   if (!env.CurrentDir(&current)) platform::RuntimeErrorStop(end, console, 3, "GetDir", "");
   FindProgramPaths(env, argc > 0 && argv[0] != nullptr ? argv[0] : "", files);
-  FindDataDir(fs, env, console, end, files);
+  // A database named on the command line lying beside the program keeps the data there, as the
+  // default one does.
+  // So does one whose name differs in letter case only, which the command line then finds.
+  std::vector<std::string> databases = {DefaultDatabaseName(*files).str()};
+  Text named;
+  if (command_line->ParamValue("F", &named, ValueForm::kAsTyped) && !named.empty()) {
+    ProgramFiles beside = *files;
+    beside.data_dir = files->program_dir;
+    Text spelled;
+    std::vector<std::string> spellings;
+    SpellingInDataDir(fs, beside, named, &spelled, &spellings);
+    databases.push_back(spelled.str());
+    databases.insert(databases.end(), spellings.begin(), spellings.end());
+  }
+  FindDataDir(fs, env, console, end, databases, files);
   FindTempDir(env, console, end, files);
 }
 

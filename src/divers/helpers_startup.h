@@ -17,7 +17,8 @@
 namespace divers {
 
 // Takes argv[1..argc-1] as the program's parameters (UTF-8 turned into CP437) into command_line,
-// then runs FindProgramPaths with argv[0], FindDataDir and FindTempDir into files. Stops the
+// then runs FindProgramPaths with argv[0], FindDataDir (with the default database and the one
+// "F" names) and FindTempDir into files. Stops the
 // program with run-time error 3 when the current directory cannot be read, with the error of
 // the failed creation when the data directory cannot be made, and with the error of the failed
 // change when the return from the temporary directory fails, reported on console. The host's

@@ -11,6 +11,10 @@
 
 namespace divers {
 
+// How a parameter's value is returned: in capitals without blanks, as the DOS program did, or
+// as typed (letter case and inner blanks kept), for a value that names a file on this host.
+enum class ValueForm { kCapitals, kAsTyped };
+
 // The program's parameters (CP437 texts, without the program's name) and what they switch. The
 // helpers' start-up builds them from the command line and the program state keeps them; a test
 // builds its own.
@@ -26,8 +30,10 @@ class CommandLine {
   // "NAME"; the first parameter that matches decides and later ones are not looked at. After the
   // match a ":" or "=" introduces the value, which runs up to the next "/" or "-" and is returned
   // in capitals; otherwise the value is empty. Returns false (value empty) when no parameter
-  // matches.
-  bool ParamValue(std::string_view name, Text* value = nullptr) const;
+  // matches. With ValueForm::kAsTyped the value is the same stretch of the parameter as typed:
+  // its letters in their case and its inner blanks kept, the blanks at either end dropped.
+  bool ParamValue(std::string_view name, Text* value = nullptr,
+                  ValueForm form = ValueForm::kCapitals) const;
 
   // True when the parameter "?" was given: the units then write their start-up information on
   // the console.

@@ -58,6 +58,32 @@ TEST(ParamValue, FindsTheNameInItsThreeFormsAndCutsTheValue) {
   }
 }
 
+TEST(ParamValue, AValueAsTypedKeepsItsLettersAndInnerBlanks) {
+  struct {
+    std::vector<std::string> parameters;
+    std::string value;
+  } kCases[] = {
+      {{"/F=kunden"}, "kunden"},
+      {{"-f:Kunden"}, "Kunden"},
+      {{"/F = kun den "}, "kun den"},
+      {{"/ f = Alt"}, "Alt"},
+      {{"/F=a-b"}, "a"},
+      {{"/F=a /b"}, "a"},
+      {{"/F="}, ""},
+      {{"/F=  "}, ""},
+      {{"/F"}, ""},
+      {{"/check", "/F=Test"}, "Test"},
+      {{std::string("/F=m").append(platform::Cp("ü")) + "ller"},
+       std::string("m").append(platform::Cp("ü")) + "ller"},
+  };
+  for (const auto& c : kCases) {
+    const CommandLine line(c.parameters);
+    Text value("stale");
+    EXPECT_TRUE(line.ParamValue("F", &value, ValueForm::kAsTyped)) << c.parameters.back();
+    EXPECT_EQ(value.view(), c.value) << c.parameters.back();
+  }
+}
+
 TEST(ParamValue, AValueIsCutAtTheTextCapacity) {
   const CommandLine line({"/F=" + std::string(300, 'a')});
   Text value;

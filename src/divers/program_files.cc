@@ -100,6 +100,27 @@ int MakeMissingDirectories(platform::FileSystem& fs, const std::string& dir) {
   return 0;
 }
 
+// Whether something stands under the name: a file, or anything else that the start then
+// refuses by name.
+bool Taken(platform::FileSystem& fs, const std::string& path) {
+  platform::FileInfo info;
+  return fs.Stat(path, &info) == 0;
+}
+
+// Whether the data directory files names (still the program's directory) holds the settings
+// file or a file of one of the databases.
+bool HoldsProgramData(platform::FileSystem& fs, const ProgramFiles& files,
+                      const std::vector<std::string>& database_names) {
+  if (Taken(fs, files.BuildFileName("", "INI"))) return true;
+  for (const std::string& name : database_names) {
+    if (name.empty()) continue;
+    for (std::string_view extension : kDatabaseExtensions) {
+      if (Taken(fs, files.BuildFileName(name, extension))) return true;
+    }
+  }
+  return false;
+}
+
 bool IsRegularFile(platform::FileSystem& fs, const std::string& path) {
   platform::FileInfo info;
   return fs.Stat(path, &info) == 0 && info.kind == platform::FileKind::kRegular;
@@ -153,9 +174,11 @@ void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, Progr
 }
 
 void FindDataDir(platform::FileSystem& fs, platform::HostEnv& env, platform::Console& console,
-                 platform::ProgramEnd& end, ProgramFiles* files) {
+                 platform::ProgramEnd& end, const std::vector<std::string>& database_names,
+                 ProgramFiles* files) {
   files->data_dir = files->program_dir;
   if (fs.CheckWritable(files->program_dir) == 0) return;
+  if (HoldsProgramData(fs, *files, database_names)) return;
   std::optional<std::string> home = AbsoluteDirFromEnv(env, "XDG_DATA_HOME");
   if (!home) {
     home = AbsoluteDirFromEnv(env, "HOME");

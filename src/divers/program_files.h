@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "divers/counted_string.h"
 #include "platform/console.h"
@@ -49,17 +50,25 @@ inline constexpr std::string_view kDataFolder = "fristwarte";
 // REQUIRES: the current directory can be read (the helpers' start-up checks it).
 void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, ProgramFiles* files);
 
-// Sets data_dir: the program's directory when this process may write there, so that a program
-// in a directory of the user's, or reached through a link in one, keeps its files beside
-// itself. Otherwise (an installed program in /usr/local/bin, say) the folder kDataFolder in
-// $XDG_DATA_HOME, or in ~/.local/share when that is unset, empty or not absolute; the missing
-// directories of that path are created (mode 0700). When neither XDG_DATA_HOME nor HOME names
-// an absolute directory there is no other place: data_dir is the program's directory, where the
-// files then fail as they would without this choice. A directory that cannot be created stops
-// the program with the run-time error of the failed creation ("MkDir"), reported on console.
+// The extensions of a database's files, the customer file first.
+inline constexpr std::string_view kDatabaseExtensions[] = {"KDB", "KMT", "KET", "KHT"};
+
+// Sets data_dir: the program's directory when it holds the program's data (the settings file,
+// or a file of one of the databases database_names, CP437 names: the default one and the one
+// the command line names) or when this process may write there, so that a program in a
+// directory of the user's, or reached through a link in one, keeps its files beside itself, and
+// data beside a program is never passed over for an empty database elsewhere (a directory or a
+// medium that cannot be written then stops the start with a message that names it). Otherwise
+// (an installed program in /usr/local/bin, say) the folder kDataFolder in $XDG_DATA_HOME, or in
+// ~/.local/share when that is unset, empty or not absolute; the missing directories of that
+// path are created (mode 0700). When neither XDG_DATA_HOME nor HOME names an absolute directory
+// there is no other place: data_dir is the program's directory, where the files then fail as
+// they would without this choice. A directory that cannot be created stops the program with the
+// run-time error of the failed creation ("MkDir"), reported on console.
 // REQUIRES: FindProgramPaths has run.
 void FindDataDir(platform::FileSystem& fs, platform::HostEnv& env, platform::Console& console,
-                 platform::ProgramEnd& end, ProgramFiles* files);
+                 platform::ProgramEnd& end, const std::vector<std::string>& database_names,
+                 ProgramFiles* files);
 
 // The help file's directory of an installed program relative to the program's directory
 // ("../share/fristwarte/"), as the build installs them.

@@ -181,7 +181,7 @@ TEST_F(ProgramFilesTest, KeepsTheDataBesideAWritableProgramElseInTheUsersDataDir
     if (c.xdg_data_home) env.SetVar("XDG_DATA_HOME", c.xdg_data_home);
     if (c.home) env.SetVar("HOME", c.home);
     ProgramFiles files{"/opt/fw/", "fristwarte", "/home/u/", "", ""};
-    FindDataDir(fs, env, console_, end_, &files);
+    FindDataDir(fs, env, console_, end_, {"fristwarte"}, &files);
     const std::string label = std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + " " +
                               (c.home ? c.home : "(unset)");
     EXPECT_EQ(files.data_dir, c.want) << label;
@@ -193,6 +193,41 @@ TEST_F(ProgramFilesTest, KeepsTheDataBesideAWritableProgramElseInTheUsersDataDir
       EXPECT_TRUE(fs.HasDirectory(want.substr(0, slash))) << want;
     }
     EXPECT_EQ(files.BuildFileName("", "INI"), want + "fristwarte.INI") << label;
+  }
+  EXPECT_EQ(console_.text(), "");
+}
+
+TEST_F(ProgramFilesTest, DataBesideAProgramThatCannotWriteThereStaysThere) {
+  struct {
+    std::vector<std::string> files;  // in the program's directory
+    std::vector<std::string> databases;
+    const char* want;
+  } kCases[] = {
+      {{"fristwarte.INI"}, {"fristwarte"}, "/opt/fw/"},
+      {{"fristwarte.KDB"}, {"fristwarte"}, "/opt/fw/"},
+      {{"fristwarte.KHT"}, {"fristwarte"}, "/opt/fw/"},
+      // A database named on the command line counts where it lies.
+      {{"Kunden.KDB"}, {"fristwarte", "Kunden"}, "/opt/fw/"},
+      {{"Kunden.KDB"}, {"fristwarte"}, "/home/u/.local/share/fristwarte/"},
+      {{"Kunden.KDB"}, {"fristwarte", "Andere"}, "/home/u/.local/share/fristwarte/"},
+      // Neither: another program's files, a safety copy alone, an empty name.
+      {{"fristwarte.txt", "fristwarte.$DB", "andere.KDB"},
+       {"fristwarte", ""},
+       "/home/u/.local/share/fristwarte/"},
+      {{}, {"fristwarte"}, "/home/u/.local/share/fristwarte/"},
+  };
+  for (const auto& c : kCases) {
+    fwtest::MemFileSystem fs;
+    fs.AddDirectory("/home/u");
+    for (const std::string& name : c.files) fs.SetFile("/opt/fw/" + name, "");
+    fs.SetReadOnlyDirectory("/opt/fw/");
+    fwtest::FakeHostEnv env;
+    env.SetVar("HOME", "/home/u");
+    ProgramFiles files{"/opt/fw/", "fristwarte", "/home/u/", "", ""};
+    FindDataDir(fs, env, console_, end_, c.databases, &files);
+    EXPECT_EQ(files.data_dir, c.want) << (c.files.empty() ? "(none)" : c.files.front());
+    EXPECT_EQ(fs.HasDirectory("/home/u/.local/share/fristwarte"),
+              c.want != std::string("/opt/fw/"));
   }
   EXPECT_EQ(console_.text(), "");
 }
@@ -219,7 +254,8 @@ TEST_F(ProgramFilesTest, ADataDirectoryThatCannotBeMadeStopsTheProgram) {
     fwtest::RecordingConsole console;
     fwtest::ProgramEndCatcher catcher;
     ProgramFiles files{"/usr/local/bin/", "fristwarte", "/home/u/", "", ""};
-    EXPECT_EQ(catcher.Run([&] { FindDataDir(fs, env, console, catcher, &files); }), c.want_code);
+    EXPECT_EQ(catcher.Run([&] { FindDataDir(fs, env, console, catcher, {"fristwarte"}, &files); }),
+              c.want_code);
     EXPECT_EQ(console.text(), "Runtime error " + std::to_string(c.want_code) +
                                   " at MkDir /home/u/.local/share/fristwarte/: " +
                                   c.want_reason + "\n");

@@ -45,8 +45,8 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
 
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name, const std::string& temp,
                  const std::function<bool(int handle)>& write,
-                 const std::function<void(ReplaceStep step, int code)>& failed,
-                 int* first_error) {
+                 const std::function<void(ReplaceStep step, int code)>& failed, int* first_error,
+                 const std::string* permissions_of) {
   bool ok = true;
   if (first_error != nullptr) *first_error = 0;
   auto step = [&](ReplaceStep which, int error) {
@@ -57,7 +57,10 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name, const std::s
     return false;
   };
   int handle = -1;
-  if (step(ReplaceStep::kCreate, fs.Open(temp, platform::OpenMode::kCreateTruncate, &handle))) {
+  // The new contents keep the file's permission bits (a list or the settings at 0600 must not
+  // become readable for everyone by a save); a new file follows the umask.
+  const std::string& model = permissions_of != nullptr ? *permissions_of : name;
+  if (step(ReplaceStep::kCreate, fs.CreateWithModeOf(temp, model, &handle))) {
     ok = write(handle);
     if (ok) step(ReplaceStep::kFlush, fs.Sync(handle));
     // The close comes after any failure too: the handle is gone afterwards either way.

@@ -52,7 +52,9 @@ enum class ReplaceStep : uint8_t { kCreate, kFlush, kClose, kRename, kFlushDirec
 // new file is still closed, but nothing else is tried, and the new file is removed (as far as
 // that works). Returns whether the new contents have the file's name, which they also have when
 // only the flush of the directory failed. *first_error, when given, receives the host's errno
-// value of the first step that failed (0 when none did).
+// value of the first step that failed (0 when none did). The new file takes the permission bits
+// of the file it replaces, or of *permissions_of when that is given (a copy keeps those of its
+// original); where there is none, the umask decides.
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
                  const std::function<bool(int handle)>& write,
                  const std::function<void(ReplaceStep step, int code)>& failed);
@@ -60,7 +62,7 @@ bool ReplaceFile(platform::FileSystem& fs, const std::string& name,
 bool ReplaceFile(platform::FileSystem& fs, const std::string& name, const std::string& temp,
                  const std::function<bool(int handle)>& write,
                  const std::function<void(ReplaceStep step, int code)>& failed,
-                 int* first_error = nullptr);
+                 int* first_error = nullptr, const std::string* permissions_of = nullptr);
 
 // Replaces the file's contents by bytes through ReplaceFile, the new file under the name temp,
 // holding back the signals that end the program while it runs (platform::SignalHold). On

@@ -91,6 +91,26 @@ TEST_F(FileAccessTest, ReplacingContentsLeavesNoTemporaryFile) {
   EXPECT_FALSE(FileExists(fs_, Path("d~neu")));
 }
 
+TEST_F(FileAccessTest, ReplacingContentsKeepsTheFilesPermissionBits) {
+  const mode_t umask_before = umask(022);
+  const char* operation = "";
+  for (mode_t mode : {0600, 0400, 0640, 0444, 0660, 0604}) {
+    Make("f", mode);
+    // A temporary file left over with other bits does not pass them on.
+    Make("f~neu", 0666);
+    EXPECT_EQ(ReplaceFileContents(fs_, Path("f"), Path("f~neu"), "new", &operation), 0);
+    EXPECT_EQ(ModeOf("f"), mode) << std::oct << mode;
+    unlink(Path("f").c_str());
+  }
+  // A new file follows the umask.
+  EXPECT_EQ(ReplaceFileContents(fs_, Path("new"), Path("new~neu"), "new", &operation), 0);
+  EXPECT_EQ(ModeOf("new"), 0644u);
+  umask(077);
+  EXPECT_EQ(ReplaceFileContents(fs_, Path("newer"), Path("newer~neu"), "new", &operation), 0);
+  EXPECT_EQ(ModeOf("newer"), 0600u);
+  umask(umask_before);
+}
+
 // The one safe replacement on the fake file system, each of its operations failing in turn:
 // what is tried after the failure, what the caller hears, and what the file holds.
 TEST(ReplaceFile, EachFailingStepIsHeardAndLeavesTheOldContentsOrTheNew) {

@@ -137,8 +137,9 @@ bool RecordFile::CopySafety(int source) {
     Line(SafetyFailure(step) + std::to_string(code));
   };
   // The copy is built under its own temporary name, so that a file under temp_name_ is always
-  // complete.
-  const bool copied = ReplaceFile(Fs(), temp_name_, copy_bytes, report);
+  // complete, and is no more open to others than the data file.
+  const bool copied = ReplaceFile(Fs(), temp_name_, temp_name_ + std::string(kNewContentsSuffix),
+                                  copy_bytes, report, nullptr, &file_name_);
   if (fatal_name) Fatal(platform::IoErrorCode(fatal_error), "Safety", *fatal_name, fatal_error);
   return copied && !reported;
 }

@@ -513,6 +513,42 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
   }
 }
 
+// A save keeps the file's own permission bits, and so does its safety copy; only the owner's
+// write bit comes and goes with the read-only rule.
+TEST_F(RecordFileTest, SavesAndSafetyCopiesKeepTheFilesPermissionBits) {
+  struct {
+    uint32_t mode;  // between runs
+    ReadOnlyFile read_only;
+    uint32_t in_use;
+  } const kCases[] = {
+      {0400, ReadOnlyFile::kKeep, 0600},   {0440, ReadOnlyFile::kKeep, 0640},
+      {0444, ReadOnlyFile::kKeep, 0644},   {0600, ReadOnlyFile::kRefuse, 0600},
+      {0640, ReadOnlyFile::kRefuse, 0640}, {0604, ReadOnlyFile::kRefuse, 0604},
+  };
+  for (const auto& c : kCases) {
+    for (bool links : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.mode) + (links ? " linked" : " copied"));
+      fwtest::MemFileSystem fs;
+      fs.set_links_refused(!links);
+      fwtest::RecordingConsole console;
+      fs.SetFile(kPath, kHeader + Records(0, 2, 10), c.mode);
+      RecordFile file;
+      file.SetHeader("Test V1");
+      file.Init(fs, console, catcher_, kPath, 10, c.read_only);
+      EXPECT_EQ(catcher_.Run([&] {
+        file.Safety();
+        EXPECT_EQ(fs.Mode(kCopy), c.in_use);
+        file.FWrite_Coll(CollectionOf(5, 3, 10));
+      }),
+                std::nullopt);
+      EXPECT_EQ(fs.Mode(kPath), c.read_only == ReadOnlyFile::kKeep ? c.mode : c.in_use);
+      file.Done();
+      EXPECT_EQ(fs.Mode(kPath), c.mode);
+      EXPECT_EQ(console.text(), "");
+    }
+  }
+}
+
 TEST_F(RecordFileTest, DisposeDeletesAndTheNextUseRecreatesWithTheHeader) {
   fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
   Open();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "persistence/file_access.h"
 #include "persistence/heap_reserve.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/end_signals.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
 #include "platform/process.h"
@@ -32,11 +34,34 @@ std::string SettingsNewContentsName(const std::string& file_name, const std::str
 // would lose one of the changes. A program can be ended while it holds the lock: the lock file
 // names the holder's temporary file until the change is complete, and the next holder removes
 // it. A lock that cannot be had (a directory the program may not write) is done without: the
-// temporary file is the program's own anyway.
+// temporary file is the program's own anyway. A lock that someone else holds is waited for a
+// few seconds, not for ever: any user who may read the lock file can hold it.
 class SettingsFile::ChangeLock {
  public:
   explicit ChangeLock(const SettingsFile& file) : fs_(*file.fs_) {
-    if (fs_.LockExclusive(SettingsLockName(file.file_name_), &handle_) != 0) {
+    const std::string lock = SettingsLockName(file.file_name_);
+    int error = fs_.LockExclusive(lock, file.file_name_, kSettingsLockQuietMs, &handle_);
+    if (error == EWOULDBLOCK) {
+      const std::string waiting = platform::Cp("Fristwarte wartet auf die Sperre ") +
+                                  DisplayName(lock) +
+                                  platform::Cp(" der Einstellungsdatei (höchstens ") +
+                                  std::to_string(kSettingsLockWaitSeconds) + " Sekunden)...";
+      if (file.errors_ != nullptr) {
+        file.errors_->WriteErrorLine(waiting);
+      } else {
+        file.console_->WriteLine(waiting);
+      }
+      error = fs_.LockExclusive(lock, file.file_name_,
+                                kSettingsLockWaitSeconds * 1000 - kSettingsLockQuietMs, &handle_);
+      if (error == EWOULDBLOCK) StopForHeldLock(file, lock);
+    }
+    // An ending signal came while the lock was waited for: the program ends by it, as at any
+    // other safe point.
+    if (error == EINTR) {
+      platform::EndIfSignalled(*file.end_);
+      StopForHeldLock(file, lock);
+    }
+    if (error != 0) {
       handle_ = -1;
       return;
     }
@@ -70,6 +95,17 @@ class SettingsFile::ChangeLock {
   ChangeLock& operator=(const ChangeLock&) = delete;
 
  private:
+  // Nothing has been changed yet: the settings file is as it was.
+  [[noreturn]] static void StopForHeldLock(const SettingsFile& file, const std::string& lock) {
+    platform::Console& console = *file.console_;
+    console.WriteLine("\aDie Sperre " + DisplayName(lock) + " der Einstellungsdatei");
+    console.WriteLine("wird seit " + std::to_string(kSettingsLockWaitSeconds) +
+                      platform::Cp(" Sekunden von einem anderen Programm gehalten. Bitte beenden"));
+    console.WriteLine("Sie es (fuser nennt es) und starten Sie Fristwarte erneut.");
+    console.WriteLine("----- stelle Arbeit ohne Zugriff auf die Einstellungen ein -----");
+    file.end_->End(1);
+  }
+
   void Record(const std::string& tag) {
     std::string field = tag.size() < kTagField ? tag : std::string();
     field.resize(kTagField, ' ');
@@ -84,8 +120,10 @@ class SettingsFile::ChangeLock {
 
 void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
                         const divers::Text& header_text, HeapReserve& heap,
-                        platform::Console& console, platform::ProgramEnd& end) {
+                        platform::Console& console, platform::ProgramEnd& end,
+                        platform::TerminalProbe* errors) {
   fs_ = &fs;
+  errors_ = errors;
   heap.Reserve(kSettingsReserve, kSettingsLargestBlock);
   heap_ = &heap;
   console_ = &console;

@@ -28,6 +28,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "platform/terminal_probe.h"
 
 namespace persistence {
 
@@ -37,6 +38,14 @@ inline constexpr int kInfoblockSize = 3;
 inline constexpr uint16_t kSettingsReserve = 1792;
 inline constexpr uint16_t kSettingsLargestBlock = 14;
 
+// How long a change of the settings file waits for a lock that another program holds, before
+// the program gives up with a message. A Fristwarte holds it for one read and replace of the
+// file only; a longer wait means someone else holds it.
+inline constexpr int kSettingsLockWaitSeconds = 5;
+// The first part of that wait goes without a word: programs sharing the file meet at its lock
+// all the time, each for a moment.
+inline constexpr int kSettingsLockQuietMs = 1000;
+
 // The lock file beside the settings file, and the temporary file of the program with the tag
 // (platform::FileSystem::UniqueTag) while it replaces the settings file.
 std::string SettingsLockName(const std::string& file_name);
@@ -45,10 +54,21 @@ std::string SettingsNewContentsName(const std::string& file_name, const std::str
 class SettingsFile {
  public:
   // Reserves heap for the entry list with heap, stores the names and creates the file on fs
-  // with its header block when it does not exist. Messages go to console, stops to end. None of
-  // them is owned; they outlive the object or its Done.
+  // with its header block when it does not exist. Messages go to console, stops to end, the line
+  // that says the program waits for the lock to errors (standard error; the console when none
+  // is given). None of them is owned; they outlive the object or its Done.
+  //
+  // Every change waits for the lock (see kSettingsLockWaitSeconds), saying so in one line once
+  // the quiet part of the wait (kSettingsLockQuietMs) is over;
+  // a lock still held then stops the program with exit code 1 and a message naming the lock
+  // file, and an ending signal that arrives meanwhile ends it by that signal.
   void Init(platform::FileSystem& fs, const std::string& file_name, const divers::Text& header_text,
-            HeapReserve& heap, platform::Console& console, platform::ProgramEnd& end);
+            HeapReserve& heap, platform::Console& console, platform::ProgramEnd& end,
+            platform::TerminalProbe* errors = nullptr);
+  // Where the line that says the program waits for the lock goes from now on: errors, or the
+  // console when it is nullptr (while a full-screen picture holds the terminal, a line on
+  // standard error would land in the picture; the console shows it properly).
+  void SetWaitLines(platform::TerminalProbe* errors) { errors_ = errors; }
   // Appends an entry; the order of the calls fixes the layout. REQUIRES: the block stays at its
   // address while this object lives.
   void Register(void* addr, uint16_t size);
@@ -103,6 +123,7 @@ class SettingsFile {
   HeapReserve* heap_ = nullptr;  // set while the reservation is held
   platform::Console* console_ = nullptr;
   platform::ProgramEnd* end_ = nullptr;
+  platform::TerminalProbe* errors_ = nullptr;
 };
 
 }  // namespace persistence

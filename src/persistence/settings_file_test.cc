@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "persistence/file_access.h"
 #include "persistence/heap_reserve.h"
 #include "platform/cp437.h"
+#include "platform/end_signals.h"
 #include "testing/fake_memory_info.h"
+#include "testing/fake_terminal_probe.h"
 #include "testing/file_damage.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
@@ -399,6 +403,79 @@ TEST_F(SettingsFileTest, TheTemporaryFileOfAProgramEndedInASaveIsRemovedByTheNex
   fs_.SetFile(SettingsLockName(kPath), "/../x" + std::string(27, ' '));
   next.Save(other.data[1].data());
   EXPECT_TRUE(fs_.HasFile("/p/FW.INI~/../x~neu"));
+}
+
+// Anyone who may read the lock file can hold it: a change waits a few seconds, says so on
+// standard error once the quiet part of the wait is over, and then gives up without touching the
+// file; an ending signal during the wait ends the program by it.
+TEST_F(SettingsFileTest, ALockHeldElsewhereIsWaitedForAFewSecondsOnly) {
+  const std::string lock = SettingsLockName(kPath);
+  const std::string waiting = platform::Cp(
+      "Fristwarte wartet auf die Sperre /p/FW.INI.LCK der Einstellungsdatei (höchstens 5 "
+      "Sekunden)...");
+  struct {
+    int signal;  // noted before the save; 0 for none
+    int want_code;
+  } const kCases[] = {{0, 1}, {SIGTERM, 128 + SIGTERM}, {SIGINT, 128 + SIGINT}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.signal);
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fwtest::FakeTerminalProbe errors(false);
+    Blocks blocks;
+    SettingsFile file;
+    file.Init(fs, kPath, "Fristwarte", heap_, console, catcher_, &errors);
+    for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
+    const std::string before = *fs.File(kPath);
+    fs.SetHeldElsewhere(lock, true);
+    if (c.signal != 0) platform::NoteEndSignal(c.signal);
+    EXPECT_EQ(catcher_.Run([&] { file.Save(blocks.data[0].data()); }), c.want_code);
+    platform::ClearEndSignal();
+    EXPECT_EQ(fs.File(kPath), before);
+    if (c.signal == 0) {
+      // The first wait is the opening's, which found the lock free.
+      EXPECT_EQ(fs.lock_waits(), (std::vector<int>{kSettingsLockQuietMs, kSettingsLockQuietMs,
+                                                   5000 - kSettingsLockQuietMs}));
+      EXPECT_EQ(errors.error_lines(), std::vector<std::string>{waiting});
+      EXPECT_EQ(console.Lines(),
+                (std::vector<std::string>{
+                    "\aDie Sperre /p/FW.INI.LCK der Einstellungsdatei",
+                    "wird seit 5 Sekunden von einem anderen Programm gehalten. Bitte beenden",
+                    "Sie es (fuser nennt es) und starten Sie Fristwarte erneut.",
+                    "----- stelle Arbeit ohne Zugriff auf die Einstellungen ein -----"}));
+    } else {
+      EXPECT_EQ(console.text(), "");
+    }
+    // Given up, the lock is had again at once.
+    fs.SetHeldElsewhere(lock, false);
+    EXPECT_EQ(catcher_.Run([&] { file.Save(blocks.data[0].data()); }), std::nullopt);
+    EXPECT_NE(fs.File(kPath), before);
+  }
+}
+
+// The lock file is no more open to others than the settings file: a user who may not read the
+// settings cannot hold their lock either.
+TEST_F(SettingsFileTest, TheLockFileCarriesTheSettingsFilesPermissions) {
+  struct {
+    uint32_t settings;
+    std::optional<uint32_t> lock;  // an existing lock file's bits
+    uint32_t want;
+  } const kCases[] = {
+      {0600, std::nullopt, 0600}, {0640, std::nullopt, 0640}, {0600, 0644, 0600},
+      {0644, 0666, 0644},         {0660, 0600, 0600},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.settings);
+    fwtest::MemFileSystem fs;
+    fs.SetFile(kPath, SavedImage(3), c.settings);
+    if (c.lock) fs.SetFile(SettingsLockName(kPath), "", *c.lock);
+    Blocks blocks;
+    SettingsFile file;
+    Open(fs, file, blocks);
+    file.Save(blocks.data[0].data());
+    EXPECT_EQ(fs.Mode(SettingsLockName(kPath)), c.want);
+    EXPECT_EQ(fs.Mode(kPath), c.settings);
+  }
 }
 
 TEST_F(SettingsFileTest, ALockThatCannotBeHadLeavesTheSaveToItsOwnName) {

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,9 @@
 
 namespace platform {
 namespace {
+
+// How often a held lock is tried again while waiting for it.
+constexpr int kLockPollMs = 20;
 
 int OpenFlags(OpenMode mode) {
   switch (mode) {
@@ -149,6 +153,28 @@ void RealFileSystem::FlushAll() {
 }
 
 int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
+  return OpenWith(path, mode, 0666, handle);
+}
+
+int RealFileSystem::CreateWithModeOf(const std::string& path, const std::string& model,
+                                     int* handle) {
+  FlushAll();
+  struct stat st;
+  if (::stat(model.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    return OpenWith(path, OpenMode::kCreateTruncate, 0666, handle);
+  }
+  const mode_t permissions = st.st_mode & 0777;
+  // Created with the model's bits (the umask may narrow them, never widen), so that no other
+  // user can open it in between; then given them exactly, also when the name was taken by a
+  // file left over. A file system without permission bits refuses the change, which is no
+  // reason to fail the save.
+  const int error = OpenWith(path, OpenMode::kCreateTruncate, permissions, handle);
+  if (error == 0) (void)::fchmod(*handle, permissions);
+  return error;
+}
+
+int RealFileSystem::OpenWith(const std::string& path, OpenMode mode, uint32_t permissions,
+                             int* handle) {
   FlushAll();
   const bool any_kind = mode == OpenMode::kReadAnyKind || mode == OpenMode::kWriteAnyKind;
   int fd;
@@ -157,7 +183,8 @@ int RealFileSystem::Open(const std::string& path, OpenMode mode, int* handle) {
   // the flag, which is taken off again all the same.
   const Interrupt interrupt = any_kind ? Interrupt::kByEndSignal : Interrupt::kNever;
   do {
-    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | (any_kind ? 0 : O_NONBLOCK), 0666);
+    fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | (any_kind ? 0 : O_NONBLOCK),
+                static_cast<mode_t>(permissions));
   } while (fd < 0 && errno == EINTR && GoOn(interrupt));
   if (fd < 0) return Failure(interrupt);
   struct stat st;
@@ -490,19 +517,47 @@ int RealFileSystem::CheckWritable(const std::string& dir) {
   return 0;
 }
 
-int RealFileSystem::LockExclusive(const std::string& path, int* handle) {
+int RealFileSystem::LockExclusive(const std::string& path, const std::string& model, int wait_ms,
+                                  int* handle) {
   FlushAll();
+  struct stat st;
+  const bool modelled = ::stat(model.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const mode_t permissions = modelled ? (st.st_mode & 0777) : 0666;
+  bool created = true;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+    if (fd < 0 && errno == EEXIST) {
+      created = false;
+      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    }
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno;
-  int result;
-  do {
-    result = ::flock(fd, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    const int error = errno;
+  // Only the owner may change the bits; for anyone else they stay as the owner left them.
+  if (modelled && created) {
+    (void)::fchmod(fd, permissions);
+  } else if (modelled && ::fstat(fd, &st) == 0 && (st.st_mode & 0777 & ~permissions) != 0) {
+    (void)::fchmod(fd, st.st_mode & 0777 & permissions);
+  }
+  // Polled, not waited for in flock: a signal that arrives just before a blocking flock would
+  // not interrupt it, and the wait has to end in time. The pauses are counted rather than the
+  // clock read, so that a clock set back or stopped (a test's fixed date) cannot make it longer.
+  int pauses_left = wait_ms / kLockPollMs;
+  while (true) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    int error = errno;
+    if (error == EINTR) continue;
+    if (error == EWOULDBLOCK) {
+      if (PendingEndSignal() != 0) {
+        error = EINTR;
+      } else if (pauses_left > 0) {
+        --pauses_left;
+        const struct timespec pause = {0, kLockPollMs * 1000000L};
+        // A signal cuts the pause short; the next round looks at it.
+        ::nanosleep(&pause, nullptr);
+        continue;
+      }
+    }
     ::close(fd);
     return error;
   }

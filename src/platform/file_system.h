@@ -68,6 +68,11 @@ class FileSystem {
   // other end, and an ending signal ends that wait with kEndSignalArrived, as it ends a read or
   // a write that waits on a pipe or a device (also one cut short after a part).
   virtual int Open(const std::string& path, OpenMode mode, int* handle) = 0;
+  // Opens path as OpenMode::kCreateTruncate does, the file carrying the permission bits of the
+  // regular file model (links followed), so that a file's new contents, built under another
+  // name, are no more open to others than the file was; without such a model the umask decides,
+  // as for any new file. Bits the file system cannot keep are left as it gives them.
+  virtual int CreateWithModeOf(const std::string& path, const std::string& model, int* handle) = 0;
   // Closes the handle; the handle is gone afterwards even when an error is returned.
   virtual int Close(int handle) = 0;
   // Reads up to size bytes at the handle's position, retrying short reads until done, the end of
@@ -96,7 +101,8 @@ class FileSystem {
   // What the symbolic link at path says (as it stands, maybe relative to the link's directory).
   // EINVAL when path is no symbolic link, ENOENT when nothing is there.
   virtual int ReadLink(const std::string& path, std::string* target) = 0;
-  // The names in a directory, without "." and "..", in no particular order.
+  // The names in a directory (without "." and ".."), in no particular order. ENOENT, EACCES,
+  // ENOTDIR when it cannot be read.
   virtual int ListDirectory(const std::string& dir, std::vector<std::string>* names) = 0;
   // Sets the permission bits of a path.
   virtual int SetMode(const std::string& path, uint32_t mode) = 0;
@@ -117,11 +123,17 @@ class FileSystem {
   // 0 when this process may create and remove files in the directory; otherwise why not
   // (EACCES, EROFS for a file system mounted read-only, ENOENT, ...).
   virtual int CheckWritable(const std::string& dir) = 0;
-  // Opens the file at path for reading and writing (creating it, mode 0644, when missing) and
-  // waits until the handle holds an exclusive lock on it, which every other handle locked this
-  // way respects, in this program or another. Close gives the lock up; so does the end of the
-  // process, in any way.
-  virtual int LockExclusive(const std::string& path, int* handle) = 0;
+  // Opens the file at path for reading and writing and takes an exclusive lock on it, which
+  // every other handle locked this way respects, in this program or another. The lock file
+  // carries the permission bits of the regular file model (for the lock of the settings file:
+  // the settings file's own), so that no one who may not open the model can hold the lock: a
+  // new one gets them, an existing one loses the bits the model lacks where this process may
+  // change them; without a model a new one follows the umask. A holder is waited for at most
+  // wait_ms milliseconds (0: not at all): EWOULDBLOCK when the lock could not be had by then,
+  // EINTR when an ending signal arrived meanwhile (see PendingEndSignal); the file is closed
+  // again then. Close gives the lock up; so does the end of the process, in any way.
+  virtual int LockExclusive(const std::string& path, const std::string& model, int wait_ms,
+                            int* handle) = 0;
   // A text of letters and digits that no other program running at the same time gets, for the
   // names of temporary files of one's own.
   virtual std::string UniqueTag() = 0;
@@ -167,6 +179,7 @@ class RealFileSystem : public FileSystem {
   RealFileSystem& operator=(const RealFileSystem&) = delete;
 
   int Open(const std::string& path, OpenMode mode, int* handle) override;
+  int CreateWithModeOf(const std::string& path, const std::string& model, int* handle) override;
   int Close(int handle) override;
   int Read(int handle, void* data, size_t size, size_t* done) override;
   int Write(int handle, const void* data, size_t size, size_t* done) override;
@@ -187,7 +200,8 @@ class RealFileSystem : public FileSystem {
   int MakeDirectory(const std::string& path) override;
   int CheckWritable(const std::string& dir) override;
   // The lock's handle is passed straight through, like a descriptor not opened here.
-  int LockExclusive(const std::string& path, int* handle) override;
+  int LockExclusive(const std::string& path, const std::string& model, int wait_ms,
+                    int* handle) override;
   // The process id.
   std::string UniqueTag() override;
   // Whether a process of that id exists (of any user).
@@ -207,6 +221,8 @@ class RealFileSystem : public FileSystem {
     int64_t unstarted = 0;    // bytes of large writes before at whose writeback waits
   };
 
+  // Open, a created file getting the permission bits permissions (less the umask).
+  int OpenWith(const std::string& path, OpenMode mode, uint32_t permissions, int* handle);
   // The state of a buffered handle; nullptr for a descriptor that is passed straight through.
   Handle* Find(int handle);
   int FlushWrites(int handle, Handle& h);

@@ -409,19 +409,19 @@ TEST_F(RealFileSystemTest, AnExclusiveLockKeepsOtherProgramsOutUntilItsHandleIsC
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   };
   int h = -1;
-  ASSERT_EQ(fs_.LockExclusive(lock, &h), 0);
+  ASSERT_EQ(fs_.LockExclusive(lock, "", 0, &h), 0);
   size_t done = 0;
   EXPECT_EQ(fs_.Write(h, "4711", 4, &done), 0);
   EXPECT_FALSE(other_program_gets_it());
   EXPECT_EQ(fs_.Close(h), 0);
   EXPECT_TRUE(other_program_gets_it());
-  ASSERT_EQ(fs_.LockExclusive(lock, &h), 0) << "an existing lock file is kept";
+  ASSERT_EQ(fs_.LockExclusive(lock, "", 0, &h), 0) << "an existing lock file is kept";
   char buffer[8];
   EXPECT_EQ(fs_.Read(h, buffer, sizeof buffer, &done), 0);
   EXPECT_EQ(std::string(buffer, done), "4711");
   EXPECT_EQ(fs_.Close(h), 0);
   EXPECT_EQ(fs_.UniqueTag(), std::to_string(getpid()));
-  EXPECT_EQ(fs_.LockExclusive(Path("missing/x.LCK"), &h), ENOENT);
+  EXPECT_EQ(fs_.LockExclusive(Path("missing/x.LCK"), "", 0, &h), ENOENT);
 }
 
 TEST(DirectoryOf, TakesThePartBeforeTheLastSlash) {

@@ -29,9 +29,9 @@ TEST(ExchangeCommands, ImportAddsToTheDatabaseOfTheRunAndMarksItChanged) {
   p.fs.SetFile("/fw/neu.csv", std::string(kHeader) + "Neu;;;;3 Wochen;;;\r\n");
   ASSERT_EQ(p.Run({"/F=kunden", "--import-csv", "/fw/neu.csv"}), 0);
   EXPECT_EQ(p.console.Lines(), std::vector<std::string>{platform::Cp("1 Kunden hinzugefügt.")});
-  EXPECT_EQ(p.locker.requests(), (std::vector<std::string>{"/fw/KUNDEN.LCK", "/fw/KUNDEN.LCK"}));
+  EXPECT_EQ(p.locker.requests(), (std::vector<std::string>{"/fw/kunden.LCK", "/fw/kunden.LCK"}));
   EXPECT_FALSE(p.fs.HasFile(kKdb));
-  EXPECT_EQ(p.fs.File("/fw/KUNDEN.KDB")->size(), kStampEnd + 175);
+  EXPECT_EQ(p.fs.File("/fw/kunden.KDB")->size(), kStampEnd + 175);
   // The next start checks, because the customer file's stamp is not its lists' any more.
   EXPECT_EQ(p.Run({"/F=kunden"}), 0);
   EXPECT_EQ(p.console.Lines().front(), platform::Cp("Datenbank wird geprüft..."));

@@ -392,6 +392,13 @@ void MainApplication::SwitchDatabase() {
   divers::Text name = previous;
   const uint16_t result = dialogs::AskDatabaseName(&name);
   if (name.view().empty()) name = divers::DefaultDatabaseName(state_.files);
+  // Its lock would be the settings file's own, which the program would then wait for.
+  if (divers::CollidesWithSettings(state_.files, name.view())) {
+    tui::MessageBox(platform::Cp("\003Die Dateien der Datenbank ") + name.str() +
+                        platform::Cp("\r\003hießen wie die Einstellungsdatei !"),
+                    tui::kMfError | tui::kMfOKButton);
+    name = previous;
+  }
   // Two names may give one lock file; the lock is what tells databases apart here.
   bool other = customers::LockFileName(state_.files, name) !=
                customers::LockFileName(state_.files, previous);

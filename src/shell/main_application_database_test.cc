@@ -464,6 +464,31 @@ TEST_F(AppDatabaseTest, ADatabaseAnotherProgramHoldsIsRefusedAndTheProgramGoesOn
   EXPECT_FALSE(fs_.HasFile("/fw/ANDERE.KDB"));
 }
 
+// A program FW: the database FW.INI would lock the settings file's own lock FW.INI.LCK, for
+// which every later save of the settings would wait. The switch refuses it and stays.
+TEST_F(AppDatabaseTest, ANameWhoseFilesAreTheSettingsFilesIsRefusedAndTheProgramGoesOn) {
+  state_.program.files.program_name = "FW";
+  FakeTerminal term;
+  RecordingApp app(state_.host(), state_.program, &term);
+  term.Alt('w');
+  term.Type("FW.INI");
+  term.Enter();
+  term.Then([&] {
+    std::string screen;
+    for (int y = 0; y < 25; ++y) screen += term.Line(y) + "\n";
+    EXPECT_NE(screen.find("Die Dateien der Datenbank FW.INI"), std::string::npos) << screen;
+  });
+  term.Enter();  // the message
+  term.Wait(10);
+  fwtest::ProgramEndCatcher& catcher = state_.fake_.end;
+  const std::optional<int> ended = catcher.Run([&] { app.Run(); });
+  EXPECT_FALSE(ended.has_value()) << *ended;
+  EXPECT_EQ(state_.program.settings.database_name.Name().view(), "KUNDEN");
+  EXPECT_TRUE(state_.program.database.open);
+  EXPECT_EQ(locker_.held(), std::vector<std::string>{Lock("KUNDEN")});
+  EXPECT_FALSE(fs_.HasFile("/fw/FW.INI.KDB"));
+}
+
 // Runs no program: it looks at the database while "the shell" runs and can change its files.
 class FakeShell : public platform::ShellProcess {
  public:

@@ -50,19 +50,27 @@ void ReplaceUnusableDatabaseName(ProgramState& state, platform::Console& console
   const divers::Text stored = block.Name();
   const divers::NameFault fault = divers::DatabaseNameFault(stored.view());
   // An empty name is derived below, as on a first run.
-  if (fault == divers::NameFault::kNone || fault == divers::NameFault::kEmpty) return;
+  if (fault == divers::NameFault::kEmpty) return;
+  const bool collides =
+      fault == divers::NameFault::kNone && divers::CollidesWithSettings(state.files, stored.view());
+  if (fault == divers::NameFault::kNone && !collides) return;
   const divers::Text name = divers::DefaultDatabaseName(state.files);
   console.WriteLine("Gespeicherter Datenbankname \"" + divers::ShownName(stored.view()) +
-                    "\" unbrauchbar (" + divers::NameFaultText(fault) + "), es gilt \"" +
-                    name.str() + "\".");
+                    "\" unbrauchbar (" +
+                    (collides ? divers::SettingsCollisionText() : divers::NameFaultText(fault)) +
+                    "), es gilt \"" + name.str() + "\".");
   block.SetName(name);
   state.settings_file.Save(block.bytes.data());
 }
 
-void EvaluateCommandLine(ProgramState& state, platform::TerminalProbe& errors) {
+void EvaluateCommandLine(ProgramState& state, platform::FileSystem& fs,
+                         platform::TerminalProbe& errors) {
   state.check.set_embedded(state.command_line.ParamValue("CHECK"));
   divers::Text value;
-  if (!state.command_line.ParamValue("F", &value) || value.empty()) return;
+  // The value names files on this host, whose names keep their letter case.
+  if (!state.command_line.ParamValue("F", &value, divers::ValueForm::kAsTyped) || value.empty()) {
+    return;
+  }
   const std::string given = "/F=" + divers::ShownName(value.view());
   if (value.length() > divers::kDatabaseNameLength) {
     errors.WriteErrorLine(given +
@@ -74,7 +82,22 @@ void EvaluateCommandLine(ProgramState& state, platform::TerminalProbe& errors) {
     errors.WriteErrorLine(given + " ignoriert: " + divers::NameFaultText(fault) + ".");
     return;
   }
-  state.settings.database_name.SetName(value);
+  if (divers::CollidesWithSettings(state.files, value.view())) {
+    errors.WriteErrorLine(given + " ignoriert: " + divers::SettingsCollisionText() + ".");
+    return;
+  }
+  divers::Text spelled;
+  std::vector<std::string> spellings;
+  if (!divers::SpellingInDataDir(fs, state.files, value, &spelled, &spellings)) {
+    std::string names;
+    for (const std::string& spelling : spellings) {
+      names += (names.empty() ? "" : ", ") + divers::ShownName(spelling);
+    }
+    errors.WriteErrorLine(given + platform::Cp(" ignoriert: mehrere Datenbanken heißen so, nur ") +
+                          "anders geschrieben (" + names + ").");
+    return;
+  }
+  state.settings.database_name.SetName(spelled);
 }
 
 void DeriveDatabaseName(ProgramState& state, platform::Console& console) {
@@ -137,13 +160,13 @@ void StartUpToDatabase(const platform::Host& host, const std::vector<std::string
   const std::string settings_name = state.files.BuildFileName("", "INI");
   persistence::RequireWritableDirectory(*host.files, con, end, settings_name);
   state.settings_file.Init(*host.files, settings_name, divers::Text(kSettingsHeader), state.heap,
-                           con, end);
+                           con, end, host.probe);
   RegisterAndLoadSettings(state);
   state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
 
   // 5.-6. The command line and the database name.
   ReplaceUnusableDatabaseName(state, con);
-  EvaluateCommandLine(state, *host.probe);
+  EvaluateCommandLine(state, *host.files, *host.probe);
   DeriveDatabaseName(state, con);
   platform::EndIfSignalled(end);
 
@@ -219,7 +242,9 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   if (!host.probe->StdioIsTerminal()) {
     host.probe->WriteErrorLine(NoTerminalLine());
   } else if (host.terminal != nullptr) {
+    state.settings_file.SetWaitLines(nullptr);
     RunInteractivePhase(host, state);
+    state.settings_file.SetWaitLines(host.probe);
   }
   platform::EndIfSignalled(end);
 

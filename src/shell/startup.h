@@ -33,14 +33,19 @@ void StartUpToDatabase(const platform::Host& host, const std::vector<std::string
 // check decision).
 // Registers the six settings blocks in their order and loads them.
 void RegisterAndLoadSettings(ProgramState& state);
-// A stored database name that cannot name files (see divers::DatabaseNameFault) becomes the
+// A stored database name that cannot name files (see divers::DatabaseNameFault), or whose files
+// would be named like the settings file or its lock, becomes the
 // default name, is saved in its place and is reported in one console line: an edited or damaged
 // settings file must not keep the program from its database.
 void ReplaceUnusableDatabaseName(ProgramState& state, platform::Console& console);
 // Sets the check's embedded mode from "CHECK" and the run's database name from "F" (1 to 8
-// characters). A longer value, or one that cannot name files, is ignored with one line on
-// standard error (errors); an empty one in silence.
-void EvaluateCommandLine(ProgramState& state, platform::TerminalProbe& errors);
+// characters, as typed). Where the data directory on fs holds no database of that exact name
+// but one whose name differs in letter case only, that one is used. A longer value, one that
+// cannot name files, one whose files would be named like the settings file or its lock, and
+// one that several databases match in another letter case are ignored with one line on standard
+// error (errors); an empty one in silence.
+void EvaluateCommandLine(ProgramState& state, platform::FileSystem& fs,
+                         platform::TerminalProbe& errors);
 // An empty database name becomes the program's file name up to its first "." and is saved.
 void DeriveDatabaseName(ProgramState& state, platform::Console& console);
 // The program's exit handler: closes the state's database (saving modified collections) and the

@@ -68,6 +68,83 @@ TEST(Startup, AProgramInAReadOnlyDirectoryKeepsItsFilesInTheDataDirectory) {
   EXPECT_EQ(p.locker.requests().back(), data + "fristwarte.LCK");
 }
 
+// A database beside a program in a directory the user cannot write is never passed over for
+// a new one in the data directory: the start stops, naming the directory.
+TEST(Startup, ADatabaseInAReadOnlyDirectoryStopsTheStartInsteadOfMovingAway) {
+  for (const char* arg : {"", "/F=KUNDEN", "/F=kunden"}) {
+    SCOPED_TRACE(arg);
+    Program p;
+    EXPECT_EQ(p.Run({"/F=KUNDEN"}), 0);
+    p.fs.SetReadOnlyDirectory("/fw/");
+    p.env.SetVar("HOME", "/home/u");
+    if (std::string(arg).empty()) {
+      EXPECT_EQ(p.Run({}), 1);
+    } else {
+      // Beside the program only the named database lies.
+      for (const char* ext : {".INI", ".KDB", ".KMT", ".KET", ".KHT"}) {
+        p.fs.Remove(std::string("/fw/fristwarte") + ext);
+      }
+      EXPECT_EQ(p.Run({arg}), 1);
+    }
+    EXPECT_EQ(p.console.Lines().front(),
+              platform::Cp("\aIn das Verzeichnis /fw kann Fristwarte nicht schreiben: Zugriff "
+                           "verweigert."));
+    EXPECT_FALSE(p.fs.HasDirectory("/home/u/.local/share/fristwarte"));
+  }
+}
+
+// /F= takes the name as typed and finds a database spelled in another letter case; a name
+// several databases match so, or whose files would be the settings file's, is passed over.
+TEST(Startup, ADatabaseNameTypedInAnotherCaseFindsItsDatabase) {
+  struct {
+    std::vector<std::string> databases;  // customer files made before
+    const char* arg;
+    const char* lock;   // the database lock taken
+    const char* error;  // the line on standard error before the one of the missing terminal
+  } const kCases[] = {
+      {{"KUNDEN"}, "/F=kunden", "/fw/KUNDEN.LCK", nullptr},
+      {{"kunden"}, "/F=KUNDEN", "/fw/kunden.LCK", nullptr},
+      {{"kunden", "KUNDEN"}, "/F=kunden", "/fw/kunden.LCK", nullptr},
+      {{"kunden", "KUNDEN"},
+       "/F=Kunden",
+       "/fw/fristwarte.LCK",
+       "/F=Kunden ignoriert: mehrere Datenbanken heißen so, nur anders geschrieben (KUNDEN, "
+       "kunden)."},
+      {{}, "/F=neu", "/fw/neu.LCK", nullptr},
+      // The settings file is /fw/fristwarte.INI: FW.INI is just a name.
+      {{}, "/F=FW.INI", "/fw/FW.INI.LCK", nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arg);
+    Program p;
+    p.Run({});
+    for (const std::string& name : c.databases) p.fs.SetFile("/fw/" + name + ".KDB", "");
+    const size_t before = p.probe.error_lines().size();
+    EXPECT_EQ(p.Run({c.arg}), 0);
+    EXPECT_EQ(p.locker.requests().back(), c.lock);
+    std::vector<std::string> want_errors = {NoTerminalLine()};
+    if (c.error) want_errors.insert(want_errors.begin(), platform::Cp(c.error));
+    EXPECT_EQ(std::vector<std::string>(p.probe.error_lines().begin() + before,
+                                       p.probe.error_lines().end()),
+              want_errors);
+  }
+}
+
+// A program named FW: the database FW.INI would lock the settings file's own lock FW.INI.LCK.
+TEST(Startup, ADatabaseNameWhoseFilesAreTheSettingsFilesIsPassedOver) {
+  Program p;
+  p.env.AddExecutable("/fw/FW");
+  p.fs.SetFile("/fw/FW.INI.KDB", "");
+  std::vector<const char*> args = {"/fw/FW", "/F=FW.INI"};
+  fwtest::ProgramEndCatcher end;
+  platform::Host host = p.host.host();
+  host.end = &end;
+  EXPECT_EQ(end.Run([&] { RunProgram(host, 2, args.data()); }), 0);
+  EXPECT_EQ(p.probe.error_lines().front(),
+            platform::Cp("/F=FW.INI ignoriert: seine Dateien hießen wie die Einstellungsdatei."));
+  EXPECT_EQ(p.locker.requests().back(), "/fw/FW.LCK");
+}
+
 TEST(Startup, CheckSwitchRunsTheFirstCheckAndStoresTheDay) {
   Program p;
   EXPECT_EQ(p.Run({"/check"}), 0);
@@ -91,7 +168,8 @@ TEST(Startup, DatabaseParameterHoldsForOneRunOnly) {
     const char* file;   // the customer file opened; nullptr: the stored database's
     const char* error;  // the line on standard error before the one of the missing terminal
   } const kCases[] = {
-      {"/F=kunden", "/fw/KUNDEN.KDB", nullptr},
+      {"/F=kunden", "/fw/kunden.KDB", nullptr},
+      {"/F=Kun den", "/fw/Kun den.KDB", nullptr},
       {"-f:ABCDEFGH", "/fw/ABCDEFGH.KDB", nullptr},
       {"/F=ABCDEFGHI", nullptr,  // nine characters: ignored, as said on standard error
        "/F=ABCDEFGHI ignoriert: ein Datenbankname hat höchstens 8 Zeichen."},

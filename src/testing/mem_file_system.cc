@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/end_signals.h"
+
 namespace fwtest {
 namespace {
 
@@ -161,6 +163,16 @@ int MemFileSystem::Open(const std::string& given, platform::OpenMode mode, int* 
   return 0;
 }
 
+int MemFileSystem::CreateWithModeOf(const std::string& path, const std::string& model,
+                                    int* handle) {
+  auto it = names_.find(model);
+  const std::optional<uint32_t> mode =
+      it == names_.end() ? std::nullopt : std::optional<uint32_t>(it->second->mode & 0777);
+  const int error = Open(path, platform::OpenMode::kCreateTruncate, handle);
+  if (error == 0 && mode) handles_[*handle].node->mode = *mode;
+  return error;
+}
+
 int MemFileSystem::Close(int handle) {
   auto it = handles_.find(handle);
   const std::optional<FaultKind> fault = Count("Close", "");
@@ -271,9 +283,7 @@ int MemFileSystem::ReadLink(const std::string& path, std::string* target) {
 }
 
 int MemFileSystem::ListDirectory(const std::string& dir, std::vector<std::string>* names) {
-  if (auto fault = Count("ListDirectory", dir)) {
-    return fault == FaultKind::kShort ? EIO : fault_error_;
-  }
+  // Not counted: a look at the names changes nothing, and the fault tests count the others.
   const std::string bare = WithoutClosingSlash(dir);
   names->clear();
   auto add = [&](const std::string& path) {
@@ -330,23 +340,42 @@ int MemFileSystem::Link(const std::string& from, const std::string& to) {
   return 0;
 }
 
-int MemFileSystem::LockExclusive(const std::string& path, int* handle) {
+int MemFileSystem::LockExclusive(const std::string& path, const std::string& model, int wait_ms,
+                                 int* handle) {
+  lock_waits_.push_back(wait_ms);
   if (auto fault = Count("Lock", path)) return fault == FaultKind::kShort ? EIO : fault_error_;
   if (directories_.count(path)) return EISDIR;
   if (Locked(path)) return EDEADLK;
   auto it = names_.find(path);
+  auto model_it = names_.find(model);
+  const std::optional<uint32_t> bits = model_it == names_.end()
+                                           ? std::nullopt
+                                           : std::optional<uint32_t>(model_it->second->mode & 0777);
   std::shared_ptr<Node> node;
   if (it == names_.end()) {
     if (InReadOnlyDirectory(path)) return EACCES;
     node = std::make_shared<Node>();
+    if (bits) node->mode = *bits;
     names_[path] = node;
   } else {
     node = it->second;
+    if (bits) node->mode &= *bits | ~0777u;
+  }
+  if (held_elsewhere_.count(path)) {
+    return wait_ms > 0 && platform::PendingEndSignal() != 0 ? EINTR : EWOULDBLOCK;
   }
   const int h = next_handle_++;
   handles_[h] = Handle{node, 0, true, path};
   *handle = h;
   return 0;
+}
+
+void MemFileSystem::SetHeldElsewhere(const std::string& path, bool held) {
+  if (held) {
+    held_elsewhere_.insert(path);
+  } else {
+    held_elsewhere_.erase(path);
+  }
 }
 
 bool MemFileSystem::Locked(const std::string& path) const {

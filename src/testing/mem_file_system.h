@@ -74,6 +74,9 @@ class MemFileSystem : public platform::FileSystem {
   int open_handles() const { return static_cast<int>(handles_.size()); }
 
   int Open(const std::string& path, platform::OpenMode mode, int* handle) override;
+  // Counted and logged as the Open it is; a new file without a model gets 0644, as with a
+  // umask of 022.
+  int CreateWithModeOf(const std::string& path, const std::string& model, int* handle) override;
   int Close(int handle) override;
   int Read(int handle, void* data, size_t size, size_t* done) override;
   int Write(int handle, const void* data, size_t size, size_t* done) override;
@@ -103,8 +106,14 @@ class MemFileSystem : public platform::FileSystem {
   int MakeDirectory(const std::string& path) override;
   int CheckWritable(const std::string& dir) override;
   // One program alone: a lock another handle holds would be waited for without end, so it
-  // fails with EDEADLK instead.
-  int LockExclusive(const std::string& path, int* handle) override;
+  // fails with EDEADLK instead. A lock held elsewhere (SetHeldElsewhere) is never had: it fails
+  // with EWOULDBLOCK, or with EINTR when an ending signal is noted and the call may wait.
+  int LockExclusive(const std::string& path, const std::string& model, int wait_ms,
+                    int* handle) override;
+  // Makes another program hold the lock on path for good, or gives it up.
+  void SetHeldElsewhere(const std::string& path, bool held);
+  // The waits asked for by LockExclusive, in milliseconds, one per call.
+  const std::vector<int>& lock_waits() const { return lock_waits_; }
   // Whether a handle holds the lock on path.
   bool Locked(const std::string& path) const;
   std::string UniqueTag() override { return unique_tag_; }
@@ -141,6 +150,8 @@ class MemFileSystem : public platform::FileSystem {
   std::map<std::string, uint64_t> directory_inodes_;  // by the name without the closing "/"
   std::set<std::string> running_tags_;
   std::set<std::string> read_only_dirs_;  // without the closing "/"
+  std::set<std::string> held_elsewhere_;
+  std::vector<int> lock_waits_;
   std::map<int, Handle> handles_;
   int next_handle_ = 3;
   int64_t operations_ = 0;

@@ -55,7 +55,7 @@ $no_terminal"
   expect_eq "$arg: settings unchanged" "$(md5sum <"$ini")" "$settings"
 done <<'CASES'
 /F=NEUNZEICH|/F=NEUNZEICH ignoriert: ein Datenbankname hat höchstens 8 Zeichen.
-/f=viel_zu_lang|/F=VIEL_ZU_LANG ignoriert: ein Datenbankname hat höchstens 8 Zeichen.
+/f=viel_zu_lang|/F=viel_zu_lang ignoriert: ein Datenbankname hat höchstens 8 Zeichen.
 /F=..|/F=.. ignoriert: "." und ".." sind Verzeichnisse.
 CASES
 ls "$dir" | grep -qv "^fristwarte" && fail "/F=: files of another name: $(ls "$dir")"

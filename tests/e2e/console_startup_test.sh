@@ -109,7 +109,9 @@ expect_eq "deleted list: size" "$(size "$dir/fristwarte.KHT")" 207
 ini_before=$(md5sum <"$ini")
 run /F=kunden
 expect_eq "/F: report" "$out" "$none_due"
-[ -f "$dir/KUNDEN.KDB" ] && [ -f "$dir/KUNDEN.KHT" ] || fail "/F=kunden should open KUNDEN.*"
+# The name is taken as typed: a file name on this host keeps its letter case.
+[ -f "$dir/kunden.KDB" ] && [ -f "$dir/kunden.KHT" ] || fail "/F=kunden should open kunden.*"
+[ -e "$dir/KUNDEN.KDB" ] && fail "/F=kunden must not open KUNDEN.*"
 expect_eq "/F: settings unchanged" "$(md5sum <"$ini")" "$ini_before"
 run /F=NEUNZEICH
 expect_eq "/F 9 characters: report" "$out" "$four_lines"

@@ -55,3 +55,9 @@ desktop_settings_without_pattern() {
   printf '\x01\x08\x05'
   zeros 1288
 }
+# one_customer_csv NAME FILE: a CSV file as the import reads it, of one customer NAME with a first
+# contact on 1 February 1994 and the next appointment on 1 March 1994 (due in March 1994).
+one_customer_csv() {
+  printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\303\244chster Termin;Zustand;Kommentar;bearbeitet am\r\n%s;1.2.1994;;;1.3.1994;;;\r\n' \
+    "$1" >"$2"
+}

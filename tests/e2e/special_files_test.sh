@@ -157,13 +157,18 @@ expect_eq "unwritable directory with a database: first line" "$(head -n 1 <<<"$o
   "$(printf '\a')In das Verzeichnis $dir kann Fristwarte nicht schreiben: Zugriff verweigert."
 expect_eq "unwritable directory with a database: files" "$(snapshot)" "$before"
 
-# With a home, a program the user cannot write beside keeps its files in the user's data
-# directory; when that one cannot be written either, the stop names it.
+# With a home, a program the user cannot write beside, with no settings and no database there,
+# keeps its files in the user's data directory; when that one cannot be written either, the stop
+# names it.
+bare=$scratch/bare
+mkdir -p "$bare"
+cp -P "$dir/fristwarte" "$bare/fristwarte"
+chmod 555 "$bare"
 home=$scratch/home
 mkdir -p "$home/.local/share/fristwarte"
 chown -R nobody "$home"
 chmod 555 "$home/.local/share/fristwarte"
-(cd "$dir" && setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_DATA_HOME HOME="$home" \
+(cd "$bare" && setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_DATA_HOME HOME="$home" \
    ./fristwarte </dev/null >"$scratch/out" 2>/dev/null)
 rc=$?
 out=$(cat "$scratch/out")
