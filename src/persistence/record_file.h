@@ -140,13 +140,16 @@ class RecordFile {
   int WriteBytes(const void* data, size_t size);
   int ReadBytes(void* data, size_t size);
   int SeekByte(int64_t offset);
+  // Commits what was written through the open handle to disk; 0 or the I/O error code.
+  int SyncData();
   // Records a failure the caller has reported itself.
   void ClearIntact() {
     intact_ = false;
     ++failures_;
   }
-  // Writes text followed by the code, and clears Intact.
-  void ReportFailure(std::string_view text, int code);
+  // Writes text followed by the code, then a line that says what went wrong in German words
+  // (from host_error, the errno value behind code, when it is known), and clears Intact.
+  void ReportFailure(std::string_view text, int code, int host_error = 0);
   // The console the file reports on. REQUIRES: Init has run.
   platform::Console& console() const { return *console_; }
 

@@ -46,7 +46,8 @@ void RecordFile::FRead_Coll(Collection& coll) {
     }
     if (error != 0) {
       ReportFailure("FRead_Coll-Fehler IOResult=",
-                    data_ < 0 ? platform::kFileNotOpen : platform::IoErrorCode(error));
+                    data_ < 0 ? platform::kFileNotOpen : platform::IoErrorCode(error),
+                    data_ < 0 ? 0 : error);
     }
     if (got != wanted) {
       Line("FRead_Coll-Fehler in Datenmenge");
@@ -102,7 +103,7 @@ void RecordFile::WriteItems(const Collection& coll, int failures_before) {
     size_t put = 0;
     const int error = Write(from, wanted, &put);
     if (error != 0) {
-      ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
+      ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error), error);
     }
     if (put != wanted) {
       Line("FWrite_Coll-Fehler in Datenmenge");
