@@ -1,6 +1,7 @@
 #include "customers/customer_files.h"
 
 #include <cstring>
+#include <vector>
 
 #include "dates/today.h"
 #include "divers/clock.h"
@@ -12,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/io_error.h"
 #include "platform/process.h"
+#include "platform/signal_hold.h"
 
 namespace customers {
 namespace {
@@ -97,6 +99,14 @@ void CustomerFile::NewHeader(const ChangeStamp& stamp) {
   FSeek(1);
 }
 
+void CustomerFile::CommitHeader(const ChangeStamp& stamp) {
+  NewHeader(stamp);
+  if (SyncData() != 0) {
+    console().WriteLine("K NewHeader-Fehler");
+    ClearIntact();
+  }
+}
+
 RecordCollection& Database::Collection(int part) {
   switch (part) {
     case kCustomerPart:
@@ -174,8 +184,9 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
     coll.FreeAll();
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in
-    // between keeps the stamp its file had.
-    coll.set_stamp(file.stamp());
+    // between keeps the stamp its file had. A customer file left with a pending stamp keeps it
+    // (its lists differ from it, so the start checks), while its table has the stamp itself.
+    coll.set_stamp(part == kCustomerPart ? SettledStamp(file.stamp()) : file.stamp());
     if (part != kCustomerPart && db.lists_pending) continue;
     coll.Reserve((file.FSize() / 10) * 10 + 10);
     LoadCollection(coll, file);
@@ -198,11 +209,17 @@ void DropPendingLists(Database& db) { db.lists_pending = false; }
 
 void CloseDatabase(Database& db, DatabaseLock lock) {
   if (db.open) {
+    std::vector<int> lists;
+    for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+      if (db.bound[part] && db.Collection(part).needs_saving()) lists.push_back(part);
+    }
+    const bool table = db.bound[kCustomerPart] && db.customer_table.needs_saving();
+    if (table || !lists.empty()) SaveDependentParts(db, table, lists, *db.today);
     for (int part = 0; part < kDatabaseParts; ++part) {
       if (!db.bound[part]) continue;
       RecordCollection& coll = db.Collection(part);
-      if (coll.modified()) SaveCollection(coll, db.File(part), *db.today);
       coll.set_modified(false);
+      coll.set_unsaved(false);
       db.File(part).Done();
       db.bound[part] = false;
     }
@@ -224,17 +241,59 @@ void LoadCollection(RecordCollection& coll, CustomerFile& file) {
   file.FRead_Coll(coll);
   coll.EndLoad();
   coll.set_modified(false);
+  coll.set_unsaved(false);
 }
 
-void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
+namespace {
+
+// SaveCollection, the file written with on_disk instead of the collection's stamp.
+void WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today,
+                     const ChangeStamp* on_disk) {
   if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
   file.Safety();
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.
-  file.set_stamp(coll.stamp());
+  const ChangeStamp stamp = on_disk != nullptr ? *on_disk : coll.stamp();
+  file.set_stamp(stamp);
   file.FWrite_Coll(coll);
-  file.NewHeader(coll.stamp());
+  file.NewHeader(stamp);
   coll.set_modified(false);
+  coll.set_unsaved(false);
+}
+
+}  // namespace
+
+void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
+  WriteCollection(coll, file, today, nullptr);
+}
+
+ChangeStamp PendingStamp(const ChangeStamp& stamp) { return {stamp.day, ~stamp.ticks}; }
+
+ChangeStamp SettledStamp(const ChangeStamp& stamp) {
+  return stamp.ticks < 0 ? PendingStamp(stamp) : stamp;
+}
+
+void SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
+                        const dates::Today& today, const std::function<void()>& last_step) {
+  // An ending signal waits until the files agree again; the orderly end saves the rest.
+  platform::SignalHold hold;
+  RecordCollection& table = db.customer_table;
+  CustomerFile& file = db.File(kCustomerPart);
+  // A new stamp of the table differs from every list's already. The customer file of a database
+  // whose opening stopped half way is not there to carry a pending stamp.
+  const bool pending =
+      !lists.empty() && !(with_table && table.modified()) && db.bound[kCustomerPart];
+  const ChangeStamp mark = PendingStamp(table.stamp());
+  if (with_table) {
+    WriteCollection(table, file, today, pending ? &mark : nullptr);
+  } else if (pending) {
+    file.CommitHeader(mark);
+  }
+  for (int part : lists) SaveCollection(db.Collection(part), db.File(part), today);
+  if (last_step) last_step();
+  // Written in place: should it not reach the disk, the pending stamp makes the next start
+  // check, which is all it costs.
+  if (pending) file.NewHeader(table.stamp());
 }
 
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp) {

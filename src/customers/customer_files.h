@@ -16,6 +16,8 @@
 #define FRISTWARTE_CUSTOMERS_CUSTOMER_FILES_H_
 
 #include <array>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "customers/record_collection.h"
@@ -44,6 +46,10 @@ class CustomerFile : public persistence::RecordFile {
   // Opens the file when it is closed, stores the stamp and rewrites the header; a failure to
   // position prints "K NewHeader-Fehler" and clears Intact. The current record is 1 afterwards.
   void NewHeader(const ChangeStamp& stamp);
+
+  // Writes the header with the stamp in place and commits it to disk; a failure is reported as
+  // "K NewHeader-Fehler" and clears Intact.
+  void CommitHeader(const ChangeStamp& stamp);
 
   // The stamp read from the file or last written to it.
   const ChangeStamp& stamp() const { return stamp_; }
@@ -124,9 +130,10 @@ void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles&
 // of the same database (the DOS shell, a switch), so that no other program gets in between.
 enum class DatabaseLock { kRelease, kKeep };
 
-// Saves each collection whose Modified is set, then ends its file (the customer file is left
-// read-only); with DatabaseLock::kRelease it then gives the lock up, also one kept by an earlier
-// close. Nothing else when the database is not open.
+// Saves each collection whose file lags behind it (Modified or unsaved), the customer table
+// first (SaveDependentParts), then ends its file (the customer file is left read-only); with
+// DatabaseLock::kRelease it then gives the lock up, also one kept by an earlier close. Nothing
+// else when the database is not open.
 void CloseDatabase(Database& db, DatabaseLock lock = DatabaseLock::kRelease);
 
 // Reads every record of the collection's file into it in one pass; Modified := false.
@@ -136,6 +143,23 @@ void LoadCollection(RecordCollection& coll, CustomerFile& file);
 void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today);
 // Stamp := stamp, rewrite the file's header; a customer table is then Modified.
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
+
+// Saves the customer table (with_table) and then the due lists of the given parts, as one step
+// that an ending signal waits for. The lists depend on the customer file, so it goes first; and
+// unless the customer table takes a new stamp (which makes the next start check anyway), the
+// customer file carries a pending stamp (PendingStamp) from before the first list is written
+// until after the last one and last_step (when given) are complete. A program ended anywhere in
+// between therefore leaves a customer file whose stamp no list has, and the next start checks
+// instead of showing lists of which some are old. A clean run leaves the files as the plain
+// saves in the same order do.
+void SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
+                        const dates::Today& today, const std::function<void()>& last_step = {});
+
+// The stamp a customer file carries while its lists are saved: its ticks turned over, which no
+// clock gives (they count up from 0), so that it differs from every list's stamp.
+ChangeStamp PendingStamp(const ChangeStamp& stamp);
+// The stamp of a customer file as its collection keeps it: a pending one turned back.
+ChangeStamp SettledStamp(const ChangeStamp& stamp);
 
 // The stamp of this moment: today's DayNumber and the ticks of its program clock.
 ChangeStamp StampNow(const dates::Today& today);

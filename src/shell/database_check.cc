@@ -2,10 +2,10 @@
 
 namespace shell {
 
-void DatabaseCheck::SaveList(customers::RecordCollection& list) {
-  customers::SaveCollection(list, database_.File(part_), today_);
-  customers::SaveCollection(database_.customer_table, database_.File(customers::kCustomerPart),
-                            today_);
+void DatabaseCheck::SaveList(customers::RecordCollection&) {
+  // The list depends on the customer file: it follows it.
+  const int lists[] = {part_};
+  customers::SaveDependentParts(database_, true, lists, today_);
 }
 
 }  // namespace shell
