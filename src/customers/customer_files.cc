@@ -267,6 +267,11 @@ void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Tod
   WriteCollection(coll, file, today, nullptr);
 }
 
+bool FileLagsBehind(const RecordCollection& coll, CustomerFile& file) {
+  return coll.needs_saving() || !file.intact() || !file.whole_records() ||
+         file.FSize() != coll.ItemCount();
+}
+
 ChangeStamp PendingStamp(const ChangeStamp& stamp) { return {stamp.day, ~stamp.ticks}; }
 
 ChangeStamp SettledStamp(const ChangeStamp& stamp) {

@@ -155,6 +155,11 @@ void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& sta
 void SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
                         const dates::Today& today, const std::function<void()>& last_step = {});
 
+// Whether a save of the collection has anything to write: it changed since the load or the
+// last save, or its file is not whole (a failure, a length that is no whole number of records,
+// records that the load dropped).
+bool FileLagsBehind(const RecordCollection& coll, CustomerFile& file);
+
 // The stamp a customer file carries while its lists are saved: its ticks turned over, which no
 // clock gives (they count up from 0), so that it differs from every list's stamp.
 ChangeStamp PendingStamp(const ChangeStamp& stamp);
