@@ -234,6 +234,9 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
 }
 
 void AppointmentCheck::RunCheck() {
+  // A table whose file still lacks edits (its save failed and was given back) is saved first:
+  // lists built from it must never stand beside an older customer file under the same stamp.
+  if (db_->customer_table.needs_saving()) SaveDependentParts(*db_, true, {}, *today_);
   const CheckTiming timing = settings_->Timing();
   const dates::DayNumber today = today_->Number();
   DropPendingLists(*db_);

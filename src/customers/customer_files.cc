@@ -247,24 +247,31 @@ void LoadCollection(RecordCollection& coll, CustomerFile& file) {
 namespace {
 
 // SaveCollection, the file written with on_disk instead of the collection's stamp.
-void WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today,
+bool WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today,
                      const ChangeStamp* on_disk) {
   if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
+  const ChangeStamp old_stamp = file.stamp();
   file.Safety();
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.
   const ChangeStamp stamp = on_disk != nullptr ? *on_disk : coll.stamp();
   file.set_stamp(stamp);
   file.FWrite_Coll(coll);
+  if (file.rebuild_failed()) {
+    // The file kept its old contents, and the collection is still to be saved.
+    file.set_stamp(old_stamp);
+    return false;
+  }
   file.NewHeader(stamp);
   coll.set_modified(false);
   coll.set_unsaved(false);
+  return true;
 }
 
 }  // namespace
 
-void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
-  WriteCollection(coll, file, today, nullptr);
+bool SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
+  return WriteCollection(coll, file, today, nullptr);
 }
 
 bool FileLagsBehind(const RecordCollection& coll, CustomerFile& file) {
@@ -278,10 +285,20 @@ ChangeStamp SettledStamp(const ChangeStamp& stamp) {
   return stamp.ticks < 0 ? PendingStamp(stamp) : stamp;
 }
 
-void SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
-                        const dates::Today& today, const std::function<void()>& last_step) {
+bool SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
+                        const dates::Today& today, const std::function<void()>& last_step,
+                        persistence::FailedRebuild on_failure) {
   // An ending signal waits until the files agree again; the orderly end saves the rest.
   platform::SignalHold hold;
+  struct FailureMode {
+    Database& db;
+    FailureMode(Database& d, persistence::FailedRebuild what) : db(d) {
+      for (CustomerFile& f : db.files) f.set_failed_rebuild(what);
+    }
+    ~FailureMode() {
+      for (CustomerFile& f : db.files) f.set_failed_rebuild(persistence::FailedRebuild::kStop);
+    }
+  } mode(db, on_failure);
   RecordCollection& table = db.customer_table;
   CustomerFile& file = db.File(kCustomerPart);
   // A new stamp of the table differs from every list's already. The customer file of a database
@@ -290,15 +307,21 @@ void SaveDependentParts(Database& db, bool with_table, std::span<const int> list
       !lists.empty() && !(with_table && table.modified()) && db.bound[kCustomerPart];
   const ChangeStamp mark = PendingStamp(table.stamp());
   if (with_table) {
-    WriteCollection(table, file, today, pending ? &mark : nullptr);
+    // Nothing follows a customer file that kept its old contents: the lists match it still.
+    if (!WriteCollection(table, file, today, pending ? &mark : nullptr)) return false;
   } else if (pending) {
     file.CommitHeader(mark);
   }
-  for (int part : lists) SaveCollection(db.Collection(part), db.File(part), today);
+  for (int part : lists) {
+    // A list that kept its old contents leaves the pending stamp in place: the files may not
+    // agree until a save of all of them is complete.
+    if (!SaveCollection(db.Collection(part), db.File(part), today)) return false;
+  }
   if (last_step) last_step();
   // Written in place: should it not reach the disk, the pending stamp makes the next start
   // check, which is all it costs.
   if (pending) file.NewHeader(table.stamp());
+  return true;
 }
 
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp) {

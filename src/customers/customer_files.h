@@ -139,8 +139,10 @@ void CloseDatabase(Database& db, DatabaseLock lock = DatabaseLock::kRelease);
 // Reads every record of the collection's file into it in one pass; Modified := false.
 void LoadCollection(RecordCollection& coll, CustomerFile& file);
 // Rewrites the file from the collection behind a safety copy, always, changed or not. A modified
-// customer table first takes a new stamp (StampNow of today); due lists keep theirs.
-void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today);
+// customer table first takes a new stamp (StampNow of today); due lists keep theirs. False when
+// the file gave a failed rebuild back (persistence::FailedRebuild::kGiveBack): then it keeps its
+// old contents and stamp, and the collection stays to be saved.
+bool SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today);
 // Stamp := stamp, rewrite the file's header; a customer table is then Modified.
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
 
@@ -151,9 +153,12 @@ void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& sta
 // until after the last one and last_step (when given) are complete. A program ended anywhere in
 // between therefore leaves a customer file whose stamp no list has, and the next start checks
 // instead of showing lists of which some are old. A clean run leaves the files as the plain
-// saves in the same order do.
-void SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
-                        const dates::Today& today, const std::function<void()>& last_step = {});
+// saves in the same order do. on_failure is what the files do when their new contents cannot be
+// built: with kGiveBack the saves end at the first such file and false is returned (the
+// collections not saved stay to be saved); a caller may try again.
+bool SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
+                        const dates::Today& today, const std::function<void()>& last_step = {},
+                        persistence::FailedRebuild on_failure = persistence::FailedRebuild::kStop);
 
 // Whether a save of the collection has anything to write: it changed since the load or the
 // last save, or its file is not whole (a failure, a length that is no whole number of records,

@@ -58,6 +58,11 @@ inline constexpr int kBulkTransfer = 1 << 20;
 // leave the file read-only again when it is done.
 enum class ReadOnlyFile { kRefuse, kKeep };
 
+// What FWrite_Coll does when the new contents could not be built (a full disk) and the file kept
+// its old contents: end the program, as every failed save does, or give the failure back to the
+// caller, which still holds the records and may try again (rebuild_failed()).
+enum class FailedRebuild { kStop, kGiveBack };
+
 class RecordFile {
  public:
   RecordFile() = default;
@@ -116,8 +121,15 @@ class RecordFile {
   // Inserts every record of the file into coll, in file order.
   void FRead_Coll(Collection& coll);
   // Replaces the file's records by the items of coll, in collection order, then removes the
-  // safety copy and leaves a file kept read-only read-only again, as FSave does.
+  // safety copy and leaves a file kept read-only read-only again, as FSave does. With
+  // FailedRebuild::kGiveBack, new contents that could not be built leave the file as it was
+  // before Safety (no copy, Intact as it was) and rebuild_failed() true; the failures are
+  // reported all the same. A failed flush of the directory after the rename is a warning: the
+  // file has its new contents.
   void FWrite_Coll(const Collection& coll);
+  void set_failed_rebuild(FailedRebuild what) { failed_rebuild_ = what; }
+  // Whether the last FWrite_Coll gave its failure back.
+  bool rebuild_failed() const { return rebuild_failed_; }
 
   const divers::Text& header_text() const { return header_text_; }
   uint16_t header_size() const { return header_size_; }
@@ -206,6 +218,8 @@ class RecordFile {
   bool safety_linked_ = false;
   // FWrite_Coll is writing the new contents beside the data file.
   bool building_new_contents_ = false;
+  FailedRebuild failed_rebuild_ = FailedRebuild::kStop;
+  bool rebuild_failed_ = false;
   std::string temp_name_;
   bool keep_read_only_ = false;
   int32_t count_ = 0;

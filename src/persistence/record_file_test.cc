@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -434,6 +435,90 @@ TEST_F(RecordFileTest, AfterAReportedFailureTheSaveKeepsTheCopyAndStops) {
                          "ggf. durch die der Sicherheitskopie /d/KUNDEN.$DB.",
                          Cp("Die Temporärdatei muß anschließend gelöscht werden !")}));
   EXPECT_EQ(fs_.File(kCopy), kHeader + Records(0, 2, 10));
+}
+
+// A full disk while the new contents are built: the program ends with the copy kept, or, where
+// the caller asked for it, the file is as it was before the save and the caller hears of it. A
+// failed flush of the directory after the rename leaves the new contents and only warns.
+TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
+  const std::string old_file = kHeader + Records(0, 2, 10);
+  const std::string new_file = kHeader + Records(5, 3, 10);
+  // The operations of the rebuild without a fault.
+  std::vector<std::string> log;
+  {
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher catcher;
+    fs.SetFile(kPath, old_file);
+    RecordFile file;
+    file.SetHeader("Test V1");
+    file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Safety();
+    fs.ResetCounter();
+    file.FWrite_Coll(CollectionOf(5, 3, 10));
+    log = fs.log();
+    ASSERT_EQ(fs.File(kPath), new_file);
+  }
+  int given_back = 0;
+  bool renamed = false;
+  for (size_t n = 1; n <= log.size() && !renamed; ++n) {
+    const std::string& op = log[n - 1];
+    const bool directory = op.rfind("SyncDirectory", 0) == 0;
+    if (op.rfind("Write", 0) != 0 && op.rfind("Sync", 0) != 0 && op.rfind("Rename", 0) != 0) {
+      continue;
+    }
+    for (const FailedRebuild mode : {FailedRebuild::kStop, FailedRebuild::kGiveBack}) {
+      SCOPED_TRACE(testing::Message()
+                   << op << " #" << n << (mode == FailedRebuild::kStop ? " stop" : " give back"));
+      fwtest::MemFileSystem fs;
+      fwtest::RecordingConsole console;
+      fwtest::ProgramEndCatcher catcher;
+      fs.SetFile(kPath, old_file);
+      RecordFile file;
+      file.SetHeader("Test V1");
+      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      file.set_failed_rebuild(mode);
+      file.Safety();
+      fs.ResetCounter();
+      fs.FailAt(static_cast<int64_t>(n), ENOSPC);
+      const std::optional<int> end = catcher.Run([&] { file.FWrite_Coll(CollectionOf(5, 3, 10)); });
+      if (directory) {
+        // After the rename: saved, with a warning.
+        EXPECT_EQ(end, std::nullopt);
+        EXPECT_EQ(fs.File(kPath), new_file);
+        EXPECT_FALSE(fs.HasFile(kCopy));
+        EXPECT_TRUE(file.intact());
+        EXPECT_FALSE(file.rebuild_failed());
+        ASSERT_FALSE(console.Lines().empty());
+        EXPECT_EQ(console.Lines()[0].rfind("Warnung: Verzeichnis von /d/KUNDEN.KDB", 0), 0u);
+        renamed = true;
+        continue;
+      }
+      EXPECT_EQ(fs.File(kPath), old_file);
+      const std::vector<std::string> lines = console.Lines();
+      EXPECT_NE(
+          std::find(lines.begin(), lines.end(), Cp("Ursache: kein Platz auf dem Datenträger")),
+          lines.end());
+      if (mode == FailedRebuild::kStop) {
+        EXPECT_EQ(end, 1);
+        EXPECT_EQ(fs.File(kCopy), old_file);
+      } else {
+        EXPECT_EQ(end, std::nullopt);
+        EXPECT_FALSE(fs.HasFile(kCopy));
+        EXPECT_TRUE(file.rebuild_failed());
+        EXPECT_TRUE(file.intact());
+        ++given_back;
+        // A second try, the disk no longer full, saves without a question.
+        fs.ClearFaults();
+        file.Safety();
+        file.FWrite_Coll(CollectionOf(5, 3, 10));
+        EXPECT_FALSE(file.rebuild_failed());
+        EXPECT_EQ(fs.File(kPath), new_file);
+      }
+    }
+  }
+  EXPECT_TRUE(renamed);
+  EXPECT_GE(given_back, 3);
 }
 
 TEST_F(RecordFileTest, ReadOnlyRules) {
