@@ -252,12 +252,13 @@ bool WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::To
   if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
   const ChangeStamp old_stamp = file.stamp();
   file.Safety();
+  if (file.save_given_back()) return false;
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.
   const ChangeStamp stamp = on_disk != nullptr ? *on_disk : coll.stamp();
   file.set_stamp(stamp);
   file.FWrite_Coll(coll);
-  if (file.rebuild_failed()) {
+  if (file.save_given_back()) {
     // The file kept its old contents, and the collection is still to be saved.
     file.set_stamp(old_stamp);
     return false;

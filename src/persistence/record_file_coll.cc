@@ -118,7 +118,7 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
   platform::SignalHold hold;
   const int failures_before = failures_;
   const bool intact_before = intact_;
-  rebuild_failed_ = false;
+  save_given_back_ = false;
   // The old file stays in place until the complete new one replaces it.
   if (is_open_ && data_ >= 0) {
     const int code = CloseData();
@@ -171,7 +171,7 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
     // The data file was never touched: it holds what the copy holds, and the records are still
     // in the caller's hands.
     intact_ = intact_before;
-    rebuild_failed_ = true;
+    save_given_back_ = true;
   }
   RemoveSafetyCopy();
   // The handle stays writable for what follows the records, such as a new header.

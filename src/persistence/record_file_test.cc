@@ -488,7 +488,7 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
         EXPECT_EQ(fs.File(kPath), new_file);
         EXPECT_FALSE(fs.HasFile(kCopy));
         EXPECT_TRUE(file.intact());
-        EXPECT_FALSE(file.rebuild_failed());
+        EXPECT_FALSE(file.save_given_back());
         ASSERT_FALSE(console.Lines().empty());
         EXPECT_EQ(console.Lines()[0].rfind("Warnung: Verzeichnis von /d/KUNDEN.KDB", 0), 0u);
         renamed = true;
@@ -505,20 +505,78 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
       } else {
         EXPECT_EQ(end, std::nullopt);
         EXPECT_FALSE(fs.HasFile(kCopy));
-        EXPECT_TRUE(file.rebuild_failed());
+        EXPECT_TRUE(file.save_given_back());
         EXPECT_TRUE(file.intact());
         ++given_back;
         // A second try, the disk no longer full, saves without a question.
         fs.ClearFaults();
         file.Safety();
         file.FWrite_Coll(CollectionOf(5, 3, 10));
-        EXPECT_FALSE(file.rebuild_failed());
+        EXPECT_FALSE(file.save_given_back());
         EXPECT_EQ(fs.File(kPath), new_file);
       }
     }
   }
   EXPECT_TRUE(renamed);
   EXPECT_GE(given_back, 3);
+}
+
+// A full disk while the safety copy is made (a second name, or a copy where the file system has
+// no links): given back, the save ends before it began, the file as it was and no copy left.
+TEST(RecordFileRebuild, ASafetyCopyThatCannotBeMadeIsGivenBack) {
+  const std::string old_file = kHeader + Records(0, 2, 10);
+  const std::string new_file = kHeader + Records(5, 3, 10);
+  for (const bool links : {true, false}) {
+    std::vector<std::string> log;
+    {
+      fwtest::MemFileSystem fs;
+      fwtest::RecordingConsole console;
+      fwtest::ProgramEndCatcher catcher;
+      fs.set_links_refused(!links);
+      fs.SetFile(kPath, old_file);
+      RecordFile file;
+      file.SetHeader("Test V1");
+      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      fs.ResetCounter();
+      file.Safety();
+      log = fs.log();
+    }
+    int given_back = 0;
+    for (size_t n = 1; n <= log.size(); ++n) {
+      const std::string& op = log[n - 1];
+      if (op.rfind("Write", 0) != 0 && op.rfind("Sync", 0) != 0 && op.rfind("Link", 0) != 0 &&
+          op.rfind("Rename", 0) != 0) {
+        continue;
+      }
+      SCOPED_TRACE(testing::Message() << op << " #" << n << (links ? " linked" : " copied"));
+      fwtest::MemFileSystem fs;
+      fwtest::RecordingConsole console;
+      fwtest::ProgramEndCatcher catcher;
+      fs.set_links_refused(!links);
+      fs.SetFile(kPath, old_file);
+      RecordFile file;
+      file.SetHeader("Test V1");
+      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      file.set_failed_rebuild(FailedRebuild::kGiveBack);
+      fs.ResetCounter();
+      fs.FailAt(static_cast<int64_t>(n), ENOSPC);
+      const std::optional<int> end = catcher.Run([&] {
+        file.Safety();
+        if (!file.save_given_back()) file.FWrite_Coll(CollectionOf(5, 3, 10));
+      });
+      EXPECT_EQ(end, std::nullopt);
+      EXPECT_FALSE(fs.HasFile(kCopy));
+      if (file.save_given_back()) {
+        ++given_back;
+        EXPECT_EQ(fs.File(kPath), old_file);
+        EXPECT_FALSE(console.Lines().empty());
+      } else {
+        // A flush that failed before the link falls back to a copy, which worked.
+        EXPECT_EQ(fs.File(kPath), new_file);
+      }
+    }
+    EXPECT_GE(given_back, 1);
+  }
 }
 
 TEST_F(RecordFileTest, ReadOnlyRules) {
