@@ -161,6 +161,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
   db.locks = &locks;
   db.lock_file = lock_file;
   db.today = &today;
+  db.check_unrecorded = false;
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
@@ -304,8 +305,9 @@ bool SaveDependentParts(Database& db, bool with_table, std::span<const int> list
   CustomerFile& file = db.File(kCustomerPart);
   // A new stamp of the table differs from every list's already. The customer file of a database
   // whose opening stopped half way is not there to carry a pending stamp.
-  const bool pending =
-      !lists.empty() && !(with_table && table.modified()) && db.bound[kCustomerPart];
+  const bool pending = (!lists.empty() || db.check_unrecorded) &&
+                       !(with_table && table.modified()) && db.bound[kCustomerPart];
+  if (last_step) db.check_unrecorded = true;
   const ChangeStamp mark = PendingStamp(table.stamp());
   if (with_table) {
     // Nothing follows a customer file that kept its old contents: the lists match it still.
@@ -318,10 +320,13 @@ bool SaveDependentParts(Database& db, bool with_table, std::span<const int> list
     // agree until a save of all of them is complete.
     if (!SaveCollection(db.Collection(part), db.File(part), today)) return false;
   }
-  if (last_step) last_step();
+  if (last_step) {
+    last_step();
+    db.check_unrecorded = false;
+  }
   // Written in place: should it not reach the disk, the pending stamp makes the next start
   // check, which is all it costs.
-  if (pending) file.NewHeader(table.stamp());
+  if (pending && !db.check_unrecorded) file.NewHeader(table.stamp());
   return true;
 }
 

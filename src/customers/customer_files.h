@@ -82,6 +82,10 @@ struct Database {
   bool lists_pending = false;
   // Which files were bound by the current OpenDatabase (a stop in the middle leaves the rest).
   std::array<bool, kDatabaseParts> bound{};
+  // The lists were rebuilt by a check that is not recorded yet (SaveDependentParts' last step
+  // has not run): until it is, every save leaves the customer file with its pending stamp, also
+  // the saves of the program's end, so that a start after a stop in between checks again.
+  bool check_unrecorded = false;
 
   RecordCollection& Collection(int part);
   CustomerFile& File(int part) { return files[part]; }

@@ -159,28 +159,38 @@ TEST(DependentSave, ACheckStoppedAtAnyOperationLeavesListsThatMatchOrACheck) {
     operations = db.fs.operations();
     ASSERT_EQ(Names(db.ReminderList()), (std::vector<std::string>{"Dorn", "Zahn"}));
   }
-  for (int64_t n = 1; n <= operations; ++n) {
-    SCOPED_TRACE(n);
-    TestDatabase db;
-    PutCheckedDatabase(db.fs);
-    db.Open();
-    db.settings.timing.reminder_lead = 60;
-    db.settings.timing.notice_deadline = 80;
-    db.fs.ResetCounter();
-    db.fs.FailAt(n, EIO, fwtest::FaultKind::kError, fwtest::FaultDuration::kFromThenOn);
-    db.catcher.Run([&] { db.check.RunCheck(); });
-    Abandon(db);
-    db.fs.ClearFaults();
-    TestDatabase after;
-    after.settings.timing.reminder_lead = 60;
-    after.settings.timing.notice_deadline = 80;
-    OpenCopy(db.fs, after);
-    if (after.check.CheckDue()) continue;
-    const Lists have = ListsOf(after);
-    // Without a check the lists are all old or all new.
-    const Lists old = {{"Adler", "Berg"}, {"Dorn"}, {"Ernst"}};
-    const Lists checked = {{"Adler", "Berg"}, {"Dorn", "Zahn"}, {}};
-    EXPECT_TRUE(have == old || have == checked) << testing::PrintToString(have);
+  // The disk gone from the failing operation on, or a failure once, after which the end of the
+  // program (its exit handler) saves what is left.
+  for (const bool end_saves : {false, true}) {
+    for (int64_t n = 1; n <= operations; ++n) {
+      SCOPED_TRACE(testing::Message() << n << (end_saves ? " once, then the end" : " disk gone"));
+      TestDatabase db;
+      PutCheckedDatabase(db.fs);
+      db.Open();
+      db.settings.timing.reminder_lead = 60;
+      db.settings.timing.notice_deadline = 80;
+      db.fs.ResetCounter();
+      db.fs.FailAt(n, EIO, fwtest::FaultKind::kError,
+                   end_saves ? fwtest::FaultDuration::kOnce : fwtest::FaultDuration::kFromThenOn);
+      db.catcher.Run([&] { db.check.RunCheck(); });
+      if (end_saves) {
+        db.fs.ClearFaults();
+        db.catcher.Run([&] { CloseDatabase(db.database); });
+      }
+      Abandon(db);
+      db.fs.ClearFaults();
+      // The timing the lists were built with is saved by the check's record, here counted.
+      const bool recorded = db.settings.checks > 0;
+      TestDatabase after;
+      OpenCopy(db.fs, after);
+      if (after.check.CheckDue()) continue;
+      const Lists have = ListsOf(after);
+      // Without a check the lists are all old, or all new and the check recorded.
+      const Lists old = {{"Adler", "Berg"}, {"Dorn"}, {"Ernst"}};
+      const Lists checked = {{"Adler", "Berg"}, {"Dorn", "Zahn"}, {}};
+      EXPECT_TRUE(have == old || (have == checked && recorded))
+          << testing::PrintToString(have) << (recorded ? " recorded" : " not recorded");
+    }
   }
 }
 
