@@ -156,8 +156,9 @@ void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& sta
 // customer file carries a pending stamp (PendingStamp) from before the first list is written
 // until after the last one and last_step (when given) are complete. A program ended anywhere in
 // between therefore leaves a customer file whose stamp no list has, and the next start checks
-// instead of showing lists of which some are old. A clean run leaves the files as the plain
-// saves in the same order do. on_failure is what the files do when their new contents cannot be
+// instead of showing lists of which some are old; with a last_step (the check's record) that
+// holds until the last step is done, through any save in between (Database::check_unrecorded).
+// A clean run leaves the files as the plain saves in the same order do. on_failure is what the files do when their new contents cannot be
 // built: with kGiveBack the saves end at the first such file and false is returned (the
 // collections not saved stay to be saved); a caller may try again.
 bool SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
