@@ -72,10 +72,21 @@ ended() {
 # OK, the report's box closed, the end; Enter answers a question of the file layer on the way.
 finish_timing() {
   local k
-  for k in M-k Enter M-x Enter M-x Enter M-x; do
+  for k in M-k Enter M-x; do
     [ -s "$work/status" ] && return 0
     keys "$k"
-    sleep 0.4
+    sleep 0.25
+  done
+  for _ in $(seq 8); do
+    [ -s "$work/status" ] && return 0
+    sleep 0.25
+  done
+  for _ in 1 2; do
+    [ -s "$work/status" ] && return 0
+    keys Enter
+    sleep 0.25
+    keys M-x
+    sleep 0.25
   done
 }
 cases=0 broken=0
@@ -109,7 +120,7 @@ count_calls() {
   start_timing
   strace -f -qq -o "$dir/trace" -e trace="$1" "${@:2}" -p "$pid" 2>/dev/null &
   local tracer=$!
-  sleep 0.5
+  sleep 0.3
   finish_timing
   ended || fail "the traced run did not end"
   wait $tracer 2>/dev/null
@@ -120,7 +131,7 @@ fault_run() {  # CALL N INJECTION [STRACE OPTIONS]
   strace -f -qq -o /dev/null -e trace="$1" -e inject="$1:$3:when=$2" "${@:4}" -p "$pid" \
     2>/dev/null &
   local tracer=$!
-  sleep 0.5
+  sleep 0.3
   finish_timing
   if ! ended; then
     kill -KILL "$pid" 2>/dev/null
