@@ -16,6 +16,21 @@ constexpr const char* kSaveFailed =
 
 }  // namespace
 
+bool AskToTrySaveAgain() {
+  return tui::MessageBox(platform::Cp(kSaveFailed),
+                         tui::kMfError | tui::kMfYesButton | tui::kMfCancelButton) == tui::kCmYes;
+}
+
+bool SaveCustomerTable(customers::Database& database, const dates::Today& today) {
+  for (;;) {
+    if (customers::SaveDependentParts(database, true, {}, today, {},
+                                      persistence::FailedRebuild::kGiveBack)) {
+      return true;
+    }
+    if (!AskToTrySaveAgain()) return false;
+  }
+}
+
 void DatabaseCheck::SaveList(customers::RecordCollection& list) {
   for (;;) {
     // A file that holds what its collection holds is not written again: three windows closed
@@ -33,10 +48,7 @@ void DatabaseCheck::SaveList(customers::RecordCollection& list) {
     }
     // The files kept their old contents and the edits are still here: the user may make room
     // and try again, or go on, and the end of the program tries once more.
-    if (tui::MessageBox(platform::Cp(kSaveFailed),
-                        tui::kMfError | tui::kMfYesButton | tui::kMfCancelButton) != tui::kCmYes) {
-      return;
-    }
+    if (!AskToTrySaveAgain()) return;
   }
 }
 

@@ -12,6 +12,16 @@
 
 namespace shell {
 
+// After a save whose files kept their old contents (a full disk): tells the user that the data
+// stays in memory and asks whether to try again. True for "Ja".
+bool AskToTrySaveAgain();
+
+// Writes the customer file from the table (the customer list's OK). A save that fails before
+// the new contents have the file's name leaves the file as it was and the table to be saved;
+// the user is asked whether to try again. False when the user gave up: the end of the program
+// saves the table once more.
+bool SaveCustomerTable(customers::Database& database, const dates::Today& today);
+
 // The due-list windows' side of the check and the open database.
 class DatabaseCheck : public dialogs::DueListCheck {
  public:

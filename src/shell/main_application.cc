@@ -317,7 +317,7 @@ void MainApplication::OpenCustomerList() {
   const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
                                   &state_.today};
   if (dialogs::OpenCustomerList(table, dates, &search_settings_, host_.print) == tui::kCmOK) {
-    customers::SaveCollection(table, state_.database.File(customers::kCustomerPart), state_.today);
+    SaveCustomerTable(state_.database, state_.today);
   }
 }
 
