@@ -29,14 +29,8 @@ try() {
   cp "$dir/customers.KDB" "$dir/fristwarte.KDB"
   cp "$dir/settings.INI" "$dir/fristwarte.INI"
   start_program
-  local pane_pid pid=
-  pane_pid=$(tmux -S "$sock" display -p -t "$session" '#{pane_pid}')
-  for _ in $(seq 50); do
-    pid=$(pgrep -P "$pane_pid" -x fristwarte || true)
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  [ -n "$pid" ] || fail "no program process in the pane"
+  local pid
+  find_program_pid
   keys M-k
   wait_for "Pos=1/2 "
   keys M-n

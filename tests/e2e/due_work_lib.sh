@@ -53,15 +53,7 @@ start_work() {
   tmux -S "$sock" -f /dev/null new-session -d -s "$session" -x 80 -y 25 \
     "cd '$work'; TERM=tmux-256color $fixed_date ./fristwarte; echo \"exit=\$?\" > status; sleep 60"
   wait_for "Mahnungen (Vers"
-  local pane_pid
-  pane_pid=$(tmux -S "$sock" display -p -t "$session" '#{pane_pid}')
-  pid=
-  for _ in $(seq 50); do
-    pid=$(pgrep -P "$pane_pid" -x fristwarte || true)
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  [ -n "$pid" ] || fail "no program process in the pane"
+  find_program_pid
 }
 # "neuer Termin" for Adler with the deadline typed, confirmed with OK.
 new_appointment() {

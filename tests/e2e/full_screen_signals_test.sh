@@ -31,15 +31,7 @@ start_in() {
   [ "$runs" -gt 1 ] && tmux -S "$sock" kill-session -t "$session"
   session=fw$runs
   wait_for "$ready"
-  local pane_pid
-  pane_pid=$(tmux -S "$sock" display -p -t "$session" '#{pane_pid}')
-  pid=
-  for _ in $(seq 50); do
-    pid=$(pgrep -P "$pane_pid" -x fristwarte || true)
-    [ -n "$pid" ] && break
-    sleep 0.1
-  done
-  [ -n "$pid" ] || fail "no program process in the pane"
+  find_program_pid
 }
 wait_status() {
   for _ in $(seq 100); do

@@ -36,6 +36,19 @@ wait_for() {
   done
   fail "timed out waiting for: $1"
 }
+# The process id of the program that runs in the session's pane, into $pid; fails the test when
+# none comes within 5 s.
+find_program_pid() {
+  local pane_pid
+  pane_pid=$(tmux -S "$sock" display -p -t "$session" '#{pane_pid}')
+  pid=
+  for _ in $(seq 50); do
+    pid=$(pgrep -P "$pane_pid" -x fristwarte || true)
+    [ -n "$pid" ] && return 0
+    sleep 0.1
+  done
+  fail "no program process in the pane"
+}
 # Starts ./fristwarte of $dir in the session as start_program does, without waiting.
 launch_program() {
   rm -f "$dir/status"
