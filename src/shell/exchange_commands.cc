@@ -181,6 +181,12 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   }
   customers::RecordCollection& table = state.database.customer_table;
   const exchange::ImportResult result = exchange::ImportCsv(std::move(text), state.today, table);
+  // A file that was not UTF-8 says how it was read, so that a wrong guess shows at once.
+  if (result.encoding != exchange::TextEncoding::kUtf8) {
+    host.probe->WriteErrorLine("fristwarte: " + Shown(options.file, Direction::kIn) + " als " +
+                               std::string(exchange::EncodingName(result.encoding)) +
+                               " gelesen.");
+  }
   if (!result.problems.empty()) {
     for (const exchange::ImportProblem& problem : result.problems) {
       host.probe->WriteErrorLine("fristwarte: " + problem.text);
