@@ -1,6 +1,7 @@
 #include "shell/exchange_commands.h"
 
 #include <functional>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -146,11 +147,15 @@ int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
 }
 
 int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramState& state) {
-  return Export(host, options, state, " Termine", [&state](exchange::OutputFile& out) {
+  std::vector<std::string> moved;
+  const int code = Export(host, options, state, " Termine", [&](exchange::OutputFile& out) {
+    moved.clear();
     return exchange::ExportAppointments(state.database.customer_table,
                                         state.settings.database_name.Name().view(),
-                                        state.today.Number(), out);
+                                        state.today.Number(), out, &moved);
   });
+  for (const std::string& line : moved) host.probe->WriteErrorLine("fristwarte: " + line);
+  return code;
 }
 
 // A customer file saved with its lists' stamp would look checked at the next start. An import
