@@ -10,6 +10,7 @@
 #include "divers/text_helpers.h"
 #include "exchange/appointment_calendar.h"
 #include "exchange/customer_csv.h"
+#include "exchange/customer_workbook.h"
 #include "exchange/input_file.h"
 #include "exchange/output_file.h"
 #include "exchange/own_files.h"
@@ -146,6 +147,14 @@ int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   });
 }
 
+int ExportXlsx(const platform::Host& host, const LongOptions& options, ProgramState& state) {
+  const customers::RecordCollection& table = state.database.customer_table;
+  return Export(host, options, state, " Kunden", [&table](exchange::OutputFile& out) {
+    exchange::ExportWorkbook(table, out);
+    return table.ItemCount();
+  });
+}
+
 int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramState& state) {
   std::vector<std::string> moved;
   const int code = Export(host, options, state, " Termine", [&](exchange::OutputFile& out) {
@@ -266,6 +275,9 @@ void RunExchange(const platform::Host& real_host, const LongOptions& options) {
       break;
     case LongAction::kExportIcs:
       code = ExportIcs(host, options, state);
+      break;
+    case LongAction::kExportXlsx:
+      code = ExportXlsx(host, options, state);
       break;
     default:
       break;

@@ -123,5 +123,27 @@ expect_eq "saved by the spreadsheet: names, dates, kinds, states" \
 expect_eq "saved by the spreadsheet: 1944 and 2050" \
   "$(rows "$dst/kunden.csv" | grep -c '1944-01-01;2050-01-01\|2050-12-31;1944-12-31')" 2
 
+# --- The xlsx export: nothing guessed, every cell back as it was, comments included.
+run "$src" --export-xlsx kunden.xlsx
+expect_eq "xlsx export" "$rc $out $err" "0 6 Kunden nach kunden.xlsx geschrieben. "
+# Text cells that begin with "=", "-" or "@" are text, never formulas.
+expect_eq "xlsx: formulas" "$(python3 -c 'import sys, zipfile
+print(zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode().count("<f>"))' \
+  "$src/kunden.xlsx")" 0
+calc "$src/kunden.xlsx" "$scratch/calc_xlsx" 'Calc MS Excel 2007 XML' \
+  'csv:Text - txt - csv (StarCalc):59,34,76,1,,1031,false,true,true'
+xdst=$scratch/xdst
+new_dir "$xdst"
+run "$xdst" --import-csv "$scratch/calc_xlsx/kunden.csv"
+expect_eq "xlsx saved as CSV: import" "$rc $out $err" "0 6 Kunden hinzugefügt. "
+run "$xdst" --export-csv kunden.csv
+expect_eq "xlsx saved as CSV: every field" "$(rows "$xdst/kunden.csv")" "$(rows "$src/kunden.csv")"
+# The spreadsheet shows dates as dates in the German form, and the text cells as written.
+expect_eq "xlsx: as the spreadsheet shows it" \
+  "$(grep -a '^Rechnung\|^ Blank\|^"Zweig' "$scratch/calc_xlsx/kunden.csv" | tr -d '\r')" \
+" Blank vorn;01.03.1900;;Fax/Brief, Muster;;terminlos;50%;31.12.1999
+Rechnung;01.03.2000;01.03.2100;/;01.01.2000;;\"'=HYPERLINK(\"\"x\"\")\";05.03.1994
+\"Zweig; Emil\";31.12.2050;31.12.1944;Muster;;terminlos;00123;01.03.1994"
+
 [ $failures -eq 0 ] || exit 1
 echo "spreadsheet exchange: all checks passed"
