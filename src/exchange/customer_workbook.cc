@@ -110,12 +110,18 @@ void ExportWorkbook(const customers::RecordCollection& table, OutputFile& out) {
   double width[kCsvColumns];
   for (int c = 0; c < kCsvColumns; ++c) width[c] = static_cast<double>(Characters(Utf8(names[c])));
   for (int c : {kFirst, kLast, kNext, kEdited}) width[c] = std::max(width[c], 10.0);
+  // A CP437 text has a character per byte; the guard adds one.
+  auto shown = [](std::string_view cp437) {
+    return static_cast<double>(cp437.size() + (GuardedCell(cp437).size() - cp437.size()));
+  };
   for (int32_t i = 0; i < table.ItemCount(); ++i) {
-    const RowTexts t = TextsOf(table.At(i));
-    width[kName] = std::max(width[kName], static_cast<double>(Characters(t.name)));
-    width[kKinds] = std::max(width[kKinds], static_cast<double>(Characters(t.kinds)));
-    width[kState] = std::max(width[kState], static_cast<double>(Characters(t.state)));
-    width[kComment] = std::max(width[kComment], static_cast<double>(Characters(t.comment)));
+    const CustomerRecord& record = table.At(i);
+    width[kName] = std::max(width[kName], shown(record.GetName().view()));
+    width[kKinds] = std::max(width[kKinds],
+                             static_cast<double>(customers::KindsText(record.Kinds()).length()));
+    width[kState] = std::max(width[kState],
+                             static_cast<double>(customers::StateText(record.State()).length()));
+    width[kComment] = std::max(width[kComment], shown(record.GetComment().view()));
   }
 
   lxw_workbook_options options = {};
