@@ -7,6 +7,7 @@
 
 #include "divers/text_helpers.h"
 #include "platform/cp437.h"
+#include "platform/spent_memory.h"
 
 namespace exchange {
 namespace {
@@ -15,6 +16,8 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
 constexpr size_t kPiece = 1 << 16;
+// How much of the input is passed before its pages go back.
+constexpr size_t kRelease = size_t{8} << 20;
 
 // The 1-based line a UTF-8 text reaches at its end; CR LF, LF and a lone CR each end a line.
 int LineAtEnd(std::string_view utf8) {
@@ -28,12 +31,15 @@ int LineAtEnd(std::string_view utf8) {
 }
 
 // Converts in[skip...] from the encoding into UTF-8; false when a byte sequence does not convert,
-// with *out holding what did.
-bool Convert(const char* from, const std::string& in, size_t skip, std::string* out) {
+// with *out holding what did. The pages of *in that are converted go back to the system as the
+// conversion passes them, so that a large file stands in memory about once, not twice.
+bool Convert(const char* from, std::string* in, size_t skip, std::string* out) {
   iconv_t cd = iconv_open("UTF-8", from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  char* src = const_cast<char*>(in.data()) + skip;
-  size_t src_left = in.size() - skip;
+  char* const begin = in->data();
+  char* src = begin + skip;
+  size_t src_left = in->size() - skip;
+  char* released = begin;
   char piece[kPiece];
   bool ok = true;
   while (src_left > 0) {
@@ -44,6 +50,10 @@ bool Convert(const char* from, const std::string& in, size_t skip, std::string* 
     if (done == static_cast<size_t>(-1) && errno != E2BIG) {
       ok = false;
       break;
+    }
+    if (static_cast<size_t>(src - released) >= kRelease) {
+      platform::ReleaseSpentPages(released, static_cast<size_t>(src - released));
+      released = src;
     }
   }
   iconv_close(cd);
@@ -132,8 +142,12 @@ DecodedText DecodeToUtf8(std::string* text) {
   }
   const size_t skip = result.encoding == TextEncoding::kWindows1252 ? 0 : 2;
   std::string utf8;
-  utf8.reserve(text->size() - skip + text->size() / 8);
-  const bool ok = Convert(from, *text, skip, &utf8);
+  // Room for the usual text, mostly ASCII with some umlauts, so that it is never copied; the
+  // pages beyond what is written are never touched.
+  const size_t units = result.encoding == TextEncoding::kWindows1252 ? text->size()
+                                                                     : (text->size() - skip) / 2;
+  utf8.reserve(units + units / 4);
+  const bool ok = Convert(from, text, skip, &utf8);
   if (!ok) {
     const std::string line(divers::IntToText(LineAtEnd(utf8)).view());
     result.problem =
