@@ -126,10 +126,16 @@ expect_eq "saved by the spreadsheet: 1944 and 2050" \
 # --- The xlsx export: nothing guessed, every cell back as it was, comments included.
 run "$src" --export-xlsx kunden.xlsx
 expect_eq "xlsx export" "$rc $out $err" "0 6 Kunden nach kunden.xlsx geschrieben. "
-# Text cells that begin with "=", "-" or "@" are text, never formulas.
-expect_eq "xlsx: formulas" "$(python3 -c 'import sys, zipfile
-print(zipfile.ZipFile(sys.argv[1]).read("xl/worksheets/sheet1.xml").decode().count("<f>"))' \
-  "$src/kunden.xlsx")" 0
+# Text cells that begin with "=", "-" or "@" are text, never formulas; the header row is frozen
+# and bold, the autofilter covers the table, dates are shown TT.MM.JJJJ.
+expect_eq "xlsx: sheet" "$(python3 -c 'import re, sys, zipfile
+book = zipfile.ZipFile(sys.argv[1])
+sheet = book.read("xl/worksheets/sheet1.xml").decode()
+styles = book.read("xl/styles.xml").decode()
+print(sheet.count("<f>"), re.findall(r"<pane [^>]*>", sheet), re.findall(r"<autoFilter [^>]*>", sheet),
+      "<b/>" in styles, re.findall(r"formatCode=\"[^\"]*\"", styles))' "$src/kunden.xlsx")" \
+  "0 ['<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>'] \
+['<autoFilter ref=\"A1:H7\"/>'] True ['formatCode=\"DD.MM.YYYY\"']"
 calc "$src/kunden.xlsx" "$scratch/calc_xlsx" 'Calc MS Excel 2007 XML' \
   'csv:Text - txt - csv (StarCalc):59,34,76,1,,1031,false,true,true'
 xdst=$scratch/xdst
