@@ -1,7 +1,8 @@
 // The exchange benchmark: for N customers it writes a customer file in a scratch directory and
-// times the real program's "--export-csv", "--import-csv" of that file into an empty database
-// and "--export-ics", each with its peak memory next to the customer file's size; the imported
-// customer file is compared with the first one past its stamp. Figures, not a test.
+// times the real program's "--export-csv", "--import-csv" of that file into an empty database,
+// "--export-ics" and "--export-xlsx", each with its peak memory next to the customer file's
+// size; the imported customer file is compared with the first one past its stamp. Figures, not a
+// test.
 //
 // Usage: exchange_bench [PROGRAM] [N ...]   (default: the built fristwarte; 100000 1000000)
 #include <fcntl.h>
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     const bench::ProgramRun ics =
         bench::RunProgramIn(dir, {"--export-ics", "termine.ics"}, "out.txt");
     Report("export-ics", n, ics, SizeMb(dir + "/termine.ics"), kdb_mb);
+    const bench::ProgramRun xlsx =
+        bench::RunProgramIn(dir, {"--export-xlsx", "kunden.xlsx"}, "out.txt");
+    Report("export-xlsx", n, xlsx, SizeMb(dir + "/kunden.xlsx"), kdb_mb);
     const std::string empty = bench::ProgramScratchDir("fw_exchange_bench_", program);
     const bench::ProgramRun import =
         bench::RunProgramIn(empty, {"--import-csv", dir + "/kunden.csv"}, "out.txt");

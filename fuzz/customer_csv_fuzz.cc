@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the CSV import, first into an empty customer table and then into one
-// that holds a customer; every row read is written back and read again, and must give the same
-// fields.
+// that holds a customer; the bytes in every encoding the import reads (UTF-8, UTF-16 in both byte
+// orders, Windows-1252) convert into valid UTF-8 or are refused; every row read is written back
+// and read again, and must give the same fields.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include "customers/record_collection.h"
 #include "exchange/csv.h"
 #include "exchange/customer_csv.h"
+#include "exchange/text_encoding.h"
 #include "testing/fixed_today.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -39,8 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
+  // Whatever the conversion lets through is UTF-8; the same bytes behind each byte-order mark too.
+  for (std::string_view mark : {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+    std::string bytes = std::string(mark) + std::string(text);
+    const exchange::DecodedText decoded = exchange::DecodeToUtf8(&bytes);
+    if (decoded.problem.empty() && decoded.encoding != exchange::TextEncoding::kUtf8 &&
+        !exchange::IsValidUtf8(bytes)) {
+      __builtin_trap();
+    }
+    if (decoded.problem.empty() && mark.size() == 2 &&
+        decoded.encoding == exchange::TextEncoding::kUtf8) {
+      __builtin_trap();  // a UTF-16 mark was not taken for one
+    }
+  }
+
   // Whatever the reader reads, the writer writes so that it reads the same again.
-  for (char separator : {';', ','}) {
+  for (char separator : {';', ',', '\t'}) {
     exchange::CsvReader reader(text, separator);
     std::vector<std::string> fields, again;
     for (int rows = 0; rows < 64; ++rows) {

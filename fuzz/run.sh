@@ -28,6 +28,11 @@ start_corpus() {
     printf '\xef\xbb\xbfName;1. Kontakt;letzter Kontakt;Ergebnis;n\xc3\xa4chster Termin;Zustand;Kommentar;bearbeitet am\r\n' >"$dir/header"
     { cat "$dir/header"; printf 'M\xc3\xbcller;5.3.1994;heute;Besuch, Gespr\xc3\xa4ch;3 Wochen;in Arbeit;"a;""b""";\r\nZorro;;;/;-;terminlos;;1.1.94\r\n'; } >"$dir/two"
     printf 'Name,1. Kontakt,letzter Kontakt,Ergebnis,n\xc3\xa4chster Termin,Zustand,Kommentar,bearbeitet am\nA,,,,,,"x\ny",\n' >"$dir/commas"
+    # The forms other spreadsheets save: Windows-1252, UTF-16 with tabs, CR alone.
+    printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xe4chster Termin;Zustand;Kommentar;bearbeitet am\r\nM\xfcller;1944-01-01;1.1.2050;;;;3 \x80;\r\n' >"$dir/ansi"
+    { printf '\xff\xfe'; printf 'Name\t1. Kontakt\tletzter Kontakt\tErgebnis\tn\xc3\xa4chster Termin\tZustand\tKommentar\tbearbeitet am\r\nA\t1994-03-05\t\t\t\t\t\t\r\n' |
+        iconv -f UTF-8 -t UTF-16LE; } >"$dir/utf16"
+    printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xc3\xa4chster Termin;Zustand;Kommentar;bearbeitet am\rA;;;;;;;\rB;1.1.44;;;;;;\r' >"$dir/cr"
     return
   fi
   if [ -n "$header" ]; then

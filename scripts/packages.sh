@@ -2,19 +2,33 @@
 # As root it installs the missing ones; otherwise it names them and fails.
 fw_packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev faketime
              tmux strace clang-14 libclang-rt-14-dev libvterm-dev cups cups-client python3 groff-base
-             man-db libical-dev python3-icalendar)
+             man-db libical-dev python3-icalendar libxlsxwriter-dev calcurse)
+# Packages installed without their recommendations: the spreadsheet the exchange tests open
+# headless needs none of the desktop it would bring.
+fw_packages_lean=(libreoffice-calc)
 
 fw_ensure_packages() {
-  local missing=() p
+  local missing=() lean=() p
   for p in "${fw_packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
+  for p in "${fw_packages_lean[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || lean+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && [ ${#lean[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing: ${missing[*]}"
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+    echo "Installing: ${missing[*]} ${lean[*]}"
+    apt-get update -qq || return 1
+    if [ ${#missing[@]} -gt 0 ]; then
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" || return 1
+    fi
+    if [ ${#lean[@]} -gt 0 ]; then
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${lean[@]}"
+    fi
   else
-    echo "Please install: sudo apt-get install ${missing[*]}" >&2
+    [ ${#missing[@]} -gt 0 ] && echo "Please install: sudo apt-get install ${missing[*]}" >&2
+    [ ${#lean[@]} -gt 0 ] &&
+      echo "Please install: sudo apt-get install --no-install-recommends ${lean[*]}" >&2
     return 1
   fi
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dates/calendar.h"
+#include "dates/date_reading.h"
 #include "divers/text_helpers.h"
 #include "platform/cp437.h"
 
@@ -31,9 +32,19 @@ std::string Utf8(std::string_view cp437) {
   return platform::Cp437ToUtf8(cp437, platform::ControlBytes::kAsSymbols);
 }
 
+// The real calendar's leap rule (the program's own counts 1900 and 2100 as leap years).
+bool IsRealLeapYear(int32_t year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
+
 icaltimetype DateOf(dates::DayNumber day) {
   int32_t d = 0, m = 0, y = 0;
   dates::DecodeDayNumber(day, &d, &m, &y);
+  // A 29 February that only the program's calendar has is the next real day.
+  if (m == 2 && d == 29 && !IsRealLeapYear(y)) {
+    m = 3;
+    d = 1;
+  }
   icaltimetype t = icaltime_null_date();
   t.year = y;
   t.month = m;
@@ -50,6 +61,12 @@ bool FitsTheCalendarFile(dates::DayNumber day) {
 }
 
 }  // namespace
+
+bool MissingInTheRealCalendar(dates::DayNumber day) {
+  int32_t d = 0, m = 0, y = 0;
+  dates::DecodeDayNumber(day, &d, &m, &y);
+  return m == 2 && d == 29 && !IsRealLeapYear(y);
+}
 
 std::string EventUid(const customers::CustomerRecord& record, std::string_view database_name) {
   static const char kHex[] = "0123456789abcdef";
@@ -78,6 +95,8 @@ std::string AppointmentEvent(const customers::CustomerRecord& record,
   icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
   icalcomponent_add_property(event.get(),
                              icalproperty_new_dtstart(DateOf(record.NextAppointment())));
+  // A follow-up is a reminder for the day, not time the clerk is busy.
+  icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
   icalcomponent_add_property(event.get(),
                              icalproperty_new_summary(Utf8(record.GetName().view()).c_str()));
   std::string description = Utf8(record.GetComment().view());
@@ -91,12 +110,19 @@ std::string AppointmentEvent(const customers::CustomerRecord& record,
 }
 
 int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
-                           dates::DayNumber today, OutputFile& out) {
+                           dates::DayNumber today, OutputFile& out,
+                           std::vector<std::string>* moved) {
   Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
   icalcomponent_add_property(calendar.get(),
                              icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
   icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  // The calendar's name, once as the standard has it and once as the older clients read it.
+  const std::string name = Utf8(database_name);
+  icalcomponent_add_property(calendar.get(), icalproperty_new_name(name.c_str()));
+  icalproperty* wr_name = icalproperty_new_x(name.c_str());
+  icalproperty_set_x_name(wr_name, "X-WR-CALNAME");
+  icalcomponent_add_property(calendar.get(), wr_name);
   // The calendar's frame as libical writes it, with the events put in before its end.
   const std::string frame = Serialised(calendar.get());
   const size_t end = frame.rfind(kCalendarEnd);
@@ -104,7 +130,17 @@ int32_t ExportAppointments(const customers::RecordCollection& table, std::string
   int32_t events = 0;
   for (int32_t i = 0; i < table.ItemCount(); ++i) {
     const customers::CustomerRecord& record = table.At(i);
+    // A customer the program keeps without an appointment has none, whatever date is left.
+    if (record.State() == customers::kUnscheduled) continue;
     if (!FitsTheCalendarFile(record.NextAppointment())) continue;
+    if (MissingInTheRealCalendar(record.NextAppointment()) && moved != nullptr) {
+      moved->push_back(platform::Cp("Termin ") +
+                       std::string(dates::DateText(record.NextAppointment()).view()) + " von " +
+                       platform::Cp("»") + divers::ShownText(record.GetName().view(), 40) +
+                       platform::Cp("« als ") +
+                       std::string(dates::DateText(record.NextAppointment() + 1).view()) +
+                       " geschrieben: den Tag gibt es im Kalender nicht.");
+    }
     out.Write(AppointmentEvent(record, database_name, today));
     ++events;
   }

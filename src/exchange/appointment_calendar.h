@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "customers/customer_record.h"
 #include "customers/record_collection.h"
@@ -15,25 +16,32 @@
 
 namespace exchange {
 
+// Whether the day is one of the program's calendar that the real one lacks: 29 February of a year
+// the program counts as a leap year and the real calendar does not (1900, 2100).
+bool MissingInTheRealCalendar(dates::DayNumber day);
+
 // The event's UID: the same for a customer in every export as long as its name keeps its
 // comparison form, and different for the customers of different databases.
 std::string EventUid(const customers::CustomerRecord& record, std::string_view database_name);
 
 // The text of one VEVENT (UTF-8, CR LF, folded as RFC 5545 asks): UID, DTSTAMP (the day the
 // customer was last edited, else today, at midnight UTC), DTSTART;VALUE=DATE of the next
-// appointment, SUMMARY the name, DESCRIPTION the comment, the contact kinds ("Ergebnis: ...")
+// appointment (a 29 February the real calendar lacks as 1 March), TRANSP:TRANSPARENT, SUMMARY the name, DESCRIPTION the comment, the contact kinds ("Ergebnis: ...")
 // and the state when the appointment is being worked on or has none. REQUIRES: the record has a
 // next appointment.
 std::string AppointmentEvent(const customers::CustomerRecord& record,
                              std::string_view database_name, dates::DayNumber today);
 
-// Writes a VCALENDAR with an event for each record of the table whose next appointment is set,
-// in table order; returns their number. An appointment outside 2.1.0001 to 31.12.2500 (no
+// Writes a VCALENDAR named after the database (NAME and X-WR-CALNAME) with an event for each
+// record of the table whose next appointment is set and whose state is not "terminlos", in
+// table order; returns their number. Each appointment on a day the real calendar lacks adds a
+// line (CP437) to *moved, when given, saying which day it was written on instead. An appointment outside 2.1.0001 to 31.12.2500 (no
 // reading of the program makes one; a damaged file may hold it) is left out, as a calendar
 // program could not read the file with it; a last-edited day outside them gives today's stamp. database_name (CP437) goes into the UIDs. Failures stay
 // in out (see OutputFile::Finish).
 int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
-                           dates::DayNumber today, OutputFile& out);
+                           dates::DayNumber today, OutputFile& out,
+                           std::vector<std::string>* moved = nullptr);
 
 }  // namespace exchange
 

@@ -4,8 +4,16 @@
 
 namespace exchange {
 
+bool NeedsQuotes(std::string_view text, char separator) {
+  // Every separator a spreadsheet may guess, not just the file's own: a fresh spreadsheet
+  // splits at tab, "," and ";" alike. Blanks at either end are kept only inside quotes.
+  return text.find_first_of(std::string{separator, ';', ',', '\t', '"', '\r', '\n'}) !=
+             std::string_view::npos ||
+         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+}
+
 void AppendCsvField(std::string_view text, char separator, std::string* out) {
-  if (text.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string_view::npos) {
+  if (!NeedsQuotes(text, separator)) {
     out->append(text);
     return;
   }
@@ -45,8 +53,8 @@ std::string_view UnguardedCell(std::string_view cell) {
 bool CsvReader::TakeLineEnd() {
   if (pos_ < text_.size() && text_[pos_] == '\n') {
     ++pos_;
-  } else if (pos_ + 1 < text_.size() && text_[pos_] == '\r' && text_[pos_ + 1] == '\n') {
-    pos_ += 2;
+  } else if (pos_ < text_.size() && text_[pos_] == '\r') {
+    pos_ += pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n' ? 2 : 1;
   } else {
     return false;
   }
@@ -70,7 +78,7 @@ bool CsvReader::ReadQuoted(std::string* field) {
       }
       return true;
     }
-    if (c == '\n') ++line_;
+    if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n'))) ++line_;
     field->push_back(c);
   }
   error_ = platform::Cp("Anführungszeichen nicht geschlossen");
@@ -86,19 +94,18 @@ CsvReader::Row CsvReader::Next(std::vector<std::string>* fields) {
     std::string& field = fields->emplace_back();
     if (pos_ < text_.size() && text_[pos_] == '"') {
       if (!ReadQuoted(&field)) return Row::kBroken;
-      const bool ends_field =
-          pos_ >= text_.size() || text_[pos_] == separator_ || text_[pos_] == '\n' ||
-          (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n');
+      const bool ends_field = pos_ >= text_.size() || text_[pos_] == separator_ ||
+                              text_[pos_] == '\n' || text_[pos_] == '\r';
       if (!ends_field) {
         error_ = platform::Cp("Zeichen nach schließendem Anführungszeichen");
         SkipLine();
         return Row::kBroken;
       }
     } else {
-      while (pos_ < text_.size() && text_[pos_] != separator_ && text_[pos_] != '\n' &&
-             !(text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')) {
-        field.push_back(text_[pos_++]);
-      }
+      const size_t end = text_.find_first_of(std::string_view(stops_, 3), pos_);
+      const size_t stop = end == std::string_view::npos ? text_.size() : end;
+      field.append(text_.substr(pos_, stop - pos_));
+      pos_ = stop;
     }
     if (pos_ >= text_.size() || TakeLineEnd()) return Row::kRead;
     ++pos_;  // the separator

@@ -11,7 +11,11 @@
 
 namespace exchange {
 
-// Appends one field: as it is, or in quotes when it holds the separator, '"', CR or LF.
+// Whether a field must stand in quotes: it holds the separator or any other that a spreadsheet
+// may take for one (";", ",", tab), '"', CR or LF, or it begins or ends with a blank.
+bool NeedsQuotes(std::string_view text, char separator);
+
+// Appends one field: as it is, or in quotes (NeedsQuotes) with its quotes doubled.
 void AppendCsvField(std::string_view text, char separator, std::string* out);
 
 // A spreadsheet takes a cell that begins with "=", "+", "-" or "@" (or with a tab or CR before
@@ -24,8 +28,9 @@ void AppendCsvField(std::string_view text, char separator, std::string* out);
 std::string GuardedCell(std::string_view text);
 std::string_view UnguardedCell(std::string_view cell);
 
-// Reads the rows of a CSV text one after another. A row ends at CR LF, at a lone LF or at the
-// end of the text; a line break inside quotes belongs to the field.
+// Reads the rows of a CSV text one after another. A row ends at CR LF, at a lone LF, at a lone CR
+// (the line end of old Macintosh programs) or at the end of the text; a line break inside quotes
+// belongs to the field.
 class CsvReader {
  public:
   enum class Row {
@@ -35,7 +40,8 @@ class CsvReader {
   };
 
   // text is not owned and must outlive the reader.
-  CsvReader(std::string_view text, char separator) : text_(text), separator_(separator) {}
+  CsvReader(std::string_view text, char separator)
+      : text_(text), separator_(separator), stops_{separator, '\r', '\n'} {}
 
   // The next row's fields. A broken row (a quote that is never closed, or text after a closing
   // quote) leaves *fields unusable and error() saying why.
@@ -56,6 +62,7 @@ class CsvReader {
 
   std::string_view text_;
   char separator_;
+  char stops_[3];  // the bytes that end an unquoted field
   size_t pos_ = 0;
   int line_ = 1;
   int row_line_ = 0;

@@ -36,7 +36,16 @@ TEST(CsvField, QuotesOnlyWhatNeedsItAndDoublesQuotes) {
       {"say \"hi\"", "\"say \"\"hi\"\"\""},
       {"two\r\nlines", "\"two\r\nlines\""},
       {"lf\nonly", "\"lf\nonly\""},
-      {"a,b", "a,b"},  // the comma is no separator here
+      // A fresh spreadsheet splits at tab, comma and semicolon alike.
+      {"M\u00FCller, J\u00FCrgen", "\"M\u00FCller, J\u00FCrgen\""},
+      {"3,5 DM", "\"3,5 DM\""},
+      {"Besuch, Gespr\u00E4ch", "\"Besuch, Gespr\u00E4ch\""},
+      {"tab\there", "\"tab\there\""},
+      {"cr\ronly", "\"cr\ronly\""},
+      // A spreadsheet drops blanks at either end of a field outside quotes.
+      {" vorn", "\" vorn\""},
+      {"hinten ", "\"hinten \""},
+      {"in der Mitte", "in der Mitte"},
   };
   for (const auto& c : kCases) {
     std::string out;
@@ -64,8 +73,12 @@ TEST(CsvReader, ReadsBackEveryFieldItWroteWithItsLines) {
 TEST(CsvReader, LineEndsAndTheLastRow) {
   EXPECT_EQ(ReadAll("a;b\nc;d", ';'), (Rows{{"a", "b"}, {"c", "d"}}));
   EXPECT_EQ(ReadAll("a;b\r\n\r\nc", ';'), (Rows{{"a", "b"}, {""}, {"c"}}));
-  // A lone CR is a character of the field.
-  EXPECT_EQ(ReadAll("a\rb;c\r\n", ';'), (Rows{{"a\rb", "c"}}));
+  // A lone CR ends a line too, as old Macintosh programs write them; inside quotes it stays.
+  std::vector<int> lines;
+  EXPECT_EQ(ReadAll("a\rb;c\r\"x\ry\";z\rw", ';', &lines),
+            (Rows{{"a"}, {"b", "c"}, {"x\ry", "z"}, {"w"}}));
+  EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(ReadAll("\"q\"\r\"r\"\r", ';'), (Rows{{"q"}, {"r"}}));
   EXPECT_EQ(ReadAll("a;", ';'), (Rows{{"a", ""}}));
   EXPECT_EQ(ReadAll("a,b;c", ','), (Rows{{"a", "b;c"}}));
   EXPECT_EQ(ReadAll("", ';'), Rows{});

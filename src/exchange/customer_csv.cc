@@ -5,10 +5,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "dates/calendar.h"
 #include "dates/date_reading.h"
 #include "dates/entry.h"
+#include "divers/numbers.h"
 #include "divers/text_helpers.h"
 #include "exchange/csv.h"
+#include "exchange/text_encoding.h"
 #include "platform/cp437.h"
 
 namespace exchange {
@@ -25,9 +28,24 @@ std::string Utf8(std::string_view cp437) {
   return platform::Cp437ToUtf8(cp437, platform::ControlBytes::kAsSymbols);
 }
 
+void AppendDigits(int32_t value, int width, std::string* out) {
+  const std::string digits(divers::IntToText(value).view());
+  if (static_cast<int>(digits.size()) < width) out->append(width - digits.size(), '0');
+  out->append(digits);
+}
+
+// ISO 8601, «1994-03-05»: a spreadsheet reads it as a date in every locale and writes it back
+// as it was, while «5.3.94» or «3/5/1994» depend on the locale and lose the century.
 void AppendDate(dates::DayNumber day, std::string* row) {
   row->push_back(kSeparator);
-  if (day != 0) row->append(dates::DateText(day).view());
+  if (day <= 0) return;
+  int32_t d = 0, m = 0, y = 0;
+  dates::DecodeDayNumber(day, &d, &m, &y);
+  AppendDigits(y, 4, row);
+  row->push_back('-');
+  AppendDigits(m, 2, row);
+  row->push_back('-');
+  AppendDigits(d, 2, row);
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -41,7 +59,7 @@ std::string_view TrimBlanks(std::string_view text) {
 // code page shows for them ("←" is ESC, "•" BEL, "⌂" DEL), which the export writes for such a
 // byte. No input line of the program takes them, and none of the fields may hold them.
 bool Cp437Field(std::string_view utf8, std::string* cp437) {
-  std::optional<std::string> text = platform::Utf8ToCp437(utf8);
+  std::optional<std::string> text = platform::Utf8ToCp437(platform::MapToCodePage(utf8));
   if (!text) return false;
   for (char c : *text) {
     const auto b = static_cast<unsigned char>(c);
@@ -51,22 +69,81 @@ bool Cp437Field(std::string_view utf8, std::string* cp437) {
   return true;
 }
 
-// A date field: a date, or a deadline from today ("-" is none). default_kind is the input
-// line's: a contact date's is the date, the next appointment's the deadline.
-bool ReadDayField(std::string_view text, const dates::Today& today, dates::EntryKind default_kind,
-                  dates::DayNumber* day) {
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+           return c >= '0' && c <= '9';
+         });
+}
+
+// «1994-03-05»: four digits of the year, the month and the day with one or two digits each.
+bool ReadIsoDate(std::string_view text, dates::DayNumber* day) {
+  const size_t first = text.find('-');
+  const size_t second = first == std::string_view::npos ? first : text.find('-', first + 1);
+  if (first != 4 || second == std::string_view::npos || second - first < 2 || second - first > 3 ||
+      text.size() - second < 2 || text.size() - second > 3) {
+    return false;
+  }
+  int32_t y = 0, m = 0, d = 0;
+  const std::string_view parts[3] = {text.substr(0, 4), text.substr(5, second - 5),
+                                     text.substr(second + 1)};
+  for (std::string_view p : parts) {
+    if (!AllDigits(p)) return false;
+  }
+  if (!divers::ReadWholeNumber(parts[0], &y) || !divers::ReadWholeNumber(parts[1], &m) ||
+      !divers::ReadWholeNumber(parts[2], &d)) {
+    return false;
+  }
+  if (y > 2500 || m < 1 || m > 12 || d < 1 || !dates::IsValidDay(d, m, y)) return false;
+  *day = dates::EncodeDate(d, m, y);
+  return true;
+}
+
+// Whether the text is a date whose year has one or two digits («5.3.94», «3.94», «94»): the
+// dialogs put such a year into the century nearest today, which a file must not leave to the
+// day it is read on.
+bool HasTwoDigitYear(std::string_view text) {
+  const std::string t = dates::WithoutBlanks(text);
+  const size_t last = t.rfind('.');
+  const std::string_view year = last == std::string::npos ? std::string_view(t)
+                                                          : std::string_view(t).substr(last + 1);
+  if (!AllDigits(year) || year.size() > 2) return false;
+  std::string_view rest = std::string_view(t).substr(0, t.size() - year.size());
+  int parts = 0;
+  while (!rest.empty()) {
+    const size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || !AllDigits(rest.substr(0, dot))) return false;
+    rest.remove_prefix(dot + 1);
+    ++parts;
+  }
+  return parts <= 2;
+}
+
+enum class DayReading { kRead, kNoDate, kTwoDigitYear };
+
+// A date field: ISO 8601, a date as the dialogs read it with a year of four digits, or a
+// deadline from today ("-" is none). default_kind is the input line's: a contact date's is the
+// date, the next appointment's the deadline. A cell that a spreadsheet takes for a formula is
+// never a date.
+DayReading ReadDayField(std::string_view text, const dates::Today& today,
+                        dates::EntryKind default_kind, dates::DayNumber* day) {
   *day = 0;
-  if (text.empty() || text == "-") return true;
+  text = TrimBlanks(text);
+  if (text.empty() || text == "-") return DayReading::kRead;
+  if (text.front() == '=' || text.front() == '+' || text.front() == '@') {
+    return DayReading::kNoDate;
+  }
+  if (ReadIsoDate(text, day)) return DayReading::kRead;
+  if (HasTwoDigitYear(text)) return DayReading::kTwoDigitYear;
   int32_t value = 0;
   const dates::EntryKind kind = dates::ReadEntry(
       today, text, dates::kDateEntry | dates::kDeadlineEntry, default_kind, &value);
-  if (kind == dates::kNoEntry) return false;
+  if (kind == dates::kNoEntry) return DayReading::kNoDate;
   // Day numbers wrap as the dialogs' sums do.
   *day = kind == dates::kDeadlineEntry
              ? static_cast<int32_t>(static_cast<uint32_t>(today.Number()) +
                                     static_cast<uint32_t>(value))
              : value;
-  return true;
+  return DayReading::kRead;
 }
 
 bool ReadKinds(std::string_view text, customers::ContactKinds* kinds) {
@@ -117,10 +194,11 @@ bool IsEmptyLine(const std::vector<std::string>& fields) {
   return fields.size() == 1 && fields[0].empty();
 }
 
+// The separator of the header line: ";", else a tab (a spreadsheet's "Unicode text"), else ",".
 char SeparatorOf(std::string_view text) {
-  const std::string_view first = text.substr(0, text.find('\n'));
-  if (first.find(';') == std::string_view::npos && first.find(',') != std::string_view::npos) {
-    return ',';
+  const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
+  for (char c : {';', '\t', ','}) {
+    if (first.find(c) != std::string_view::npos) return c;
   }
   return kSeparator;
 }
@@ -267,11 +345,21 @@ bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& toda
   record->SetComment(customers::Comment(text[kComment]));
   dates::DayNumber day = 0;
   for (Column c : {kFirst, kLast, kNext, kEdited}) {
-    if (!ReadDayField(text[c], today, c == kNext ? dates::kDeadlineEntry : dates::kDateEntry,
-                      &day)) {
+    const DayReading reading = ReadDayField(
+        text[c], today, c == kNext ? dates::kDeadlineEntry : dates::kDateEntry, &day);
+    if (reading == DayReading::kTwoDigitYear) {
+      *problem = "Spalte \"" + columns[c] + "\": Jahr mit zwei Ziffern: " + Quoted(text[c]) +
+                 platform::Cp(" (das Jahrhundert wird nicht geraten: die Spalte im "
+                              "Tabellenprogramm mit vierstelligen Jahren formatieren, "
+                              "TT.MM.JJJJ oder JJJJ-MM-TT)");
+      return false;
+    }
+    if (reading == DayReading::kNoDate) {
       *problem = "Spalte \"" + columns[c] + "\": kein Datum: " + Quoted(text[c]);
       return false;
     }
+    // A customer without a "bearbeitet am" was edited by this import, as the dialog stamps it.
+    if (c == kEdited && TrimBlanks(text[c]).empty()) day = today.Number();
     if (c == kFirst) record->SetFirstContact(day);
     if (c == kLast) record->SetLastContact(day);
     if (c == kNext) record->SetNextAppointment(day);
@@ -283,8 +371,11 @@ bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& toda
     return false;
   }
   record->SetKinds(kinds);
-  customers::AppointmentState state = customers::kScheduled;
-  if (!ReadState(text[kState], &state)) {
+  // No state means what the customer dialog makes of the next appointment: a date is scheduled,
+  // none is "terminlos" (a scheduled customer without a date would be dunned at once).
+  customers::AppointmentState state =
+      record->NextAppointment() != 0 ? customers::kScheduled : customers::kUnscheduled;
+  if (!TrimBlanks(text[kState]).empty() && !ReadState(text[kState], &state)) {
     *problem = "Spalte \"Zustand\": unbekannter Zustand: " + Quoted(text[kState]);
     return false;
   }
@@ -295,8 +386,13 @@ bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& toda
 ImportResult ImportCsv(std::string whole, const dates::Today& today,
                        customers::RecordCollection& table) {
   ImportResult result;
-  std::string_view text = whole;
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(3);
+  const DecodedText decoded = DecodeToUtf8(&whole);
+  result.encoding = decoded.encoding;
+  if (!decoded.problem.empty()) {
+    result.problems.push_back({1, decoded.problem});
+    return result;
+  }
+  const std::string_view text = whole;
   CsvReader reader(text, SeparatorOf(text));
   std::vector<std::string> fields;
   if (reader.Next(&fields) != CsvReader::Row::kRead || !IsHeader(fields)) {

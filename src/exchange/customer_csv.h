@@ -13,6 +13,7 @@
 #include "customers/record_collection.h"
 #include "dates/today.h"
 #include "exchange/output_file.h"
+#include "exchange/text_encoding.h"
 
 namespace exchange {
 
@@ -22,8 +23,9 @@ inline constexpr int kCsvColumns = 8;
 // "nächster Termin", "Zustand", "Kommentar", "bearbeitet am".
 const std::vector<std::string>& CsvColumnNames();
 
-// The UTF-8 text of one record's row, without its line end: dates as «5.3.1994» (empty for
-// none), the kinds as KindsText names them ("/" for none), the state as StateText; the name and
+// The UTF-8 text of one record's row, without its line end: dates as ISO 8601, «1994-03-05»
+// (empty for none), every field that holds ";", ",", a tab, '"', a line break or blanks at either
+// end in quotes, the kinds as KindsText names them ("/" for none), the state as StateText; the name and
 // the comment with an apostrophe before a beginning that a spreadsheet reads as a formula
 // (GuardedCell). Control bytes are written as the code page's glyphs for them.
 std::string CsvRow(const customers::CustomerRecord& record);
@@ -32,14 +34,17 @@ std::string CsvRow(const customers::CustomerRecord& record);
 // Failures stay in out (see OutputFile::Finish).
 void ExportCsv(const customers::RecordCollection& table, OutputFile& out);
 
-// Reads one row's fields into a record (reserved bytes zero). Dates are read as the customer
-// dialog's lines read them (a deadline counts from today, "-" is no date), except that an empty
-// field is no date, as the export writes it; the
-// kinds by their names ("sonstiges" too), separated by ","; the state by its name, empty for a
-// scheduled appointment; the name and the comment without the export's guard against formulas
+// Reads one row's fields into a record (reserved bytes zero). Dates are read as ISO 8601
+// («1994-03-05») or as the customer dialog's lines read them (a deadline counts from today, "-"
+// is no date), except that an empty field is no date, as the export writes it, that a year of
+// one or two digits is refused instead of put into a century, and that a cell beginning with
+// "=", "+" or "@" (a formula) is no date; an empty "bearbeitet am" is today. The kinds by their
+// names ("sonstiges" too), separated by ","; the state by its name, empty for what the customer
+// dialog makes of the next appointment (scheduled with a date, "terminlos" without); the name and the comment without the export's guard against formulas
 // (UnguardedCell). Returns false with *problem (German, CP437) naming the first field that does
 // not read: a text that is not UTF-8 or holds a character outside the code page or one that is a
-// control byte in it (a control character or its glyph, "←" for ESC), a name without letters or
+// control byte in it (a control character or its glyph, "←" for ESC; the typographic characters
+// of platform::MapToCodePage, "€" among them, are taken in their plain forms first), a name without letters or
 // digits or over 40 characters, a comment over 80. A problem quotes at most the first 40
 // characters of a field, control bytes as "?".
 bool ReadCsvRow(const std::vector<std::string>& fields, const dates::Today& today,
@@ -53,10 +58,12 @@ struct ImportProblem {
 struct ImportResult {
   int32_t added = 0;
   std::vector<ImportProblem> problems;  // in line order; the import added nothing when any
+  TextEncoding encoding = TextEncoding::kUtf8;  // the encoding the file was read in
 };
 
-// Reads a whole CSV file (an optional byte-order mark; ";" between fields, or "," when the first
-// line holds no ";"; first the header with the column names) and adds its customers to the
+// Reads a whole CSV file (in an encoding DecodeToUtf8 reads; ";" between fields, or a tab, or ","
+// as the first line holds them; CR LF, LF or CR line ends; first the header with the column
+// names) and adds its customers to the
 // table, all of them when every row reads and no name is taken in comparison form, by the table
 // or by an earlier row; otherwise the table is left as it was and each bad row has one problem.
 // Empty lines are passed over. The table's Modified is set when customers were added. The text

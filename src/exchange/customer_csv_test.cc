@@ -65,10 +65,17 @@ TEST_F(CustomerCsv, ExportWritesTheFormASpreadsheetOpens) {
   table.InsertCopy(Customer("Abel", 0, 0, 0, 0, "", customers::kUnscheduled, 0));
   EXPECT_EQ(Exported(table), std::string(kHeader) +
                                  "Abel;;;/;;terminlos;;\r\n"
-                                 "\"M\xC3\xBCller; \"\"S\xC3\xB6hne\"\"\";5.3.1994;;"
-                                 "Besuch, Gespr\xC3\xA4"
-                                 "ch;6.4.1994;in Arbeit;"
-                                 "\"sagt \"\"ja\"\";\xE2\x98\xBA\";6.3.1994\r\n");
+                                 "\"M\xC3\xBCller; \"\"S\xC3\xB6hne\"\"\";1994-03-05;;"
+                                 "\"Besuch, Gespr\xC3\xA4"
+                                 "ch\";1994-04-06;in Arbeit;"
+                                 "\"sagt \"\"ja\"\";\xE2\x98\xBA\";1994-03-06\r\n");
+  // Years below 1000 keep four digits, so that no spreadsheet reads a two-digit year.
+  RecordCollection early{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
+  early.InsertCopy(Customer("Fr\u00FCh", 1, dates::EncodeDate(5, 6, 94), 0, 0, " Blank vorn",
+                            customers::kUnscheduled, dates::kLastDay));
+  EXPECT_EQ(Exported(early), std::string(kHeader) +
+                                 "Fr\xC3\xBCh;0000-01-01;0094-06-05;/;;terminlos;\" Blank vorn\";"
+                                 "2500-12-31\r\n");
 }
 
 TEST_F(CustomerCsv, ExportAndImportGiveTheSameRecordsByteForByte) {
@@ -76,12 +83,18 @@ TEST_F(CustomerCsv, ExportAndImportGiveTheSameRecordsByteForByte) {
   const std::string longest_comment = "Kommentar; mit \"Zitat\" " + std::string(80 - 23, 'k');
   const CustomerRecord kRecords[] = {
       Customer(longest_name, 1, 2, 31, 3, longest_comment, customers::kScheduled, 4),
+      // Dates a spreadsheet would shift to another century in two-digit form, and the days of the
+      // program's calendar that the real one lacks.
+      Customer("1944 und 2050", dates::EncodeDate(1, 1, 1944), dates::EncodeDate(1, 1, 2050),
+               customers::kVisit | customers::kTalk, dates::EncodeDate(29, 2, 1900),
+               "3,5 DM; \"Besuch, Gespr\u00E4ch\"", customers::kScheduled,
+               dates::EncodeDate(29, 2, 2100)),
       Customer("Zweig, Emil", day - 400, day - 1, customers::kSample, day + 21, "",
                customers::kScheduled, day),
-      Customer("ohne Termin", 0, 0, 0, 0, "nichts", customers::kUnscheduled, 0),
+      Customer("ohne Termin", 0, 0, 0, 0, "nichts", customers::kUnscheduled, day - 9),
       Customer("in Arbeit", day, day, customers::kOther, day - 3, "läuft", customers::kInWork, day),
       Customer("Jahr 2500", dates::EncodeDate(31, 12, 2500), 0, 0, dates::EncodeDate(1, 1, 2500),
-               "", customers::kScheduled, 0),
+               "", customers::kScheduled, 1),
   };
   for (const CustomerRecord& r : kRecords) ASSERT_TRUE(table.InsertCopy(r));
   ASSERT_EQ(platform::Cp(longest_name).size(), 40u);
@@ -102,13 +115,34 @@ TEST_F(CustomerCsv, ImportReadsAsTheDialogsReadAndTakesCommas) {
       "Name,1. Kontakt,letzter Kontakt,Ergebnis,n\xC3\xA4"
       "chster Termin,Zustand,Kommentar,"
       "bearbeitet am\n"
-      "Heute,heute,-1 Tag,\"muster,  SONSTIGES\",3 Wochen,,\"a, b\",14.12.94\n"
+      "Heute,heute,-1 Tag,\"muster,  SONSTIGES\",3 Wochen,,\"a, b\",14.12.1994\n"
       "\n"
-      "Strich,,1.1.,,-,terminlos,,\n";
+      "Strich,,1.1.,,-,terminlos,,\n"
+      // Rows written by hand: no state and no "bearbeitet am" mean what the dialog makes of them.
+      "Ohne Zustand,1994-03-05, 05.03.1994 ,,-,,,\n"
+      "Leer,,,,,,,\n"
+      "Mit Termin,,,,1994-3-26,,,2.1.0001\n";
   const ImportResult result = ImportCsv(text, today.today, table);
   ASSERT_TRUE(result.problems.empty()) << ProblemTexts(result)[0];
-  ASSERT_EQ(result.added, 2);
-  const CustomerRecord& heute = table.At(0);
+  ASSERT_EQ(result.added, 5);
+  EXPECT_EQ(result.encoding, TextEncoding::kUtf8);
+  const int ohne = table.FindByName("Ohne Zustand");
+  ASSERT_GE(ohne, 0);
+  EXPECT_EQ(table.At(ohne).FirstContact(), day);
+  EXPECT_EQ(table.At(ohne).LastContact(), day);
+  EXPECT_EQ(table.At(ohne).State(), customers::kUnscheduled);
+  EXPECT_EQ(table.At(ohne).EditDate(), day);
+  const int leer = table.FindByName("Leer");
+  ASSERT_GE(leer, 0);
+  EXPECT_EQ(table.At(leer).State(), customers::kUnscheduled);
+  EXPECT_EQ(table.At(leer).NextAppointment(), 0);
+  EXPECT_EQ(table.At(leer).EditDate(), day);
+  const int mit = table.FindByName("Mit Termin");
+  ASSERT_GE(mit, 0);
+  EXPECT_EQ(table.At(mit).State(), customers::kScheduled);
+  EXPECT_EQ(table.At(mit).NextAppointment(), day + 21);
+  EXPECT_EQ(table.At(mit).EditDate(), dates::EncodeDate(2, 1, 1));
+  const CustomerRecord& heute = table.At(table.FindByName("Heute"));
   EXPECT_EQ(heute.GetName().str(), "Heute");
   EXPECT_EQ(heute.FirstContact(), day);
   EXPECT_EQ(heute.LastContact(), day - 1);
@@ -117,7 +151,7 @@ TEST_F(CustomerCsv, ImportReadsAsTheDialogsReadAndTakesCommas) {
   EXPECT_EQ(heute.State(), customers::kScheduled);
   EXPECT_EQ(heute.GetComment().str(), "a, b");
   EXPECT_EQ(heute.EditDate(), dates::EncodeDate(14, 12, 1994));
-  const CustomerRecord& strich = table.At(1);
+  const CustomerRecord& strich = table.At(table.FindByName("Strich"));
   EXPECT_EQ(strich.FirstContact(), 0);
   EXPECT_EQ(strich.LastContact(), dates::EncodeDate(1, 1, 1994));
   EXPECT_EQ(strich.NextAppointment(), 0);
@@ -154,7 +188,7 @@ TEST_F(CustomerCsv, EachBadRowGivesOneLineAndNothingIsAdded) {
       {"A;;;\xE2\x98\xBA;;;;",
        platform::Cp("Zeile 2: Spalte \"Ergebnis\": Zeichen außerhalb der Codepage 437 oder "
                     "Steuerzeichen")},
-      {"Name\xE2\x82\xAC;;;;;;;",
+      {"Name\xE2\x82\xAB;;;;;;;",
        platform::Cp(
            "Zeile 2: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen")},
       {"Na\xC3;;;;;;;",
@@ -171,6 +205,37 @@ TEST_F(CustomerCsv, EachBadRowGivesOneLineAndNothingIsAdded) {
        platform::Cp("Zeile 2: Spalte \"nächster Termin\": kein Datum: »29.2.2000«")},
       {"A;;;;;;;1.13.1994",
        platform::Cp("Zeile 2: Spalte \"bearbeitet am\": kein Datum: »1.13.1994«")},
+      {"A;;;;2000-02-29;;;",
+       platform::Cp("Zeile 2: Spalte \"nächster Termin\": kein Datum: »2000-02-29«")},
+      {"A;;1994-13-01;;;;;",
+       platform::Cp("Zeile 2: Spalte \"letzter Kontakt\": kein Datum: »1994-13-01«")},
+      {"A;;;;2501-01-01;;;",
+       platform::Cp("Zeile 2: Spalte \"nächster Termin\": kein Datum: »2501-01-01«")},
+      {"A;94-03-05;;;;;;",
+       platform::Cp("Zeile 2: Spalte \"1. Kontakt\": kein Datum: »94-03-05«")},
+      // A spreadsheet's formula is never a date or a deadline.
+      {"A;=HEUTE();;;;;;", platform::Cp("Zeile 2: Spalte \"1. Kontakt\": kein Datum: »=HEUTE()«")},
+      {"A;;;;+3 Wochen;;;",
+       platform::Cp("Zeile 2: Spalte \"nächster Termin\": kein Datum: »+3 Wochen«")},
+      {"A;;;;;;;@1994",
+       platform::Cp("Zeile 2: Spalte \"bearbeitet am\": kein Datum: »@1994«")},
+      // The century of a two-digit year is never guessed.
+      {"A;1.1.44;;;;;;",
+       platform::Cp("Zeile 2: Spalte \"1. Kontakt\": Jahr mit zwei Ziffern: »1.1.44« (das "
+                    "Jahrhundert wird nicht geraten: die Spalte im Tabellenprogramm mit "
+                    "vierstelligen Jahren formatieren, TT.MM.JJJJ oder JJJJ-MM-TT)")},
+      {"A;;01.01.50;;;;;",
+       platform::Cp("Zeile 2: Spalte \"letzter Kontakt\": Jahr mit zwei Ziffern: »01.01.50« (das "
+                    "Jahrhundert wird nicht geraten: die Spalte im Tabellenprogramm mit "
+                    "vierstelligen Jahren formatieren, TT.MM.JJJJ oder JJJJ-MM-TT)")},
+      {"A;;;;3.94;;;",
+       platform::Cp("Zeile 2: Spalte \"nächster Termin\": Jahr mit zwei Ziffern: »3.94« (das "
+                    "Jahrhundert wird nicht geraten: die Spalte im Tabellenprogramm mit "
+                    "vierstelligen Jahren formatieren, TT.MM.JJJJ oder JJJJ-MM-TT)")},
+      {"A;;;;;;;7",
+       platform::Cp("Zeile 2: Spalte \"bearbeitet am\": Jahr mit zwei Ziffern: »7« (das "
+                    "Jahrhundert wird nicht geraten: die Spalte im Tabellenprogramm mit "
+                    "vierstelligen Jahren formatieren, TT.MM.JJJJ oder JJJJ-MM-TT)")},
       {"A;;;Telefon;;;;",
        platform::Cp("Zeile 2: Spalte \"Ergebnis\": unbekannte Kontaktart: »Telefon«")},
       {"A;;;;;Fehler;;",
@@ -216,11 +281,11 @@ TEST_F(CustomerCsv, FormulaLikeNamesAndCommentsAreGuardedAndComeBackUnchanged) {
         Customer(c.name, 0, 0, 0, day + 21, c.comment, customers::kScheduled, day)));
   }
   const std::string csv = Exported(table);
-  for (const char* row : {"\r\n'=1+2;;;/;26.3.1994;;'+49 30 1234;5.3.1994\r\n",
-                          "\r\n'-Strich;;;/;26.3.1994;;'@SUMME(A1:A9);5.3.1994\r\n",
-                          "\r\n''=eigenes Apostroph;;;/;26.3.1994;;'''-zwei;5.3.1994\r\n",
-                          "\r\n'normal;;;/;26.3.1994;;\"'=HYPERLINK(\"\"http://x\"\";\"\"klick\"\")\";"
-                          "5.3.1994\r\n"}) {
+  for (const char* row : {"\r\n'=1+2;;;/;1994-03-26;;'+49 30 1234;1994-03-05\r\n",
+                          "\r\n'-Strich;;;/;1994-03-26;;'@SUMME(A1:A9);1994-03-05\r\n",
+                          "\r\n''=eigenes Apostroph;;;/;1994-03-26;;'''-zwei;1994-03-05\r\n",
+                          "\r\n'normal;;;/;1994-03-26;;\"'=HYPERLINK(\"\"http://x\"\";\"\"klick\"\")\";"
+                          "1994-03-05\r\n"}) {
     EXPECT_NE(csv.find(row), std::string::npos) << row << " not in\n" << csv;
   }
   const ImportResult result = ImportCsv(csv, today.today, empty);
@@ -228,6 +293,71 @@ TEST_F(CustomerCsv, FormulaLikeNamesAndCommentsAreGuardedAndComeBackUnchanged) {
   ASSERT_EQ(empty.ItemCount(), table.ItemCount());
   for (int32_t i = 0; i < table.ItemCount(); ++i) {
     EXPECT_EQ(empty.At(i).bytes, table.At(i).bytes) << table.At(i).GetName().str();
+  }
+}
+
+// The forms in which spreadsheets save a CSV file: Windows-1252 with ";", UTF-16 with tabs
+// ("Unicode text"), line ends of CR alone; each is read with its encoding named.
+TEST_F(CustomerCsv, ImportReadsTheEncodingsAndLineEndsSpreadsheetsWrite) {
+  auto utf16 = [](std::u16string_view text, bool little_endian) {
+    std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char16_t c : text) {
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      bytes += little_endian ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return bytes;
+  };
+  const std::u16string tab_text =
+      u"Name\t1. Kontakt\tletzter Kontakt\tErgebnis\tn\u00E4chster Termin\tZustand\tKommentar\t"
+      u"bearbeitet am\r\n\"M\u00FCller, J\u00FCrgen\"\t1944-01-01\t01.01.2050\t\"Besuch, "
+      u"Gespr\u00E4ch\"\t\t\t3,50 \u20AC \u201Eneu\u201C\t\r\n";
+  const std::string ansi_header =
+      "Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xE4" "chster Termin;Zustand;Kommentar;"
+      "bearbeitet am";
+  const struct {
+    const char* what;
+    std::string file;
+    TextEncoding encoding;
+  } kCases[] = {
+      {"Windows-1252", ansi_header + "\r\nM\xFCller, J\xFCrgen;1944-01-01;1.1.2050;Besuch, Gespr\xE4"
+                       "ch;;;3,50 \x80 \x84neu\x93;\r\n",
+       TextEncoding::kWindows1252},
+      {"UTF-16 LE", utf16(tab_text, true), TextEncoding::kUtf16Le},
+      {"UTF-16 BE", utf16(tab_text, false), TextEncoding::kUtf16Be},
+      {"CR", "Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xC3\xA4" "chster Termin;Zustand;Kommentar;"
+             "bearbeitet am\r\"M\xC3\xBC" "ller, J\xC3\xBCrgen\";1944-01-01;1.1.2050;\"Besuch, Gespr\xC3\xA4"
+             "ch\";;;3,50 \xE2\x82\xAC \xE2\x80\x9Eneu\xE2\x80\x9C;\r",
+       TextEncoding::kUtf8},
+  };
+  for (const auto& c : kCases) {
+    RecordCollection into{customers::KeyKind::kName, customers::CollectionRole::kCustomerTable};
+    const ImportResult result = ImportCsv(c.file, today.today, into);
+    ASSERT_TRUE(result.problems.empty()) << c.what << ": " << ProblemTexts(result)[0];
+    EXPECT_EQ(result.encoding, c.encoding) << c.what;
+    ASSERT_EQ(into.ItemCount(), 1) << c.what;
+    const CustomerRecord& r = into.At(0);
+    EXPECT_EQ(r.GetName().str(), platform::Cp("Müller, Jürgen")) << c.what;
+    EXPECT_EQ(r.FirstContact(), dates::EncodeDate(1, 1, 1944)) << c.what;
+    EXPECT_EQ(r.LastContact(), dates::EncodeDate(1, 1, 2050)) << c.what;
+    EXPECT_EQ(r.Kinds(), customers::kVisit | customers::kTalk) << c.what;
+    EXPECT_EQ(r.GetComment().str(), "3,50 EUR \"neu\"") << c.what;
+    EXPECT_EQ(r.State(), customers::kUnscheduled) << c.what;
+  }
+  // What converts into no text is refused with its line, not as a header that is missing.
+  const struct {
+    std::string file;
+    std::string problem;
+  } kBroken[] = {
+      {ansi_header + "\r\nA;;;;;;;\r\nB\x81;;;;;;;\r\n",
+       platform::Cp("Zeile 3: weder UTF-8 noch Windows-1252 (ein Byte, das in Windows-1252 kein "
+                    "Zeichen ist)")},
+      {utf16(u"Name\nA\n", true) + "x", "Zeile 3: kein g\x81ltiges UTF-16 LE"},
+      {utf16(u"Name\n\xD800", false), "Zeile 2: kein g\x81ltiges UTF-16 BE"},
+  };
+  for (const auto& b : kBroken) {
+    const ImportResult result = ImportCsv(b.file, today.today, table);
+    EXPECT_EQ(ProblemTexts(result), std::vector<std::string>{b.problem});
+    EXPECT_EQ(table.ItemCount(), 0);
   }
 }
 

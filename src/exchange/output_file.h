@@ -34,6 +34,11 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   void Write(std::string_view bytes);
+  // Makes the export fail with the errno value, unless a write failed first; nothing more is
+  // written.
+  void Fail(int error) {
+    if (error_ == 0) error_ = error;
+  }
   // Hands on what is left; returns 0 or the first errno value of all writes (EIO for a device
   // that took no more bytes). The handle stays open.
   int Finish();

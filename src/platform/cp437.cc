@@ -160,6 +160,36 @@ std::optional<std::string> Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
+std::string MapToCodePage(std::string_view utf8) {
+  // Every character the mapping replaces is a three-byte sequence beginning with 0xE2.
+  if (utf8.find('\xE2') == std::string_view::npos) return std::string(utf8);
+  static constexpr struct {
+    std::string_view from, to;
+  } kMapping[] = {
+      {"\u20AC", "EUR"}, {"\u201E", "\""}, {"\u201C", "\""}, {"\u201D", "\""},
+      {"\u201A", "'"},   {"\u2018", "'"},  {"\u2019", "'"},  {"\u2013", "-"},
+      {"\u2014", "-"},   {"\u2026", "..."},
+  };
+  std::string out;
+  out.reserve(utf8.size());
+  size_t pos = 0;
+  while (pos < utf8.size()) {
+    bool mapped = false;
+    if (utf8[pos] == '\xE2') {
+      for (const auto& m : kMapping) {
+        if (utf8.substr(pos).starts_with(m.from)) {
+          out.append(m.to);
+          pos += m.from.size();
+          mapped = true;
+          break;
+        }
+      }
+    }
+    if (!mapped) out.push_back(utf8[pos++]);
+  }
+  return out;
+}
+
 std::string Cp(std::string_view utf8_literal) {
   std::optional<std::string> text = Utf8ToCp437(utf8_literal);
   if (!text) {

@@ -37,6 +37,12 @@ void AppendUtf8(char32_t code_point, std::string* out);
 // that code page 437 lacks; the caller that reads input refuses such a text.
 std::optional<std::string> Utf8ToCp437(std::string_view utf8);
 
+// The entry mapping of typographic characters that code page 437 lacks and that other programs
+// put where a plain one was meant: "€" becomes "EUR", the typographic quotes „ “ ” become '"',
+// ‚ ‘ ’ become "'", the dashes – — become "-" and "…" becomes "...". Every other character,
+// invalid UTF-8 too, stays as it is, so that the reading after it refuses what is left.
+std::string MapToCodePage(std::string_view utf8);
+
 // The CP437 form of a UTF-8 literal of the program's own texts ("Größe"). REQUIRES: every
 // character of the literal exists in code page 437 (checked; a missing one aborts).
 std::string Cp(std::string_view utf8_literal);

@@ -63,5 +63,26 @@ TEST(Cp437, RefusesCharactersTheCodePageLacksAndBrokenUtf8) {
   EXPECT_EQ(CodePointToCp437(0x03B2), 0xE1);  // beta typed for sharp s
 }
 
+// Texts pasted from other programs carry typographic characters the code page lacks; the entry
+// mapping gives their plain forms and leaves everything else, so the reading after it still
+// refuses what has no place in the code page.
+TEST(Cp437, EntryMappingGivesPlainFormsOfTypographicCharacters) {
+  const struct {
+    const char* in;
+    const char* out;
+  } kCases[] = {
+      {"3,50 \u20AC", "3,50 EUR"},
+      {"\u201EJa\u201C \u201Dnein\u201D \"so\"", "\"Ja\" \"nein\" \"so\""},
+      {"\u201Aa\u2018 b\u2019s", "'a' b's"},
+      {"1\u20132 \u2014 x\u2026", "1-2 - x..."},
+      {"M\u00FCller \u263A \u00AB\u00BB", "M\u00FCller \u263A \u00AB\u00BB"},
+      {"\u2190 \u20AB", "\u2190 \u20AB"},  // no mapping: left for the reading to refuse
+      {"kaputt \xE2\x82", "kaputt \xE2\x82"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(MapToCodePage(c.in), c.out) << c.in;
+  EXPECT_EQ(Utf8ToCp437(MapToCodePage("5 \u20AC \u201Eneu\u201C")), "5 EUR \"neu\"");
+  EXPECT_FALSE(Utf8ToCp437(MapToCodePage("\u20AB")));
+}
+
 }  // namespace
 }  // namespace platform

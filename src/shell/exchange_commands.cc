@@ -1,6 +1,7 @@
 #include "shell/exchange_commands.h"
 
 #include <functional>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "divers/text_helpers.h"
 #include "exchange/appointment_calendar.h"
 #include "exchange/customer_csv.h"
+#include "exchange/customer_workbook.h"
 #include "exchange/input_file.h"
 #include "exchange/output_file.h"
 #include "exchange/own_files.h"
@@ -145,12 +147,24 @@ int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   });
 }
 
+int ExportXlsx(const platform::Host& host, const LongOptions& options, ProgramState& state) {
+  const customers::RecordCollection& table = state.database.customer_table;
+  return Export(host, options, state, " Kunden", [&table](exchange::OutputFile& out) {
+    exchange::ExportWorkbook(table, out);
+    return table.ItemCount();
+  });
+}
+
 int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramState& state) {
-  return Export(host, options, state, " Termine", [&state](exchange::OutputFile& out) {
+  std::vector<std::string> moved;
+  const int code = Export(host, options, state, " Termine", [&](exchange::OutputFile& out) {
+    moved.clear();
     return exchange::ExportAppointments(state.database.customer_table,
                                         state.settings.database_name.Name().view(),
-                                        state.today.Number(), out);
+                                        state.today.Number(), out, &moved);
   });
+  for (const std::string& line : moved) host.probe->WriteErrorLine("fristwarte: " + line);
+  return code;
 }
 
 // A customer file saved with its lists' stamp would look checked at the next start. An import
@@ -181,6 +195,12 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   }
   customers::RecordCollection& table = state.database.customer_table;
   const exchange::ImportResult result = exchange::ImportCsv(std::move(text), state.today, table);
+  // A file that was not UTF-8 says how it was read, so that a wrong guess shows at once.
+  if (result.encoding != exchange::TextEncoding::kUtf8) {
+    host.probe->WriteErrorLine("fristwarte: " + Shown(options.file, Direction::kIn) + " als " +
+                               std::string(exchange::EncodingName(result.encoding)) +
+                               " gelesen.");
+  }
   if (!result.problems.empty()) {
     for (const exchange::ImportProblem& problem : result.problems) {
       host.probe->WriteErrorLine("fristwarte: " + problem.text);
@@ -255,6 +275,9 @@ void RunExchange(const platform::Host& real_host, const LongOptions& options) {
       break;
     case LongAction::kExportIcs:
       code = ExportIcs(host, options, state);
+      break;
+    case LongAction::kExportXlsx:
+      code = ExportXlsx(host, options, state);
       break;
     default:
       break;

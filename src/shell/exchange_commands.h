@@ -1,7 +1,7 @@
-// The exchange of customers from the command line: "--export-csv", "--import-csv" and
-// "--export-ics" on the database of the run. Each starts the program as far as the open
-// database (settings, "/F=", the lock, which refuses a database another program holds), does its
-// work and ends; it never runs the check and never opens the full-screen interface.
+// The exchange of customers from the command line: "--export-csv", "--import-csv",
+// "--export-ics" and "--export-xlsx" on the database of the run. Each starts the program as far
+// as the open database (settings, "/F=", the lock, which refuses a database another program
+// holds), does its work and ends; it never runs the check and never opens the full-screen interface.
 #ifndef FRISTWARTE_SHELL_EXCHANGE_COMMANDS_H_
 #define FRISTWARTE_SHELL_EXCHANGE_COMMANDS_H_
 
@@ -14,7 +14,7 @@ namespace shell {
 // 1 with German lines on standard error when a file cannot be read or written or an import has
 // bad rows (then nothing is added). A good import is saved behind the safety copy with a new
 // stamp, so that the next start checks; it reports the number of customers added.
-// REQUIRES: options.action is kExportCsv, kImportCsv or kExportIcs.
+// REQUIRES: options.action is kExportCsv, kImportCsv, kExportIcs or kExportXlsx.
 [[noreturn]] void RunExchange(const platform::Host& host, const LongOptions& options);
 
 }  // namespace shell

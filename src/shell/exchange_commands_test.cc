@@ -41,7 +41,7 @@ TEST(ExchangeCommands, ADatabaseHeldElsewhereIsRefusedBeforeAnyFile) {
   ProgramOnFakes p;
   p.fs.SetFile("/fw/neu.csv", std::string(kHeader) + "Neu;;;;;;;\r\n");
   p.locker.SetBusy("/fw/fristwarte.LCK");
-  for (const char* option : {"--import-csv", "--export-csv", "--export-ics"}) {
+  for (const char* option : {"--import-csv", "--export-csv", "--export-ics", "--export-xlsx"}) {
     EXPECT_EQ(p.Run({option, "/fw/neu.csv"}), 1) << option;
     EXPECT_FALSE(p.fs.HasFile(kKdb)) << option;
   }
@@ -53,7 +53,7 @@ TEST(ExchangeCommands, ADatabaseHeldElsewhereIsRefusedBeforeAnyFile) {
 // says where and ends with 1; a file of that name from before stays as it was (only a failed
 // flush of the directory comes after the new file is in place), and no temporary file is left.
 TEST(ExchangeCommands, ExportsThatCannotWriteSayWhereAndLeaveTheOldFile) {
-  for (const char* option : {"--export-csv", "--export-ics"}) {
+  for (const char* option : {"--export-csv", "--export-ics", "--export-xlsx"}) {
     ProgramOnFakes p;
     ASSERT_EQ(p.Run({}), 0);
     // The runs below find a file of the name, as this one does.

@@ -17,7 +17,7 @@ struct OptionName {
 constexpr OptionName kOptions[] = {
     {"--help", LongAction::kHelp, false},           {"--version", LongAction::kVersion, false},
     {"--export-csv", LongAction::kExportCsv, true}, {"--import-csv", LongAction::kImportCsv, true},
-    {"--export-ics", LongAction::kExportIcs, true},
+    {"--export-ics", LongAction::kExportIcs, true}, {"--export-xlsx", LongAction::kExportXlsx, true},
 };
 
 std::string Shown(std::string_view host_text) {
@@ -79,7 +79,7 @@ std::vector<std::string> HelpLines() {
   static const char* const kLines[] = {
       "Aufruf: fristwarte [/CHECK] [/F=<Datenbankname>] [/?] [/PATCH] [/no87]",
       "        fristwarte [/F=<Datenbankname>] --export-csv DATEI | --import-csv DATEI",
-      "                                        | --export-ics DATEI",
+      "                                        | --export-ics DATEI | --export-xlsx DATEI",
       "        fristwarte --help | --version",
       "",
       "  /CHECK              prüft die Termine auch, wenn das Prüfintervall um ist",
@@ -90,6 +90,7 @@ std::vector<std::string> HelpLines() {
       "  --export-csv DATEI  schreibt alle Kunden als CSV-Datei",
       "  --import-csv DATEI  fügt die Kunden einer CSV-Datei hinzu: alle oder keinen",
       "  --export-ics DATEI  schreibt die nächsten Termine als iCalendar-Datei",
+      "  --export-xlsx DATEI schreibt alle Kunden als Tabellendokument (xlsx)",
       "                      (- als DATEI: die Standardaus- bzw. -eingabe)",
       "  --help              zeigt diese Hilfe",
       "  --version           zeigt Name und Version",

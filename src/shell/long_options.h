@@ -1,6 +1,6 @@
 // The options of a Linux command that stand beside the program's "/" parameters: "--help",
 // "--version", and the exchange of customers ("--export-csv", "--import-csv", "--export-ics",
-// each with a file name, also written "--export-csv=DATEI"). The start-up reads them before
+// "--export-xlsx", each with a file name, also written "--export-csv=DATEI"). The start-up reads them before
 // anything is printed and hands the rest of the command line on to the parameters.
 #ifndef FRISTWARTE_SHELL_LONG_OPTIONS_H_
 #define FRISTWARTE_SHELL_LONG_OPTIONS_H_
@@ -17,6 +17,7 @@ enum class LongAction {
   kExportCsv,
   kImportCsv,
   kExportIcs,
+  kExportXlsx,
   kWrong,  // an unknown option, a missing file name or a second action; see error
 };
 

@@ -30,6 +30,7 @@ TEST(LongOptions, ActionsTheirFilesAndTheParametersLeft) {
        {"./fristwarte", "/F=KUNDEN"}},
       {{"--import-csv=in.csv", "/?"}, LongAction::kImportCsv, "in.csv", {"./fristwarte", "/?"}},
       {{"--export-ics", "-"}, LongAction::kExportIcs, "-", {"./fristwarte"}},
+      {{"--export-xlsx=k.xlsx"}, LongAction::kExportXlsx, "k.xlsx", {"./fristwarte"}},
       {{"--help"}, LongAction::kHelp, "", {"./fristwarte"}},
       {{"/F=X", "--version"}, LongAction::kVersion, "", {"./fristwarte", "/F=X"}},
       // One dash is a parameter as always.
@@ -74,7 +75,7 @@ TEST(LongOptions, HelpEndsWithWhereTheFilesAre) {
             "Daten: neben dem Programm; liegt es in einem nicht beschreibbaren Verzeichnis,");
   EXPECT_EQ(lines.back(), "in $XDG_DATA_HOME/fristwarte (sonst ~/.local/share/fristwarte).");
   for (const char* option : {"/CHECK", "/F=", "/?", "--export-csv", "--import-csv", "--export-ics",
-                             "--help", "--version"}) {
+                             "--export-xlsx", "--help", "--version"}) {
     bool named = false;
     for (const std::string& line : lines) named = named || line.find(option) != line.npos;
     EXPECT_TRUE(named) << option;

@@ -200,6 +200,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
     case LongAction::kExportCsv:
     case LongAction::kImportCsv:
     case LongAction::kExportIcs:
+    case LongAction::kExportXlsx:
       RunExchange(host, options);
   }
 

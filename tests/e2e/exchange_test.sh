@@ -79,9 +79,9 @@ expect_eq "export: byte-order mark" "$(head -c 3 "$csv" | od -An -tx1)" " ef bb 
 expect_eq "export: CR LF on every line" "$(grep -c $'\r$' "$csv")" 4
 expect_eq "export: rows" "$(tail -c +4 "$csv" | tr -d '\r')" \
 "Name;1. Kontakt;letzter Kontakt;Ergebnis;nächster Termin;Zustand;Kommentar;bearbeitet am
-\"Abel; \"\"Bau\"\" & Söhne\";2.3.1993;27.12.1993;Besuch, Muster;27.3.1994;;\"Ruft zurück; \"\"dringend\"\"\";27.12.1993
-Maier;;;/;;terminlos;;5.3.1994
-\"Ölmühle Großkreutz; \"\"Überland\"\" GmbH & Co\";1.1.0000;2.1.0000;Besuch, Fax/Brief, Muster, Gespräch, ?;5.3.1994;in Arbeit;\"Rückruf; sagt \"\"ja\"\"; später \"\"nein\"\" $(printf 'x%.0s' $(seq 46))\";5.3.1994"
+\"Abel; \"\"Bau\"\" & Söhne\";1993-03-02;1993-12-27;\"Besuch, Muster\";1994-03-27;;\"Ruft zurück; \"\"dringend\"\"\";1993-12-27
+Maier;;;/;;terminlos;;1994-03-05
+\"Ölmühle Großkreutz; \"\"Überland\"\" GmbH & Co\";0000-01-01;0000-01-02;\"Besuch, Fax/Brief, Muster, Gespräch, ?\";1994-03-05;in Arbeit;\"Rückruf; sagt \"\"ja\"\"; später \"\"nein\"\" $(printf 'x%.0s' $(seq 46))\";1994-03-05"
 run "$src" --export-csv /dev/full
 expect_eq "export to a full disk" "$rc $err" "1 fristwarte: Fehler beim Schreiben von /dev/full (IOResult=101)"
 run "$src" --export-csv -
@@ -141,7 +141,7 @@ sums=$(cd "$dst" && md5sum fristwarte.* | md5sum)
   printf 'MAIER;;;;;;;\r\n'
   printf 'Termin;;;;31.2.1994;;;\r\n'
   printf 'Neu!;;;;;;;\r\n'
-  printf '€uro;;;;;;;\r\n'
+  printf '₹uro;;;;;;;\r\n'
 } >"$scratch/bad.csv"
 run "$dst" --import-csv "$scratch/bad.csv"
 expect_eq "bad rows: exit code" "$rc" 1
@@ -164,7 +164,7 @@ expect_eq "/F= import: exit code" "$?" 0
 expect_eq "/F= import: other database untouched" "$(cd "$dst" && md5sum fristwarte.* | md5sum)" "$sums"
 run "$dst" /F=ANDERE --export-csv -
 expect_eq "/F= export" "$(tail -n 1 "$scratch/out" | tr -d '\r')" \
-  "Komma;5.3.1994;;Muster;26.3.1994;;a, b;"
+  "Komma;1994-03-05;;Muster;1994-03-26;;\"a, b\";1994-03-05"
 
 [ $failures -eq 0 ] || exit 1
 echo "exchange: all checks passed"

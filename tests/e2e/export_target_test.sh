@@ -151,7 +151,7 @@ expect_eq "link to a file: report" "$out" "2 Kunden nach aus2.csv geschrieben."
 expect_eq "link to a file: first link kept" "$(readlink "$dir/aus2.csv")" "sub/aus.csv"
 expect_eq "link to a file: second link kept" "$(readlink "$dir/sub/aus.csv")" "../../other/kunden.csv"
 expect_eq "link to a file: the file it names" "$(tail -n 1 "$other/kunden.csv" | tr -d '\r')" \
-  "Maier;;;/;;terminlos;;5.3.1994"
+  "Maier;;;/;;terminlos;;1994-03-05"
 expect_eq "link to a file: no temporary file left" "$(ls "$other") $(ls "$dir/sub")" \
   "kunden.csv aus.csv"
 # A link to nothing: as cp, not written through.

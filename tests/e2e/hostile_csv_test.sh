@@ -83,11 +83,11 @@ new_dir "$src"
 run "$src" --export-csv kunden.csv
 expect_eq "formulas: export" "$rc $out" "0 5 Kunden nach kunden.csv geschrieben."
 expect_eq "formulas: rows" "$(tail -c +4 "$src/kunden.csv" | tr -d '\r' | tail -n +2)" \
-"'=1+2;;;/;26.3.1994;;'+49 30 1234;5.3.1994
-''=eigenes Apostroph;;;/;;terminlos;'''-zwei;5.3.1994
-'@Ende;;;/;;terminlos;'-;5.3.1994
-'normal;;;/;;terminlos;\"'=HYPERLINK(\"\"http://x\"\";\"\"klick\"\")\";5.3.1994
-'-Strich;;;/;;terminlos;'@SUMME(A1:A9);5.3.1994"
+"'=1+2;;;/;1994-03-26;;'+49 30 1234;1994-03-05
+''=eigenes Apostroph;;;/;;terminlos;'''-zwei;1994-03-05
+'@Ende;;;/;;terminlos;'-;1994-03-05
+'normal;;;/;;terminlos;\"'=HYPERLINK(\"\"http://x\"\";\"\"klick\"\")\";1994-03-05
+'-Strich;;;/;;terminlos;'@SUMME(A1:A9);1994-03-05"
 # No cell of the file begins with a character a spreadsheet runs.
 expect_eq "formulas: no cell a spreadsheet runs" \
   "$(tail -c +4 "$src/kunden.csv" | tr -d '\r' | tr ';' '\n' | grep -c '^"\?[-=+@]')" 0
@@ -121,10 +121,10 @@ run "$db" --import-csv "$scratch/sense.csv"
 expect_eq "sense: import" "$rc $out $err" "0 4 Kunden hinzugefügt. "
 run "$db" --export-csv -
 expect_eq "sense: appointments" "$(tail -n +2 "$scratch/out" | cut -d';' -f1,5 | tr -d '\r')" \
-"N;26.3.1994
-Naechst;26.3.1994
-Nie;26.3.1994
-Weit;2.11.2493"
+"N;1994-03-26
+Naechst;1994-03-26
+Nie;1994-03-26
+Weit;2493-11-02"
 
 # --- The calendar holds only dates a calendar program reads.
 cal=$scratch/cal
