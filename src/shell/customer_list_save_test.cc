@@ -1,8 +1,10 @@
 // The OK save of the customer list window on a failing disk: every operation of the save is made
 // to fail in turn, with each kind of fault, once and from then on. The window must save exactly as
-// the file layer's save does on its own under the same fault (the same console lines, the same end
-// of the program or none, the same files), the old customer file must survive in the data file or
-// in a complete safety copy, and a save that went through leaves the customer file read-only.
+// the file layer's save does on its own under the same fault when it hands a failed rebuild back
+// (the same console lines, the same end of the program or none, the same files), the old customer
+// file must survive in the data file or in a complete safety copy, a save that went through
+// leaves the customer file read-only, and a save handed back leaves the old file and the change
+// in memory (the user answers the offer to try again with "Abbruch").
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "customers/customer_files.h"
+#include "persistence/record_file.h"
 #include "divers/program_files.h"
 #include "platform/cp437.h"
 #include "shell/app_test_support.h"
@@ -96,15 +99,22 @@ class OkSave {
       term.Enter();   // "Ja"
       term.Then(prepare);
       term.Alt('k');  // "O~K~"
+      term.Esc();  // "~A~bbruch" to the offer to try again; nothing when the save went through
       o.exit = catcher.Run([&] { app.Run(); });
-      // A program that goes on has played the whole script.
+      // A program that goes on has played the whole script; one that stopped at the save
+      // never got to the answer.
       if (!o.exit) {
         EXPECT_TRUE(term.ScriptDone());
+      } else {
+        term.DropUnplayed();
       }
     } else {
       table.DeleteAt(0);
       prepare();
-      o.exit = catcher.Run([&] { customers::SaveCollection(table, file, program.today); });
+      o.exit = catcher.Run([&] {
+        customers::SaveDependentParts(db, true, {}, program.today, {},
+                                      persistence::FailedRebuild::kGiveBack);
+      });
     }
     operations_ = fs.operations();
     fs.ClearFaults();
@@ -143,6 +153,7 @@ TEST(CustomerListOkSave, UnderEveryFailingOperationTheWindowSavesAsTheFileLayerD
 
   int points = 0;
   int stops = 0;
+  int given_back = 0;
   for (int64_t n = 1; n <= operations; ++n) {
     for (const Fault& fault : kFaults) {
       for (FaultDuration duration : {FaultDuration::kOnce, FaultDuration::kFromThenOn}) {
@@ -165,11 +176,16 @@ TEST(CustomerListOkSave, UnderEveryFailingOperationTheWindowSavesAsTheFileLayerD
           EXPECT_EQ(*by_window.copy, save.old_file()) << "the safety copy is not complete";
         }
         if (!by_window.exit) {
-          // Only a failure the file layer reports and tolerates lets the program go on, after
-          // a save that has gone through.
-          EXPECT_EQ(*by_window.data, new_file);
+          // The program goes on after a failure the file layer reports and tolerates, once the
+          // save has gone through, or after a save handed back, which kept the old file and the
+          // change.
           EXPECT_FALSE(by_window.copy.has_value());
-          EXPECT_FALSE(by_window.modified);
+          if (by_window.modified) {
+            ++given_back;
+            EXPECT_EQ(*by_window.data, save.old_file());
+          } else {
+            EXPECT_EQ(*by_window.data, new_file);
+          }
           continue;
         }
         // A stop keeps the old file, in its place or as the safety copy, unless the new one is
@@ -181,8 +197,10 @@ TEST(CustomerListOkSave, UnderEveryFailingOperationTheWindowSavesAsTheFileLayerD
       }
     }
   }
-  std::printf("OK save: %lld operations, %d fault points, %d ended the program\n",
-              static_cast<long long>(operations), points, stops);
+  // A full disk while the new contents are built costs no change.
+  EXPECT_GT(given_back, 0);
+  std::printf("OK save: %lld operations, %d fault points, %d ended the program, %d handed back\n",
+              static_cast<long long>(operations), points, stops, given_back);
 }
 
 }  // namespace
