@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -472,6 +476,54 @@ TEST(RecordCollection, DeleteAndFreeAll) {
   EXPECT_EQ(Names(table), (std::vector<std::string>{"A", "C"}));
   table.FreeAll();
   EXPECT_EQ(table.ItemCount(), 0);
+}
+
+// The peak of resident memory since the last ResetPeakMemory, in bytes; -1 when the system
+// does not tell it.
+long long PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+  }
+  return -1;
+}
+bool ResetPeakMemory() {
+  FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+  if (refs == nullptr) return false;
+  const bool done = std::fputs("5", refs) >= 0;
+  return std::fclose(refs) == 0 && done;
+}
+
+// A table loaded full, as a start loads the customer file, takes its first new customer
+// without holding its records twice: the store's memory grows, the records stay in place.
+TEST(RecordCollection, TheFirstInsertAfterALoadKeepsTheTableOnceInMemory) {
+  constexpr int32_t kCount = 200000;  // 35 MB
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
+  table.BeginLoad(kCount);
+  const std::span<uint8_t> room = table.AppendRoom(kCount, CustomerRecord::kSize);
+  ASSERT_EQ(room.size(), size_t{kCount} * CustomerRecord::kSize);
+  for (int32_t i = 0; i < kCount; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "K%07d", i);
+    const CustomerRecord r = Tagged(name, i % 50, std::to_string(i));
+    std::memcpy(room.data() + size_t{static_cast<size_t>(i)} * CustomerRecord::kSize, r.bytes.data(),
+                CustomerRecord::kSize);
+  }
+  table.TakeAppended(kCount);
+  table.EndLoad();
+  if (!ResetPeakMemory() || PeakMemory() < 0) GTEST_SKIP() << "no peak memory figures";
+  const long long before = PeakMemory();
+  ASSERT_TRUE(table.InsertCopy(Tagged("A", 3, "new")));
+  ASSERT_TRUE(table.InsertCopy(Tagged("K0100000x", 3, "second")));
+  const long long table_bytes = static_cast<long long>(kCount) * CustomerRecord::kSize;
+  EXPECT_LT(PeakMemory() - before, table_bytes / 4);
+  ASSERT_EQ(table.ItemCount(), kCount + 2);
+  EXPECT_EQ(table.At(0).GetComment().str(), "new");
+  EXPECT_EQ(table.At(1).GetComment().str(), "0");
+  EXPECT_EQ(table.At(100001).GetComment().str(), "100000");
+  EXPECT_EQ(table.At(100002).GetComment().str(), "second");
+  EXPECT_EQ(table.At(kCount + 1).GetComment().str(), std::to_string(kCount - 1));
 }
 
 }  // namespace

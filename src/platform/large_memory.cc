@@ -30,6 +30,22 @@ void* AllocateLarge(size_t bytes) {
   return memory;
 }
 
+void* GrowLarge(void* memory, size_t old_bytes, size_t new_bytes) {
+  const size_t old_size = RoundedUp(old_bytes);
+  const size_t new_size = RoundedUp(new_bytes);
+  if (new_size == old_size) return memory;
+  // A new aligned area first, then the old pages moved onto its beginning: the area stays
+  // aligned for huge pages, which a move to wherever the system likes would not keep.
+  void* area = AllocateLarge(new_bytes);
+  if (area == nullptr) return nullptr;
+  void* moved = ::mremap(memory, old_size, old_size, MREMAP_MAYMOVE | MREMAP_FIXED, area);
+  if (moved == MAP_FAILED) {
+    FreeLarge(area, new_bytes);
+    return nullptr;
+  }
+  return moved;
+}
+
 void FreeLarge(void* memory, size_t bytes) {
   if (memory != nullptr) ::munmap(memory, RoundedUp(bytes));
 }
