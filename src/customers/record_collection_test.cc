@@ -310,9 +310,23 @@ TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
        kGiven, true},
       {"table inserted into",
        [](RecordCollection& t, RecordCollection&) { t.InsertCopy(Tagged("Aaron", 1, "new")); },
-       kGiven, false},
+       kGiven, true},
+      {"table inserted into, then overwritten at a record that moved",
+       [](RecordCollection& t, RecordCollection&) {
+         t.InsertCopy(Tagged("Bert", 1, "new"));
+         t.Overwrite(3, Tagged("Caesar", 1, "table"));
+         t.Overwrite(4, Tagged("Dora", 1, "table"));
+       },
+       kGiven, true},
       {"table deleted from", [](RecordCollection& t, RecordCollection&) { t.DeleteAt(1); }, kGiven,
-       false},
+       true},
+      {"table deleted from where the list has no entry, then overwritten",
+       [](RecordCollection& t, RecordCollection&) {
+         t.DeleteAt(3);
+         t.DeleteAt(0);
+         t.Overwrite(1, Tagged("Caesar", 1, "table"));
+       },
+       kGiven, true},
       {"table freed", [](RecordCollection& t, RecordCollection&) { t.FreeAll(); }, kGiven, false},
       {"table reloaded",
        [](RecordCollection& t, RecordCollection&) {
@@ -425,7 +439,20 @@ TEST(RecordCollection, ListsReferringToTheTableMatchListsOfTheirOwnCopies) {
   for (int step = 0; step < 400; ++step) {
     const int list = static_cast<int>(random() % 2);
     const std::string tag = "step " + std::to_string(step);
-    switch (random() % 4) {
+    switch (random() % 6) {
+      case 4: {  // the table gains a customer, which moves those after it
+        const CustomerRecord r = Tagged("Kunde " + std::to_string(step) + "b", 1 + step % 9, tag);
+        table.InsertCopy(r);
+        alone_table.InsertCopy(r);
+        break;
+      }
+      case 5:  // the table loses a customer, which a list may hold
+        if (table.ItemCount() > 1) {
+          const int32_t i = static_cast<int32_t>(random() % table.ItemCount());
+          table.DeleteAt(i);
+          alone_table.DeleteAt(i);
+        }
+        break;
       case 0: {  // the table overwrites a customer, keeping the name
         const int32_t i = static_cast<int32_t>(random() % table.ItemCount());
         const CustomerRecord r = Tagged(table.At(i).GetName().view(), 1 + step % 9, tag);
@@ -461,9 +488,15 @@ TEST(RecordCollection, ListsReferringToTheTableMatchListsOfTheirOwnCopies) {
   }
   EXPECT_TRUE(lists[0].refers());
   EXPECT_TRUE(lists[1].refers());
-  table.InsertCopy(Tagged("Aaron", 1, "moves them all"));
-  alone_table.InsertCopy(Tagged("Aaron", 1, "moves them all"));
+  // Only a new load of the table gives the lists copies of all their records.
+  table.BeginLoad(1);
+  table.InsertRecord(Tagged("Aaron", 1, "moves them all").bytes);
+  table.EndLoad();
+  alone_table.BeginLoad(1);
+  alone_table.InsertRecord(Tagged("Aaron", 1, "moves them all").bytes);
+  alone_table.EndLoad();
   EXPECT_FALSE(lists[0].refers());
+  EXPECT_FALSE(lists[1].refers());
   same(400);
 }
 

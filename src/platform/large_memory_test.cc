@@ -65,5 +65,31 @@ TEST(LargeMemory, GrowingKeepsTheContentsAndLetsTheOldPlaceGo) {
   }
 }
 
+// Prefaulting makes the pages of the range present and leaves every byte as it was, those in the
+// range and those beside it.
+TEST(LargeMemory, PrefaultingMakesThePagesPresentWithTheirContents) {
+  const size_t bytes = 40 * kLargeBlock;
+  auto* memory = static_cast<uint8_t*>(AllocateLarge(bytes));
+  ASSERT_NE(memory, nullptr);
+  memory[0] = 7;
+  memory[5 * kLargeBlock] = 9;
+  const size_t from = 3 * kLargeBlock + 100;
+  const size_t count = 30 * kLargeBlock;
+  PrefaultLarge(memory + from, count);
+  const size_t pages = bytes / 4096;
+  std::vector<unsigned char> resident(pages);
+  ASSERT_EQ(::mincore(memory, bytes, resident.data()), 0);
+  size_t present = 0;
+  for (size_t page = from / 4096; page < (from + count) / 4096; ++page) present += resident[page] & 1;
+  EXPECT_EQ(present, (from + count) / 4096 - from / 4096);
+  EXPECT_EQ(resident[pages - 1] & 1, 0);
+  EXPECT_EQ(memory[0], 7);
+  EXPECT_EQ(memory[5 * kLargeBlock], 9);
+  bool zero = true;
+  for (size_t i = from; i < from + count; i += 997) zero &= memory[i] == (i == 5 * kLargeBlock ? 9 : 0);
+  EXPECT_TRUE(zero);
+  FreeLarge(memory, bytes);
+}
+
 }  // namespace
 }  // namespace platform
