@@ -3,9 +3,12 @@
 // key to the next wait for input (handled, every view drawn, the screen presented): opening,
 // PgDn, End, Ctrl-End, moving the focus, type-ahead, searches through all names and all
 // comments that find nothing, a new customer at the front, a change that moves a customer
-// from the front to the end and one that keeps it at the front, a delete at the front. Then the
-// OK save of the customer file next to the I/O floor of writing the same bytes. Figures, not a
-// test; each action is the slowest of three rounds.
+// from the front to the end and one that keeps it at the front, a delete at the front. Before
+// the rounds the database is where a start leaves it (the file loaded, the check run, the due
+// lists sharing the table's records), and the first new customer after that is timed on its
+// own, with the peak memory of the window against the customer file. Then the OK save of the
+// customer file next to the I/O floors of writing the same bytes, to the page cache and with
+// fsync. Figures, not a test; each action is the slowest of three rounds.
 //
 // Usage: customer_list_bench [N ...]   (default 10000 100000 1000000)
 #include <fcntl.h>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "customer_file_writer.h"
+#include "customers/appointment_check.h"
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "dialogs/customer_list.h"
@@ -42,6 +46,13 @@ using bench::MillisecondsSince;
 using bench::Stopwatch;
 using bench::WriteFloor;
 using platform::TermKey;
+
+// The check's timing: the settings' defaults, nothing recorded.
+class DefaultTiming : public customers::CheckSettings {
+ public:
+  customers::CheckTiming Timing() override { return customers::CheckTiming(); }
+  void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override {}
+};
 
 // One round in the window, leaving the table as it found it.
 void ScriptRound(fwtest::FakeTerminal& term, Stopwatch& watch) {
@@ -107,6 +118,15 @@ int main(int argc, char** argv) {
     bench::ScratchDatabase scratch("fw_list_bench_", n, real.Host(), today);
     customers::Database& database = scratch.database;
     const std::string& dir = scratch.dir();
+    // As a start with the check leaves it: the due lists share the table's records.
+    DefaultTiming timing_settings;
+    customers::AppointmentCheck check(database, timing_settings, today, real.console);
+    check.RunCheck();
+    const int32_t due = check.dunning_count() + check.reminder_count() + check.notice_count();
+    const long long file_bytes =
+        static_cast<long long>(database.customer_table.ItemCount()) *
+        customers::CustomerRecord::kSize;
+    bench::ResetPeakMemory();
 
     fwtest::FakeTerminal term;
     tui::Program app(&term);
@@ -116,13 +136,21 @@ int main(int argc, char** argv) {
     fwtest::FakePrintSpooler spooler;  // nothing is printed
     Clock::time_point open_start;
     term.Then([&] { watch.Note("opening", MillisecondsSince(open_start)); });
+    term.Alt('n');
+    term.Type("Aaaa Erster");
+    watch.Time("first new customer after the start", [&] { term.Alt('k'); });
+    term.Key(TermKey::kHome, platform::kModCtrl);
+    term.Alt('l');
+    term.Enter();
     for (int round = 0; round < 3; ++round) ScriptRound(term, watch);
     term.Alt('k');  // O~K~
     open_start = Clock::now();
     const uint16_t end =
         dialogs::OpenCustomerList(database.customer_table, dates, &search, &spooler);
+    const long long peak_bytes = bench::PeakMemory();
     double save_ms = 0;
     double floor_ms = 0;
+    double synced_floor_ms = 0;
     for (int round = 0; round < 3; ++round) {
       const Clock::time_point start = Clock::now();
       database.customer_table.set_modified(true);
@@ -130,17 +158,25 @@ int main(int argc, char** argv) {
                                 today);
       save_ms = std::max(save_ms, MillisecondsSince(start));
       floor_ms = std::max(floor_ms, WriteFloor(dir + "/KUNDEN.KDB", dir + "/floor.KDB"));
+      synced_floor_ms =
+          std::max(synced_floor_ms, WriteFloor(dir + "/KUNDEN.KDB", dir + "/floor.KDB", true));
     }
     const int32_t count = database.customer_table.ItemCount();
 
-    std::printf("N = %d (%s%s, %d customers after)\n", n,
-                end == tui::kCmOK ? "closed with OK" : "not closed with OK",
-                term.ScriptDone() ? "" : ", script not played out", count);
+    std::printf("N = %d (%s%s, %d customers after, %d due after the check; load average %s)\n",
+                n, end == tui::kCmOK ? "closed with OK" : "not closed with OK",
+                term.ScriptDone() ? "" : ", script not played out", count, due,
+                bench::LoadAverage().c_str());
     for (const std::string& what : watch.order()) {
       std::printf("  %-34s %9.2f ms\n", what.c_str(), watch.slowest(what));
     }
-    std::printf("  %-34s %9.2f ms (I/O floor %.2f ms, ratio %.2f)\n", "OK save", save_ms, floor_ms,
-                save_ms / floor_ms);
+    std::printf("  %-34s %9.1f MB (%.2f x the customer file)\n", "peak memory in the window",
+                static_cast<double>(peak_bytes) / 1e6,
+                static_cast<double>(peak_bytes) / static_cast<double>(file_bytes));
+    std::printf("  %-34s %9.2f ms (page-cache floor %.2f ms, ratio %.2f; fsync'ed floor %.2f ms, "
+                "ratio %.2f)\n",
+                "OK save", save_ms, floor_ms, save_ms / floor_ms, synced_floor_ms,
+                save_ms / synced_floor_ms);
     std::fflush(stdout);
   }
   return 0;

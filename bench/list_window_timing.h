@@ -25,8 +25,9 @@ inline double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Writing the file's bytes to a new file with plain writes: what any save has to spend.
-inline double WriteFloor(const std::string& from, const std::string& to) {
+// Writing the file's bytes to a new file with plain writes: what any save has to spend; with
+// sync set, until they are on the disk (fsync), as a save that keeps its data safe must wait.
+inline double WriteFloor(const std::string& from, const std::string& to, bool sync = false) {
   std::string bytes;
   if (FILE* in = std::fopen(from.c_str(), "rb")) {
     char buffer[1 << 16];
@@ -40,10 +41,43 @@ inline double WriteFloor(const std::string& from, const std::string& to) {
     const size_t n = std::min<size_t>(1 << 20, bytes.size() - at);
     if (write(out, bytes.data() + at, n) != static_cast<ssize_t>(n)) std::perror("write");
   }
+  if (sync && fsync(out) != 0) std::perror("fsync");
   close(out);
   const double ms = MillisecondsSince(start);
   unlink(to.c_str());
   return ms;
+}
+
+// The peak of the process's resident memory since the last ResetPeakMemory, in bytes (0 when the
+// system does not tell it).
+inline long long PeakMemory() {
+  long long kb = 0;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+      if (std::sscanf(line, "VmHWM: %lld kB", &kb) == 1) break;
+    }
+    std::fclose(status);
+  }
+  return kb * 1024;
+}
+inline void ResetPeakMemory() {
+  if (FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
+}
+
+// The load average as /proc/loadavg gives it, for the figures' context.
+inline std::string LoadAverage() {
+  std::string text;
+  if (FILE* in = std::fopen("/proc/loadavg", "r")) {
+    char line[128];
+    if (std::fgets(line, sizeof line, in)) text = line;
+    std::fclose(in);
+  }
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }
 
 // Scripts actions on the terminal and keeps the slowest time of each.

@@ -414,6 +414,9 @@ NameOrder::NameOrder(const StoredNames& names, size_t count)
   static_assert(sizeof(NameSortKey) >= sizeof(uint32_t));
   memory_ = platform::AllocateLarge(bytes_);
   if (memory_ == nullptr) throw std::bad_alloc();
+  // The keys go to their buckets all over this memory: its pages are made beforehand, side by
+  // side, instead of one at a time as the keys reach them.
+  platform::PrefaultLarge(memory_, bytes_);
   NameSortKey* const keys = static_cast<NameSortKey*>(memory_);
   // Each key goes straight into the bucket of its form's first byte: the parts count their
   // first bytes, so that each knows where its keys of each byte go. Within a bucket the keys

@@ -68,7 +68,9 @@ bool RecordCollection::Place(const CustomerRecord& record) {
     refs_.insert(refs_.begin() + at, OwnCopy(record));
     return true;
   }
-  GiveCopies();
+  // The lists that refer to this table follow its records to their new places: no list copies
+  // its records for a new customer.
+  for (RecordCollection* other : referrers_) other->SourceInserted(at);
   records_.insert(static_cast<size_t>(at), record);
   return true;
 }
@@ -89,6 +91,9 @@ std::span<uint8_t> RecordCollection::AppendRoom(int32_t count, size_t record_siz
   if (!loading_ || record_size != CustomerRecord::kSize || count <= 0) return {};
   BeforeChange();
   records_.reserve(records_.size() + static_cast<size_t>(count));
+  // The file is read into memory that is present already: its pages are made on several
+  // threads instead of one at a time as the read reaches them.
+  records_.Prefault(static_cast<size_t>(count));
   return {records_.Tail()->bytes.data(), static_cast<size_t>(count) * CustomerRecord::kSize};
 }
 
@@ -226,7 +231,8 @@ void RecordCollection::DeleteAt(int32_t index) {
     refs_.erase(refs_.begin() + index);
     return;
   }
-  GiveCopies();
+  // A list that holds the customer takes a copy of that one record; the others follow theirs.
+  for (RecordCollection* other : referrers_) other->SourceErased(index);
   records_.erase(static_cast<size_t>(index));
 }
 
@@ -254,6 +260,22 @@ void RecordCollection::KeepRecordOf(int32_t source_index) {
   // through in a fraction of a millisecond even for the longest list.
   const auto at = std::find(refs_.begin(), refs_.end(), source_index);
   if (at != refs_.end()) *at = OwnCopy(source_->records_[static_cast<size_t>(source_index)]);
+}
+
+void RecordCollection::SourceInserted(int32_t at) {
+  for (int32_t& ref : refs_) {
+    if (ref >= at) ++ref;
+  }
+}
+
+void RecordCollection::SourceErased(int32_t at) {
+  for (int32_t& ref : refs_) {
+    if (ref == at) {
+      ref = OwnCopy(source_->records_[static_cast<size_t>(at)]);
+    } else if (ref > at) {
+      --ref;
+    }
+  }
 }
 
 void RecordCollection::ReferTo(RecordCollection& source, std::vector<int32_t> indexes) {

@@ -114,11 +114,12 @@ class RecordCollection : public persistence::Collection {
   void set_stamp(const ChangeStamp& stamp) { stamp_ = stamp; }
 
   // Makes this collection the records of source at the given indexes, in that order, without
-  // copying them: they are read from source for as long as it keeps them in place. A record
-  // this collection overwrites or inserts is its own copy; one that source overwrites is copied
-  // for this collection first. Anything else that moves source's records (an insertion, a
-  // deletion, a load, freeing them, its end) gives this collection copies of all its records
-  // first. Modified is unchanged. REQUIRES: the records at the indexes stand in this
+  // copying them: they are read from source for as long as it keeps them. A record this
+  // collection overwrites or inserts is its own copy; one that source overwrites or deletes is
+  // copied for this collection first; one that an insertion or a deletion in source moves is
+  // followed to its new place. Anything else that moves source's records (a load, freeing
+  // them, its end) gives this collection copies of all its records first. Modified is
+  // unchanged. REQUIRES: the records at the indexes stand in this
   // collection's order; no index is given twice; source is another collection.
   void ReferTo(RecordCollection& source, std::vector<int32_t> indexes);
   // Whether some records are still those of another collection (see ReferTo).
@@ -166,6 +167,13 @@ class RecordCollection : public persistence::Collection {
   // While referring: the source is about to overwrite its record at source_index; an entry
   // that stands for it gets a copy of the record as it is now.
   void KeepRecordOf(int32_t source_index);
+  // While referring: the source inserts a record at index at, and the records from there on
+  // move one place further; an entry follows its record.
+  void SourceInserted(int32_t at);
+  // While referring: the source is about to delete its record at index at, and the records
+  // after it move one place back; an entry that stands for the deleted one gets a copy of it,
+  // the others follow their records.
+  void SourceErased(int32_t at);
 
   KeyKind key_kind_;
   bool is_due_list_;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -306,9 +310,23 @@ TEST(RecordCollection, AListReferringToTheTableKeepsItsRecordsWhateverChanges) {
        kGiven, true},
       {"table inserted into",
        [](RecordCollection& t, RecordCollection&) { t.InsertCopy(Tagged("Aaron", 1, "new")); },
-       kGiven, false},
+       kGiven, true},
+      {"table inserted into, then overwritten at a record that moved",
+       [](RecordCollection& t, RecordCollection&) {
+         t.InsertCopy(Tagged("Bert", 1, "new"));
+         t.Overwrite(3, Tagged("Caesar", 1, "table"));
+         t.Overwrite(4, Tagged("Dora", 1, "table"));
+       },
+       kGiven, true},
       {"table deleted from", [](RecordCollection& t, RecordCollection&) { t.DeleteAt(1); }, kGiven,
-       false},
+       true},
+      {"table deleted from where the list has no entry, then overwritten",
+       [](RecordCollection& t, RecordCollection&) {
+         t.DeleteAt(3);
+         t.DeleteAt(0);
+         t.Overwrite(1, Tagged("Caesar", 1, "table"));
+       },
+       kGiven, true},
       {"table freed", [](RecordCollection& t, RecordCollection&) { t.FreeAll(); }, kGiven, false},
       {"table reloaded",
        [](RecordCollection& t, RecordCollection&) {
@@ -421,7 +439,20 @@ TEST(RecordCollection, ListsReferringToTheTableMatchListsOfTheirOwnCopies) {
   for (int step = 0; step < 400; ++step) {
     const int list = static_cast<int>(random() % 2);
     const std::string tag = "step " + std::to_string(step);
-    switch (random() % 4) {
+    switch (random() % 6) {
+      case 4: {  // the table gains a customer, which moves those after it
+        const CustomerRecord r = Tagged("Kunde " + std::to_string(step) + "b", 1 + step % 9, tag);
+        table.InsertCopy(r);
+        alone_table.InsertCopy(r);
+        break;
+      }
+      case 5:  // the table loses a customer, which a list may hold
+        if (table.ItemCount() > 1) {
+          const int32_t i = static_cast<int32_t>(random() % table.ItemCount());
+          table.DeleteAt(i);
+          alone_table.DeleteAt(i);
+        }
+        break;
       case 0: {  // the table overwrites a customer, keeping the name
         const int32_t i = static_cast<int32_t>(random() % table.ItemCount());
         const CustomerRecord r = Tagged(table.At(i).GetName().view(), 1 + step % 9, tag);
@@ -457,9 +488,15 @@ TEST(RecordCollection, ListsReferringToTheTableMatchListsOfTheirOwnCopies) {
   }
   EXPECT_TRUE(lists[0].refers());
   EXPECT_TRUE(lists[1].refers());
-  table.InsertCopy(Tagged("Aaron", 1, "moves them all"));
-  alone_table.InsertCopy(Tagged("Aaron", 1, "moves them all"));
+  // Only a new load of the table gives the lists copies of all their records.
+  table.BeginLoad(1);
+  table.InsertRecord(Tagged("Aaron", 1, "moves them all").bytes);
+  table.EndLoad();
+  alone_table.BeginLoad(1);
+  alone_table.InsertRecord(Tagged("Aaron", 1, "moves them all").bytes);
+  alone_table.EndLoad();
   EXPECT_FALSE(lists[0].refers());
+  EXPECT_FALSE(lists[1].refers());
   same(400);
 }
 
@@ -472,6 +509,54 @@ TEST(RecordCollection, DeleteAndFreeAll) {
   EXPECT_EQ(Names(table), (std::vector<std::string>{"A", "C"}));
   table.FreeAll();
   EXPECT_EQ(table.ItemCount(), 0);
+}
+
+// The peak of resident memory since the last ResetPeakMemory, in bytes; -1 when the system
+// does not tell it.
+long long PeakMemory() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+  }
+  return -1;
+}
+bool ResetPeakMemory() {
+  FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+  if (refs == nullptr) return false;
+  const bool done = std::fputs("5", refs) >= 0;
+  return std::fclose(refs) == 0 && done;
+}
+
+// A table loaded full, as a start loads the customer file, takes its first new customer
+// without holding its records twice: the store's memory grows, the records stay in place.
+TEST(RecordCollection, TheFirstInsertAfterALoadKeepsTheTableOnceInMemory) {
+  constexpr int32_t kCount = 200000;  // 35 MB
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
+  table.BeginLoad(kCount);
+  const std::span<uint8_t> room = table.AppendRoom(kCount, CustomerRecord::kSize);
+  ASSERT_EQ(room.size(), size_t{kCount} * CustomerRecord::kSize);
+  for (int32_t i = 0; i < kCount; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "K%07d", i);
+    const CustomerRecord r = Tagged(name, i % 50, std::to_string(i));
+    std::memcpy(room.data() + size_t{static_cast<size_t>(i)} * CustomerRecord::kSize, r.bytes.data(),
+                CustomerRecord::kSize);
+  }
+  table.TakeAppended(kCount);
+  table.EndLoad();
+  if (!ResetPeakMemory() || PeakMemory() < 0) GTEST_SKIP() << "no peak memory figures";
+  const long long before = PeakMemory();
+  ASSERT_TRUE(table.InsertCopy(Tagged("A", 3, "new")));
+  ASSERT_TRUE(table.InsertCopy(Tagged("K0100000x", 3, "second")));
+  const long long table_bytes = static_cast<long long>(kCount) * CustomerRecord::kSize;
+  EXPECT_LT(PeakMemory() - before, table_bytes / 4);
+  ASSERT_EQ(table.ItemCount(), kCount + 2);
+  EXPECT_EQ(table.At(0).GetComment().str(), "new");
+  EXPECT_EQ(table.At(1).GetComment().str(), "0");
+  EXPECT_EQ(table.At(100001).GetComment().str(), "100000");
+  EXPECT_EQ(table.At(100002).GetComment().str(), "second");
+  EXPECT_EQ(table.At(kCount + 1).GetComment().str(), std::to_string(kCount - 1));
 }
 
 }  // namespace

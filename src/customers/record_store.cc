@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "platform/large_memory.h"
@@ -34,11 +35,28 @@ void RecordStore::reserve(size_t count) {
 
 void RecordStore::Grow(size_t at_least) {
   const size_t capacity = std::max({at_least, capacity_ * 2, size_t{16}});
+  const size_t bytes = capacity_ * sizeof(CustomerRecord);
+  if (bytes >= platform::kLargeBlock) {
+    // A large store's pages move into the larger memory instead of being copied: the first
+    // record added to a table loaded full costs no copy of the table, nor a second one in
+    // memory while it is made.
+    void* grown = platform::GrowLarge(records_, bytes, capacity * sizeof(CustomerRecord));
+    if (grown == nullptr) throw std::bad_alloc();
+    records_ = static_cast<CustomerRecord*>(grown);
+    capacity_ = capacity;
+    return;
+  }
   CustomerRecord* records = Allocator().allocate(capacity);
   if (size_ > 0) std::memcpy(records, records_, size_ * sizeof(CustomerRecord));
   if (records_ != nullptr) Allocator().deallocate(records_, capacity_);
   records_ = records;
   capacity_ = capacity;
+}
+
+void RecordStore::Prefault(size_t count) {
+  // Only memory of its own blocks: the ordinary allocator's is small and mostly present.
+  if (capacity_ * sizeof(CustomerRecord) < platform::kLargeBlock) return;
+  platform::PrefaultLarge(records_ + size_, count * sizeof(CustomerRecord));
 }
 
 void RecordStore::push_back(const CustomerRecord& record) {

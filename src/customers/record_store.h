@@ -1,6 +1,7 @@
 // RecordStore: customer records one after another, as a customer file holds them, in memory that
 // grows without being cleared first (a file read into it writes every byte anyway). Large stores
-// take whole blocks of huge pages (see large_memory.h).
+// take whole blocks of huge pages and grow by moving their pages, not by copying the records
+// (see large_memory.h).
 #ifndef FRISTWARTE_CUSTOMERS_RECORD_STORE_H_
 #define FRISTWARTE_CUSTOMERS_RECORD_STORE_H_
 
@@ -32,6 +33,9 @@ class RecordStore {
   // part of the store with Extend. REQUIRES: count <= capacity() - size() after a reserve.
   CustomerRecord* Tail() { return records_ + size_; }
   void Extend(size_t count) { size_ += count; }
+  // Makes the memory for count records behind the last one present before it is written, on
+  // several threads for a large store (see large_memory.h). REQUIRES: as for Tail.
+  void Prefault(size_t count);
 
   void push_back(const CustomerRecord& record);
   // Puts a copy at index, the records from there on one place further. REQUIRES: index <= size().

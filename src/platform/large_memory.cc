@@ -2,12 +2,22 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+
+#include "platform/parallel_work.h"
 
 namespace platform {
 namespace {
 
 size_t RoundedUp(size_t bytes) { return (bytes + kLargeBlock - 1) / kLargeBlock * kLargeBlock; }
+
+constexpr uintptr_t kPage = 4096;
+// Each thread that prefaults takes at least this much; more than four threads at once wait on
+// each other in the system more than they gain (175 MB: 79 ms on one, 46 on two, 38 on four,
+// 54 on eight).
+constexpr size_t kPrefaultShare = size_t{16} << 20;
+constexpr int kPrefaultThreads = 4;
 
 }  // namespace
 
@@ -23,11 +33,52 @@ void* AllocateLarge(size_t bytes) {
   const uintptr_t end = start + mapped;
   if (end > aligned + size) ::munmap(reinterpret_cast<void*>(aligned + size), end - aligned - size);
   void* memory = reinterpret_cast<void*>(aligned);
-  // Without huge pages the memory works all the same.
-#ifdef MADV_HUGEPAGE
-  ::madvise(memory, size, MADV_HUGEPAGE);
+  // Ordinary pages, not huge ones: a table is written once as a file is read into it, and a
+  // huge page that is new to the process costs far more than the faults it saves wherever the
+  // system hands its free huge pages back to a host between runs (a virtual machine's memory):
+  // 175 MB took 320 to 390 ms in huge pages against 76 ms in ordinary ones, idle before or not.
+#ifdef MADV_NOHUGEPAGE
+  ::madvise(memory, size, MADV_NOHUGEPAGE);
 #endif
   return memory;
+}
+
+void* GrowLarge(void* memory, size_t old_bytes, size_t new_bytes) {
+  const size_t old_size = RoundedUp(old_bytes);
+  const size_t new_size = RoundedUp(new_bytes);
+  if (new_size == old_size) return memory;
+  // A new aligned area first, then the old pages moved onto its beginning: the area stays
+  // aligned for huge pages, which a move to wherever the system likes would not keep.
+  void* area = AllocateLarge(new_bytes);
+  if (area == nullptr) return nullptr;
+  void* moved = ::mremap(memory, old_size, old_size, MREMAP_MAYMOVE | MREMAP_FIXED, area);
+  if (moved == MAP_FAILED) {
+    FreeLarge(area, new_bytes);
+    return nullptr;
+  }
+  return moved;
+}
+
+void PrefaultLarge(void* memory, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(memory) / kPage * kPage;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes + kPage - 1) / kPage * kPage;
+  if (end <= begin) return;
+  const size_t span = end - begin;
+  const int parts =
+      static_cast<int>(std::clamp<size_t>(span / kPrefaultShare, 1, kPrefaultThreads));
+  const uintptr_t share = (span / static_cast<size_t>(parts) + kPage - 1) / kPage * kPage;
+  // The measure of the work is in the shares that are worth a thread each.
+  RunInParallel(parts, static_cast<size_t>(parts) * kWorthThreads, [&](int part) {
+    const uintptr_t from = begin + static_cast<uintptr_t>(part) * share;
+    const uintptr_t to = std::min(end, from + share);
+    // A refusal (an older system, no memory) leaves the pages to come when they are written.
+    if (from < to) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  });
+#else
+  (void)memory;
+  (void)bytes;
+#endif
 }
 
 void FreeLarge(void* memory, size_t bytes) {

@@ -19,6 +19,21 @@ void* AllocateLarge(size_t bytes);
 // Gives back what AllocateLarge gave for the same bytes.
 void FreeLarge(void* memory, size_t bytes);
 
+// Memory of at least new_bytes bytes from AllocateLarge that begins with the first old_bytes of
+// memory, which AllocateLarge gave for old_bytes and which is given back. The pages are moved
+// over, not copied: growing a table of hundreds of megabytes costs a fraction of a millisecond
+// and never holds the table twice. The bytes after old_bytes are zero. nullptr when the system
+// has no memory, and memory then stays as it was. REQUIRES: old_bytes > 0, new_bytes >=
+// old_bytes.
+void* GrowLarge(void* memory, size_t old_bytes, size_t new_bytes);
+
+// Makes the pages of [memory, memory + bytes), inside memory from AllocateLarge, present and
+// writable before they are written, on several threads for a large range (parts of it at the
+// same time: the system's work for a new page is most of what filling fresh memory costs, and
+// it runs side by side on different processors). The contents are unchanged. Without the
+// system's support nothing happens, and the pages come when they are first written, as always.
+void PrefaultLarge(void* memory, size_t bytes);
+
 // An allocator for std::vector that takes requests of kLargeBlock bytes or more from
 // AllocateLarge and the rest from std::allocator. Like std::allocator it throws std::bad_alloc
 // when no memory is left.

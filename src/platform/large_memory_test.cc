@@ -1,6 +1,7 @@
 #include "platform/large_memory.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <vector>
@@ -36,6 +37,58 @@ TEST(LargeMemory, AVectorKeepsItsElementsAcrossTheBlockSize) {
   table.shrink_to_fit();
   EXPECT_LT(table.capacity() * sizeof(uint64_t), kLargeBlock);
   for (uint64_t i = 0; i < 10; ++i) EXPECT_EQ(table[i], i * 7);
+}
+
+// Growing moves the pages: the contents are there at the new place, the rest is zero, and the
+// old place is no longer mapped.
+TEST(LargeMemory, GrowingKeepsTheContentsAndLetsTheOldPlaceGo) {
+  for (const size_t old_bytes : {kLargeBlock, 3 * kLargeBlock + 5}) {
+    SCOPED_TRACE(old_bytes);
+    auto* memory = static_cast<uint8_t*>(AllocateLarge(old_bytes));
+    ASSERT_NE(memory, nullptr);
+    for (size_t i = 0; i < old_bytes; i += 4093) memory[i] = static_cast<uint8_t>(i % 251 + 1);
+    const size_t new_bytes = 2 * old_bytes + 1;
+    auto* grown = static_cast<uint8_t*>(GrowLarge(memory, old_bytes, new_bytes));
+    ASSERT_NE(grown, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(grown) % kLargeBlock, 0u);
+    bool same = true;
+    for (size_t i = 0; i < old_bytes; i += 4093) same &= grown[i] == i % 251 + 1;
+    EXPECT_TRUE(same);
+    EXPECT_EQ(grown[old_bytes], 0);
+    EXPECT_EQ(grown[new_bytes - 1], 0);
+    grown[new_bytes - 1] = 1;
+    if (grown != memory) {
+      unsigned char resident = 0;
+      EXPECT_NE(::mincore(memory, 4096, &resident), 0);
+    }
+    FreeLarge(grown, new_bytes);
+  }
+}
+
+// Prefaulting makes the pages of the range present and leaves every byte as it was, those in the
+// range and those beside it.
+TEST(LargeMemory, PrefaultingMakesThePagesPresentWithTheirContents) {
+  const size_t bytes = 40 * kLargeBlock;
+  auto* memory = static_cast<uint8_t*>(AllocateLarge(bytes));
+  ASSERT_NE(memory, nullptr);
+  memory[0] = 7;
+  memory[5 * kLargeBlock] = 9;
+  const size_t from = 3 * kLargeBlock + 100;
+  const size_t count = 30 * kLargeBlock;
+  PrefaultLarge(memory + from, count);
+  const size_t pages = bytes / 4096;
+  std::vector<unsigned char> resident(pages);
+  ASSERT_EQ(::mincore(memory, bytes, resident.data()), 0);
+  size_t present = 0;
+  for (size_t page = from / 4096; page < (from + count) / 4096; ++page) present += resident[page] & 1;
+  EXPECT_EQ(present, (from + count) / 4096 - from / 4096);
+  EXPECT_EQ(resident[pages - 1] & 1, 0);
+  EXPECT_EQ(memory[0], 7);
+  EXPECT_EQ(memory[5 * kLargeBlock], 9);
+  bool zero = true;
+  for (size_t i = from; i < from + count; i += 997) zero &= memory[i] == (i == 5 * kLargeBlock ? 9 : 0);
+  EXPECT_TRUE(zero);
+  FreeLarge(memory, bytes);
 }
 
 }  // namespace

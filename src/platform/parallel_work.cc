@@ -1,6 +1,7 @@
 #include "platform/parallel_work.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -13,8 +14,17 @@
 namespace platform {
 
 int WorkerCount() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(cores), 1, kMaxWorkers);
+  // The processors the process may use, not those the system has online: the first can be
+  // far fewer.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int cores = 0;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    cores = CPU_COUNT(&allowed);
+  } else {
+    cores = static_cast<int>(std::thread::hardware_concurrency());
+  }
+  return std::clamp(cores, 1, kMaxWorkers);
 }
 
 void RunInParallel(int parts, size_t total, const std::function<void(int)>& work) {
@@ -30,7 +40,10 @@ void RunInParallel(int parts, size_t total, const std::function<void(int)>& work
       }
     }
   };
-  const int helpers = total >= kWorthThreads ? std::min(parts, WorkerCount()) - 1 : 0;
+  const size_t worth = total / kWorthThreads;
+  const int workers = static_cast<int>(
+      std::min<size_t>({static_cast<size_t>(parts), static_cast<size_t>(WorkerCount()), worth}));
+  const int helpers = std::max(workers, 1) - 1;
   std::vector<std::thread> threads;
   if (helpers > 0) {
     // The helpers start with every signal blocked, so that the program's signal handling sees

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -46,6 +50,64 @@ TEST(ParallelWork, AFailingPartComesOutAfterTheOthersHaveRun) {
                              }),
                std::runtime_error);
   EXPECT_EQ(runs, 64);
+}
+
+// Limits the calling thread, and so the threads it starts, to the first count processors it may
+// use, for the life of the object.
+class AffinityLimit {
+ public:
+  explicit AffinityLimit(int count) {
+    sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t limited;
+    CPU_ZERO(&limited);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu) {
+      if (CPU_ISSET(cpu, &before_)) {
+        CPU_SET(cpu, &limited);
+        ++taken;
+      }
+    }
+    sched_setaffinity(0, sizeof limited, &limited);
+  }
+  ~AffinityLimit() { sched_setaffinity(0, sizeof before_, &before_); }
+  AffinityLimit(const AffinityLimit&) = delete;
+  AffinityLimit& operator=(const AffinityLimit&) = delete;
+
+ private:
+  cpu_set_t before_;
+};
+
+// The threads that ran the parts of one RunInParallel.
+size_t ThreadsUsed(int parts, size_t total) {
+  std::mutex guard;
+  std::set<std::thread::id> threads;
+  RunInParallel(parts, total, [&](int) {
+    // Each part lasts long enough for every started thread to take one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::lock_guard<std::mutex> lock(guard);
+    threads.insert(std::this_thread::get_id());
+  });
+  return threads.size();
+}
+
+TEST(ParallelWork, UsesNoMoreThreadsThanProcessorsAllowedOrWorkToShare) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  const int processors = CPU_COUNT(&allowed);
+  for (const int limit : {1, 2, 3}) {
+    if (limit > processors) continue;
+    SCOPED_TRACE(std::to_string(limit) + " processors");
+    const AffinityLimit only(limit);
+    EXPECT_EQ(WorkerCount(), limit);
+    EXPECT_LE(ThreadsUsed(64, 50 * kWorthThreads), static_cast<size_t>(limit));
+  }
+  EXPECT_EQ(WorkerCount(), std::min(processors, kMaxWorkers));
+  // Work for two threads runs on two, however many processors there are.
+  EXPECT_LE(ThreadsUsed(64, 2 * kWorthThreads + 1), size_t{2});
+  EXPECT_EQ(ThreadsUsed(64, kWorthThreads - 1), size_t{1});
+  if (processors >= 2) {
+    EXPECT_EQ(ThreadsUsed(64, 2 * kWorthThreads), size_t{2});
+  }
 }
 
 }  // namespace
