@@ -273,6 +273,23 @@ TEST_F(InputLineTest, FocusComingBackKeepsCursorAndSelection) {
   EXPECT_EQ(rec.second[0], 2);
 }
 
+// A terminal without the SGR mouse mode reports a click in X10 form; it moves the focus like any
+// click and types nothing into the line that had it.
+TEST_F(InputLineTest, AnX10ClickMovesTheFocus) {
+  auto d = TwoLines(nullptr, false);
+  auto x10 = [&](char code, int x, int y) {
+    return std::string("\x1b[M") + code + static_cast<char>(left_ + x + 33) +
+           static_cast<char>(top_ + y + 33);
+  };
+  term_.Bytes(x10(' ', 4, 4) + x10('#', 4, 4));
+  term_.Then([&] {
+    EXPECT_TRUE(second_->GetState(kSfFocused));
+    EXPECT_EQ(first_->text(), "");
+  });
+  term_.Esc();
+  EXPECT_EQ(app_.ExecuteDialog(std::move(d), nullptr), kCmCancel);
+}
+
 TEST_F(InputLineTest, CancelAsksNoValidator) {
   int errors = 0;
   auto d = TwoLines(std::make_unique<RefuseBad>(&errors, false), true);
