@@ -425,7 +425,8 @@ void MainApplication::SwitchDatabase() {
   platform::DatabaseLocker& locks = *host_.locks;
   const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
-  const uint16_t result = dialogs::AskDatabaseName(&name);
+  const uint16_t result =
+      dialogs::AskDatabaseName(&name, divers::DatabasesInDataDir(*host_.files, state_.files));
   if (name.view().empty()) name = divers::DefaultDatabaseName(state_.files);
   // Its lock would be the settings file's own, which the program would then wait for.
   if (divers::CollidesWithSettings(state_.files, name.view())) {
