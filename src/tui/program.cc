@@ -295,6 +295,10 @@ void Program::SetScreenMode(uint16_t mode) {
 
 void Program::ScreenChanged() {}
 
+Rect Program::WindowArea() const {
+  return desktop_ != nullptr ? desktop_->GetBounds() : GetExtent();
+}
+
 void Program::Relayout() {
   screen_.Resize(terminal_->Width(), terminal_->Height());
   const Rect extent = ExtentFor(terminal_, screen_mode_);

@@ -43,6 +43,24 @@ Window::Window(const Rect& bounds, std::string_view title, int number)
   options_ |= kOfSelectable | kOfTopSelect;
   grow_mode_ = kGfGrowAll | kGfGrowRel;
   zoom_rect_ = bounds;
+  own_size_ = size_;
+}
+
+void Window::ChangeBounds(const Rect& bounds) {
+  if (!fitting_) own_size_ = {bounds.width(), bounds.height()};
+  Group::ChangeBounds(bounds);
+}
+
+void Window::OwnerResized(Point, const Rect& window_area) { FitInto(window_area); }
+
+void Window::FitInto(const Rect& area) {
+  const int w = std::min(own_size_.x, area.width());
+  const int h = std::min(own_size_.y, area.height());
+  const int x = std::clamp(origin_.x, area.a.x, std::max(area.a.x, area.b.x - w));
+  const int y = std::clamp(origin_.y, area.a.y, std::max(area.a.y, area.b.y - h));
+  fitting_ = true;
+  Locate(Rect(x, y, x + w, y + h));
+  fitting_ = false;
 }
 
 void Window::set_title(std::string_view title) {
