@@ -11,6 +11,7 @@
 #include "tui/command_set.h"
 #include "tui/keys.h"
 #include "tui/program.h"
+#include "tui/static_text.h"
 
 namespace tui {
 namespace {
@@ -311,6 +312,8 @@ TEST_F(AppTest, ResizeReLaysTheApplication) {
 TEST_F(AppTest, WindowsKeepInsideTheDesktopAndGetTheirSizeBack) {
   TestApp app(&term_);
   auto* big = app.InsertWindow(std::make_unique<Dialog>(Rect(2, 0, 78, 22), "Liste"));
+  // A text that the squeezed window's bottom frame runs through.
+  big->Insert(std::make_unique<StaticText>(Rect(2, 12, 28, 13), std::string(26, 'X')));
   auto* small = app.InsertWindow(std::make_unique<Window>(Rect(50, 10, 80, 20), "Klein", 1));
   term_.Resize(60, 15);  // the desktop: 60 x 13
   term_.Then([&] {
@@ -318,6 +321,9 @@ TEST_F(AppTest, WindowsKeepInsideTheDesktopAndGetTheirSizeBack) {
     EXPECT_EQ(small->GetBounds(), Rect(30, 3, 60, 13));  // moved, its size kept
     EXPECT_EQ(term_.Text(30, 4, 1), "╔");
     EXPECT_EQ(term_.Text(59, 13, 1), "╝");
+    std::string bottom = "└";
+    for (int i = 0; i < 29; ++i) bottom += "─";
+    EXPECT_EQ(term_.Text(0, 13, 30), bottom);  // the frame, whole
   });
   term_.Resize(80, 25);
   term_.Then([&] {

@@ -138,6 +138,13 @@ void Window::DrawFrame(Canvas& c) {
 
 void Window::Draw(Canvas& canvas) {
   DrawFrame(canvas);
+  if (size_.x < own_size_.x || size_.y < own_size_.y) {
+    // Squeezed into a smaller screen, the views laid out for the window's own size are cut at
+    // the frame, which stays whole.
+    Canvas inner = canvas.Clipped(Rect(1, 1, size_.x - 1, size_.y - 1));
+    DrawSubViews(inner);
+    return;
+  }
   DrawSubViews(canvas);
 }
 
