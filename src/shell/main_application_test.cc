@@ -84,12 +84,14 @@ TEST_F(MainApplicationTest, CountersAndTheNameAreShownWholeAndDroppedFromTheRigh
   } const kCases[] = {
       {80, 1125, 12, 0, "KUNDEN",
        " F1-Hilfe  Mahnungen:1125 Erinnerungen:12  Hinweise:0     1000000 Byte  KUNDEN  "},
-      {80, 448359, 1125, 30000, "KUNDEN",
-       " F1-Hilfe  Mahnungen:448359 Erinnerungen:1125 Hinweise:30000            KUNDEN  "},
+      {80, 10000, 1125, 1125, "KUNDEN",
+       " F1-Hilfe  Mahnungen:10000 Erinnerungen:1125 Hinweise:1125              KUNDEN  "},
       {80, 100, 12, 0, "FRISTWARTE",
        " F1-Hilfe  Mahnungen:100 Erinnerungen:12  Hinweise:0    1000000 Byte  FRISTWARTE"},
-      {80, 448359, 448359, 448359, "FRISTWARTE",
-       " F1-Hilfe  Mahnungen:448359 Erinnerungen:448359 Hinweise:448359       FRISTWARTE"},
+      {80, 2, 0, 5, "Kundendatenbank_Filiale_N",
+       " F1-Hilfe  Mahnungen:2   Erinnerungen:0   Hinweise:5   Kundendatenbank_Filiale_N"},
+      {80, 2, 0, 5, "Kundendatenbank_Filiale_Nord",
+       " F1-Hilfe  Mahnungen:2   Erinnerungen:0   Hinweise:5                            "},
       {60, 2, 0, 5, "KUNDEN", " F1-Hilfe  Mahnungen:2   Erinnerungen:0   Hinweise:5        "},
       {50, 2, 0, 5, "KUNDEN", " F1-Hilfe  Mahnungen:2   Erinnerungen:0           "},
   };
