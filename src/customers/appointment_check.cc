@@ -324,9 +324,10 @@ void AppointmentCheck::CheckReport() {
 }
 
 divers::Text AppointmentCheck::ReminderHorizonText(int32_t lead) {
-  const CheckTiming timing = settings_->Timing();
-  dates::DayNumber day = Minus(Plus(today_->Number(), lead), 1);
-  if (lead >= 7 && timing.dynamic) day = BackToReferenceDay(day, timing.reference_day);
+  // The title names the last day the list holds, so it is the classification's own horizon.
+  CheckTiming timing = settings_->Timing();
+  timing.reminder_lead = lead;
+  const dates::DayNumber day = ReminderHorizon(timing, today_->Number());
   std::string text(dates::WeekdayName(dates::WeekdayOf(day)).substr(0, 2));
   text += ",";
   text += dates::DateText(day).view();

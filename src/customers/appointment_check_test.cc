@@ -76,7 +76,9 @@ TEST(Classify, DynamicHorizonEndsOnTheReferenceDay) {
   EXPECT_EQ(Classify(MakeRecord("x", kMonday + 1), t, kMonday), kNotDue);
 }
 
-TEST(ReminderHorizonText, NamesTheLastDayOfThePeriod) {
+// The title names the last day that the check files as a reminder: an appointment on that day
+// is a reminder, one on the next day is not due.
+TEST(ReminderHorizonText, NamesTheLastDayOfTheList) {
   TestDatabase db;
   FakeCheckSettings& settings = db.settings;
   struct {
@@ -85,16 +87,27 @@ TEST(ReminderHorizonText, NamesTheLastDayOfThePeriod) {
     int32_t reference_day;
     int32_t lead;
     const char* want;
+    int last_day;  // of March 1994, the same day as want
   } const kCases[] = {
-      {7, true, 5, 7, "Sa,12.3.1994"},  {12, true, 5, 7, "Sa,12.3.1994"},
-      {7, false, 5, 7, "So,13.3.1994"}, {7, true, 5, 3, "Mi,9.3.1994"},
-      {7, true, 42, 7, "So,6.3.1994"},  // no weekday: seven steps back from 13.3.
+      {7, true, 5, 7, "Sa,12.3.1994", 12},   // a Monday: back to the reference day
+      {5, true, 5, 7, "Sa,12.3.1994", 12},   // on the reference day itself
+      {12, true, 5, 7, "Sa,19.3.1994", 19},  //
+      {5, false, 5, 7, "Sa,12.3.1994", 12},  // static: T + lead
+      {7, false, 5, 7, "Mo,14.3.1994", 14},  //
+      {7, true, 5, 3, "Do,10.3.1994", 10},   // a lead under a week is never moved
+      {7, true, 42, 7, "Mo,7.3.1994", 7},    // no weekday: seven steps back from 14.3.
   };
   for (const auto& c : kCases) {
+    SCOPED_TRACE(c.want);
     db.SetToday(1994, 3, c.day);
     settings.timing.dynamic = c.dynamic;
     settings.timing.reference_day = c.reference_day;
+    settings.timing.reminder_lead = c.lead;
     EXPECT_EQ(db.check.ReminderHorizonText(c.lead).str(), c.want) << c.day << c.dynamic << c.lead;
+    const dates::DayNumber today = dates::EncodeDate(c.day, 3, 1994);
+    const dates::DayNumber last = dates::EncodeDate(c.last_day, 3, 1994);
+    EXPECT_EQ(Classify(MakeRecord("x", last), settings.timing, today), kReminder);
+    EXPECT_EQ(Classify(MakeRecord("x", last + 1), settings.timing, today), kNotDue);
   }
 }
 

@@ -175,6 +175,45 @@ TEST_F(CustomerListTest, EveryMoveOfTheFocusRefreshesTheDetails) {
   Open();
 }
 
+// The comment has two lines: all of its 80 characters show, wrapped at a blank where that fits
+// and within a word where it does not. The first contact stays on its own line below.
+TEST_F(CustomerListTest, TheCommentShowsWholeOnTwoLines) {
+  const std::string pad(72, ' ');
+  auto row = [&](std::string text) { return text.append(pad).substr(0, 72); };
+  const std::string words = "Rechnung (EUR 6,39) vom 3.2. noch offen, bitte vor dem naechsten "
+                            "Besuch anrufen!";  // 80 characters with blanks
+  const std::string solid(80, 'x');
+  struct Case {
+    const char* what;
+    std::string comment;
+    std::string first, second;
+  } const kCases[] = {
+      {"short", "ruft an", "Kommentar: ruft an", ""},
+      {"wrapped at a blank", words,
+       "Kommentar: Rechnung (EUR 6,39) vom 3.2. noch offen, bitte vor dem",
+       "naechsten Besuch anrufen!"},
+      {"no blank: broken within the word", solid, std::string("Kommentar: ").append(61, 'x'),
+       std::string(19, 'x')},
+      {"a word that fits the second line goes there", std::string("a").append(70, 'y'),
+       "Kommentar:", std::string("a").append(70, 'y')},
+  };
+  ASSERT_EQ(words.size(), 80u);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CustomerRecord r = Customer("Aaron", kToday + 3);
+    r.SetComment(customers::Comment(c.comment));
+    table_.InsertCopy(r);
+    term_.Then([&] {
+      EXPECT_EQ(Row(2, 14, 72), row(c.first));
+      EXPECT_EQ(Row(2, 15, 72), row(c.second));
+      EXPECT_EQ(Row(2, 16, 14), "1.Kontakt am -");
+    });
+    term_.Esc();
+    Open();
+    table_.DeleteAt(0);
+  }
+}
+
 TEST_F(CustomerListTest, TheAppointmentLineHasTheFrameIconColourInEveryPaletteMode) {
   struct Mode {
     const char* name;

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "divers/counted_string.h"
 #include "divers/database_name.h"
@@ -23,12 +25,15 @@ struct DatabaseSwitchData {
 
 // The dialog for the name of the open database. Its input line holds that name whole, however
 // long (a name derived from a long program name, say), so that OK on it unchanged stays on the
-// same files; a name the user types or edits has at most 8 characters.
-std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog(std::string_view name);
+// same files. The user may type the name of any database of existing (CP437), however long: the
+// line takes more than 8 characters while they begin such a name, and OK takes a longer name
+// only when it is one of them. A new name has at most 8 characters.
+std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog(std::string_view name,
+                                                      std::vector<std::string> existing = {});
 
 // Shows the name and lets the user change it. On OK (the result is kCmOK) *name is the entered
 // text; otherwise it is left alone.
-uint16_t AskDatabaseName(divers::Text* name);
+uint16_t AskDatabaseName(divers::Text* name, std::vector<std::string> existing = {});
 
 }  // namespace dialogs
 

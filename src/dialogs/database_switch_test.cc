@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/product_information.h"
@@ -56,43 +57,65 @@ TEST_F(SmallDialogsTest, TheDatabaseDialogShowsTheNameAndReturnsTheTypedOne) {
   }
 }
 
-// The name of the open database may be longer than a typed one (derived from the program's file
-// name "fristwarte"): the line shows it whole and OK on it unchanged keeps it, while anything the
-// user types or edits stays within 8 characters.
-TEST(DatabaseSwitchDialog, ALongNameOfTheOpenDatabaseIsKeptWholeAndTypedNamesStayShort) {
+// The name of the open database, or of another one beside it, may be longer than a new one
+// ("fristwarte", derived from the program's file name): the line shows the open one whole, takes
+// any existing one as typed, and keeps anything else within 8 characters. OK on a long name that
+// only begins an existing one is refused with a box, and the dialog stays open.
+TEST(DatabaseSwitchDialog, LongNamesOfExistingDatabasesAreTakenAndNewNamesStayShort) {
   using platform::TermKey;
   struct Case {
     const char* what;
+    const char* open;
     std::vector<TermKey> keys;  // pressed first
     const char* typed;          // then typed
-    const char* want;
-  } cases[] = {
-      {"OK at once", {}, "", "fristwarte"},
-      {"typed over it", {}, "ABCDEFGHIJ", "ABCDEFGH"},
-      {"shortened by one", {TermKey::kEnd, TermKey::kBackspace}, "", "fristwar"},
+    const char* want;           // nullptr: refused
+  } const kCases[] = {
+      {"OK at once", "fristwarte", {}, "", "fristwarte"},
+      {"typed over it", "fristwarte", {}, "ABCDEFGHIJ", "ABCDEFGH"},
+      {"another existing database", "fristwarte", {}, "kundendatei2", "kundendatei2"},
+      {"the long one typed from another", "KUNDEN", {}, "fristwarte", "fristwarte"},
+      {"a name that begins an existing one", "fristwarte", {}, "kundendatei3", nullptr},
+      {"shortened by one", "fristwarte", {TermKey::kEnd, TermKey::kBackspace}, "", nullptr},
       {"shortened by two",
+       "fristwarte",
        {TermKey::kEnd, TermKey::kBackspace, TermKey::kBackspace},
        "",
-       "fristwa"},
-      {"a character added to the full line", {TermKey::kHome}, "X", "fristwarte"},
-      {"a character overwritten", {TermKey::kInsert, TermKey::kHome}, "X", "fristwarte"},
-      {"shortened, then a character added", {TermKey::kEnd, TermKey::kBackspace}, "Z", "fristwar"},
+       "fristwar"},
+      {"a character added to the full line", "fristwarte", {TermKey::kHome}, "X", "fristwarte"},
+      {"a character overwritten", "fristwarte", {TermKey::kInsert, TermKey::kHome}, "X",
+       "fristwarte"},
+      {"shortened, then completed", "fristwarte", {TermKey::kEnd, TermKey::kBackspace}, "e",
+       "fristwarte"},
+      {"cut in the middle", "fristwarte", {TermKey::kHome, TermKey::kDelete}, "", "ristwart"},
   };
-  for (const Case& c : cases) {
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     fwtest::FakeTerminal term;
     tui::Program app(&term);
     app.Initialize();
-    term.Then([&] {
-      // The line reaches further to the right (columns 43 to 54), without scroll arrows.
-      EXPECT_EQ(term.Text(43, 10, 12), " fristwarte ");
-    });
+    if (std::string_view(c.open) == "fristwarte") {
+      term.Then([&] {
+        // The line reaches further to the right (columns 43 to 54), without scroll arrows.
+        EXPECT_EQ(term.Text(43, 10, 12), " fristwarte ");
+      });
+    }
     for (TermKey k : c.keys) term.Key(k);
     term.Type(c.typed);
     term.Enter();
-    divers::Text name("fristwarte");
-    EXPECT_EQ(AskDatabaseName(&name), tui::kCmOK);
-    EXPECT_EQ(name.view(), c.want);
+    if (c.want == nullptr) {
+      term.Then([&] {
+        std::string screen;
+        for (int y = 0; y < 25; ++y) screen += term.Line(y) + "\n";
+        EXPECT_NE(screen.find("ein neuer Name hat höchstens 8 Zeichen !"), std::string::npos)
+            << screen;
+      });
+      term.Enter();  // the box
+      term.Esc();
+    }
+    divers::Text name(c.open);
+    EXPECT_EQ(AskDatabaseName(&name, {"fristwarte", "kundendatei2"}),
+              c.want != nullptr ? tui::kCmOK : tui::kCmCancel);
+    EXPECT_EQ(name.view(), c.want != nullptr ? c.want : c.open);
     EXPECT_TRUE(term.ScriptDone());
   }
 }

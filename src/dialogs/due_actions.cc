@@ -56,12 +56,15 @@ void Apply(const CustomerRecord& old_record, const CustomerRecord& new_record,
 
 }  // namespace
 
-void ProcessDialogData::Fill(const CustomerRecord& record) {
+void ProcessDialogData::Fill(const CustomerRecord& record, dates::DayNumber today) {
   name = record.GetName();
   name_text = name.stored();
   next_appointment = DateField();
   comment = record.GetComment();
-  last_appointment = dates::DateText(record.NextAppointment());
+  // A customer without an appointment (a notice) is being contacted now: "-" here would store
+  // no contact date and lose the one the record holds.
+  const dates::DayNumber due = record.NextAppointment();
+  last_appointment = dates::DateText(due > 0 ? due : today);
   kinds = 0;
 }
 
@@ -136,7 +139,7 @@ void ProcessAndNewAppointment(customers::ListView& view, int32_t focus, DueListC
   if (!InList(view, focus)) return;
   const CustomerRecord old_record = view.List().At(focus);
   ProcessDialogData data;
-  data.Fill(old_record);
+  data.Fill(old_record, dates.today);
   if (!RunDialog(MakeProcessDialog(*dates.reader), &data)) return;
   Apply(old_record, ProcessedRecord(old_record, data, dates), view, focus, check);
 }

@@ -50,8 +50,8 @@ struct ProcessDialogData {
   ProcessDialogData& operator=(const ProcessDialogData&) = delete;
 
   // For the customer: the name, an empty next appointment, the comment, the appointment that
-  // is due as the last one, no kinds of contact.
-  void Fill(const customers::CustomerRecord& record);
+  // is due as the last one (today for a customer without appointment), no kinds of contact.
+  void Fill(const customers::CustomerRecord& record, dates::DayNumber today);
 
   const void* name_text = nullptr;  // "Kunde: %s"
   DateField next_appointment;

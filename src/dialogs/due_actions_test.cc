@@ -102,9 +102,10 @@ TEST_F(DueActionTest, NewAppointment) {
        EncodeDate(24, 12, 1994), kScheduled, kMissed, customers::kVisit, "neu"},
       {"a customer in work leaves that state", 'M', Customer(kMissed, customers::kInWork),
        {Alt('n'), Alt('k')}, nullptr, true, kDueToday + 10, kScheduled, kMissed, 0},
-      // No appointment was due: the last one reads "-".
+      // No appointment was due: the contact being recorded is today's, and the stored one is
+      // not wiped by a "-".
       {"from the notices window", 'H', Customer(0, kUnscheduled),
-       {Alt('n'), "3 Tage", Alt('k')}, nullptr, true, kDueToday + 3, kScheduled, 0, 0},
+       {Alt('n'), "3 Tage", Alt('k')}, nullptr, true, kDueToday + 3, kScheduled, kDueToday, 0},
       {"cancelled", 'M', missed, {Alt('n'), "-", "\x1b"}, nullptr, false},
   };
   for (const ActionCase& c : kCases) {

@@ -1,6 +1,8 @@
 #include "dialogs/list_window.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "customers/customer_record.h"
 #include "dates/date_reading.h"
@@ -9,8 +11,24 @@
 #include "tui/button.h"
 #include "tui/label.h"
 #include "tui/scroll_bar.h"
+#include "tui/static_text.h"
 
 namespace dialogs {
+
+void CommentLines::Draw(tui::Canvas& c) {
+  const uint8_t color = GetColor(1);
+  c.Fill(GetExtent(), ' ', color);
+  const std::string text = GetText();
+  const size_t width = static_cast<size_t>(std::max(1, size().x));
+  std::vector<tui::TextLine> lines = tui::LayoutText(text, size().x);
+  if (static_cast<int>(lines.size()) > size().y) {
+    lines.clear();
+    for (size_t i = 0; i < text.size(); i += width) lines.push_back({text.substr(i, width)});
+  }
+  for (int y = 0; y < size().y && y < static_cast<int>(lines.size()); ++y) {
+    c.Text(0, y, lines[static_cast<size_t>(y)].text, color, size().x);
+  }
+}
 
 void DetailTexts::Fill(const customers::RecordCollection& coll, int32_t index,
                        dates::DayNumber today) {
@@ -54,7 +72,9 @@ ListWindow::ListWindow(tui::Point size, std::string_view title, customers::Recor
       std::make_unique<AppointmentLine>(Rect(2, 13, 32, 14), platform::Cp("nächster Termin %s")));
   appointment->set_param(details_.lines[DetailTexts::kAppointment].stored());
   InsertDetail(DetailTexts::kDistance, Rect(34, 13, 74, 14), "%s");
-  InsertDetail(DetailTexts::kComment, Rect(2, 14, 74, 15), "Kommentar: %s");
+  // The comment has the empty line below it too, so that all of its 80 characters show.
+  auto* comment = Insert(std::make_unique<CommentLines>(Rect(2, 14, 74, 16), "Kommentar: %s"));
+  comment->set_param(details_.lines[DetailTexts::kComment].stored());
   InsertDetail(DetailTexts::kFirstContact, Rect(2, 16, 32, 17), "1.Kontakt am %s");
   InsertDetail(DetailTexts::kLastContact, Rect(2, 17, 32, 18), "letzter Kontakt am %s");
   details_.Fill(*coll_, focused(), dates_.today);

@@ -63,6 +63,14 @@ class AppointmentLine : public tui::ParamText {
   tui::Palette GetPalette() const override;
 };
 
+// The comment detail over two lines: wrapped at blanks where the text then fits, otherwise
+// broken within words, so that a comment without blanks shows whole too.
+class CommentLines : public tui::ParamText {
+ public:
+  using tui::ParamText::ParamText;
+  void Draw(tui::Canvas& canvas) override;
+};
+
 class ListWindow : public tui::Dialog {
  public:
   // A centred dialog of the size over the collection (not owned), focused on its first entry.

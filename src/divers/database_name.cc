@@ -94,6 +94,22 @@ bool SpellingInDataDir(platform::FileSystem& fs, const ProgramFiles& files, cons
   return true;
 }
 
+std::vector<std::string> DatabasesInDataDir(platform::FileSystem& fs, const ProgramFiles& files) {
+  std::vector<std::string> names;
+  std::vector<std::string> entries;
+  if (fs.ListDirectory(files.data_dir, &entries) != 0) return names;
+  const std::string_view extension = kDatabaseExtensions[0];
+  for (const std::string& entry : entries) {
+    const size_t dot = entry.size() - std::min(entry.size(), extension.size() + 1);
+    if (dot == 0 || entry[dot] != '.' || !std::string_view(entry).ends_with(extension)) continue;
+    const std::string base = entry.substr(0, dot);
+    const Text text = HostToText(base);
+    if (TextToHost(text.view()) == base) names.push_back(text.str());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 Text DefaultDatabaseName(const ProgramFiles& files) {
   const std::string& program = files.program_name;
   return HostToText(program.substr(0, program.find('.')));

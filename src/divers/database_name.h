@@ -56,6 +56,11 @@ std::string SettingsCollisionText();
 bool SpellingInDataDir(platform::FileSystem& fs, const ProgramFiles& files, const Text& name,
                        Text* spelled, std::vector<std::string>* spellings);
 
+// The names of the databases in the data directory, one for each customer file (NAME.KDB) whose
+// name comes back as the same file name (CP437, sorted). A directory that cannot be read holds
+// none.
+std::vector<std::string> DatabasesInDataDir(platform::FileSystem& fs, const ProgramFiles& files);
+
 // The database name the program uses when none is given: its file name up to its first ".".
 Text DefaultDatabaseName(const ProgramFiles& files);
 

@@ -103,5 +103,21 @@ TEST(DatabaseName, ANameTypedInAnotherLetterCaseFindsTheDatabaseOfThatName) {
   }
 }
 
+// The databases the name dialog may take at any length: one per customer file, its name as the
+// program writes it (CP437), sorted; other files of a database and other extensions are none.
+TEST(DatabaseName, TheDatabasesOfTheDataDirectoryAreThoseWithACustomerFile) {
+  fwtest::MemFileSystem fs;
+  fs.AddDirectory("/data");
+  for (const char* file : {"fristwarte.KDB", "fristwarte.KMT", "KUNDEN.KDB", "M\xC3\x9cLLER.KDB",
+                           "alt.kdb", "liste.KMT", ".KDB", "fristwarte.INI"}) {
+    fs.SetFile(std::string("/data/") + file, "");
+  }
+  const ProgramFiles files{"/opt/fw/", "fristwarte", "/", "/tmp/", "/data/"};
+  EXPECT_EQ(DatabasesInDataDir(fs, files),
+            (std::vector<std::string>{"KUNDEN", platform::Cp("MÜLLER"), "fristwarte"}));
+  const ProgramFiles missing{"/opt/fw/", "fristwarte", "/", "/tmp/", "/nowhere/"};
+  EXPECT_TRUE(DatabasesInDataDir(fs, missing).empty());
+}
+
 }  // namespace
 }  // namespace divers

@@ -1,5 +1,7 @@
 #include "shell/main_application.h"
 
+#include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -127,24 +129,55 @@ std::unique_ptr<tui::MenuBar> MainApplication::CreateMenuBar(const tui::Rect& bo
   return std::make_unique<tui::MenuBar>(r, ProgramMenu());
 }
 
-std::unique_ptr<tui::StatusLine> MainApplication::CreateStatusLine(const tui::Rect& bounds) {
+namespace {
+
+std::vector<tui::StatusDef> StatusDefs(const StatusLayout& layout) {
   std::vector<tui::StatusItem> items = tui::StandardStatusKeys();
   items.push_back({"~F1~-Hilfe", tui::kKeyF1, tui::kCmHelp});
-  items.push_back({"~M~ahnungen:  ", 0, kCmDunningList});
-  items.push_back({"~E~rinnerungen:  ", 0, kCmReminderList});
-  items.push_back({"~H~inweise:  ", 0, kCmNoticeList});
-  return std::make_unique<AppStatusLine>(bounds, std::vector<tui::StatusDef>{{0, 0xFFFF, items}});
+  const uint16_t commands[3] = {kCmDunningList, kCmReminderList, kCmNoticeList};
+  for (int i = 0; i < 3; ++i) {
+    // A counter left out for want of room leaves no label without its figure.
+    const StatusLayout::Place& c = layout.counters[i];
+    items.push_back({c.shown ? CounterItemText(i, c.width) : std::string(), 0, commands[i]});
+  }
+  return {{0, 0xFFFF, items}};
+}
+
+}  // namespace
+
+std::unique_ptr<tui::StatusLine> MainApplication::CreateStatusLine(const tui::Rect& bounds) {
+  return std::make_unique<AppStatusLine>(bounds, StatusDefs(status_layout_));
+}
+
+StatusLayout MainApplication::CurrentStatusLayout() const {
+  std::array<int, 3> digits{};
+  for (int i = 0; i < 3; ++i) {
+    const int32_t v = counters_[i]->shown();
+    digits[i] = v < 0 ? 0 : static_cast<int>(std::to_string(v).size());
+  }
+  return LayOutStatusLine(size().x, digits, static_cast<int>(database_name_->text().size()));
 }
 
 void MainApplication::LayoutIndicators() {
   const int w = size().x;
   const int h = size().y;
   clock_->Locate(tui::Rect(w - 24, 0, w, 1));
-  heap_->Locate(tui::Rect(w - 22, h - 1, w - 10, h));
-  database_name_->Locate(tui::Rect(w - 8, h - 1, w, h));
-  counters_[0]->Locate(tui::Rect(21, h - 1, 24, h));
-  counters_[1]->Locate(tui::Rect(38, h - 1, 41, h));
-  counters_[2]->Locate(tui::Rect(51, h - 1, 54, h));
+  const StatusLayout layout = CurrentStatusLayout();
+  auto place = [h](tui::View* view, const StatusLayout::Place& p) {
+    view->Locate(tui::Rect(p.x, h - 1, p.x + p.width, h));
+    if (p.shown) {
+      view->Show();
+    } else {
+      view->Hide();
+    }
+  };
+  place(heap_, layout.heap);
+  place(database_name_, layout.name);
+  for (int i = 0; i < 3; ++i) place(counters_[i], layout.counters[i]);
+  if (!(layout == status_layout_) && status_line() != nullptr) {
+    status_line()->SetDefs(StatusDefs(layout));
+  }
+  status_layout_ = layout;
 }
 
 void MainApplication::ScreenChanged() {
@@ -202,6 +235,8 @@ void MainApplication::UpdateIndicators() {
   heap_->Update();
   database_name_->Update();
   for (CounterView* c : counters_) c->Update();
+  // A figure or name that needs other columns moves the items after it.
+  if (!(CurrentStatusLayout() == status_layout_)) LayoutIndicators();
 }
 
 void MainApplication::OpenPendingList() {
@@ -390,7 +425,8 @@ void MainApplication::SwitchDatabase() {
   platform::DatabaseLocker& locks = *host_.locks;
   const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
-  const uint16_t result = dialogs::AskDatabaseName(&name);
+  const uint16_t result =
+      dialogs::AskDatabaseName(&name, divers::DatabasesInDataDir(*host_.files, state_.files));
   if (name.view().empty()) name = divers::DefaultDatabaseName(state_.files);
   // Its lock would be the settings file's own, which the program would then wait for.
   if (divers::CollidesWithSettings(state_.files, name.view())) {

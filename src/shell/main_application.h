@@ -14,6 +14,7 @@
 #include "dialogs/search.h"
 #include "platform/host.h"
 #include "shell/indicator_views.h"
+#include "shell/status_layout.h"
 #include "shell/program_state.h"
 #include "tui/program.h"
 
@@ -93,6 +94,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   void EditPattern();
   void UpdateIndicators();
   void OpenPendingList();
+  // The places of the status line's items and indicators for the figures shown now.
+  StatusLayout CurrentStatusLayout() const;
 
   uint16_t pending_lists_ = 0;
   uint16_t active_list_ = 0;
@@ -101,6 +104,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   HeapView* heap_ = nullptr;
   DatabaseNameView* database_name_ = nullptr;
   CounterView* counters_[3] = {nullptr, nullptr, nullptr};
+  // The layout the status line items were made for; at first that of blank counters.
+  StatusLayout status_layout_ = LayOutStatusLine(80, {0, 0, 0}, 0);
   customers::CheckUi* previous_ui_ = nullptr;
   platform::Host host_;
   ProgramState& state_;

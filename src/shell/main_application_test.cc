@@ -72,15 +72,40 @@ TEST_F(MainApplicationTest, MenuBarStatusLineAndIndicatorsStandAtTheirColumns) {
   EXPECT_EQ(app.GetHelpCtx(), kHcApplication);
 }
 
-TEST_F(MainApplicationTest, CountersShowTheirFirstThreeDigitsLeftAligned) {
-  state_.SetCounts(1000, 12, 0);
-  MainApplication app(state_.host(), state_.program, &term_);
-  term_.Wait(10);
-  app.Run();
-  EXPECT_EQ(term_.Text(21, 24, 3), "100");
-  EXPECT_EQ(term_.Text(38, 24, 3), "12 ");
-  EXPECT_EQ(term_.Text(51, 24, 3), "0  ");
-  EXPECT_EQ(term_.Text(54, 24, 1), " ");  // nothing spills over
+// Every counter and the database name are shown whole: the items after a long figure move on,
+// and when the line is too narrow the free memory goes first, then the database name, then the
+// counters from the right; nothing overlaps.
+TEST_F(MainApplicationTest, CountersAndTheNameAreShownWholeAndDroppedFromTheRight) {
+  struct Case {
+    int width;
+    int32_t dunning, reminders, notices;
+    const char* name;
+    const char* want;
+  } const kCases[] = {
+      {80, 1125, 12, 0, "KUNDEN",
+       " F1-Hilfe  Mahnungen:1125 Erinnerungen:12  Hinweise:0     1000000 Byte  KUNDEN  "},
+      {80, 10000, 1125, 1125, "KUNDEN",
+       " F1-Hilfe  Mahnungen:10000 Erinnerungen:1125 Hinweise:1125              KUNDEN  "},
+      {80, 100, 12, 0, "FRISTWARTE",
+       " F1-Hilfe  Mahnungen:100 Erinnerungen:12  Hinweise:0    1000000 Byte  FRISTWARTE"},
+      {80, 2, 0, 5, "Kundendatenbank_Filiale_N",
+       " F1-Hilfe  Mahnungen:2   Erinnerungen:0   Hinweise:5   Kundendatenbank_Filiale_N"},
+      {80, 2, 0, 5, "Kundendatenbank_Filiale_Nord",
+       " F1-Hilfe  Mahnungen:2   Erinnerungen:0   Hinweise:5                            "},
+      {60, 2, 0, 5, "KUNDEN", " F1-Hilfe  Mahnungen:2   Erinnerungen:0   Hinweise:5        "},
+      {50, 2, 0, 5, "KUNDEN", " F1-Hilfe  Mahnungen:2   Erinnerungen:0           "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.want);
+    AppState state;
+    state.program.settings.database_name.SetName(c.name);
+    state.SetCounts(c.dunning, c.reminders, c.notices);
+    FakeTerminal term(c.width, 25);
+    MainApplication app(state.host(), state.program, &term);
+    term.Wait(10);
+    app.Run();
+    EXPECT_EQ(term.Line(24), c.want);
+  }
 }
 
 TEST_F(MainApplicationTest, FreeMemoryColoursFollowTheThresholds) {

@@ -11,6 +11,7 @@
 #include "tui/command_set.h"
 #include "tui/keys.h"
 #include "tui/program.h"
+#include "tui/static_text.h"
 
 namespace tui {
 namespace {
@@ -304,6 +305,48 @@ TEST_F(AppTest, ResizeReLaysTheApplication) {
   });
   app.Run();
   EXPECT_EQ(app.screen_changes, 1);
+}
+
+// A smaller terminal moves every window into the desktop, and shrinks one only where it cannot
+// fit; when room comes back each has its own size again, with its whole frame.
+TEST_F(AppTest, WindowsKeepInsideTheDesktopAndGetTheirSizeBack) {
+  TestApp app(&term_);
+  auto* big = app.InsertWindow(std::make_unique<Dialog>(Rect(2, 0, 78, 22), "Liste"));
+  // A text that the squeezed window's bottom frame runs through.
+  big->Insert(std::make_unique<StaticText>(Rect(2, 12, 28, 13), std::string(26, 'X')));
+  auto* small = app.InsertWindow(std::make_unique<Window>(Rect(50, 10, 80, 20), "Klein", 1));
+  term_.Resize(60, 15);  // the desktop: 60 x 13
+  term_.Then([&] {
+    EXPECT_EQ(big->GetBounds(), Rect(0, 0, 60, 13));     // too big: shrunk to the desktop
+    EXPECT_EQ(small->GetBounds(), Rect(30, 3, 60, 13));  // moved, its size kept
+    EXPECT_EQ(term_.Text(30, 4, 1), "╔");
+    EXPECT_EQ(term_.Text(59, 13, 1), "╝");
+    std::string bottom = "└";
+    for (int i = 0; i < 29; ++i) bottom += "─";
+    EXPECT_EQ(term_.Text(0, 13, 30), bottom);  // the frame, whole
+  });
+  term_.Resize(80, 25);
+  term_.Then([&] {
+    EXPECT_EQ(big->GetBounds(), Rect(0, 0, 76, 22));
+    EXPECT_EQ(small->GetBounds(), Rect(30, 3, 60, 13));
+    EXPECT_EQ(term_.Text(0, 22, 1), "└");  // passive behind the small one
+    EXPECT_EQ(term_.Text(75, 22, 1), "┘");
+  });
+  // A window in front of the desktop, as help is, keeps between menu bar and status line.
+  term_.Then([&] {
+    auto front = std::make_unique<Dialog>(Rect(0, 0, 50, 12), "Vorn");
+    Dialog* raw = front.get();
+    term_.Resize(40, 10);  // the desktop: rows 1 to 8
+    term_.Then([&app, raw] {
+      EXPECT_EQ(raw->GetBounds(), Rect(0, 1, 40, 9));
+      EXPECT_EQ(app.desktop()->GetBounds(), Rect(0, 1, 40, 9));
+    });
+    term_.Resize(80, 25);
+    term_.Then([raw] { EXPECT_EQ(raw->GetBounds(), Rect(0, 1, 50, 13)); });
+    term_.Esc();
+    EXPECT_EQ(app.ExecuteInFront(std::move(front)), kCmCancel);
+  });
+  app.Run();
 }
 
 TEST_F(AppTest, ScreenModeLinesAreLimitedByTheTerminal) {

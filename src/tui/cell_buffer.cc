@@ -47,6 +47,10 @@ Canvas Canvas::Sub(const Rect& local_bounds) const {
   return Canvas(buffer_, global.a, clip_.Intersected(global));
 }
 
+Canvas Canvas::Clipped(const Rect& local_area) const {
+  return Canvas(buffer_, origin_, clip_.Intersected(local_area.Moved(origin_.x, origin_.y)));
+}
+
 void Canvas::Put(int x, int y, uint8_t ch, uint8_t attr) {
   const Point p{origin_.x + x, origin_.y + y};
   if (!clip_.Contains(p)) return;

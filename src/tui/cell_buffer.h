@@ -49,6 +49,8 @@ class Canvas {
 
   // The canvas of a child whose bounds are given in this canvas's coordinates.
   Canvas Sub(const Rect& local_bounds) const;
+  // This canvas, with its clip narrowed to a local area.
+  Canvas Clipped(const Rect& local_area) const;
 
   void Put(int x, int y, uint8_t ch, uint8_t attr);
   void PutAttr(int x, int y, uint8_t attr);

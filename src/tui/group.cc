@@ -196,7 +196,8 @@ void Group::ChangeBounds(const Rect& bounds) {
   origin_ = bounds.a;
   size_ = {bounds.width(), bounds.height()};
   if (delta.x != 0 || delta.y != 0) {
-    for (View* v : order_) v->ChangeBounds(v->CalcBounds(delta));
+    // The area is asked for each view anew: a view before may be the one that holds it.
+    for (View* v : order_) v->OwnerResized(delta, WindowArea());
   }
   DrawView();
 }

@@ -60,6 +60,8 @@ class Group : public View {
   void HandleEvent(Event& event) override;
   void SetState(uint16_t flag, bool enable) override;
   void ChangeBounds(const Rect& bounds) override;
+  // Where this group keeps its windows, in its own coordinates: its whole extent.
+  virtual Rect WindowArea() const { return GetExtent(); }
   // kCmReleasedFocus asks the current view only; every other command asks every view in order
   // and stops at the first that refuses.
   bool Valid(uint16_t command) override;

@@ -32,7 +32,7 @@ InputLine::InputLine(const Rect& bounds, int max_len, std::unique_ptr<Validator>
 
 void InputLine::SetText(std::string_view cp437) {
   text_.assign(cp437.substr(0, static_cast<size_t>(max_len_)));
-  SelectAll(GetState(kSfFocused) ? WholeText::kSelect : WholeText::kDeselect);
+  SelectAll(GetState(kSfSelected) ? WholeText::kSelect : WholeText::kDeselect);
 }
 
 void InputLine::SelectAll(WholeText whole) {
@@ -231,8 +231,14 @@ void InputLine::HandleEvent(Event& event) {
 }
 
 void InputLine::SetState(uint16_t flag, bool enable) {
+  const bool was_selected = GetState(kSfSelected);
   View::SetState(flag, enable);
-  if (flag & kSfFocused) SelectAll(enable ? WholeText::kSelect : WholeText::kDeselect);
+  // Only the user's own move into the line (Tab, a hot key, a click) selects its text. The focus
+  // that merely comes back with the dialog, after help or a message box, finds the text, cursor
+  // and selection as the user left them, so that a following key does not wipe the line.
+  if ((flag & kSfSelected) && was_selected != enable) {
+    SelectAll(enable ? WholeText::kSelect : WholeText::kDeselect);
+  }
 }
 
 bool InputLine::Valid(uint16_t command) {

@@ -22,8 +22,8 @@ class InputLine : public View {
   InputLine(const Rect& bounds, int max_len, std::unique_ptr<Validator> validator = nullptr);
 
   const std::string& text() const { return text_; }
-  // Replaces the text (cut to max_len); in a focused line it is all selected, the cursor at its
-  // end, otherwise the cursor stands at its start.
+  // Replaces the text (cut to max_len); in the current line of its dialog it is all selected, the
+  // cursor at its end, otherwise the cursor stands at its start.
   void SetText(std::string_view cp437);
   int max_len() const { return max_len_; }
   Validator* validator() const { return validator_.get(); }

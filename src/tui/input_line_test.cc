@@ -231,6 +231,65 @@ TEST_F(InputLineTest, ClosingWithOkChecksEveryLineAndTheRefusedOneRegainsTheFocu
   EXPECT_EQ(rec.first[0], 2);
 }
 
+// A box over the dialog (help, a message) takes the focus away and gives it back: the line keeps
+// its text, cursor and selection, so Backspace deletes one character, not the whole text. Tab back
+// into a line, the user's own move, still selects all of it.
+TEST_F(InputLineTest, FocusComingBackKeepsCursorAndSelection) {
+  auto d = TwoLines(nullptr, false);
+  term_.Type("abcdef");
+  term_.Key(TermKey::kLeft);
+  term_.Key(TermKey::kLeft, platform::kModShift);
+  term_.Then([&] {
+    EXPECT_EQ(first_->cursor_pos(), 4);
+    MessageBox("\x03Hinweis", kMfInformation | kMfOKButton);
+  });
+  term_.Enter();  // closes the box
+  term_.Then([&] {
+    EXPECT_TRUE(first_->GetState(kSfFocused));
+    EXPECT_EQ(first_->text(), "abcdef");
+    EXPECT_EQ(first_->cursor_pos(), 4);
+    EXPECT_EQ(first_->selection_start(), 4);
+    EXPECT_EQ(first_->selection_end(), 5);
+  });
+  term_.Key(TermKey::kBackspace);
+  term_.Then([&] { EXPECT_EQ(first_->text(), "abcdf"); });
+  term_.Key(TermKey::kEnd);
+  term_.Then([&] { MessageBox("\x03Hinweis", kMfInformation | kMfOKButton); });
+  term_.Esc();
+  term_.Key(TermKey::kBackspace);
+  term_.Then([&] { EXPECT_EQ(first_->text(), "abcd"); });
+  term_.Tab();
+  term_.Type("xy");
+  term_.Tab();
+  term_.Then([&] {
+    EXPECT_EQ(first_->selection_start(), 0);
+    EXPECT_EQ(first_->selection_end(), 4);
+  });
+  term_.Type("z");
+  term_.Then([&] { app_.PutEvent(Event::Command(kCmOK)); });
+  Record rec{};
+  EXPECT_EQ(app_.ExecuteDialog(std::move(d), &rec), kCmOK);
+  EXPECT_EQ(rec.first[0], 1);
+  EXPECT_EQ(rec.second[0], 2);
+}
+
+// A terminal without the SGR mouse mode reports a click in X10 form; it moves the focus like any
+// click and types nothing into the line that had it.
+TEST_F(InputLineTest, AnX10ClickMovesTheFocus) {
+  auto d = TwoLines(nullptr, false);
+  auto x10 = [&](char code, int x, int y) {
+    return std::string("\x1b[M") + code + static_cast<char>(left_ + x + 33) +
+           static_cast<char>(top_ + y + 33);
+  };
+  term_.Bytes(x10(' ', 4, 4) + x10('#', 4, 4));
+  term_.Then([&] {
+    EXPECT_TRUE(second_->GetState(kSfFocused));
+    EXPECT_EQ(first_->text(), "");
+  });
+  term_.Esc();
+  EXPECT_EQ(app_.ExecuteDialog(std::move(d), nullptr), kCmCancel);
+}
+
 TEST_F(InputLineTest, CancelAsksNoValidator) {
   int errors = 0;
   auto d = TwoLines(std::make_unique<RefuseBad>(&errors, false), true);

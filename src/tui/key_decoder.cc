@@ -104,7 +104,62 @@ int SequenceLength(uint8_t b) {
   return 0;
 }
 
+bool IsByte(const InputItem& item, uint8_t b) {
+  return item.kind == InputItem::kByte && item.byte == b;
+}
+
+// The mouse item of an X10 report's three bytes; nullopt for one that names nothing.
+std::optional<InputItem> X10Report(uint8_t code_byte, uint8_t x_byte, uint8_t y_byte) {
+  using platform::MouseReport;
+  if (code_byte < 32 || x_byte < 33 || y_byte < 33) return std::nullopt;
+  const int code = code_byte - 32;
+  MouseReport m;
+  m.x = x_byte - 33;
+  m.y = y_byte - 33;
+  const int button = code & 3;
+  if (code & 64) {
+    if (button > 1) return std::nullopt;
+    m.kind = button == 0 ? MouseReport::kWheelUp : MouseReport::kWheelDown;
+  } else if (code & 32) {
+    m.kind = MouseReport::kMove;
+  } else if (button == 3) {
+    // The report does not say which button went up: all of them count as released.
+    m.kind = MouseReport::kRelease;
+  } else {
+    m.kind = MouseReport::kPress;
+    constexpr uint8_t kButtons[] = {platform::kTermButtonLeft, platform::kTermButtonMiddle,
+                                    platform::kTermButtonRight};
+    m.button = kButtons[button];
+  }
+  return InputItem::Mouse(m);
+}
+
 }  // namespace
+
+std::vector<InputItem> DecodeX10Mouse(const std::vector<InputItem>& burst) {
+  std::vector<InputItem> out;
+  out.reserve(burst.size());
+  size_t i = 0;
+  while (i < burst.size()) {
+    if (!(IsByte(burst[i], 0x1B) && i + 2 < burst.size() && IsByte(burst[i + 1], '[') &&
+          IsByte(burst[i + 2], 'M'))) {
+      out.push_back(burst[i]);
+      ++i;
+      continue;
+    }
+    size_t end = i + 3;
+    uint8_t bytes[3] = {0, 0, 0};
+    int n = 0;
+    while (n < 3 && end < burst.size() && burst[end].kind == InputItem::kByte) {
+      bytes[n++] = burst[end++].byte;
+    }
+    if (n == 3) {
+      if (std::optional<InputItem> m = X10Report(bytes[0], bytes[1], bytes[2])) out.push_back(*m);
+    }
+    i = end;
+  }
+  return out;
+}
 
 void DecodeKeys(const InputItem* items, size_t count, std::vector<Event>* out) {
   size_t i = 0;

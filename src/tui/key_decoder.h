@@ -23,6 +23,13 @@ inline std::vector<Event> DecodeKeys(const std::vector<platform::InputItem>& bur
   return out;
 }
 
+// Replaces each X10 mouse report of a burst by the mouse item it names. A terminal without the SGR
+// mouse mode sends a report as ESC [ M and three bytes (button code + 32, column + 33, row + 33),
+// which reach the layer as plain bytes; typed, they would be the keys Alt-[, "M" and three
+// characters. A report cut off by the end of the burst, or naming a column or row before the
+// first, is dropped. A pure function of one burst.
+std::vector<platform::InputItem> DecodeX10Mouse(const std::vector<platform::InputItem>& burst);
+
 }  // namespace tui
 
 #endif  // FRISTWARTE_TUI_KEY_DECODER_H_

@@ -120,6 +120,57 @@ TEST(KeyDecoder, NamedKeysWithModifiers) {
   }
 }
 
+// The items of a burst in short: a byte as itself, a mouse item as "<kind button x,y>".
+std::string Describe(const std::vector<InputItem>& items) {
+  static const char* const kKinds[] = {"press", "release", "move", "up", "down"};
+  std::string text;
+  for (const InputItem& i : items) {
+    if (i.kind == InputItem::kByte) {
+      if (i.byte == 0x1B) {
+        text.append("^[");
+      } else {
+        text.push_back(static_cast<char>(i.byte));
+      }
+    } else if (i.kind == InputItem::kMouse) {
+      text.append("<").append(kKinds[i.mouse.kind]).append(" ");
+      text.append(std::to_string(i.mouse.button)).append(" ");
+      text.append(std::to_string(i.mouse.x)).append(",").append(std::to_string(i.mouse.y));
+      text.append(">");
+    } else {
+      text += "?";
+    }
+  }
+  return text;
+}
+
+TEST(X10Mouse, ReportsBecomeMouseItems) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* want;
+  } const kCases[] = {
+      // A click on column 10, row 4 as the terminal counts them (9,3 from 0): the press, then the
+      // release that names no button.
+      {"left click", "\x1b[M *$\x1b[M#*$", "<press 1 9,3><release 0 9,3>"},
+      {"middle and right", "\x1b[M!!!\x1b[M\"~~", "<press 4 0,0><press 2 93,93>"},
+      {"shift, alt and ctrl are ignored", "\x1b[M<*$", "<press 1 9,3>"},
+      {"a drag", "\x1b[M@+$", "<move 0 10,3>"},
+      {"the wheel", "\x1b[M`!!\x1b[Ma!!", "<up 0 0,0><down 0 0,0>"},
+      {"keys around a report", "a\x1b[M *$b", "a<press 1 9,3>b"},
+      {"the last column of the report mode", std::string("\x1b[M \xff\xff", 6),
+       "<press 1 222,222>"},
+      {"cut off by the end of the burst", "x\x1b[M *", "x"},
+      {"a column before the first", std::string("\x1b[M \x00$", 6), ""},
+      {"Esc [ alone stays keys", "\x1b[A", "^[[A"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Describe(DecodeX10Mouse(Bytes(c.bytes))), c.want) << c.what;
+  }
+  // Named keys and mouse items of the terminal pass unchanged.
+  const std::vector<InputItem> other = {InputItem::Key(TermKey::kF1), InputItem::Resize()};
+  EXPECT_EQ(DecodeX10Mouse(other).size(), 2u);
+}
+
 TEST(Keys, AltCodesAndHotKeys) {
   EXPECT_EQ(AltKey('x'), 0x2D00);
   EXPECT_EQ(AltKey('I'), 0x1700);

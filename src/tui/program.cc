@@ -148,7 +148,8 @@ void Program::GetEvent(Event& event) {
 
 void Program::PutEvent(const Event& event) { pending_.push_back(event); }
 
-void Program::TakeInput(const std::vector<platform::InputItem>& burst) {
+void Program::TakeInput(const std::vector<platform::InputItem>& input) {
+  const std::vector<platform::InputItem> burst = DecodeX10Mouse(input);
   size_t run = 0;
   std::vector<Event> keys;
   for (size_t i = 0; i <= burst.size(); ++i) {
@@ -293,6 +294,10 @@ void Program::SetScreenMode(uint16_t mode) {
 }
 
 void Program::ScreenChanged() {}
+
+Rect Program::WindowArea() const {
+  return desktop_ != nullptr ? desktop_->GetBounds() : GetExtent();
+}
 
 void Program::Relayout() {
   screen_.Resize(terminal_->Width(), terminal_->Height());

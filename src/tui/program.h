@@ -103,6 +103,9 @@ class Program : public Group {
   PaletteChoice palette_choice() const { return choice_; }
   // Called after the extent changed (terminal resize, line mode); the base does nothing.
   virtual void ScreenChanged();
+  // Windows in front of the desktop (help, boxes over an open menu) keep within the desktop's
+  // area, between menu bar and status line.
+  Rect WindowArea() const override;
 
   // Gives the terminal back for a shell and takes it again with a full redraw.
   void Suspend();

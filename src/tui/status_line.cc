@@ -33,6 +33,12 @@ StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs)
   grow_mode_ = kGfGrowLoY | kGfGrowHiX | kGfGrowHiY;
 }
 
+void StatusLine::SetDefs(std::vector<StatusDef> defs) {
+  defs_ = std::move(defs);
+  pressed_ = -1;
+  DrawView();
+}
+
 Palette StatusLine::GetPalette() const { return Palette(kStatusPalette, 6); }
 
 uint16_t StatusLine::Context() const {

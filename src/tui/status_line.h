@@ -35,6 +35,8 @@ class StatusLine : public View {
  public:
   StatusLine(const Rect& bounds, std::vector<StatusDef> defs);
 
+  // Replaces the definitions, as when an item's text changes its width.
+  void SetDefs(std::vector<StatusDef> defs);
   // The items shown for a help context (an empty list when no definition covers it).
   const std::vector<StatusItem>& ItemsFor(uint16_t ctx) const;
   // The first column of the item (counting visible items only), or -1.

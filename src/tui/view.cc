@@ -67,6 +67,8 @@ void View::SizeLimits(Point* min, Point* max) const {
   }
 }
 
+void View::OwnerResized(Point delta, const Rect&) { ChangeBounds(CalcBounds(delta)); }
+
 Rect View::CalcBounds(Point delta) const {
   Rect r = GetBounds();
   const Point old_owner = owner_ != nullptr ? owner_->size() - delta : Point{1, 1};

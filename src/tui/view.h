@@ -81,6 +81,9 @@ class View {
   virtual void SizeLimits(Point* min, Point* max) const;
   // The bounds this view takes when its owner's size changes by delta (grow mode).
   Rect CalcBounds(Point delta) const;
+  // Follows a change of its owner's size by delta: a view takes its CalcBounds. window_area is
+  // where the owner keeps its windows, in the owner's coordinates; a window keeps within it.
+  virtual void OwnerResized(Point delta, const Rect& window_area);
   Point MakeGlobal(Point local) const;
   Point MakeLocal(Point global) const;
   bool MouseInView(Point global) const;

@@ -43,6 +43,24 @@ Window::Window(const Rect& bounds, std::string_view title, int number)
   options_ |= kOfSelectable | kOfTopSelect;
   grow_mode_ = kGfGrowAll | kGfGrowRel;
   zoom_rect_ = bounds;
+  own_size_ = size_;
+}
+
+void Window::ChangeBounds(const Rect& bounds) {
+  if (!fitting_) own_size_ = {bounds.width(), bounds.height()};
+  Group::ChangeBounds(bounds);
+}
+
+void Window::OwnerResized(Point, const Rect& window_area) { FitInto(window_area); }
+
+void Window::FitInto(const Rect& area) {
+  const int w = std::min(own_size_.x, area.width());
+  const int h = std::min(own_size_.y, area.height());
+  const int x = std::clamp(origin_.x, area.a.x, std::max(area.a.x, area.b.x - w));
+  const int y = std::clamp(origin_.y, area.a.y, std::max(area.a.y, area.b.y - h));
+  fitting_ = true;
+  Locate(Rect(x, y, x + w, y + h));
+  fitting_ = false;
 }
 
 void Window::set_title(std::string_view title) {
@@ -120,6 +138,13 @@ void Window::DrawFrame(Canvas& c) {
 
 void Window::Draw(Canvas& canvas) {
   DrawFrame(canvas);
+  if (size_.x < own_size_.x || size_.y < own_size_.y) {
+    // Squeezed into a smaller screen, the views laid out for the window's own size are cut at
+    // the frame, which stays whole.
+    Canvas inner = canvas.Clipped(Rect(1, 1, size_.x - 1, size_.y - 1));
+    DrawSubViews(inner);
+    return;
+  }
   DrawSubViews(canvas);
 }
 

@@ -41,6 +41,15 @@ class Window : public Group {
   void HandleEvent(Event& event) override;
   void SetState(uint16_t flag, bool enable) override;
   void SizeLimits(Point* min, Point* max) const override;
+  // Any change of the bounds but FitInto's makes the window's own size.
+  void ChangeBounds(const Rect& bounds) override;
+  // A window follows its owner's size by FitInto, not by its grow mode.
+  void OwnerResized(Point delta, const Rect& window_area) override;
+  // Keeps the window inside the area (in its owner's coordinates): moved as far as needed, and
+  // shrunk only where the area is smaller than the window; where there is room it has its own
+  // size again.
+  void FitInto(const Rect& area);
+  Point own_size() const { return own_size_; }
 
   // Closes the window if Valid(kCmClose): a modal one ends its loop with kCmCancel, another is
   // removed from its owner and destroyed. REQUIRES for the latter: nothing refers to it after.
@@ -64,6 +73,8 @@ class Window : public Group {
   uint8_t flags_ = kWfMove | kWfGrow | kWfClose | kWfZoom;
   uint8_t palette_base_ = kAppBlueWindow;
   Rect zoom_rect_;
+  Point own_size_;
+  bool fitting_ = false;
 };
 
 class Dialog : public Window {

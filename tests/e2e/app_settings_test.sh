@@ -13,7 +13,7 @@ desktop_colours() {
   tmux -S "$sock" capture-pane -p -e -t fw | sed -n 2p | { grep -o $'\e\[[0-9;]*m' || true; } | sort -u
 }
 # The database name at columns 72 to 79 of the status line (tmux drops trailing blanks).
-status_name() { pane | sed -n 25p | cut -c 73-80 | sed "s/ *$//"; }
+status_name() { pane | sed -n 25p | sed 's/ *$//; s/.* //'; }
 # start: runs the program in a new tmux session; stop: Alt-X and its exit code.
 start() { start_program; }
 stop() {
@@ -29,7 +29,7 @@ stop() {
 cp "$program" "$dir/fristwarte"
 
 start
-[ "$(status_name)" = "fristwar" ] || fail "database name"
+[ "$(status_name)" = "fristwarte" ] || fail "database name"
 keys M-w
 wait_for "Datenbankname:"
 keys -l "ZWEI"
@@ -48,8 +48,8 @@ keys M-w
 wait_for "Datenbankname:"
 keys BSpace Enter
 wait_gone "Datenbankname:"
-for _ in $(seq 50); do [ "$(status_name)" = "fristwar" ] && break; sleep 0.1; done
-[ "$(status_name)" = "fristwar" ] || fail "not back on the program's database"
+for _ in $(seq 50); do [ "$(status_name)" = "fristwarte" ] && break; sleep 0.1; done
+[ "$(status_name)" = "fristwarte" ] || fail "not back on the program's database"
 
 # The desktop colour: the next foreground colour chosen in "~F~arben", confirmed with Enter.
 before=$(desktop_colours)

@@ -43,8 +43,8 @@ wait_for "Mahnungen:"
 line 0 | grep -Eq "^  ≡  Kundendaten  Timing  Optionen  Exit {16}Sa,5\.3\.1994  10:00:[0-9]{2}$" ||
   fail "menu bar and clock"
 [ "$(cols 24 0 54)" = " F1-Hilfe  Mahnungen:2   Erinnerungen:0   Hinweise:1  " ] || fail "status line"
-[ "$(cols 24 72 8)" = "fristwar" ] || fail "database name at column 72"
-cols 24 58 12 | grep -q " Byte$" || fail "free memory at column 58"
+[ "$(cols 24 70 10)" = "fristwarte" ] || fail "database name at column 70, whole"
+cols 24 56 12 | grep -q " Byte$" || fail "free memory at column 56"
 
 # Help on F1, closed with Esc.
 tmux -S "$sock" send-keys -t fw F1

@@ -81,7 +81,7 @@ wait_for "Information"  # the check's report on the database kept
 keys Enter
 wait_gone "Information"
 want_counters "$two"
-[ "$(pane | sed -n 25p | cut -c 73-80)" = "fristwar" ] || fail "the database name changed"
+[ "$(pane | sed -n 25p | cut -c 71-80)" = "fristwarte" ] || fail "the database name changed"
 tmux -S "$sock" send-keys -t other M-x
 for _ in $(seq 100); do [ -s "$dir/other_status" ] && break; sleep 0.1; done
 grep -qx "exit=0" "$dir/other_status" || fail "the program on ANDERE: $(cat "$dir/other_status" 2>/dev/null)"

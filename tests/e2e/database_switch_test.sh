@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # "Datenbank wechseln" on the database named after the program "fristwarte", in tmux (80x25),
 # the date fixed with faketime: the line shows the ten-character name whole and OK on it stays on
-# its customers (no empty "fristwar" files); a longer typed name is cut at 8 characters; an empty
-# name comes back to the customers. $1 is the built fristwarte.
+# its customers (no empty "fristwar" files); a longer typed name is cut at 8 characters; the name
+# "fristwarte" typed from another database comes back to the customers, and so does an empty
+# name. The status line shows the name whole. $1 is the built fristwarte.
 set -euo pipefail
 program="$1"
 session=fw
@@ -52,6 +53,16 @@ switch -l "ABCDEFGHIJK"
 want_counters "$none"
 for ext in KDB KMT KET KHT; do [ -f "$dir/ABCDEFGH.$ext" ] || fail "ABCDEFGH.$ext not created"; done
 
+status_name() { pane | sed -n 25p | sed 's/ *$//; s/.* //'; }
+[ "$(status_name)" = "ABCDEFGH" ] || fail "status line name: $(status_name)"
+
+# The existing database's long name, typed: the line takes it whole.
+switch -l "fristwarte"
+want_counters "$two"
+[ "$(status_name)" = "fristwarte" ] || fail "status line name: $(status_name)"
+
+switch -l "ABCDEFGH"
+want_counters "$none"
 switch BSpace
 want_counters "$two"
 end_program

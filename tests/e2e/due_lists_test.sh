@@ -84,7 +84,7 @@ keys M-i  # "~i~n Arbeit" for Claus
 wait_for "markieren ?"
 keys Enter
 # The dunning list is empty: its window closes, and the reminders open in its place.
-want_window "Erinnerungen (bis Sa,5.3.1994)" Claus Dorn Berg
+want_window "Erinnerungen (bis Sa,12.3.1994)" Claus Dorn Berg
 pane | grep -qF "Mahnungen (Vers" && fail "the empty dunning window is still open"
 line 3 | grep -qF "in Arbeit" || fail "Claus is not shown in work"
 want_counters 0 3 1
@@ -102,7 +102,7 @@ type_line "2 Wochen"
 keys M-i
 type_line "50 Tage"
 keys M-k
-want_window "Erinnerungen (bis Sa,12.3.1994)" Claus Dorn Berg Fink Adler
+want_window "Erinnerungen (bis Sa,19.3.1994)" Claus Dorn Berg Fink Adler
 want_counters 0 5 2
 keys Escape
 want_window "Hinweise (über 1 Monat 2 Wochen 6 Tage unbearbeitet)" Ernst Gerd
@@ -122,7 +122,7 @@ wait_for "Sa,12.3.1994  "
 want_window "Mahnungen (Versäumnis über 3 Tage)" Claus Dorn Berg
 want_counters 3 3 3
 keys Escape
-want_window "Erinnerungen (bis Sa,19.3.1994)" Fink Adler Hahn
+want_window "Erinnerungen (bis Sa,26.3.1994)" Fink Adler Hahn
 keys Escape
 want_window "Hinweise (über 1 Monat 2 Wochen 6 Tage unbearbeitet)" Ernst Gerd Ilse
 keys Escape
@@ -136,7 +136,7 @@ wait_for "Sa,5.3.1994  "
 want_window "Mahnungen (Versäumnis über 3 Tage)" Claus Dorn Berg
 want_counters 3 3 3
 keys Escape
-want_window "Erinnerungen (bis Sa,12.3.1994)" Fink Adler Hahn
+want_window "Erinnerungen (bis Sa,19.3.1994)" Fink Adler Hahn
 keys Escape
 want_window "Hinweise (über 1 Monat 2 Wochen 6 Tage unbearbeitet)" Ernst Gerd Ilse
 keys Escape

@@ -100,7 +100,7 @@ wait_for "25/43 Zeilen"
 keys z
 for _ in $(seq 50); do line 99 | grep -qF "F1-Hilfe" && break; sleep 0.1; done
 line 99 | grep -qF "F1-Hilfe" || fail "tall mode: status line not on line 100"
-line 99 | grep -qE "Byte  fristwar$" || fail "tall mode: indicators not on line 100"
+line 99 | grep -qE "Byte  fristwarte$" || fail "tall mode: indicators not on line 100"
 line 24 | grep -qF "F1-Hilfe" && fail "tall mode: status line still on line 25"
 keys M-o
 wait_for "25/43 Zeilen"
