@@ -107,6 +107,10 @@ constexpr uint16_t kCmYes = 12;
 constexpr uint16_t kCmNo = 13;
 constexpr uint16_t kCmDefault = 14;  // Enter in a dialog: the default button answers
 constexpr uint16_t kCmDosShell = 36;
+// A typed character that code page 437 lacks and that has no plain form in it: the key decoder
+// puts this command where the key would have been, and the program rings the bell and says so
+// in the status line instead of passing it on.
+constexpr uint16_t kCmCharacterRefused = 37;
 
 // Broadcasts.
 constexpr uint16_t kCmReceivedFocus = 50;  // info: the view that got the focus

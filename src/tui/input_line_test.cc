@@ -290,6 +290,35 @@ TEST_F(InputLineTest, AnX10ClickMovesTheFocus) {
   EXPECT_EQ(app_.ExecuteDialog(std::move(d), nullptr), kCmCancel);
 }
 
+// Typed characters that the code page lacks: typographic ones arrive in their plain form, any
+// other one rings the bell and says so in the status line until the next key, never silently.
+TEST_F(InputLineTest, CharactersOutsideTheCodePageArePlainOrRefusedAloud) {
+  auto d = TwoLines(nullptr, false);
+  const int beeps = term_.beeps();
+  term_.Type("(\u20ac 6,39)");
+  term_.Tab();
+  term_.Type("\u201ea\u201c\u2013\u2026");
+  term_.Then([&] {
+    EXPECT_EQ(first_->text(), "(EUR 6,39)");
+    EXPECT_EQ(second_->text(), "\"a\"-...");
+    EXPECT_EQ(term_.beeps(), beeps);
+  });
+  term_.Type("\u2713");
+  term_.Then([&] {
+    EXPECT_EQ(second_->text(), "\"a\"-...");
+    EXPECT_EQ(term_.beeps(), beeps + 1);
+    EXPECT_NE(term_.Line(24).find("Zeichen au\u00dferhalb der Codepage 437"), std::string::npos)
+        << term_.Line(24);
+  });
+  term_.Type("!");
+  term_.Then([&] {
+    EXPECT_EQ(second_->text(), "\"a\"-...!");
+    EXPECT_EQ(term_.Line(24).find("Codepage"), std::string::npos) << term_.Line(24);
+  });
+  term_.Esc();
+  EXPECT_EQ(app_.ExecuteDialog(std::move(d), nullptr), kCmCancel);
+}
+
 TEST_F(InputLineTest, CancelAsksNoValidator) {
   int errors = 0;
   auto d = TwoLines(std::make_unique<RefuseBad>(&errors, false), true);

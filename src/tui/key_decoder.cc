@@ -209,8 +209,17 @@ void DecodeKeys(const InputItem* items, size_t count, std::vector<Event>* out) {
       continue;
     }
     i = j;
+    // "€", typographic quotes, dashes and "…" are typed where the plain forms were meant.
+    const std::string plain = platform::MapToCodePage(seq);
+    if (plain != seq) {
+      for (char k : plain) out->push_back(Event::Key(static_cast<uint8_t>(k)));
+      continue;
+    }
     std::optional<std::string> cp437 = platform::Utf8ToCp437(seq);
-    if (!cp437 || cp437->size() != 1) continue;
+    if (!cp437 || cp437->size() != 1) {
+      out->push_back(Event::Command(kCmCharacterRefused));
+      continue;
+    }
     const uint8_t c = static_cast<uint8_t>((*cp437)[0]);
     if (c < 0x20 || c == 0x7F) continue;  // the code page's symbols for control bytes
     out->push_back(Event::Key(c, alt ? kShiftAlt : 0));

@@ -1,6 +1,8 @@
 // Turns terminal input into key events: the bytes of the terminal's UTF-8 stream and the keys it
 // names (arrows, F-keys with their modifiers) become the layer's 16-bit key codes. Typed
-// characters arrive as CP437; one that the code page lacks, and invalid UTF-8, are dropped. An
+// characters arrive as CP437; a typographic one that the code page lacks arrives in its plain
+// form ("€" as the three keys "EUR", see platform::MapToCodePage), any other one it lacks as the
+// command kCmCharacterRefused, and invalid UTF-8 is dropped. An
 // escape byte followed by another item of the same burst is the Alt prefix; an escape at the end
 // of a burst is the Esc key. A pure function of one burst.
 #ifndef FRISTWARTE_TUI_KEY_DECODER_H_

@@ -21,7 +21,9 @@ std::vector<InputItem> Bytes(std::string_view s) {
 
 std::vector<uint16_t> Codes(const std::vector<InputItem>& burst) {
   std::vector<uint16_t> codes;
-  for (const Event& e : DecodeKeys(burst)) codes.push_back(e.key.code);
+  for (const Event& e : DecodeKeys(burst)) {
+    codes.push_back(e.what == kEvCommand ? e.message.command : e.key.code);
+  }
   return codes;
 }
 
@@ -55,7 +57,13 @@ TEST(KeyDecoder, BytesOfOneBurst) {
       {"\xc3\xa4", {0x0084}},      // ä
       {"\xc3\x9f", {0x00E1}},      // ß
       {"\xe2\x94\x80", {0x00C4}},  // ─
-      {"\xe2\x82\xac", {}},        // € is not in the code page
+      {"\xe2\x82\xac", {'E', 'U', 'R'}},  // € is not in the code page: its plain form
+      {"\xe2\x80\x9e\xe2\x80\x9c", {'"', '"'}},  // „“
+      {"\xe2\x80\x9a\xe2\x80\x98", {'\'', '\''}},  // ‚‘
+      {"\xe2\x80\x93\xe2\x80\x94", {'-', '-'}},  // – —
+      {"\xe2\x80\xa6", {'.', '.', '.'}},  // …
+      {"\xe2\x9c\x93", {kCmCharacterRefused}},  // ✓ has no plain form: refused, not dropped
+      {"a\xf0\x9f\x98\x80" "b", {'a', kCmCharacterRefused, 'b'}},  // an emoji
       {"\xc3", {}},                // cut short
       {"\xc3"
        "a",

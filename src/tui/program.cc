@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
 #include "tui/command_set.h"
 #include "tui/key_decoder.h"
 #include "tui/keys.h"
@@ -19,6 +20,8 @@ Program* g_program = nullptr;
 constexpr int kLongestIdleWaitMs = 5000;
 constexpr int kAutoDelayMs = 440;  // the first repeat of a held button
 constexpr int kAutoRepeatMs = 55;  // then one repeat per tick
+constexpr const char* kCharacterRefusedNotice =
+    "Zeichen außerhalb der Codepage 437: nicht übernommen";
 
 PaletteChoice ChoiceFor(platform::Terminal* t) {
   if (t->Colors() <= 0) return PaletteChoice::kMonochrome;
@@ -160,7 +163,13 @@ void Program::TakeInput(const std::vector<platform::InputItem>& input) {
     if (i > run) {
       keys.clear();
       DecodeKeys(burst.data() + run, i - run, &keys);
-      input_.insert(input_.end(), keys.begin(), keys.end());
+      for (const Event& key : keys) {
+        if (key.what == kEvCommand && key.message.command == kCmCharacterRefused) {
+          RefuseCharacter();
+        } else {
+          input_.push_back(key);
+        }
+      }
     }
     run = i + 1;
     if (end) break;
@@ -169,6 +178,14 @@ void Program::TakeInput(const std::vector<platform::InputItem>& input) {
     } else if (burst[i].kind == platform::InputItem::kResize) {
       Relayout();
     }
+  }
+}
+
+void Program::RefuseCharacter() {
+  // Never silently: the user would not see that a character of the text went missing.
+  terminal_->Beep();
+  if (status_line_ != nullptr) {
+    status_line_->ShowNotice(platform::Cp(kCharacterRefusedNotice));
   }
 }
 

@@ -153,6 +153,8 @@ class Program : public Group {
   // Runs a view of host modally with the data record (nullptr: none) and removes it.
   uint16_t ExecuteIn(Group* host, View* view, void* data);
   void TakeInput(const std::vector<platform::InputItem>& burst);
+  // A typed character that the code page lacks: the bell, and a notice in the status line.
+  void RefuseCharacter();
   void TakeMouse(const platform::MouseReport& report);
   bool RunTimers();
   int WaitTimeout() const;

@@ -78,9 +78,18 @@ int StatusLine::ItemAt(int x) const {
   return -1;
 }
 
+void StatusLine::ShowNotice(std::string text) {
+  notice_ = std::move(text);
+  DrawView();
+}
+
 void StatusLine::Draw(Canvas& c) {
   const uint16_t ctx = Context();
   c.Fill(GetExtent(), ' ', GetColor(kNormal));
+  if (!notice_.empty()) {
+    c.Text(1, 0, notice_, GetColor(kNormal));
+    return;
+  }
   const auto& items = ItemsFor(ctx);
   int x = 0;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
@@ -104,6 +113,10 @@ void StatusLine::Draw(Canvas& c) {
 }
 
 void StatusLine::HandleEvent(Event& event) {
+  if (event.what == kEvKeyDown && !notice_.empty()) {
+    notice_.clear();
+    DrawView();
+  }
   if (event.what == kEvKeyDown) {
     for (const StatusItem& item : ItemsFor(Context())) {
       if (item.key_code != 0 && item.key_code == event.key.code) {

@@ -43,6 +43,10 @@ class StatusLine : public View {
   int ItemColumn(uint16_t ctx, int index) const;
   // A hint shown after the items for the context; the base shows none.
   virtual std::string Hint(uint16_t ctx) const;
+  // A notice (CP437) shown over the whole line instead of the items until the next key press,
+  // which the line then handles as usual.
+  void ShowNotice(std::string text);
+  const std::string& notice() const { return notice_; }
 
   void Draw(Canvas& canvas) override;
   // Turns a key of an item into its command; follows a click on an item and sends its command
@@ -56,6 +60,7 @@ class StatusLine : public View {
 
   std::vector<StatusDef> defs_;
   int pressed_ = -1;
+  std::string notice_;
 };
 
 }  // namespace tui
