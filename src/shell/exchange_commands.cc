@@ -1,5 +1,6 @@
 #include "shell/exchange_commands.h"
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <utility>
@@ -38,10 +39,11 @@ std::string Shown(const std::string& path, Direction direction) {
 
 std::string Count(int32_t n) { return std::string(divers::IntToText(n).view()); }
 
+// The reason in words, as the file layer's stops give it: a code number tells a user nothing.
 std::string FileError(Direction direction, const std::string& path, int error) {
   const char* what = direction == Direction::kIn ? "Lesen" : "Schreiben";
-  return std::string("fristwarte: Fehler beim ") + what + " von " + Shown(path, direction) +
-         " (IOResult=" + Count(platform::IoErrorCode(error)) + ")";
+  return std::string("fristwarte: Fehler beim ") + what + " von " + Shown(path, direction) + ": " +
+         platform::IoErrorReason(error);
 }
 
 // The program's own files, which no export may write: the open database's files with their
@@ -244,7 +246,22 @@ void RunExchange(const platform::Host& real_host, const LongOptions& options) {
       options.file == "-" && options.action != LongAction::kImportCsv;
   if (export_to_standard_output) host.console = &error_console;
   ProgramState state(host);
-  StartUpToDatabase(host, options.rest, state);
+  // An export reads a database and makes none: a mistyped name must not leave four new files
+  // and an empty export that looks like success.
+  const bool exports = options.action != LongAction::kImportCsv;
+  StartUpToDatabase(host, options.rest, state, [&](ProgramState& s) {
+    if (!exports) return;
+    const divers::Text& name = s.settings.database_name.Name();
+    const std::string customer_file =
+        s.files.BuildFileName(name.view(), customers::PartExtension(customers::kCustomerPart));
+    platform::FileInfo info;
+    if (host.files->Stat(customer_file, &info) != ENOENT) return;
+    host.probe->WriteErrorLine("fristwarte: die Datenbank " + name.str() +
+                               " gibt es nicht (" + divers::HostToText(customer_file).str() +
+                               platform::Cp(" fehlt); nichts exportiert."));
+    host.console->Flush();
+    host.end->End(kFailed);
+  });
   int code = kFailed;
   switch (options.action) {
     case LongAction::kExportCsv:

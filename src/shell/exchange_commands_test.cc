@@ -48,6 +48,25 @@ TEST(ExchangeCommands, ADatabaseHeldElsewhereIsRefusedBeforeAnyFile) {
   EXPECT_EQ(*p.fs.File("/fw/neu.csv"), std::string(kHeader) + "Neu;;;;;;;\r\n");
 }
 
+// An export from a database that does not exist (a mistyped /F=) makes none: no database files,
+// no export, exit code 1 and a line that names it. An import may make the database it fills.
+TEST(ExchangeCommands, AnExportFromAMissingDatabaseCreatesNothing) {
+  for (const char* option : {"--export-csv", "--export-ics"}) {
+    ProgramOnFakes p;
+    ASSERT_EQ(p.Run({}), 0);
+    const std::vector<std::string> before = p.fs.FileNames();
+    EXPECT_EQ(p.Run({"/F=TYPO", option, "/fw/aus"}), 1) << option;
+    EXPECT_EQ(p.fs.FileNames(), before) << option;
+    ASSERT_FALSE(p.probe.error_lines().empty());
+    EXPECT_EQ(p.probe.error_lines().back(),
+              "fristwarte: die Datenbank TYPO gibt es nicht (/fw/TYPO.KDB fehlt); nichts "
+              "exportiert.")
+        << option;
+    // The database that exists exports as always.
+    EXPECT_EQ(p.Run({option, "/fw/aus"}), 0) << option;
+  }
+}
+
 // A disk that fails at any step of an export: the look at what the name is, the open of the
 // temporary file, its write, the flush, the close, the rename or the directory's flush. Each
 // says where and ends with 1; a file of that name from before stays as it was (only a failed
@@ -88,7 +107,8 @@ TEST(ExchangeCommands, ExportsThatCannotWriteSayWhereAndLeaveTheOldFile) {
       p.fs.FailAt(stat + 1 + static_cast<int64_t>(i), ENOSPC);
       EXPECT_EQ(p.Run({option, "/fw/aus"}), 1) << option << " " << steps[i];
       EXPECT_EQ(p.probe.error_lines().back(),
-                "fristwarte: Fehler beim Schreiben von /fw/aus (IOResult=101)")
+                platform::Cp("fristwarte: Fehler beim Schreiben von /fw/aus: kein Platz auf dem "
+                             "Datenträger"))
           << option << " " << steps[i];
       const bool replaced = i + 1 == steps.size();
       EXPECT_EQ(*p.fs.File("/fw/aus"), replaced ? exported : "alt") << option << " " << steps[i];

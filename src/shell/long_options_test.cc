@@ -32,8 +32,9 @@ TEST(LongOptions, ActionsTheirFilesAndTheParametersLeft) {
       {{"--export-ics", "-"}, LongAction::kExportIcs, "-", {"./fristwarte"}},
       {{"--help"}, LongAction::kHelp, "", {"./fristwarte"}},
       {{"/F=X", "--version"}, LongAction::kVersion, "", {"./fristwarte", "/F=X"}},
-      // One dash is a parameter as always.
-      {{"-CHECK"}, LongAction::kNone, "", {"./fristwarte", "-CHECK"}},
+      // The short forms of every Linux command.
+      {{"-h"}, LongAction::kHelp, "", {"./fristwarte"}},
+      {{"/F=X", "-V"}, LongAction::kVersion, "", {"./fristwarte", "/F=X"}},
   };
   for (const auto& c : kCases) {
     const LongOptions options = Read(c.args);
@@ -59,6 +60,12 @@ TEST(LongOptions, WrongOptionsGiveOneGermanLine) {
       {{"--export-csv", "a", "--import-csv", "b"},
        "fristwarte: nur eine der Optionen auf einmal, nicht auch --import-csv"},
       {{"--version=2"}, "fristwarte: die Option --version nimmt keinen Wert"},
+      // One dash is an option too: only -h and -V are known.
+      {{"-CHECK"}, "fristwarte: unbekannte Option -CHECK (--help zeigt alle)"},
+      {{"/CHECK", "-x"}, "fristwarte: unbekannte Option -x (--help zeigt alle)"},
+      {{"-"}, "fristwarte: unbekannte Option - (--help zeigt alle)"},
+      {{"-help"}, "fristwarte: unbekannte Option -help (--help zeigt alle)"},
+      {{"-h", "-V"}, "fristwarte: nur eine der Optionen auf einmal, nicht auch --version"},
   };
   for (const auto& c : kCases) {
     const LongOptions options = Read(c.args);
