@@ -70,7 +70,6 @@ bool CsvReader::ReadQuoted(std::string* field) {
       }
       return true;
     }
-    if (c == '\n') ++line_;
     field->push_back(c);
   }
   error_ = platform::Cp("Anführungszeichen nicht geschlossen");

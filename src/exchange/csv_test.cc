@@ -57,8 +57,9 @@ TEST(CsvReader, ReadsBackEveryFieldItWroteWithItsLines) {
   }
   std::vector<int> lines;
   EXPECT_EQ(ReadAll(text, ';', &lines), Rows(2, fields));
-  // Each row holds two line breaks inside quotes.
-  EXPECT_EQ(lines, (std::vector<int>{1, 4}));
+  // Each row holds two line breaks inside quotes, and each counts as one row, as a spreadsheet
+  // numbers them.
+  EXPECT_EQ(lines, (std::vector<int>{1, 2}));
 }
 
 TEST(CsvReader, LineEndsAndTheLastRow) {

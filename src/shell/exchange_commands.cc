@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "customers/customer_files.h"
@@ -38,6 +39,13 @@ std::string Shown(const std::string& path, Direction direction) {
 }
 
 std::string Count(int32_t n) { return std::string(divers::IntToText(n).view()); }
+
+// A count and its noun, given in the plural (" Kunden", " Termine", " fehlerhafte Zeilen"): for
+// one, the singular, which is the plural without its last letter in every noun used here.
+std::string Counted(int32_t n, std::string_view plural) {
+  if (n == 1 && !plural.empty()) plural.remove_suffix(1);
+  return Count(n) + std::string(plural);
+}
 
 // The reason in words, as the file layer's stops give it: a code number tells a user nothing.
 std::string FileError(Direction direction, const std::string& path, int error) {
@@ -133,7 +141,7 @@ int Export(const platform::Host& host, const LongOptions& options, const Program
     return kFailed;
   }
   if (options.file != "-") {
-    host.console->WriteLine(Count(written) + what + " nach " +
+    host.console->WriteLine(Counted(written, what) + " nach " +
                             Shown(options.file, Direction::kOut) + " geschrieben.");
   }
   return 0;
@@ -188,8 +196,8 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
       host.probe->WriteErrorLine("fristwarte: " + problem.text);
     }
     con.WriteLine(platform::Cp("Keine Kunden hinzugefügt: ") +
-                  Count(static_cast<int32_t>(result.problems.size())) +
-                  platform::Cp(" fehlerhafte Zeilen."));
+                  Counted(static_cast<int32_t>(result.problems.size()), " fehlerhafte Zeilen") +
+                  ".");
     return kFailed;
   }
   if (result.added > 0) {
@@ -202,7 +210,7 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
       return kFailed;
     }
   }
-  con.WriteLine(Count(result.added) + platform::Cp(" Kunden hinzugefügt."));
+  con.WriteLine(Counted(result.added, " Kunden") + platform::Cp(" hinzugefügt."));
   return 0;
 }
 

@@ -190,6 +190,17 @@ fristwarte: Zeile 5: Name wie in Zeile 2: »Neu!«
 fristwarte: Zeile 6: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen"
 expect_eq "bad rows: report" "$out" "Keine Kunden hinzugefügt: 4 fehlerhafte Zeilen."
 expect_eq "bad rows: files untouched" "$(cd "$dst" && md5sum fristwarte.* | md5sum)" "$sums"
+# One bad row is "1 fehlerhafte Zeile"; rows are numbered as a spreadsheet shows them, a line
+# break inside quotes (which no comment may hold) beginning no new one.
+{
+  printf '\xef\xbb\xbfName;1. Kontakt;letzter Kontakt;Ergebnis;nächster Termin;Zustand;Kommentar;bearbeitet am\r\n'
+  printf 'Zwei;;;;;;"erste\r\nzweite";\r\n'
+} >"$scratch/one_bad.csv"
+run "$dst" --import-csv "$scratch/one_bad.csv"
+expect_eq "one bad row: report" "$rc $out" "1 Keine Kunden hinzugefügt: 1 fehlerhafte Zeile."
+printf 'Termin;;;;31.2.1994;;;\r\n' >>"$scratch/one_bad.csv"
+run "$dst" --import-csv "$scratch/one_bad.csv"
+expect_eq "rows, not lines" "$(printf '%s\n' "$err" | cut -d: -f2 | tr '\n' ,)" " Zeile 2, Zeile 3,"
 run "$dst" --import-csv "$scratch/fehlt.csv"
 expect_eq "missing file" "$rc $err" "1 fristwarte: Fehler beim Lesen von $scratch/fehlt.csv: Datei nicht gefunden"
 
