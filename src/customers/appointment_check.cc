@@ -217,6 +217,8 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
         kErrorBox | kOkButton);
   } else {
     table.Overwrite(i, new_record);
+    // Only a change the next start has to check for takes a new stamp; every change is saved.
+    if (changed) table.set_unsaved(true);
     if (changed && (new_record.State() != kScheduled ||
                     new_record.NextAppointment() <= Plus(today, timing.reminder_lead))) {
       table.set_modified(true);
@@ -239,6 +241,9 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
 }
 
 void AppointmentCheck::RunCheck() {
+  // A table whose file still lacks edits (its save failed and was given back) is saved first:
+  // lists built from it must never stand beside an older customer file under the same stamp.
+  if (db_->customer_table.needs_saving()) SaveDependentParts(*db_, true, {}, *today_);
   const CheckTiming timing = settings_->Timing();
   const dates::DayNumber today = today_->Number();
   DropPendingLists(*db_);
@@ -257,14 +262,14 @@ void AppointmentCheck::RunCheck() {
   const ChangeStamp list_stamp = today_->IsHostDate() ? stamp : MovedDayStamp(stamp);
   // The lists take the customer file's stamp together with their new contents, in one save:
   // a list file never shows the new stamp over old records.
-  for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
-    db.Collection(part).set_stamp(list_stamp);
-    SaveCollection(db.Collection(part), db.File(part), *today_);
-  }
+  static constexpr int kLists[] = {kDunningPart, kReminderPart, kNoticePart};
+  for (int part : kLists) db.Collection(part).set_stamp(list_stamp);
   // The check counts as done only once all three lists are saved: a program ended in between
-  // (a kill, a full disk) leaves the old LastCheck, and the next start that is due by date
-  // checks again instead of showing lists of which some are old.
-  settings_->RecordCheck(today, stamp);
+  // (a kill, a full disk) leaves the old LastCheck and a customer file whose stamp no list has,
+  // and the next start checks again instead of showing lists of which some are old. The
+  // settings are part of it: their timing is what the lists were built with.
+  SaveDependentParts(db, false, kLists, *today_,
+                     [this, today, stamp] { settings_->RecordCheck(today, stamp); });
   Recount();
 }
 

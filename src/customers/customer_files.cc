@@ -1,6 +1,7 @@
 #include "customers/customer_files.h"
 
 #include <cstring>
+#include <vector>
 
 #include "dates/today.h"
 #include "divers/clock.h"
@@ -12,6 +13,7 @@
 #include "platform/file_lock.h"
 #include "platform/io_error.h"
 #include "platform/process.h"
+#include "platform/signal_hold.h"
 
 namespace customers {
 namespace {
@@ -97,6 +99,14 @@ void CustomerFile::NewHeader(const ChangeStamp& stamp) {
   FSeek(1);
 }
 
+void CustomerFile::CommitHeader(const ChangeStamp& stamp) {
+  NewHeader(stamp);
+  if (SyncData() != 0) {
+    console().WriteLine("K NewHeader-Fehler");
+    ClearIntact();
+  }
+}
+
 RecordCollection& Database::Collection(int part) {
   switch (part) {
     case kCustomerPart:
@@ -151,6 +161,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
   db.locks = &locks;
   db.lock_file = lock_file;
   db.today = &today;
+  db.check_unrecorded = false;
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
@@ -174,8 +185,9 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
     coll.FreeAll();
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in
-    // between keeps the stamp its file had.
-    coll.set_stamp(file.stamp());
+    // between keeps the stamp its file had. A customer file left with a pending stamp keeps it
+    // (its lists differ from it, so the start checks), while its table has the stamp itself.
+    coll.set_stamp(part == kCustomerPart ? SettledStamp(file.stamp()) : file.stamp());
     if (part != kCustomerPart && db.lists_pending) continue;
     coll.Reserve((file.FSize() / 10) * 10 + 10);
     LoadCollection(coll, file);
@@ -198,11 +210,17 @@ void DropPendingLists(Database& db) { db.lists_pending = false; }
 
 void CloseDatabase(Database& db, DatabaseLock lock) {
   if (db.open) {
+    std::vector<int> lists;
+    for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+      if (db.bound[part] && db.Collection(part).needs_saving()) lists.push_back(part);
+    }
+    const bool table = db.bound[kCustomerPart] && db.customer_table.needs_saving();
+    if (table || !lists.empty()) SaveDependentParts(db, table, lists, *db.today);
     for (int part = 0; part < kDatabaseParts; ++part) {
       if (!db.bound[part]) continue;
       RecordCollection& coll = db.Collection(part);
-      if (coll.modified()) SaveCollection(coll, db.File(part), *db.today);
       coll.set_modified(false);
+      coll.set_unsaved(false);
       db.File(part).Done();
       db.bound[part] = false;
     }
@@ -224,17 +242,92 @@ void LoadCollection(RecordCollection& coll, CustomerFile& file) {
   file.FRead_Coll(coll);
   coll.EndLoad();
   coll.set_modified(false);
+  coll.set_unsaved(false);
 }
 
-void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
+namespace {
+
+// SaveCollection, the file written with on_disk instead of the collection's stamp.
+bool WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today,
+                     const ChangeStamp* on_disk) {
   if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
+  const ChangeStamp old_stamp = file.stamp();
   file.Safety();
+  if (file.save_given_back()) return false;
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.
-  file.set_stamp(coll.stamp());
+  const ChangeStamp stamp = on_disk != nullptr ? *on_disk : coll.stamp();
+  file.set_stamp(stamp);
   file.FWrite_Coll(coll);
-  file.NewHeader(coll.stamp());
+  if (file.save_given_back()) {
+    // The file kept its old contents, and the collection is still to be saved.
+    file.set_stamp(old_stamp);
+    return false;
+  }
+  file.NewHeader(stamp);
   coll.set_modified(false);
+  coll.set_unsaved(false);
+  return true;
+}
+
+}  // namespace
+
+bool SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
+  return WriteCollection(coll, file, today, nullptr);
+}
+
+bool FileLagsBehind(const RecordCollection& coll, CustomerFile& file) {
+  return coll.needs_saving() || !file.intact() || !file.whole_records() ||
+         file.FSize() != coll.ItemCount();
+}
+
+ChangeStamp PendingStamp(const ChangeStamp& stamp) { return {stamp.day, ~stamp.ticks}; }
+
+ChangeStamp SettledStamp(const ChangeStamp& stamp) {
+  return stamp.ticks < 0 ? PendingStamp(stamp) : stamp;
+}
+
+bool SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
+                        const dates::Today& today, const std::function<void()>& last_step,
+                        persistence::FailedRebuild on_failure) {
+  // An ending signal waits until the files agree again; the orderly end saves the rest.
+  platform::SignalHold hold;
+  struct FailureMode {
+    Database& db;
+    FailureMode(Database& d, persistence::FailedRebuild what) : db(d) {
+      for (CustomerFile& f : db.files) f.set_failed_rebuild(what);
+    }
+    ~FailureMode() {
+      for (CustomerFile& f : db.files) f.set_failed_rebuild(persistence::FailedRebuild::kStop);
+    }
+  } mode(db, on_failure);
+  RecordCollection& table = db.customer_table;
+  CustomerFile& file = db.File(kCustomerPart);
+  // A new stamp of the table differs from every list's already. The customer file of a database
+  // whose opening stopped half way is not there to carry a pending stamp.
+  const bool pending = (!lists.empty() || db.check_unrecorded) &&
+                       !(with_table && table.modified()) && db.bound[kCustomerPart];
+  if (last_step) db.check_unrecorded = true;
+  const ChangeStamp mark = PendingStamp(table.stamp());
+  if (with_table) {
+    // Nothing follows a customer file that kept its old contents: the lists match it still.
+    if (!WriteCollection(table, file, today, pending ? &mark : nullptr)) return false;
+  } else if (pending) {
+    file.CommitHeader(mark);
+  }
+  for (int part : lists) {
+    // A list that kept its old contents leaves the pending stamp in place: the files may not
+    // agree until a save of all of them is complete.
+    if (!SaveCollection(db.Collection(part), db.File(part), today)) return false;
+  }
+  if (last_step) {
+    last_step();
+    db.check_unrecorded = false;
+  }
+  // Written in place: should it not reach the disk, the pending stamp makes the next start
+  // check, which is all it costs.
+  if (pending && !db.check_unrecorded) file.NewHeader(table.stamp());
+  return true;
 }
 
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp) {

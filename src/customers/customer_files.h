@@ -16,6 +16,8 @@
 #define FRISTWARTE_CUSTOMERS_CUSTOMER_FILES_H_
 
 #include <array>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "customers/record_collection.h"
@@ -44,6 +46,10 @@ class CustomerFile : public persistence::RecordFile {
   // Opens the file when it is closed, stores the stamp and rewrites the header; a failure to
   // position prints "K NewHeader-Fehler" and clears Intact. The current record is 1 afterwards.
   void NewHeader(const ChangeStamp& stamp);
+
+  // Writes the header with the stamp in place and commits it to disk; a failure is reported as
+  // "K NewHeader-Fehler" and clears Intact.
+  void CommitHeader(const ChangeStamp& stamp);
 
   // The stamp read from the file or last written to it.
   const ChangeStamp& stamp() const { return stamp_; }
@@ -76,6 +82,10 @@ struct Database {
   bool lists_pending = false;
   // Which files were bound by the current OpenDatabase (a stop in the middle leaves the rest).
   std::array<bool, kDatabaseParts> bound{};
+  // The lists were rebuilt by a check that is not recorded yet (SaveDependentParts' last step
+  // has not run): until it is, every save leaves the customer file with its pending stamp, also
+  // the saves of the program's end, so that a start after a stop in between checks again.
+  bool check_unrecorded = false;
 
   RecordCollection& Collection(int part);
   CustomerFile& File(int part) { return files[part]; }
@@ -124,18 +134,47 @@ void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles&
 // of the same database (the DOS shell, a switch), so that no other program gets in between.
 enum class DatabaseLock { kRelease, kKeep };
 
-// Saves each collection whose Modified is set, then ends its file (the customer file is left
-// read-only); with DatabaseLock::kRelease it then gives the lock up, also one kept by an earlier
-// close. Nothing else when the database is not open.
+// Saves each collection whose file lags behind it (Modified or unsaved), the customer table
+// first (SaveDependentParts), then ends its file (the customer file is left read-only); with
+// DatabaseLock::kRelease it then gives the lock up, also one kept by an earlier close. Nothing
+// else when the database is not open.
 void CloseDatabase(Database& db, DatabaseLock lock = DatabaseLock::kRelease);
 
 // Reads every record of the collection's file into it in one pass; Modified := false.
 void LoadCollection(RecordCollection& coll, CustomerFile& file);
 // Rewrites the file from the collection behind a safety copy, always, changed or not. A modified
-// customer table first takes a new stamp (StampNow of today); due lists keep theirs.
-void SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today);
+// customer table first takes a new stamp (StampNow of today); due lists keep theirs. False when
+// the file gave a failed rebuild back (persistence::FailedRebuild::kGiveBack): then it keeps its
+// old contents and stamp, and the collection stays to be saved.
+bool SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today);
 // Stamp := stamp, rewrite the file's header; a customer table is then Modified.
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
+
+// Saves the customer table (with_table) and then the due lists of the given parts, as one step
+// that an ending signal waits for. The lists depend on the customer file, so it goes first; and
+// unless the customer table takes a new stamp (which makes the next start check anyway), the
+// customer file carries a pending stamp (PendingStamp) from before the first list is written
+// until after the last one and last_step (when given) are complete. A program ended anywhere in
+// between therefore leaves a customer file whose stamp no list has, and the next start checks
+// instead of showing lists of which some are old; with a last_step (the check's record) that
+// holds until the last step is done, through any save in between (Database::check_unrecorded).
+// A clean run leaves the files as the plain saves in the same order do. on_failure is what the files do when their new contents cannot be
+// built: with kGiveBack the saves end at the first such file and false is returned (the
+// collections not saved stay to be saved); a caller may try again.
+bool SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
+                        const dates::Today& today, const std::function<void()>& last_step = {},
+                        persistence::FailedRebuild on_failure = persistence::FailedRebuild::kStop);
+
+// Whether a save of the collection has anything to write: it changed since the load or the
+// last save, or its file is not whole (a failure, a length that is no whole number of records,
+// records that the load dropped).
+bool FileLagsBehind(const RecordCollection& coll, CustomerFile& file);
+
+// The stamp a customer file carries while its lists are saved: its ticks turned over, which no
+// clock gives (they count up from 0), so that it differs from every list's stamp.
+ChangeStamp PendingStamp(const ChangeStamp& stamp);
+// The stamp of a customer file as its collection keeps it: a pending one turned back.
+ChangeStamp SettledStamp(const ChangeStamp& stamp);
 
 // The stamp of this moment: today's DayNumber and the ticks of its program clock.
 ChangeStamp StampNow(const dates::Today& today);

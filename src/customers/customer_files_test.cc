@@ -10,6 +10,7 @@
 #include "customers/test_database.h"
 #include "divers/clock.h"
 #include "persistence/file_access.h"
+#include "platform/cp437.h"
 
 namespace customers {
 namespace {
@@ -108,11 +109,13 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
       for (int32_t i = 0; i < kept; ++i) {
         ASSERT_EQ(db.CustomerTable().At(i).bytes, records[i].bytes);
       }
-      const std::vector<std::string> report = {"FRead_Coll-Fehler IOResult=162",
-                                               "FRead_Coll-Fehler in Datenmenge"};
+      const std::vector<std::string> report = {
+          "FRead_Coll-Fehler IOResult=162",
+          platform::Cp("Ursache: Ein-/Ausgabefehler des Datenträgers"),
+          "FRead_Coll-Fehler in Datenmenge"};
       if (lasting) {
         std::vector<std::string> lines = db.console.Lines();
-        lines.resize(std::min<size_t>(lines.size(), 2));  // the stop that follows is not ours
+        lines.resize(std::min<size_t>(lines.size(), 3));  // the stop that follows is not ours
         EXPECT_EQ(lines, report);
       } else {
         EXPECT_TRUE(db.console.text().empty()) << db.console.text();

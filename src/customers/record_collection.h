@@ -104,6 +104,12 @@ class RecordCollection : public persistence::Collection {
   bool ordered() const { return ordered_; }
   bool modified() const { return modified_; }
   void set_modified(bool modified) { modified_ = modified; }
+  // Changed since the load or the last save in a way that keeps the stamp (an edit that gives the
+  // next start no reason to check): the file must still be written before the program ends.
+  bool unsaved() const { return unsaved_; }
+  void set_unsaved(bool unsaved) { unsaved_ = unsaved; }
+  // Whether the file lags behind the collection, with or without a new stamp to come.
+  bool needs_saving() const { return modified_ || unsaved_; }
   const ChangeStamp& stamp() const { return stamp_; }
   void set_stamp(const ChangeStamp& stamp) { stamp_ = stamp; }
 
@@ -164,6 +170,7 @@ class RecordCollection : public persistence::Collection {
   KeyKind key_kind_;
   bool is_due_list_;
   bool modified_ = false;
+  bool unsaved_ = false;
   // False once an overwrite has put a name out of order: lookups by name then scan.
   bool ordered_ = true;
   bool loading_ = false;

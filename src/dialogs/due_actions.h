@@ -37,7 +37,7 @@ class DueListCheck {
                           int32_t* focus) = 0;
   // The counters from the list sizes; the list commands follow them.
   virtual void Recount() = 0;
-  // After a window has closed: the list's file, then the customer file, are written from their
+  // After a window has closed: the customer file, then the list's file, are written from their
   // collections.
   virtual void SaveList(customers::RecordCollection& list) = 0;
 };

@@ -63,7 +63,7 @@ std::unique_ptr<tui::Dialog> MakeTimingDialog(const dates::Today& today);
 
 // What OK does with the new values, in this order.
 struct TimingActions {
-  // Puts them into the timing settings and saves that block alone.
+  // Puts them into the timing settings (the check that follows saves that block alone).
   std::function<void(const TimingValues&)> store;
   // The new standard deadline takes effect at once for every empty deadline entry.
   std::function<void(dates::DaySpan)> set_default_deadline;

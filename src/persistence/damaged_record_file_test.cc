@@ -76,6 +76,7 @@ TEST(DamagedRecordFile, EveryTruncationLoadsTheWholeRecordsBeforeTheCut) {
     }
     if (length < kTextSize) {
       want.push_back("ReadHeader-Fehler: IOResult=100");
+      want.push_back(platform::Cp("Ursache: Datei kürzer als erwartet"));
       want.push_back(mismatch);
     }
     if (length < kHeaderSize) want.push_back("K ReadHeader-Fehler");

@@ -34,8 +34,11 @@ void RecordFile::SetHeader(std::string_view text) {
   header_size_ = static_cast<uint16_t>(header_text_.length());
 }
 
-void RecordFile::ReportFailure(std::string_view text, int code) {
+void RecordFile::ReportFailure(std::string_view text, int code, int host_error) {
   Line(std::string(text) + std::to_string(code));
+  // The code alone does not tell a user that the disk is full.
+  Line("Ursache: " +
+       (host_error != 0 ? platform::IoErrorReason(host_error) : platform::IoCodeReason(code)));
   ClearIntact();
 }
 
@@ -90,6 +93,11 @@ int RecordFile::ReadBytes(void* data, size_t size) {
 int RecordFile::SeekByte(int64_t offset) {
   if (data_ < 0) return platform::kFileNotOpen;
   return platform::IoErrorCode(Fs().Seek(data_, offset));
+}
+
+int RecordFile::SyncData() {
+  if (data_ < 0) return platform::kFileNotOpen;
+  return platform::IoErrorCode(Fs().Sync(data_));
 }
 
 int RecordFile::CloseData() {

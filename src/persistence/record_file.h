@@ -58,6 +58,12 @@ inline constexpr int kBulkTransfer = 1 << 20;
 // leave the file read-only again when it is done.
 enum class ReadOnlyFile { kRefuse, kKeep };
 
+// What Safety and FWrite_Coll do when the safety copy or the new contents could not be built (a
+// full disk) and the file kept its old contents: end the program, as every failed save does, or
+// give the failure back to the caller, which still holds the records and may try again
+// (save_given_back()).
+enum class FailedRebuild { kStop, kGiveBack };
+
 class RecordFile {
  public:
   RecordFile() = default;
@@ -101,7 +107,8 @@ class RecordFile {
   virtual void FDispose();
   // Makes the safety copy; every failure ends the program with exit code 1 (or through the
   // run-time error stop for the transfers). A file kept read-only is writable from here until
-  // the save is complete.
+  // the save is complete. With FailedRebuild::kGiveBack a copy that could not be made or written
+  // is removed again and save_given_back() is true instead; the failure is reported all the same.
   virtual void Safety();
   // Commits the file to disk and removes the safety copy; after a reported failure it keeps the
   // copy and ends the program with exit code 1. A file kept read-only is read-only again
@@ -116,8 +123,16 @@ class RecordFile {
   // Inserts every record of the file into coll, in file order.
   void FRead_Coll(Collection& coll);
   // Replaces the file's records by the items of coll, in collection order, then removes the
-  // safety copy and leaves a file kept read-only read-only again, as FSave does.
+  // safety copy and leaves a file kept read-only read-only again, as FSave does. With
+  // FailedRebuild::kGiveBack, new contents that could not be built leave the file as it was
+  // before Safety (no copy, Intact as it was) and save_given_back() true; the failures are
+  // reported all the same. A failed flush of the directory after the rename is a warning: the
+  // file has its new contents.
   void FWrite_Coll(const Collection& coll);
+  void set_failed_rebuild(FailedRebuild what) { failed_rebuild_ = what; }
+  // Whether the last Safety or FWrite_Coll gave its failure back: the file is as it was before
+  // the save began, and nothing else of the save is to be done.
+  bool save_given_back() const { return save_given_back_; }
 
   const divers::Text& header_text() const { return header_text_; }
   uint16_t header_size() const { return header_size_; }
@@ -140,13 +155,16 @@ class RecordFile {
   int WriteBytes(const void* data, size_t size);
   int ReadBytes(void* data, size_t size);
   int SeekByte(int64_t offset);
+  // Commits what was written through the open handle to disk; 0 or the I/O error code.
+  int SyncData();
   // Records a failure the caller has reported itself.
   void ClearIntact() {
     intact_ = false;
     ++failures_;
   }
-  // Writes text followed by the code, and clears Intact.
-  void ReportFailure(std::string_view text, int code);
+  // Writes text followed by the code, then a line that says what went wrong in German words
+  // (from host_error, the errno value behind code, when it is known), and clears Intact.
+  void ReportFailure(std::string_view text, int code, int host_error = 0);
   // The console the file reports on. REQUIRES: Init has run.
   platform::Console& console() const { return *console_; }
 
@@ -203,6 +221,8 @@ class RecordFile {
   bool safety_linked_ = false;
   // FWrite_Coll is writing the new contents beside the data file.
   bool building_new_contents_ = false;
+  FailedRebuild failed_rebuild_ = FailedRebuild::kStop;
+  bool save_given_back_ = false;
   std::string temp_name_;
   bool keep_read_only_ = false;
   int32_t count_ = 0;

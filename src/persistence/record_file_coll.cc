@@ -9,6 +9,7 @@
 #include "persistence/file_access.h"
 #include "persistence/record_file.h"
 #include "persistence/record_file_internal.h"
+#include "platform/cp437.h"
 #include "platform/io_error.h"
 #include "platform/signal_hold.h"
 
@@ -46,7 +47,8 @@ void RecordFile::FRead_Coll(Collection& coll) {
     }
     if (error != 0) {
       ReportFailure("FRead_Coll-Fehler IOResult=",
-                    data_ < 0 ? platform::kFileNotOpen : platform::IoErrorCode(error));
+                    data_ < 0 ? platform::kFileNotOpen : platform::IoErrorCode(error),
+                    data_ < 0 ? 0 : error);
     }
     if (got != wanted) {
       Line("FRead_Coll-Fehler in Datenmenge");
@@ -102,7 +104,7 @@ void RecordFile::WriteItems(const Collection& coll, int failures_before) {
     size_t put = 0;
     const int error = Write(from, wanted, &put);
     if (error != 0) {
-      ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error));
+      ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error), error);
     }
     if (put != wanted) {
       Line("FWrite_Coll-Fehler in Datenmenge");
@@ -115,6 +117,8 @@ void RecordFile::WriteItems(const Collection& coll, int failures_before) {
 void RecordFile::FWrite_Coll(const Collection& coll) {
   platform::SignalHold hold;
   const int failures_before = failures_;
+  const bool intact_before = intact_;
+  save_given_back_ = false;
   // The old file stays in place until the complete new one replaces it.
   if (is_open_ && data_ >= 0) {
     const int code = CloseData();
@@ -141,6 +145,13 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
       [&](ReplaceStep step, int code) {
         if (step == ReplaceStep::kCreate) {
           ReportFailure("FNew-Fehler IOResult=", code);
+        } else if (step == ReplaceStep::kFlushDirectory) {
+          // The new contents have the file's name and are on the disk; only whether the name
+          // survives a power cut is in doubt, and the copy would not help there.
+          Line("Warnung: Verzeichnis von " + DisplayName(file_name_) +
+               platform::Cp(" nicht auf den Datenträger geschrieben IOResult=") +
+               std::to_string(code));
+          Line("Ursache: " + platform::IoCodeReason(code));
         } else if (failures_ == failures_before) {
           // A failure after an earlier one has nothing to add.
           ReportFailure("FWrite_Coll-Fehler IOResult=", code);
@@ -156,6 +167,12 @@ void RecordFile::FWrite_Coll(const Collection& coll) {
   data_ = -1;
   is_open_ = false;
   FNew();
+  if (!replaced && failed_rebuild_ == FailedRebuild::kGiveBack && failures_ != failures_before) {
+    // The data file was never touched: it holds what the copy holds, and the records are still
+    // in the caller's hands.
+    intact_ = intact_before;
+    save_given_back_ = true;
+  }
   RemoveSafetyCopy();
   // The handle stays writable for what follows the records, such as a new header.
   if (keep_read_only_) SetAttributesBetweenRuns();

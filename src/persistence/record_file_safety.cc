@@ -58,6 +58,7 @@ void RecordFile::StopForLeftoverSafetyCopy() {
 }
 
 void RecordFile::Safety() {
+  save_given_back_ = false;
   if (!intact_) {
     Line(Bell(platform::Cp("Die Dateiverwaltung hatte mit Problemen zu kämpfen,")));
     Line(platform::Cp("die Möglicherweise die aktuellen Daten korrumpierten"));
@@ -99,6 +100,18 @@ void RecordFile::Safety() {
     safety_copy_ = true;
     return;
   }
+  if (failed_rebuild_ == FailedRebuild::kGiveBack) {
+    // The data file was only read: a copy or second name that stands under the copy's name
+    // holds its contents and may go. Should it not go, it would stop the next save; it stops now.
+    const int error = Fs().Remove(temp_name_);
+    if (error == 0 || !FileExists(Fs(), temp_name_)) {
+      safety_linked_ = false;
+      save_given_back_ = true;
+      save_hold_.reset();
+      FNew();
+      return;
+    }
+  }
   StopForFailedSafetyCopy();
 }
 
@@ -128,7 +141,8 @@ bool RecordFile::CopySafety(int source) {
     } while (got == buffer.size());
     return true;
   };
-  // Reports of the copy do not touch Intact: a failed copy always ends the program.
+  // Reports of the copy do not touch Intact: a failed copy ends the program unless the failure
+  // is given back.
   bool reported = false;
   auto report = [&](ReplaceStep step, int code) {
     // On the way to a fatal stop the stop is the report.
@@ -140,6 +154,13 @@ bool RecordFile::CopySafety(int source) {
   // complete, and is no more open to others than the data file.
   const bool copied = ReplaceFile(Fs(), temp_name_, temp_name_ + std::string(kNewContentsSuffix),
                                   copy_bytes, report, nullptr, &file_name_);
+  if (fatal_name == &temp_name_ && failed_rebuild_ == FailedRebuild::kGiveBack) {
+    // A failed write of the copy costs nothing when the failure is given back: the data file
+    // was only read, and the half-built copy is gone.
+    Line(SafetyFailure(ReplaceStep::kFlush) + std::to_string(platform::IoErrorCode(fatal_error)));
+    Line("Ursache: " + platform::IoErrorReason(fatal_error));
+    return false;
+  }
   if (fatal_name) Fatal(platform::IoErrorCode(fatal_error), "Safety", *fatal_name, fatal_error);
   return copied && !reported;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
@@ -122,7 +123,12 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
        2,
        1,
        {"Safety-Fehler 4 IOResult=162"}},
-      {"the copy cannot read", true, 6, 1, 162, {"Runtime error 162 at Safety /d/KUNDEN.KDB: Ein-/Ausgabefehler des Datentr\x84gers"}},
+      {"the copy cannot read",
+       true,
+       6,
+       1,
+       162,
+       {"Runtime error 162 at Safety /d/KUNDEN.KDB: Ein-/Ausgabefehler des Datentr\x84gers"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -325,8 +331,10 @@ TEST_F(RecordFileTest, NoTransferReachesTheHeaderBeforeTheFirstRecord) {
   file_.FSeek(0);
   file_.FRead(rec);
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"FWrite-Fehler IOResult=25", "\aSeekfehler !",
-                                               "FRead-Fehler IOResult=25"}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"FWrite-Fehler IOResult=25", "Ursache: Positionierfehler",
+                                      "\aSeekfehler !", "FRead-Fehler IOResult=25",
+                                      "Ursache: Positionierfehler"}));
   EXPECT_FALSE(file_.intact());
 }
 
@@ -427,6 +435,148 @@ TEST_F(RecordFileTest, AfterAReportedFailureTheSaveKeepsTheCopyAndStops) {
                          "ggf. durch die der Sicherheitskopie /d/KUNDEN.$DB.",
                          Cp("Die Temporärdatei muß anschließend gelöscht werden !")}));
   EXPECT_EQ(fs_.File(kCopy), kHeader + Records(0, 2, 10));
+}
+
+// A full disk while the new contents are built: the program ends with the copy kept, or, where
+// the caller asked for it, the file is as it was before the save and the caller hears of it. A
+// failed flush of the directory after the rename leaves the new contents and only warns.
+TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
+  const std::string old_file = kHeader + Records(0, 2, 10);
+  const std::string new_file = kHeader + Records(5, 3, 10);
+  // The operations of the rebuild without a fault.
+  std::vector<std::string> log;
+  {
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher catcher;
+    fs.SetFile(kPath, old_file);
+    RecordFile file;
+    file.SetHeader("Test V1");
+    file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Safety();
+    fs.ResetCounter();
+    file.FWrite_Coll(CollectionOf(5, 3, 10));
+    log = fs.log();
+    ASSERT_EQ(fs.File(kPath), new_file);
+  }
+  int given_back = 0;
+  bool renamed = false;
+  for (size_t n = 1; n <= log.size() && !renamed; ++n) {
+    const std::string& op = log[n - 1];
+    const bool directory = op.rfind("SyncDirectory", 0) == 0;
+    if (op.rfind("Write", 0) != 0 && op.rfind("Sync", 0) != 0 && op.rfind("Rename", 0) != 0) {
+      continue;
+    }
+    for (const FailedRebuild mode : {FailedRebuild::kStop, FailedRebuild::kGiveBack}) {
+      SCOPED_TRACE(testing::Message()
+                   << op << " #" << n << (mode == FailedRebuild::kStop ? " stop" : " give back"));
+      fwtest::MemFileSystem fs;
+      fwtest::RecordingConsole console;
+      fwtest::ProgramEndCatcher catcher;
+      fs.SetFile(kPath, old_file);
+      RecordFile file;
+      file.SetHeader("Test V1");
+      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      file.set_failed_rebuild(mode);
+      file.Safety();
+      fs.ResetCounter();
+      fs.FailAt(static_cast<int64_t>(n), ENOSPC);
+      const std::optional<int> end = catcher.Run([&] { file.FWrite_Coll(CollectionOf(5, 3, 10)); });
+      if (directory) {
+        // After the rename: saved, with a warning.
+        EXPECT_EQ(end, std::nullopt);
+        EXPECT_EQ(fs.File(kPath), new_file);
+        EXPECT_FALSE(fs.HasFile(kCopy));
+        EXPECT_TRUE(file.intact());
+        EXPECT_FALSE(file.save_given_back());
+        ASSERT_FALSE(console.Lines().empty());
+        EXPECT_EQ(console.Lines()[0].rfind("Warnung: Verzeichnis von /d/KUNDEN.KDB", 0), 0u);
+        renamed = true;
+        continue;
+      }
+      EXPECT_EQ(fs.File(kPath), old_file);
+      const std::vector<std::string> lines = console.Lines();
+      EXPECT_NE(
+          std::find(lines.begin(), lines.end(), Cp("Ursache: kein Platz auf dem Datenträger")),
+          lines.end());
+      if (mode == FailedRebuild::kStop) {
+        EXPECT_EQ(end, 1);
+        EXPECT_EQ(fs.File(kCopy), old_file);
+      } else {
+        EXPECT_EQ(end, std::nullopt);
+        EXPECT_FALSE(fs.HasFile(kCopy));
+        EXPECT_TRUE(file.save_given_back());
+        EXPECT_TRUE(file.intact());
+        ++given_back;
+        // A second try, the disk no longer full, saves without a question.
+        fs.ClearFaults();
+        file.Safety();
+        file.FWrite_Coll(CollectionOf(5, 3, 10));
+        EXPECT_FALSE(file.save_given_back());
+        EXPECT_EQ(fs.File(kPath), new_file);
+      }
+    }
+  }
+  EXPECT_TRUE(renamed);
+  EXPECT_GE(given_back, 3);
+}
+
+// A full disk while the safety copy is made (a second name, or a copy where the file system has
+// no links): given back, the save ends before it began, the file as it was and no copy left.
+TEST(RecordFileRebuild, ASafetyCopyThatCannotBeMadeIsGivenBack) {
+  const std::string old_file = kHeader + Records(0, 2, 10);
+  const std::string new_file = kHeader + Records(5, 3, 10);
+  for (const bool links : {true, false}) {
+    std::vector<std::string> log;
+    {
+      fwtest::MemFileSystem fs;
+      fwtest::RecordingConsole console;
+      fwtest::ProgramEndCatcher catcher;
+      fs.set_links_refused(!links);
+      fs.SetFile(kPath, old_file);
+      RecordFile file;
+      file.SetHeader("Test V1");
+      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      fs.ResetCounter();
+      file.Safety();
+      log = fs.log();
+    }
+    int given_back = 0;
+    for (size_t n = 1; n <= log.size(); ++n) {
+      const std::string& op = log[n - 1];
+      if (op.rfind("Write", 0) != 0 && op.rfind("Sync", 0) != 0 && op.rfind("Link", 0) != 0 &&
+          op.rfind("Rename", 0) != 0) {
+        continue;
+      }
+      SCOPED_TRACE(testing::Message() << op << " #" << n << (links ? " linked" : " copied"));
+      fwtest::MemFileSystem fs;
+      fwtest::RecordingConsole console;
+      fwtest::ProgramEndCatcher catcher;
+      fs.set_links_refused(!links);
+      fs.SetFile(kPath, old_file);
+      RecordFile file;
+      file.SetHeader("Test V1");
+      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      file.set_failed_rebuild(FailedRebuild::kGiveBack);
+      fs.ResetCounter();
+      fs.FailAt(static_cast<int64_t>(n), ENOSPC);
+      const std::optional<int> end = catcher.Run([&] {
+        file.Safety();
+        if (!file.save_given_back()) file.FWrite_Coll(CollectionOf(5, 3, 10));
+      });
+      EXPECT_EQ(end, std::nullopt);
+      EXPECT_FALSE(fs.HasFile(kCopy));
+      if (file.save_given_back()) {
+        ++given_back;
+        EXPECT_EQ(fs.File(kPath), old_file);
+        EXPECT_FALSE(console.Lines().empty());
+      } else {
+        // A flush that failed before the link falls back to a copy, which worked.
+        EXPECT_EQ(fs.File(kPath), new_file);
+      }
+    }
+    EXPECT_GE(given_back, 1);
+  }
 }
 
 TEST_F(RecordFileTest, ReadOnlyRules) {
@@ -582,56 +732,57 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
        1,
        ENOSPC,
        kError,
-       {"FWrite-Fehler IOResult=101"},
+       {"FWrite-Fehler IOResult=101", Cp("Ursache: kein Platz auf dem Datenträger")},
        std::nullopt},
       {"FWrite short",
        [&](RecordFile& f) { f.FWrite(bytes); },
        1,
        0,
        kShort,
-       {"FWrite-Fehler IOResult=101"},
+       {"FWrite-Fehler IOResult=101", Cp("Ursache: kein Platz auf dem Datenträger")},
        std::nullopt},
       {"FRead",
        [&](RecordFile& f) { f.FRead(rec); },
        1,
        EIO,
        kError,
-       {"FRead-Fehler IOResult=162"},
+       {"FRead-Fehler IOResult=162", Cp("Ursache: Ein-/Ausgabefehler des Datenträgers")},
        std::nullopt},
       {"FRead short",
        [&](RecordFile& f) { f.FRead(rec); },
        1,
        0,
        kShort,
-       {"FRead-Fehler IOResult=100"},
+       {"FRead-Fehler IOResult=100", Cp("Ursache: Datei kürzer als erwartet")},
        std::nullopt},
       {"FAppend",
        [&](RecordFile& f) { f.FAppend(bytes); },
        2,
        EACCES,
        kError,
-       {"FAppend-Fehler IOResult=5"},
+       {"FAppend-Fehler IOResult=5", "Ursache: Zugriff verweigert"},
        std::nullopt},
       {"FSeek",
        [&](RecordFile& f) { f.FSeek(2); },
        1,
        EIO,
        kError,
-       {"FSeek-Fehler IOResult=162"},
+       {"FSeek-Fehler IOResult=162", Cp("Ursache: Ein-/Ausgabefehler des Datenträgers")},
        std::nullopt},
       {"WriteHeader",
        [&](RecordFile& f) { f.WriteHeader(); },
        2,
        ENOSPC,
        kError,
-       {"WriteHeader-Fehler: IOResult=101"},
+       {"WriteHeader-Fehler: IOResult=101", Cp("Ursache: kein Platz auf dem Datenträger")},
        std::nullopt},
       {"ReadHeader",
        [&](RecordFile& f) { f.ReadHeader(); },
        1,
        EIO,
        kError,
-       {"ReadHeader-Fehler: IOResult=162", Cp("\aDatei nicht typverträglich !")},
+       {"ReadHeader-Fehler: IOResult=162", Cp("Ursache: Ein-/Ausgabefehler des Datenträgers"),
+        Cp("\aDatei nicht typverträglich !")},
        std::nullopt},
       {"FRead_Coll",
        [&](RecordFile& f) {
@@ -641,7 +792,18 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
        2,
        EIO,
        kError,
-       {"FRead_Coll-Fehler IOResult=162", "FRead_Coll-Fehler in Datenmenge"},
+       {"FRead_Coll-Fehler IOResult=162", Cp("Ursache: Ein-/Ausgabefehler des Datenträgers"),
+        "FRead_Coll-Fehler in Datenmenge"},
+       std::nullopt},
+      // A save names a full disk (here the user's quota) in words, from the host's own error.
+      {"FWrite_Coll",
+       [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); },
+       6,
+       EDQUOT,
+       kError,
+       {"FWrite_Coll-Fehler IOResult=101",
+        Cp("Ursache: Speicherkontingent auf dem Datenträger erschöpft"),
+        "FWrite_Coll-Fehler in Datenmenge"},
        std::nullopt},
       {"FWrite_Coll short",
        [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); },
@@ -655,14 +817,14 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
        2,
        EACCES,
        kError,
-       {"FDispose-Fehler 2 IOResult=5"},
+       {"FDispose-Fehler 2 IOResult=5", "Ursache: Zugriff verweigert"},
        std::nullopt},
       {"Done",
        [&](RecordFile& f) { f.Done(); },
        1,
        EIO,
        kError,
-       {"Done-Fehler IOResult=162"},
+       {"Done-Fehler IOResult=162", Cp("Ursache: Ein-/Ausgabefehler des Datenträgers")},
        std::nullopt},
       {"FCalcSize",
        [&](RecordFile& f) { f.FCalcSize(); },

@@ -25,7 +25,8 @@ class DatabaseCheck : public dialogs::DueListCheck {
     check_.Reclassify(old_record, new_record, view, focus);
   }
   void Recount() override { check_.Recount(); }
-  // The window's list, then the customer file.
+  // The customer file, then the window's list (SaveDependentParts); each only when its file
+  // lags behind its collection (FileLagsBehind).
   void SaveList(customers::RecordCollection& list) override;
 
  private:

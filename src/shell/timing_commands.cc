@@ -37,10 +37,9 @@ void StoreTimingValues(const dialogs::TimingValues& values, TimingSettings* sett
 void EditTimingSettings(ProgramState& state) {
   TimingSettings& timing = state.settings.timing;
   const dialogs::TimingActions actions{
-      [&state, &timing](const dialogs::TimingValues& values) {
-        StoreTimingValues(values, &timing);
-        state.settings_file.Save(&timing);
-      },
+      // The block is saved by the check that follows, together with the lists built from it:
+      // a timing change counts only once its lists are saved.
+      [&timing](const dialogs::TimingValues& values) { StoreTimingValues(values, &timing); },
       [&state](dates::DaySpan span) { state.today.SetDefaultDeadline(span); },
       [&state] { state.check.CheckReport(); },
   };

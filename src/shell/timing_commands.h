@@ -14,8 +14,8 @@ namespace shell {
 dialogs::TimingValues TimingValuesOf(const TimingSettings& settings);
 void StoreTimingValues(const dialogs::TimingValues& values, TimingSettings* settings);
 
-// "Timing ändern" on the program's timing settings; on OK the block alone is saved, the new
-// standard deadline takes effect at once, and the check report follows.
+// "Timing ändern" on the program's timing settings; on OK the new standard deadline takes
+// effect at once and the check report follows, whose check saves the block alone with the lists.
 void EditTimingSettings(ProgramState& state);
 
 // "Zeit/Datum ändern" on the program clock (the host's clock stays as it is); unless cancelled,

@@ -38,15 +38,21 @@ class CountedTimingSettings : public customers::CheckSettings {
     timing.auto_open_lists = t.AutoOpenLists();
     return timing;
   }
-  void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override { ++checks; }
+  // As the program's own: the block is saved with the check's lists.
+  void RecordCheck(dates::DayNumber, const customers::ChangeStamp&) override {
+    ++checks;
+    if (file != nullptr) file->Save(block);
+  }
   int checks = 0;
-  const TimingSettings* block = nullptr;
+  TimingSettings* block = nullptr;
+  persistence::SettingsFile* file = nullptr;
 };
 
 class TimingCommandsTest : public ::testing::Test {
  protected:
   TimingCommandsTest() {
     timing_.block = &state_.program.settings.timing;
+    timing_.file = &state_.program.settings_file;
     state_.program.files = {"/fw/", "fristwarte", "/fw/", "/fw/", "/fw/"};
     fs_.AddDirectory("/fw");
     fs_.AddDirectory("/fw/");

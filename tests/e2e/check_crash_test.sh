@@ -5,7 +5,8 @@
 # the next start stop with its message (the crash-point runner of tests/e2e does the checking).
 # The starts are embedded ("/CHECK"): a check counts as done only once its lists are saved, so a
 # start after a kill anywhere in the check checks again and ends where the run without a kill
-# ended.
+# ended. While the lists are saved the customer file carries a pending stamp in its header (its
+# records untouched), which makes any start after a kill check.
 #
 # Usage: check_crash_test.sh PROGRAM
 set -u
@@ -25,4 +26,5 @@ export FW_CRASH_SETUP="ln -s '$program' fristwarte && $run && rm -f fristwarte.K
 export FW_CRASH_COMMAND="$run /CHECK"
 export FW_CRASH_FILES="fristwarte.KDB fristwarte.KMT fristwarte.KET fristwarte.KHT fristwarte.INI"
 export FW_CRASH_COPIES='fristwarte.$DB fristwarte.$MT fristwarte.$ET fristwarte.$HT fristwarte.$NI'
+export FW_CRASH_PENDING="fristwarte.KDB:19"
 exec bash "$here/persistence_crash_test.sh" "$program"

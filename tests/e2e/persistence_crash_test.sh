@@ -13,6 +13,9 @@
 #   FW_CRASH_FILES    the data files to check, separated by blanks
 #   FW_CRASH_COPIES   their safety-copy names, separated by blanks (may be empty)
 #   FW_CRASH_STOP     a text the stop for a leftover safety copy writes
+#   FW_CRASH_PENDING  files that may also hold their old or new contents with a pending change
+#                     stamp (negative ticks) in the 8 bytes at an offset, as FILE:OFFSET
+#                     separated by blanks (the customer file while its lists are saved)
 # The run that saves must be deterministic: its result on the old state is the "new" contents.
 set -u
 program=${1:?usage: $0 PROGRAM}
@@ -41,6 +44,23 @@ restore_old() {
 }
 
 same() { [ -e "$1" ] && [ -e "$2" ] && cmp -s "$1" "$2"; }
+# pending_of FILE WORK REFERENCE: whether FILE (its name in the work directory) is listed in
+# FW_CRASH_PENDING and WORK is REFERENCE with a pending stamp at the file's offset.
+pending_of() {
+  local entry offset
+  for entry in ${FW_CRASH_PENDING:-}; do
+    [ "${entry%%:*}" = "$1" ] || continue
+    offset=${entry##*:}
+    [ -e "$2" ] && [ -e "$3" ] || return 1
+    local ticks
+    ticks=$(od -An -t d4 -j $((offset + 4)) -N 4 "$2" | tr -d ' ')
+    [ -n "$ticks" ] && [ "$ticks" -lt 0 ] || return 1
+    cmp -s <(head -c "$offset" "$2"; tail -c +$((offset + 9)) "$2") \
+           <(head -c "$offset" "$3"; tail -c +$((offset + 9)) "$3")
+    return
+  done
+  return 1
+}
 
 # scenario NAME SETUP COMMAND FILES COPIES STOP
 scenario() {
@@ -76,6 +96,9 @@ scenario() {
       for f in $files; do
         if same "$scratch/work/$f" "$scratch/old/$f" || same "$scratch/work/$f" "$scratch/new/$f"; then
           :
+        elif pending_of "$f" "$scratch/work/$f" "$scratch/old/$f" ||
+             pending_of "$f" "$scratch/work/$f" "$scratch/new/$f"; then
+          :   # the next start must check: it is judged below like every other
         elif [ ! -e "$scratch/work/$f" ] && [ ! -e "$scratch/old/$f" ]; then
           :   # a new file that the killed run had not yet created
         else
