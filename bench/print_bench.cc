@@ -59,7 +59,7 @@ void BM_PrintoutThroughSpooler(benchmark::State& state) {
   for (auto _ : state) {
     const std::string job = platform::Cp437ToUtf8(
         printing::PrintList(list, "Kundendatenbank", kToday), platform::ControlBytes::kKeep);
-    if (!spooler.Print(job).ok) state.SkipWithError("the spooler refused the job");
+    if (!spooler.Print(job, "Kundendatenbank").ok) state.SkipWithError("the spooler refused the job");
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

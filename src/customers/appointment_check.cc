@@ -16,6 +16,13 @@ namespace customers {
 namespace {
 
 constexpr uint16_t kDunningCommand = 111;
+
+// The stamp of lists checked on a moved day: the customer file's with a tick bit that no clock
+// sets (a day has fewer than 2^21 ticks), so it equals no stamp a save gives.
+constexpr int32_t kMovedDayTick = int32_t{1} << 30;
+ChangeStamp MovedDayStamp(const ChangeStamp& stamp) {
+  return {stamp.day, stamp.ticks ^ kMovedDayTick};
+}
 constexpr uint16_t kReminderCommand = 112;
 constexpr uint16_t kNoticeCommand = 113;
 
@@ -250,10 +257,13 @@ void AppointmentCheck::RunCheck() {
   }
   Database& db = *db_;
   const ChangeStamp stamp = db_->customer_table.stamp();
+  // A check on a day the program clock was moved to belongs to this run: its lists take a stamp
+  // that no customer file has, so that the next start on the real day checks again.
+  const ChangeStamp list_stamp = today_->IsHostDate() ? stamp : MovedDayStamp(stamp);
   // The lists take the customer file's stamp together with their new contents, in one save:
   // a list file never shows the new stamp over old records.
   static constexpr int kLists[] = {kDunningPart, kReminderPart, kNoticePart};
-  for (int part : kLists) db.Collection(part).set_stamp(stamp);
+  for (int part : kLists) db.Collection(part).set_stamp(list_stamp);
   // The check counts as done only once all three lists are saved: a program ended in between
   // (a kill, a full disk) leaves the old LastCheck and a customer file whose stamp no list has,
   // and the next start checks again instead of showing lists of which some are old. The
@@ -287,7 +297,10 @@ bool AppointmentCheck::CheckDue() {
     console.WriteLine(platform::Cp("nächster Check am ") + dates::DateText(next).str() +
                       " vorgesehen");
   }
-  const bool due_by_date = embedded_ && (today >= next || timing.check_interval == 0);
+  // A last check after today was made on a day the clock had been moved to: its lists are not
+  // today's, and its date would hold the next check back until that day.
+  const bool due_by_date =
+      (embedded_ && (today >= next || timing.check_interval == 0)) || timing.last_check > today;
   Database& db = *db_;
   bool changed = false;
   for (int part : {kDunningPart, kReminderPart, kNoticePart}) {

@@ -150,6 +150,51 @@ TEST(CheckDue, DecidesByDateOnlyInEmbeddedModeAndAlwaysOnChangedStamps) {
   }
 }
 
+// A check made while the program clock shows another day belongs to that run: the next start
+// on the real day checks again, with or without "/CHECK", whether the clock was moved ahead or
+// back. A check on the host's day needs no other.
+TEST(CheckDue, AfterACheckOnAMovedDayTheRealDayChecksAgain) {
+  struct {
+    int month, day;  // the day the clock was moved to, in 1994; 0 for none
+    bool embedded;
+    bool want;
+  } const kCases[] = {
+      {0, 0, false, false}, {0, 0, true, false}, {6, 1, false, true},
+      {6, 1, true, true},   {1, 10, false, true}, {3, 6, false, true},
+  };
+  for (const auto& c : kCases) {
+    TestDatabase db;
+    db.SetToday(1994, 3, 5);
+    db.Open();
+    if (c.month != 0) {
+      db.program_clock.SetDosDate(static_cast<uint8_t>(c.day), static_cast<uint8_t>(c.month),
+                                  1994);
+      db.today.Refresh();
+    }
+    db.check.RunCheck();
+    // The next start: the offset of the run is gone, the files stay.
+    db.program_clock.SetDosDate(5, 3, 1994);
+    db.today.Refresh();
+    db.check.set_embedded(c.embedded);
+    EXPECT_EQ(db.check.CheckDue(), c.want) << c.month << "." << c.day << " " << c.embedded;
+    // The check on the real day puts things right again.
+    db.check.RunCheck();
+    EXPECT_FALSE(db.check.CheckDue()) << c.month << "." << c.day;
+  }
+}
+
+// A LastCheck after today (left by a run whose clock was moved ahead) is due even when the
+// lists carry the customer file's stamp and the program does not run embedded.
+TEST(CheckDue, ALastCheckAfterTodayIsDue) {
+  TestDatabase db;
+  db.SetToday(1994, 3, 5);
+  db.Open();
+  db.settings.timing.last_check = dates::EncodeDate(1, 6, 1994);
+  EXPECT_TRUE(db.check.CheckDue());
+  db.settings.timing.last_check = dates::EncodeDate(5, 3, 1994);
+  EXPECT_FALSE(db.check.CheckDue());
+}
+
 // A list that could not be read whole belongs to no check: the next start checks again.
 TEST(CheckDue, AListThatCouldNotBeReadWholeIsChecked) {
   const ChangeStamp stamp{12345, 678};

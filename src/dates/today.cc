@@ -27,6 +27,12 @@ void Today::Refresh() {
   weekday_ = WeekdayName(WeekdayOf(number));
 }
 
+bool Today::IsHostDate() const {
+  platform::CivilTime host;
+  if (!clock_->ReadHost(&host)) return true;
+  return host.day == day_ && host.month == month_ && host.year == Year();
+}
+
 void Today::Start(platform::Console& console, bool info_mode) {
   if (info_mode) {
     console.WriteLine(

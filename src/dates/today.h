@@ -39,6 +39,9 @@ class Today {
   const divers::CountedString<11>& Weekday() const { return weekday_; }
   // TodayNumber: today's DayNumber; 0 when Text() is no valid date.
   DayNumber Number() const { return number_; }
+  // Whether today is the host's date, as it is unless the program clock was moved to another
+  // day. True when the host clock cannot be read: then nothing says otherwise.
+  bool IsHostDate() const;
 
   // RefreshToday: reads the date from the program clock into the four fields (they keep their
   // values when the clock cannot be read), then renews the text, number and weekday from them.

@@ -56,16 +56,22 @@ DateTimeDialog::DateTimeDialog(const dates::Today& today, const ClockActions& ac
 void DateTimeDialog::HandleEvent(tui::Event& event) {
   if (event.what == tui::kEvCommand && event.message.command == tui::kCmOK) {
     // The time is taken before the date is judged: a refused date leaves a valid time set.
-    if (time_->Valid(tui::kCmOK)) {
+    const bool time_taken = time_->Valid(tui::kCmOK);
+    if (time_taken) {
       if (const std::optional<ClockTime> time = TimeToSet(today_, time_->text()))
         actions_.set_time(*time);
     } else {
       ClearEvent(event);
     }
+    // A date is judged (and its message shown) all the same, but taken only with the time: a
+    // refused time keeps the dialog open, and a day moved then would stay moved behind a Cancel
+    // that reruns no check.
     if (date_->Valid(tui::kCmOK)) {
-      if (const std::optional<ClockDate> date = DateToSet(today_, date_->text()))
-        actions_.set_date(*date);
-      actions_.refresh_today();
+      if (time_taken) {
+        if (const std::optional<ClockDate> date = DateToSet(today_, date_->text()))
+          actions_.set_date(*date);
+        actions_.refresh_today();
+      }
     } else {
       ClearEvent(event);
     }

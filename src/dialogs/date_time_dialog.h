@@ -50,10 +50,11 @@ struct ClockActions {
   std::function<void()> check_report;
 };
 
-// The dialog: on OK it sets a valid time and then, whatever became of the time, a valid date with
-// today's date renewed; a refused text shows its message and keeps the dialog open, so both
-// messages appear one after the other when both texts are refused (a valid time is set by
-// then). The dialog closes only when both texts are accepted.
+// The dialog: on OK it sets a valid time and then a valid date with today's date renewed; a
+// refused text shows its message and keeps the dialog open, so both messages appear one after
+// the other when both texts are refused (a valid time is set by then). A date is set only
+// together with an accepted time, so that a Cancel after a refused time keeps the day. The
+// dialog closes only when both texts are accepted.
 class DateTimeDialog : public tui::Dialog {
  public:
   // today reads the texts; neither it nor the actions are copied, they outlive the dialog.

@@ -139,6 +139,24 @@ TEST_F(DateTimeDialogTest, BothRefusedShowTwoMessagesInOrderAndAValidTimeIsSetBe
                                             "date 1.4.1994", "today"}));
 }
 
+// A refused time with a good date: the dialog stays open and the day stays where it was, so a
+// Cancel then leaves the old day; once the time is put right, OK sets both.
+TEST_F(DateTimeDialogTest, ARefusedTimeLeavesTheDateUnsetUntilOk) {
+  term_.Enter();
+  ExpectBox("keine gültige Zeit !");
+  term_.Esc();
+  Run("25:00", "1.6.94", tui::kCmCancel);
+  EXPECT_EQ(log_, (std::vector<std::string>{"box keine gültige Zeit !"}));
+  log_.clear();
+  term_.Enter();
+  ExpectBox("keine gültige Zeit !");
+  term_.Type("8:15");
+  term_.Enter();
+  Run("25:00", "1.6.94", tui::kCmOK);
+  EXPECT_EQ(log_, (std::vector<std::string>{"box keine gültige Zeit !", "time 8:15:0",
+                                            "date 1.6.1994", "today"}));
+}
+
 TEST_F(DateTimeDialogTest, OkRunsTheCheckEvenWithNothingSetAndCancelRunsNothing) {
   term_.Enter();  // both lines empty
   EXPECT_EQ(EditDateTime(today_, Recording()), tui::kCmOK);

@@ -27,12 +27,18 @@ bool PrintCollection(const customers::RecordCollection& list, std::string_view h
   // its glyph, never sent to the printer as a command.
   const std::string job = platform::Cp437ToUtf8(printing::PrintList(list, heading, today),
                                                 platform::ControlBytes::kLineBreaks);
+  // The queue shows the job under the list's heading.
+  const std::string title = platform::Cp437ToUtf8(heading, platform::ControlBytes::kAsSymbols);
   for (;;) {
-    const platform::PrintResult result = spooler.Print(job);
+    const platform::PrintResult result = spooler.Print(job, title);
     if (result.ok) return true;
-    if (tui::CriticalErrorPrompt("Drucker nicht bereit")) continue;
+    // Without a scheduler lp names only a missing destination: the user is told where to look.
+    const std::string why = result.service_down ? platform::Cp("Druckdienst läuft nicht")
+                                                : std::string("Drucker nicht bereit");
+    if (tui::CriticalErrorPrompt(why)) continue;
     note.reset();
     std::string message = "\003Druck fehlgeschlagen";
+    if (result.service_down) message.append("\r\x03").append(platform::Cp("Der Druckdienst läuft nicht."));
     if (!result.error.empty()) message.append("\r\x03").append(result.error);
     tui::MessageBox(message, tui::kMfError | tui::kMfOKButton);
     return false;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "customers/record_collection.h"
 #include "dates/calendar.h"
@@ -71,6 +72,33 @@ TEST_F(PrintActionTest, ControlBytesOfTheDataArePrintedAsTheirGlyphs) {
   EXPECT_EQ(job.find_first_of("\x1B\x07\x0C"), std::string::npos) << job;
 }
 
+// The job's title is the list's heading, so that a shared queue shows what each job is.
+TEST_F(PrintActionTest, EachJobIsTitledWithTheListsHeading) {
+  EXPECT_TRUE(PrintCollection(list_, "Mahnungen (Vers\x84umnis \x81" "ber 3 Tage)", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(list_, "Kundendatenbank", kToday, spooler_));
+  EXPECT_EQ(spooler_.titles(),
+            (std::vector<std::string>{"Mahnungen (Versäumnis über 3 Tage)", "Kundendatenbank"}));
+}
+
+// Without a scheduler lp names only a destination; the prompt and the box say that the print
+// service is not running, and the box keeps lp's own line below.
+TEST_F(PrintActionTest, WithoutASchedulerThePrintServiceIsNamed) {
+  spooler_.RefuseNext("lp: Error - No default destination.", true);
+  term_.Then([&] {
+    EXPECT_EQ(term_.Text(0, 24, 59),
+              " Druckdienst läuft nicht  Enter Wiederholen  Esc Abbrechen ");
+  });
+  term_.Esc();
+  term_.Then([&] {
+    EXPECT_TRUE(ScreenHolds(term_, "Druck fehlgeschlagen"));
+    EXPECT_TRUE(ScreenHolds(term_, "Der Druckdienst läuft nicht."));
+    EXPECT_TRUE(ScreenHolds(term_, "lp: Error - No default destination."));
+  });
+  term_.Enter();
+  EXPECT_FALSE(PrintCollection(list_, "Kundendatenbank", kToday, spooler_));
+  EXPECT_TRUE(term_.ScriptDone());
+}
+
 TEST_F(PrintActionTest, AnEmptyListGoesNowhere) {
   customers::RecordCollection empty(customers::KeyKind::kName,
                                     customers::CollectionRole::kCustomerTable);
@@ -81,7 +109,7 @@ TEST_F(PrintActionTest, AnEmptyListGoesNowhere) {
 TEST_F(PrintActionTest, ARefusedJobIsTriedAgainOnEnter) {
   spooler_.RefuseNext("lp: Scheduler is not running");
   term_.Then(
-      [&] { EXPECT_EQ(term_.Text(0, 24, 47), " Drucker nicht bereit  Enter Retry  Esc Cancel "); });
+      [&] { EXPECT_EQ(term_.Text(0, 24, 56), " Drucker nicht bereit  Enter Wiederholen  Esc Abbrechen "); });
   term_.Enter();
   EXPECT_TRUE(PrintCollection(list_, "Kundendatenbank", kToday, spooler_));
   ASSERT_EQ(spooler_.jobs().size(), 2u);

@@ -27,6 +27,8 @@ class ProgramClock {
 
   // The current local time; false (and *out untouched) when the host clock cannot be read.
   bool Read(platform::CivilTime* out) const;
+  // The host's own time, without the offset; fails like Read.
+  bool ReadHost(platform::CivilTime* out) const { return host_->LocalNow(out); }
 
   // The tick count since midnight: the seconds since local midnight on this clock times
   // 18.2064893, rounded down. 0 when the host clock cannot be read.

@@ -78,7 +78,6 @@ bool CsvReader::ReadQuoted(std::string* field) {
       }
       return true;
     }
-    if (c == '\n' || (c == '\r' && (pos_ >= text_.size() || text_[pos_] != '\n'))) ++line_;
     field->push_back(c);
   }
   error_ = platform::Cp("Anführungszeichen nicht geschlossen");

@@ -47,7 +47,8 @@ class CsvReader {
   // quote) leaves *fields unusable and error() saying why.
   Row Next(std::vector<std::string>* fields);
 
-  // The 1-based line on which the last row began.
+  // The 1-based number of the last row, as a spreadsheet numbers its rows: a line break inside
+  // a quoted field does not begin a new one.
   int line() const { return row_line_; }
   // Why the last row was broken, in German (CP437).
   const std::string& error() const { return error_; }
@@ -57,7 +58,7 @@ class CsvReader {
   bool ReadQuoted(std::string* field);
   // Passes the rest of the current line, after a broken row.
   void SkipLine();
-  // Whether pos_ stands at a line end; passes it and counts the line when it does.
+  // Whether pos_ stands at a line end; passes it and counts the row when it does.
   bool TakeLineEnd();
 
   std::string_view text_;

@@ -66,18 +66,20 @@ TEST(CsvReader, ReadsBackEveryFieldItWroteWithItsLines) {
   }
   std::vector<int> lines;
   EXPECT_EQ(ReadAll(text, ';', &lines), Rows(2, fields));
-  // Each row holds two line breaks inside quotes.
-  EXPECT_EQ(lines, (std::vector<int>{1, 4}));
+  // Each row holds two line breaks inside quotes, and each counts as one row, as a spreadsheet
+  // numbers them.
+  EXPECT_EQ(lines, (std::vector<int>{1, 2}));
 }
 
 TEST(CsvReader, LineEndsAndTheLastRow) {
   EXPECT_EQ(ReadAll("a;b\nc;d", ';'), (Rows{{"a", "b"}, {"c", "d"}}));
   EXPECT_EQ(ReadAll("a;b\r\n\r\nc", ';'), (Rows{{"a", "b"}, {""}, {"c"}}));
-  // A lone CR ends a line too, as old Macintosh programs write them; inside quotes it stays.
+  // A lone CR ends a line too, as old Macintosh programs write them; inside quotes it stays, and
+  // rows are numbered as a spreadsheet numbers them: a line break in a cell begins no new one.
   std::vector<int> lines;
   EXPECT_EQ(ReadAll("a\rb;c\r\"x\ry\";z\rw", ';', &lines),
             (Rows{{"a"}, {"b", "c"}, {"x\ry", "z"}, {"w"}}));
-  EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(ReadAll("\"q\"\r\"r\"\r", ';'), (Rows{{"q"}, {"r"}}));
   EXPECT_EQ(ReadAll("a;", ';'), (Rows{{"a", ""}}));
   EXPECT_EQ(ReadAll("a,b;c", ','), (Rows{{"a", "b;c"}}));

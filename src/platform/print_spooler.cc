@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -94,7 +96,8 @@ void CloseFd(int* fd) {
 // Starts the spooler with its standard input and error output on the given pipe ends and its
 // standard output on /dev/null; the child starts with no signal blocked and the signals that
 // end it at their default. Returns the error number of a failed start, 0 on success.
-int Spawn(const std::string& command, int in_fd, int err_fd, pid_t* pid) {
+int Spawn(const std::string& command, const std::string& title, int in_fd, int err_fd,
+          pid_t* pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
@@ -112,11 +115,13 @@ int Spawn(const std::string& command, int in_fd, int err_fd, pid_t* pid) {
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   int error;
   if (command.empty()) {
-    char* argv[] = {const_cast<char*>("lp"), nullptr};
+    char* argv[] = {const_cast<char*>("lp"), const_cast<char*>("-t"),
+                    const_cast<char*>(title.c_str()), nullptr};
     error = posix_spawnp(pid, "lp", &actions, &attr, argv, environ);
   } else {
     char* argv[] = {const_cast<char*>("sh"), const_cast<char*>("-c"),
-                    const_cast<char*>(command.c_str()), nullptr};
+                    const_cast<char*>(command.c_str()), const_cast<char*>("sh"),
+                    const_cast<char*>(title.c_str()), nullptr};
     error = posix_spawn(pid, "/bin/sh", &actions, &attr, argv, environ);
   }
   posix_spawnattr_destroy(&attr);
@@ -170,9 +175,54 @@ bool Exchange(std::string_view job, int* in_fd, int* err_fd, std::string* err,
 
 PrintResult Refused(std::string why) { return PrintResult{false, std::move(why)}; }
 
+// Whether "lpstat -r" says that no scheduler runs, in the C locale's words; false when it cannot
+// be asked. lp names only a missing destination then, which sends the user looking for a
+// printer instead of the print service.
+bool SchedulerDown() {
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return false;
+  std::vector<std::string> env_text;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view v(*e);
+    if (v.starts_with("LC_ALL=") || v.starts_with("LC_MESSAGES=") || v.starts_with("LANG=") ||
+        v.starts_with("LANGUAGE=")) {
+      continue;
+    }
+    env_text.emplace_back(v);
+  }
+  env_text.emplace_back("LC_ALL=C");
+  std::vector<char*> env;
+  for (std::string& v : env_text) env.push_back(v.data());
+  env.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char* argv[] = {const_cast<char*>("lpstat"), const_cast<char*>("-r"), nullptr};
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, "lpstat", &actions, nullptr, argv, env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  if (error == 0) {
+    char buf[512];
+    for (;;) {
+      const ssize_t r = read(out[0], buf, sizeof buf);
+      if (r > 0 && text.size() < kKeptErrorBytes) text.append(buf, static_cast<size_t>(r));
+      if (r == 0 || (r < 0 && errno != EINTR)) break;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  close(out[0]);
+  return text.find("not running") != std::string::npos;
+}
+
 }  // namespace
 
-PrintResult RealPrintSpooler::Print(std::string_view utf8_job) {
+PrintResult RealPrintSpooler::Print(std::string_view utf8_job, std::string_view utf8_title) {
   int in[2];
   int err[2];
   if (pipe2(in, O_CLOEXEC) != 0)
@@ -184,7 +234,7 @@ PrintResult RealPrintSpooler::Print(std::string_view utf8_job) {
     return Refused("Druckauftrag: " + HostLineToCp437(strerror(error)));
   }
   pid_t pid = 0;
-  const int spawn_error = Spawn(command_, in[0], err[1], &pid);
+  const int spawn_error = Spawn(command_, std::string(utf8_title), in[0], err[1], &pid);
   close(in[0]);
   close(err[1]);
   if (spawn_error != 0) {
@@ -210,6 +260,11 @@ PrintResult RealPrintSpooler::Print(std::string_view utf8_job) {
   const bool exited_ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (whole && exited_ok) return PrintResult{};
   std::string line = FirstErrorLine(err_text);
+  if (command_.empty() && SchedulerDown()) {
+    PrintResult result = Refused(line.empty() ? "lp: kein Druckdienst" : std::move(line));
+    result.service_down = true;
+    return result;
+  }
   if (!line.empty()) return Refused(std::move(line));
   const std::string what = command_.empty() ? "lp" : "Druckbefehl";
   if (WIFSIGNALED(status)) {

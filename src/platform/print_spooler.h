@@ -18,25 +18,29 @@ struct PrintResult {
   // When not ok: why, as one CP437 line, usually the first line the spooler wrote on its error
   // output.
   std::string error;
+  // When not ok: lp was refused because no print scheduler answers (the print service is not
+  // running), whatever lp's own line says.
+  bool service_down = false;
 };
 
 class PrintSpooler {
  public:
   virtual ~PrintSpooler() = default;
   // Hands the job (UTF-8 text, as the print system's text filter reads it) to the print system
-  // and waits until it has taken it or refused it.
-  virtual PrintResult Print(std::string_view utf8_job) = 0;
+  // under the title (UTF-8; the queue shows it) and waits until it has taken it or refused it.
+  virtual PrintResult Print(std::string_view utf8_job, std::string_view utf8_title) = 0;
 };
 
-// Runs lp, or with a command "/bin/sh -c command", with the job on its standard input, its
-// standard output thrown away and its error output collected. Refused: no lp on the path, a
-// command that ends with a status other than 0 or by a signal, and one that stops reading before
-// the job's end (the broken pipe is noticed without the signal ending the program).
+// Runs "lp -t title", or with a command "/bin/sh -c command" with the title as its $1, with the
+// job on its standard input, its standard output thrown away and its error output collected.
+// Refused: no lp on the path, a command that ends with a status other than 0 or by a signal, and
+// one that stops reading before the job's end (the broken pipe is noticed without the signal
+// ending the program). When lp is refused, "lpstat -r" tells whether the scheduler runs.
 class RealPrintSpooler : public PrintSpooler {
  public:
   // An empty command means lp.
   explicit RealPrintSpooler(std::string command) : command_(std::move(command)) {}
-  PrintResult Print(std::string_view utf8_job) override;
+  PrintResult Print(std::string_view utf8_job, std::string_view utf8_title) override;
 
  private:
   std::string command_;

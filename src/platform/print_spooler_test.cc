@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -79,7 +80,7 @@ TEST_F(RealPrintSpoolerTest, ATakenJobArrivesByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RealPrintSpooler spooler(c.command);
-    const PrintResult result = spooler.Print(c.job);
+    const PrintResult result = spooler.Print(c.job, "Kundendatenbank");
     EXPECT_TRUE(result.ok) << result.error;
     const std::string received = Received();
     EXPECT_TRUE(received == c.job) << received.size() << " bytes of " << c.job.size();
@@ -110,7 +111,7 @@ TEST_F(RealPrintSpoolerTest, RefusedJobsTellWhy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RealPrintSpooler spooler(c.command);
-    const PrintResult result = spooler.Print(c.job);
+    const PrintResult result = spooler.Print(c.job, "Kundendatenbank");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, c.error);
   }
@@ -122,7 +123,7 @@ TEST_F(RealPrintSpoolerTest, ABrokenPipeLeavesNoSignalBehind) {
   // The program's own SIGPIPE handling stays as it is: here the default, which would end it.
   ASSERT_EQ(signal(SIGPIPE, SIG_DFL), SIG_DFL);
   RealPrintSpooler spooler("exit 0");
-  EXPECT_FALSE(spooler.Print(LargeJob()).ok);
+  EXPECT_FALSE(spooler.Print(LargeJob(), "").ok);
   sigset_t after;
   pthread_sigmask(SIG_SETMASK, nullptr, &after);
   EXPECT_EQ(sigismember(&after, SIGPIPE), sigismember(&before, SIGPIPE));
@@ -134,7 +135,7 @@ TEST_F(RealPrintSpoolerTest, ABrokenPipeLeavesNoSignalBehind) {
 TEST_F(RealPrintSpoolerTest, WithoutLpOnThePathTheJobIsRefused) {
   EnvSetting path("PATH", dir_);
   RealPrintSpooler spooler("");
-  const PrintResult result = spooler.Print("x\r\n");
+  const PrintResult result = spooler.Print("x\r\n", "Kundendatenbank");
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, "lp nicht gefunden");
 }
@@ -146,9 +147,31 @@ TEST_F(RealPrintSpoolerTest, LpWithoutASchedulerReportsItsOwnLine) {
   EnvSetting dest("LPDEST", "fw-keiner");
   EnvSetting printer("PRINTER", std::nullopt);
   RealPrintSpooler spooler("");
-  const PrintResult result = spooler.Print("x\r\n");
+  const PrintResult result = spooler.Print("x\r\n", "Kundendatenbank");
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error.rfind("lp: ", 0), 0u) << result.error;
+  // lpstat tells that no scheduler answers, which lp's line does not say.
+  if (system("command -v lpstat > /dev/null 2>&1") == 0) {
+    EXPECT_TRUE(result.service_down);
+  }
+}
+
+// A command of the user's own gets the job's title as its $1.
+TEST_F(RealPrintSpoolerTest, ACommandGetsTheTitleAsItsFirstArgument) {
+  RealPrintSpooler spooler("printf '%s' \"$1\" > '" + dir_ + "/job'; cat > /dev/null");
+  EXPECT_TRUE(spooler.Print("x\r\n", "Mahnungen (Versäumnis über 3 Tage)").ok);
+  EXPECT_EQ(Received(), "Mahnungen (Versäumnis über 3 Tage)");
+}
+
+// lp is run as "lp -t TITLE"; a stand-in lp on the path writes down its arguments.
+TEST_F(RealPrintSpoolerTest, LpGetsTheTitle) {
+  std::ofstream(dir_ + "/lp") << "#!/bin/sh\nprintf '%s|' \"$@\" > '" << dir_
+                              << "/job'\ncat > /dev/null\n";
+  ASSERT_EQ(chmod((dir_ + "/lp").c_str(), 0755), 0);
+  EnvSetting path("PATH", dir_ + ":/usr/bin:/bin");
+  RealPrintSpooler spooler("");
+  EXPECT_TRUE(spooler.Print("x\r\n", "Erinnerungen (bis Sa,12.3.1994)").ok);
+  EXPECT_EQ(Received(), "-t|Erinnerungen (bis Sa,12.3.1994)|");
 }
 
 TEST(PrintCommandSetting, FromTheEnvironment) {

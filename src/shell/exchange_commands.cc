@@ -1,8 +1,10 @@
 #include "shell/exchange_commands.h"
 
+#include <cerrno>
 #include <functional>
 #include <vector>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "customers/customer_files.h"
@@ -40,10 +42,18 @@ std::string Shown(const std::string& path, Direction direction) {
 
 std::string Count(int32_t n) { return std::string(divers::IntToText(n).view()); }
 
+// A count and its noun, given in the plural (" Kunden", " Termine", " fehlerhafte Zeilen"): for
+// one, the singular, which is the plural without its last letter in every noun used here.
+std::string Counted(int32_t n, std::string_view plural) {
+  if (n == 1 && !plural.empty()) plural.remove_suffix(1);
+  return Count(n) + std::string(plural);
+}
+
+// The reason in words, as the file layer's stops give it: a code number tells a user nothing.
 std::string FileError(Direction direction, const std::string& path, int error) {
   const char* what = direction == Direction::kIn ? "Lesen" : "Schreiben";
-  return std::string("fristwarte: Fehler beim ") + what + " von " + Shown(path, direction) +
-         " (IOResult=" + Count(platform::IoErrorCode(error)) + ")";
+  return std::string("fristwarte: Fehler beim ") + what + " von " + Shown(path, direction) + ": " +
+         platform::IoErrorReason(error);
 }
 
 // The program's own files, which no export may write: the open database's files with their
@@ -133,7 +143,7 @@ int Export(const platform::Host& host, const LongOptions& options, const Program
     return kFailed;
   }
   if (options.file != "-") {
-    host.console->WriteLine(Count(written) + what + " nach " +
+    host.console->WriteLine(Counted(written, what) + " nach " +
                             Shown(options.file, Direction::kOut) + " geschrieben.");
   }
   return 0;
@@ -206,8 +216,8 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
       host.probe->WriteErrorLine("fristwarte: " + problem.text);
     }
     con.WriteLine(platform::Cp("Keine Kunden hinzugefügt: ") +
-                  Count(static_cast<int32_t>(result.problems.size())) +
-                  platform::Cp(" fehlerhafte Zeilen."));
+                  Counted(static_cast<int32_t>(result.problems.size()), " fehlerhafte Zeilen") +
+                  ".");
     return kFailed;
   }
   if (result.added > 0) {
@@ -220,7 +230,7 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
       return kFailed;
     }
   }
-  con.WriteLine(Count(result.added) + platform::Cp(" Kunden hinzugefügt."));
+  con.WriteLine(Counted(result.added, " Kunden") + platform::Cp(" hinzugefügt."));
   return 0;
 }
 
@@ -264,7 +274,22 @@ void RunExchange(const platform::Host& real_host, const LongOptions& options) {
       options.file == "-" && options.action != LongAction::kImportCsv;
   if (export_to_standard_output) host.console = &error_console;
   ProgramState state(host);
-  StartUpToDatabase(host, options.rest, state);
+  // An export reads a database and makes none: a mistyped name must not leave four new files
+  // and an empty export that looks like success.
+  const bool exports = options.action != LongAction::kImportCsv;
+  StartUpToDatabase(host, options.rest, state, [&](ProgramState& s) {
+    if (!exports) return;
+    const divers::Text& name = s.settings.database_name.Name();
+    const std::string customer_file =
+        s.files.BuildFileName(name.view(), customers::PartExtension(customers::kCustomerPart));
+    platform::FileInfo info;
+    if (host.files->Stat(customer_file, &info) != ENOENT) return;
+    host.probe->WriteErrorLine("fristwarte: die Datenbank " + name.str() +
+                               " gibt es nicht (" + divers::HostToText(customer_file).str() +
+                               platform::Cp(" fehlt); nichts exportiert."));
+    host.console->Flush();
+    host.end->End(kFailed);
+  });
   int code = kFailed;
   switch (options.action) {
     case LongAction::kExportCsv:

@@ -28,13 +28,41 @@ TEST(ExchangeCommands, ImportAddsToTheDatabaseOfTheRunAndMarksItChanged) {
   p.clock.Set(2024, 3, 4, 10, 5, 0);
   p.fs.SetFile("/fw/neu.csv", std::string(kHeader) + "Neu;;;;3 Wochen;;;\r\n");
   ASSERT_EQ(p.Run({"/F=kunden", "--import-csv", "/fw/neu.csv"}), 0);
-  EXPECT_EQ(p.console.Lines(), std::vector<std::string>{platform::Cp("1 Kunden hinzugefügt.")});
+  EXPECT_EQ(p.console.Lines(), std::vector<std::string>{platform::Cp("1 Kunde hinzugefügt.")});
   EXPECT_EQ(p.locker.requests(), (std::vector<std::string>{"/fw/kunden.LCK", "/fw/kunden.LCK"}));
   EXPECT_FALSE(p.fs.HasFile(kKdb));
   EXPECT_EQ(p.fs.File("/fw/kunden.KDB")->size(), kStampEnd + 175);
   // The next start checks, because the customer file's stamp is not its lists' any more.
   EXPECT_EQ(p.Run({"/F=kunden"}), 0);
   EXPECT_EQ(p.console.Lines().front(), platform::Cp("Datenbank wird geprüft..."));
+}
+
+// The import's lines count in words that fit the number, and name the rows as a spreadsheet
+// numbers them: a comment with a line break in quotes is one row.
+TEST(ExchangeCommands, ImportLinesCountRightAndNumberRows) {
+  ProgramOnFakes p;
+  ASSERT_EQ(p.Run({}), 0);
+  // A comment may hold no line break, but the row that has one in quotes is still one row.
+  p.fs.SetFile("/fw/neu.csv", std::string(kHeader) +
+                                  "Erst;;;;;;\"zwei\r\nZeilen\";\r\n"
+                                  "Termin;;;;31.2.1994;;;\r\n");
+  EXPECT_EQ(p.Run({"--import-csv", "/fw/neu.csv"}), 1);
+  ASSERT_GE(p.probe.error_lines().size(), 2u);
+  EXPECT_EQ(p.probe.error_lines()[p.probe.error_lines().size() - 2].substr(0, 19),
+            "fristwarte: Zeile 2");
+  EXPECT_EQ(p.probe.error_lines().back(),
+            platform::Cp("fristwarte: Zeile 3: Spalte \"nächster Termin\": kein Datum: »31.2.1994«"));
+  EXPECT_EQ(p.console.Lines().back(),
+            platform::Cp("Keine Kunden hinzugefügt: 2 fehlerhafte Zeilen."));
+  p.fs.SetFile("/fw/neu.csv", std::string(kHeader) + "Termin;;;;31.2.1994;;;\r\n");
+  EXPECT_EQ(p.Run({"--import-csv", "/fw/neu.csv"}), 1);
+  EXPECT_EQ(p.console.Lines().back(),
+            platform::Cp("Keine Kunden hinzugefügt: 1 fehlerhafte Zeile."));
+  p.fs.SetFile("/fw/neu.csv", std::string(kHeader) + "Erst;;;;;;;\r\n");
+  EXPECT_EQ(p.Run({"--import-csv", "/fw/neu.csv"}), 0);
+  EXPECT_EQ(p.console.Lines().back(), platform::Cp("1 Kunde hinzugefügt."));
+  EXPECT_EQ(p.Run({"--export-csv", "/fw/aus.csv"}), 0);
+  EXPECT_EQ(p.console.Lines().back(), "1 Kunde nach /fw/aus.csv geschrieben.");
 }
 
 TEST(ExchangeCommands, ADatabaseHeldElsewhereIsRefusedBeforeAnyFile) {
@@ -46,6 +74,25 @@ TEST(ExchangeCommands, ADatabaseHeldElsewhereIsRefusedBeforeAnyFile) {
     EXPECT_FALSE(p.fs.HasFile(kKdb)) << option;
   }
   EXPECT_EQ(*p.fs.File("/fw/neu.csv"), std::string(kHeader) + "Neu;;;;;;;\r\n");
+}
+
+// An export from a database that does not exist (a mistyped /F=) makes none: no database files,
+// no export, exit code 1 and a line that names it. An import may make the database it fills.
+TEST(ExchangeCommands, AnExportFromAMissingDatabaseCreatesNothing) {
+  for (const char* option : {"--export-csv", "--export-ics"}) {
+    ProgramOnFakes p;
+    ASSERT_EQ(p.Run({}), 0);
+    const std::vector<std::string> before = p.fs.FileNames();
+    EXPECT_EQ(p.Run({"/F=TYPO", option, "/fw/aus"}), 1) << option;
+    EXPECT_EQ(p.fs.FileNames(), before) << option;
+    ASSERT_FALSE(p.probe.error_lines().empty());
+    EXPECT_EQ(p.probe.error_lines().back(),
+              "fristwarte: die Datenbank TYPO gibt es nicht (/fw/TYPO.KDB fehlt); nichts "
+              "exportiert.")
+        << option;
+    // The database that exists exports as always.
+    EXPECT_EQ(p.Run({option, "/fw/aus"}), 0) << option;
+  }
 }
 
 // A disk that fails at any step of an export: the look at what the name is, the open of the
@@ -88,7 +135,8 @@ TEST(ExchangeCommands, ExportsThatCannotWriteSayWhereAndLeaveTheOldFile) {
       p.fs.FailAt(stat + 1 + static_cast<int64_t>(i), ENOSPC);
       EXPECT_EQ(p.Run({option, "/fw/aus"}), 1) << option << " " << steps[i];
       EXPECT_EQ(p.probe.error_lines().back(),
-                "fristwarte: Fehler beim Schreiben von /fw/aus (IOResult=101)")
+                platform::Cp("fristwarte: Fehler beim Schreiben von /fw/aus: kein Platz auf dem "
+                             "Datenträger"))
           << option << " " << steps[i];
       const bool replaced = i + 1 == steps.size();
       EXPECT_EQ(*p.fs.File("/fw/aus"), replaced ? exported : "alt") << option << " " << steps[i];

@@ -36,10 +36,17 @@ LongOptions Wrong(std::string error) {
 LongOptions ReadLongOptions(int argc, const char* const* argv) {
   LongOptions options;
   for (int i = 0; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (i == 0 || !arg.starts_with("--")) {
-      options.rest.emplace_back(arg);
+    const std::string_view given = argv[i];
+    if (i == 0 || !given.starts_with("-")) {
+      options.rest.emplace_back(given);
       continue;
+    }
+    // The two short forms every Linux command knows; any other word with one dash is no option
+    // of this program, and is refused before anything is touched.
+    const std::string_view arg = given == "-h" ? "--help" : given == "-V" ? "--version" : given;
+    if (!arg.starts_with("--")) {
+      return Wrong(platform::Cp("unbekannte Option ") + Shown(given) +
+                   platform::Cp(" (--help zeigt alle)"));
     }
     const size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
@@ -80,7 +87,7 @@ std::vector<std::string> HelpLines() {
       "Aufruf: fristwarte [/CHECK] [/F=<Datenbankname>] [/?] [/PATCH] [/no87]",
       "        fristwarte [/F=<Datenbankname>] --export-csv DATEI | --import-csv DATEI",
       "                                        | --export-ics DATEI | --export-xlsx DATEI",
-      "        fristwarte --help | --version",
+      "        fristwarte -h | --help | -V | --version",
       "",
       "  /CHECK              prüft die Termine auch, wenn das Prüfintervall um ist",
       "  /F=<Datenbankname>  arbeitet mit dieser Datenbank (1 bis 8 Zeichen)",
@@ -92,11 +99,19 @@ std::vector<std::string> HelpLines() {
       "  --export-ics DATEI  schreibt die nächsten Termine als iCalendar-Datei",
       "  --export-xlsx DATEI schreibt alle Kunden als Tabellendokument (xlsx)",
       "                      (- als DATEI: die Standardaus- bzw. -eingabe)",
-      "  --help              zeigt diese Hilfe",
-      "  --version           zeigt Name und Version",
+      "  -h, --help          zeigt diese Hilfe",
+      "  -V, --version       zeigt Name und Version",
       "",
-      "Daten: neben dem Programm; liegt es in einem nicht beschreibbaren Verzeichnis,",
-      "in $XDG_DATA_HOME/fristwarte (sonst ~/.local/share/fristwarte).",
+      "Die Listen (Mahnungen, Erinnerungen, Hinweise) entstehen an Prüftagen:",
+      "beim Start nach einer Änderung der Kundendatei und mit /CHECK, wenn das",
+      "Prüfintervall (\"Autostart\" in \"Timing ändern\", ab Werk 1 Woche) um ist;",
+      "sonst zeigt der Start die Listen der letzten Prüfung. Mit \"Autostart 1 Tag\"",
+      "prüft der erste Start mit /CHECK an jedem Tag: ein täglicher cron-Aufruf mit",
+      "/CHECK meldet dann jeden Morgen frische Listen.",
+      "",
+      "Daten: neben dem Programm; nur wenn dessen Verzeichnis nicht beschreibbar ist",
+      "und weder Einstellungen noch Datenbank enthält, in $XDG_DATA_HOME/fristwarte",
+      "(sonst ~/.local/share/fristwarte).",
   };
   std::vector<std::string> lines;
   for (const char* line : kLines) lines.push_back(platform::Cp(line));

@@ -1,7 +1,7 @@
-// The options of a Linux command that stand beside the program's "/" parameters: "--help",
-// "--version", and the exchange of customers ("--export-csv", "--import-csv", "--export-ics",
-// "--export-xlsx", each with a file name, also written "--export-csv=DATEI"). The start-up reads them before
-// anything is printed and hands the rest of the command line on to the parameters.
+// The options of a Linux command that stand beside the program's "/" parameters: "--help" ("-h"),
+// "--version" ("-V"), and the exchange of customers ("--export-csv", "--import-csv", "--export-ics",
+// "--export-xlsx", each with a file name, also written "--export-csv=DATEI"). The start-up reads
+// them before anything is printed and hands the rest of the command line on to the parameters.
 #ifndef FRISTWARTE_SHELL_LONG_OPTIONS_H_
 #define FRISTWARTE_SHELL_LONG_OPTIONS_H_
 
@@ -31,8 +31,9 @@ struct LongOptions {
   std::vector<std::string> rest;
 };
 
-// Reads argv[0] to argv[argc - 1]. Every argument that begins with "--" is an option; the
-// others, the "/" parameters among them, go to rest unchanged and in order.
+// Reads argv[0] to argv[argc - 1]. Every argument that begins with "-" is an option ("-h" and
+// "-V" stand for "--help" and "--version", another single dash is unknown); the others, the "/"
+// parameters among them, go to rest unchanged and in order.
 LongOptions ReadLongOptions(int argc, const char* const* argv);
 
 // The lines of "--help" (CP437), the last two on where the program keeps its files.

@@ -33,8 +33,9 @@ TEST(LongOptions, ActionsTheirFilesAndTheParametersLeft) {
       {{"--export-xlsx=k.xlsx"}, LongAction::kExportXlsx, "k.xlsx", {"./fristwarte"}},
       {{"--help"}, LongAction::kHelp, "", {"./fristwarte"}},
       {{"/F=X", "--version"}, LongAction::kVersion, "", {"./fristwarte", "/F=X"}},
-      // One dash is a parameter as always.
-      {{"-CHECK"}, LongAction::kNone, "", {"./fristwarte", "-CHECK"}},
+      // The short forms of every Linux command.
+      {{"-h"}, LongAction::kHelp, "", {"./fristwarte"}},
+      {{"/F=X", "-V"}, LongAction::kVersion, "", {"./fristwarte", "/F=X"}},
   };
   for (const auto& c : kCases) {
     const LongOptions options = Read(c.args);
@@ -60,6 +61,12 @@ TEST(LongOptions, WrongOptionsGiveOneGermanLine) {
       {{"--export-csv", "a", "--import-csv", "b"},
        "fristwarte: nur eine der Optionen auf einmal, nicht auch --import-csv"},
       {{"--version=2"}, "fristwarte: die Option --version nimmt keinen Wert"},
+      // One dash is an option too: only -h and -V are known.
+      {{"-CHECK"}, "fristwarte: unbekannte Option -CHECK (--help zeigt alle)"},
+      {{"/CHECK", "-x"}, "fristwarte: unbekannte Option -x (--help zeigt alle)"},
+      {{"-"}, "fristwarte: unbekannte Option - (--help zeigt alle)"},
+      {{"-help"}, "fristwarte: unbekannte Option -help (--help zeigt alle)"},
+      {{"-h", "-V"}, "fristwarte: nur eine der Optionen auf einmal, nicht auch --version"},
   };
   for (const auto& c : kCases) {
     const LongOptions options = Read(c.args);
@@ -70,10 +77,13 @@ TEST(LongOptions, WrongOptionsGiveOneGermanLine) {
 
 TEST(LongOptions, HelpEndsWithWhereTheFilesAre) {
   const std::vector<std::string> lines = HelpLines();
-  ASSERT_GE(lines.size(), 2u);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3],
+            "Daten: neben dem Programm; nur wenn dessen Verzeichnis nicht beschreibbar ist");
   EXPECT_EQ(lines[lines.size() - 2],
-            "Daten: neben dem Programm; liegt es in einem nicht beschreibbaren Verzeichnis,");
-  EXPECT_EQ(lines.back(), "in $XDG_DATA_HOME/fristwarte (sonst ~/.local/share/fristwarte).");
+            platform::Cp("und weder Einstellungen noch Datenbank enthält, in "
+                         "$XDG_DATA_HOME/fristwarte"));
+  EXPECT_EQ(lines.back(), "(sonst ~/.local/share/fristwarte).");
   for (const char* option : {"/CHECK", "/F=", "/?", "--export-csv", "--import-csv", "--export-ics",
                              "--export-xlsx", "--help", "--version"}) {
     bool named = false;

@@ -142,7 +142,8 @@ std::string NoTerminalLine() {
 }
 
 void StartUpToDatabase(const platform::Host& host, const std::vector<std::string>& args,
-                       ProgramState& state) {
+                       ProgramState& state,
+                       const std::function<void(ProgramState&)>& before_open) {
   // 1. The units, in their order.
   platform::Console& con = *host.console;
   platform::ProgramEnd& end = *host.end;
@@ -169,6 +170,7 @@ void StartUpToDatabase(const platform::Host& host, const std::vector<std::string
   EvaluateCommandLine(state, *host.files, *host.probe);
   DeriveDatabaseName(state, con);
   platform::EndIfSignalled(end);
+  if (before_open) before_open(state);
 
   // 7.-8. The database, and from now on the shutdown handler at every end.
   // The due lists are read only if the check below does not rebuild them anyway.

@@ -5,6 +5,7 @@
 #ifndef FRISTWARTE_SHELL_STARTUP_H_
 #define FRISTWARTE_SHELL_STARTUP_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ namespace shell {
 // arguments (the program's name first), the settings are loaded, the command line is evaluated
 // and the database opened (its due lists left unread), with the shutdown handler from then on.
 // Ends the program as those steps do (a database held by another program, the file layer's
-// stops, signals).
+// stops, signals). before_open, when given, runs once the database's name is known and before
+// its files are opened (or made); it may end the program.
 void StartUpToDatabase(const platform::Host& host, const std::vector<std::string>& args,
-                       ProgramState& state);
+                       ProgramState& state,
+                       const std::function<void(ProgramState&)>& before_open = {});
 
 // Steps of the sequence, for tests and for the application (after the DOS shell it repeats the
 // check decision).

@@ -170,7 +170,7 @@ TEST(Startup, DatabaseParameterHoldsForOneRunOnly) {
   } const kCases[] = {
       {"/F=kunden", "/fw/kunden.KDB", nullptr},
       {"/F=Kun den", "/fw/Kun den.KDB", nullptr},
-      {"-f:ABCDEFGH", "/fw/ABCDEFGH.KDB", nullptr},
+      {"/f:ABCDEFGH", "/fw/ABCDEFGH.KDB", nullptr},
       {"/F=ABCDEFGHI", nullptr,  // nine characters: ignored, as said on standard error
        "/F=ABCDEFGHI ignoriert: ein Datenbankname hat höchstens 8 Zeichen."},
       {"/F=", nullptr, nullptr},
@@ -195,6 +195,12 @@ TEST(Startup, DatabaseParameterHoldsForOneRunOnly) {
     EXPECT_EQ(*p.fs.File("/fw/fristwarte.INI"), ini);
   }
   EXPECT_FALSE(p.fs.HasFile("/fw/ABCDEFGHI.KDB"));
+  // A parameter written with a dash is an unknown option of a Linux command: refused before
+  // anything is opened.
+  const size_t requests = p.locker.requests().size();
+  EXPECT_EQ(p.Run({"-f:XYZ"}), 2);
+  EXPECT_EQ(p.locker.requests().size(), requests);
+  EXPECT_FALSE(p.fs.HasFile("/fw/XYZ.KDB"));
 }
 
 // A name stored in the settings file that cannot name files (an edited file, or one written by a

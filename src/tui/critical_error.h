@@ -1,5 +1,5 @@
 // The critical-error prompt for device errors (a printer that is not ready, say): the message
-// and "~Enter~ Retry  ~Esc~ Cancel" take the status line until the user answers with Enter
+// and "~Enter~ Wiederholen  ~Esc~ Abbrechen" take the status line until the user answers with Enter
 // (retry) or Esc (cancel); then the status line is back.
 #ifndef FRISTWARTE_TUI_CRITICAL_ERROR_H_
 #define FRISTWARTE_TUI_CRITICAL_ERROR_H_
@@ -11,7 +11,8 @@
 
 namespace tui {
 
-constexpr char kCriticalErrorPrompt[] = "~Enter~ Retry  ~Esc~ Cancel";
+// German like every other text of the program.
+constexpr char kCriticalErrorPrompt[] = "~Enter~ Wiederholen  ~Esc~ Abbrechen";
 
 // The line shown over the status line while the prompt waits.
 class CriticalErrorLine : public View {

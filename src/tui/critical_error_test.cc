@@ -22,7 +22,8 @@ TEST_F(CriticalErrorTest, AnswersAndGivesTheStatusLineBack) {
       return term_.Line(24);
     }();
     term_.Then([&] {
-      EXPECT_EQ(term_.Text(0, 24, 50), " Drucker nicht bereit  Enter Retry  Esc Cancel    ");
+      EXPECT_EQ(term_.Text(0, 24, 59),
+                " Drucker nicht bereit  Enter Wiederholen  Esc Abbrechen    ");
       EXPECT_EQ(term_.AttrAt(24, 24), 0x74);  // the key in the status line's hot colour
       EXPECT_EQ(term_.AttrAt(30, 24), 0x70);
     });

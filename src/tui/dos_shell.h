@@ -1,5 +1,5 @@
 // The DOS-shell command of the layer: the screen is given back to the terminal's line mode,
-// "Type EXIT to return..." is printed, the command interpreter (COMSPEC, else SHELL, else
+// "Type exit to return..." is printed, the command interpreter (COMSPEC, else SHELL, else
 // /bin/sh) runs until the user leaves it, and the screen is taken again and drawn in full.
 #ifndef FRISTWARTE_TUI_DOS_SHELL_H_
 #define FRISTWARTE_TUI_DOS_SHELL_H_
@@ -11,7 +11,7 @@
 
 namespace tui {
 
-constexpr char kShellReturnHint[] = "Type EXIT to return...";
+constexpr char kShellReturnHint[] = "Type exit to return...";
 
 // Runs the shell for the application with the host's runner, the interpreter named by env and
 // the hint on console. Returns false when the interpreter could not be started; the user is told

@@ -25,7 +25,7 @@ TEST_F(DosShellTest, SuspendsRunsTheInterpreterAndRedrawsEverything) {
   const int presents = term_.presents();
   shell_.set_during_run([&] {
     EXPECT_TRUE(term_.suspended());
-    EXPECT_EQ(console_.text(), "Type EXIT to return...\n");
+    EXPECT_EQ(console_.text(), "Type exit to return...\n");
   });
   EXPECT_TRUE(DosShell(&app_, shell_, env_, console_));
   EXPECT_EQ(shell_.runs(), std::vector<std::string>{"/bin/mksh"});

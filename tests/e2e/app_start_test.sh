@@ -65,7 +65,7 @@ pane | grep -qF "Information" && fail "message box still open"
 
 # The DOS shell: the screen given back, the database closed meanwhile, then the program again.
 tmux -S "$sock" send-keys -t fw M-d
-wait_for "Type EXIT to return..."
+wait_for "Type exit to return..."
 tmux -S "$sock" send-keys -t fw -l 'ls fristwarte.* > shell_saw.txt; exit'
 tmux -S "$sock" send-keys -t fw Enter
 wait_for "F1-Hilfe"

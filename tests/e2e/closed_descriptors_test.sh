@@ -48,7 +48,7 @@ csv Anna
   fail "first import failed"
 size=$(stat -c %s "$dir/fristwarte.KDB")
 
-# The import's "1 Kunden hinzugefügt." once overwrote a customer record.
+# The import's "1 Kunde hinzugefügt." once overwrote a customer record.
 expected=Anna
 for how in all out; do
   name="Bert$how"

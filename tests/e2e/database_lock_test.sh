@@ -38,7 +38,7 @@ want_counters "$two"
 
 # --- The DOS shell: the user starts the program again from inside it.
 keys M-d
-wait_for "Type EXIT to return..."
+wait_for "Type exit to return..."
 keys -l "clear; ./fristwarte; echo \"zweites=\$?\""
 keys Enter
 # The line the shell prints once the program has ended (the typed command holds the text too).

@@ -6,8 +6,8 @@
 # the dunning window closes by itself; the counters on the status line follow every step. Then
 # longer reminder and notice deadlines in "Timing ändern", and the day moved to 12 March in
 # "Zeit/Datum ändern", each rerun the check and open the lists again with more customers due.
-# After Alt-X a restart (the host's date again) opens the lists the last check left, with the
-# new deadlines, and the customer file holds the three edits. $1 is the built fristwarte.
+# After Alt-X a restart (the host's date again) checks again for the real day, since the last
+# check was made on the moved one, and the customer file holds the three edits. $1 is the built fristwarte.
 set -euo pipefail
 program="$1"
 session=fw
@@ -129,16 +129,15 @@ keys Escape
 wait_gone "Hinweise (über"
 end_program
 
-# The new start reads the host's date again and finds the files as they were left: no check,
-# the lists and counts of the check on the 12th open by themselves, the deadlines kept.
+# The new start reads the host's date again. The check on the 12th belonged to the run whose
+# clock was moved: this start checks again, and the lists of the 5th open with the new
+# deadlines kept.
 start_program
 wait_for "Sa,5.3.1994  "
-want_window "Mahnungen (Versäumnis über 3 Tage)" Claus Dorn Berg
-want_counters 3 3 3
+want_window "Erinnerungen (bis Sa,19.3.1994)" Claus Dorn Berg Fink Adler
+want_counters 0 5 2
 keys Escape
-want_window "Erinnerungen (bis Sa,19.3.1994)" Fink Adler Hahn
-keys Escape
-want_window "Hinweise (über 1 Monat 2 Wochen 6 Tage unbearbeitet)" Ernst Gerd Ilse
+want_window "Hinweise (über 1 Monat 2 Wochen 6 Tage unbearbeitet)" Ernst Gerd
 keys Escape
 wait_gone "Hinweise (über"
 end_program

@@ -55,6 +55,9 @@ run --import-csv "$scratch/kunden.csv"
 expect_eq "fixture: import" "$rc $out" "0 4000 Kunden hinzugefügt."
 run --export-csv "$scratch/alle.csv"
 [ "$(stat -c %s "$scratch/alle.csv")" -gt 200000 ] || fail "fixture: export too small"
+# The empty database KLEIN, made by a start of its own: an export makes no database.
+run /F=KLEIN
+expect_eq "fixture: KLEIN" "$rc" 0
 
 # --- /dev/zero: the limit, not the memory. A limit on the address space makes a program without
 # the bound abort at once instead of filling the machine (not under the sanitizers, which need

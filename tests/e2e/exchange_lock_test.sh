@@ -26,5 +26,5 @@ grep -q "hinzugefügt" "$dir/out" && fail "the import went on: $(cat "$dir/out")
 end_program
 
 import || fail "import after the end: $(cat "$dir/out" "$dir/err")"
-grep -qx "1 Kunden hinzugefügt." "$dir/out" || fail "no report: $(cat "$dir/out")"
+grep -qx "1 Kunde hinzugefügt." "$dir/out" || fail "no report: $(cat "$dir/out")"
 echo "exchange lock: all checks passed"

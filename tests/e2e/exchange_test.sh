@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The options of a Linux command and the exchange of customers, on the real program without a
-# terminal and with the date fixed: --help, --version and an unknown option; a customer file
+# terminal and with the date fixed: --help (-h), --version (-V) and unknown options; a customer file
 # with umlauts, ";" and '"' in names and comments and every field at its longest exported as CSV
 # and imported into an empty database, giving the same customer file apart from its stamp; the
 # next start checking; a file with bad rows refused as a whole; /F= and "-".
@@ -37,22 +37,54 @@ unstamped() { { head -c 19 "$1"; tail -c +28 "$1"; } | md5sum; }
 
 # --- The options of a Linux command start nothing.
 new_dir "$scratch/opt"
-run "$scratch/opt" --help
-expect_eq "help: exit code" "$rc" 0
-expect_eq "help: last lines" "$(printf '%s\n' "$out" | tail -n 2)" \
-"Daten: neben dem Programm; liegt es in einem nicht beschreibbaren Verzeichnis,
-in \$XDG_DATA_HOME/fristwarte (sonst ~/.local/share/fristwarte)."
-for option in /CHECK /F= /? --export-csv --import-csv --export-ics --version; do
-  grep -qF -- "$option" "$scratch/out" || fail "help: $option not named"
+# The help, word for word (UTF-8), and the same for -h.
+cat >"$scratch/help_want" <<'HELP'
+Aufruf: fristwarte [/CHECK] [/F=<Datenbankname>] [/?] [/PATCH] [/no87]
+        fristwarte [/F=<Datenbankname>] --export-csv DATEI | --import-csv DATEI
+                                        | --export-ics DATEI | --export-xlsx DATEI
+        fristwarte -h | --help | -V | --version
+
+  /CHECK              prüft die Termine auch, wenn das Prüfintervall um ist
+  /F=<Datenbankname>  arbeitet mit dieser Datenbank (1 bis 8 Zeichen)
+  /?                  schreibt beim Start die Informationen der Programmteile
+  /PATCH              stellt vor dem Programm die Gleitkommaeinheit ein
+  /no87               rechnet ohne die Sonderwerte der Gleitkommaeinheit
+  --export-csv DATEI  schreibt alle Kunden als CSV-Datei
+  --import-csv DATEI  fügt die Kunden einer CSV-Datei hinzu: alle oder keinen
+  --export-ics DATEI  schreibt die nächsten Termine als iCalendar-Datei
+  --export-xlsx DATEI schreibt alle Kunden als Tabellendokument (xlsx)
+                      (- als DATEI: die Standardaus- bzw. -eingabe)
+  -h, --help          zeigt diese Hilfe
+  -V, --version       zeigt Name und Version
+
+Die Listen (Mahnungen, Erinnerungen, Hinweise) entstehen an Prüftagen:
+beim Start nach einer Änderung der Kundendatei und mit /CHECK, wenn das
+Prüfintervall ("Autostart" in "Timing ändern", ab Werk 1 Woche) um ist;
+sonst zeigt der Start die Listen der letzten Prüfung. Mit "Autostart 1 Tag"
+prüft der erste Start mit /CHECK an jedem Tag: ein täglicher cron-Aufruf mit
+/CHECK meldet dann jeden Morgen frische Listen.
+
+Daten: neben dem Programm; nur wenn dessen Verzeichnis nicht beschreibbar ist
+und weder Einstellungen noch Datenbank enthält, in $XDG_DATA_HOME/fristwarte
+(sonst ~/.local/share/fristwarte).
+HELP
+for option in --help -h; do
+  run "$scratch/opt" "$option"
+  expect_eq "$option: exit code" "$rc" 0
+  expect_eq "$option: text" "$out" "$(cat "$scratch/help_want")"
 done
-grep -q "fügt die Kunden" "$scratch/out" || fail "help: not in UTF-8: $out"
-run "$scratch/opt" --version
-expect_eq "version" "$rc $out" "0 Fristwarte 0.70"
-run "$scratch/opt" /CHECK --pruefen
-expect_eq "unknown option: exit code" "$rc" 2
-expect_eq "unknown option: standard error" "$err" \
-  "fristwarte: unbekannte Option --pruefen (--help zeigt alle)"
-expect_eq "unknown option: standard output" "$out" ""
+for option in --version -V; do
+  run "$scratch/opt" "$option"
+  expect_eq "$option" "$rc $out" "0 Fristwarte 0.70"
+done
+# An unknown option, with two dashes or one, is one German line and exit code 2.
+for option in --pruefen -x -CHECK -; do
+  run "$scratch/opt" /CHECK "$option"
+  expect_eq "unknown option $option: exit code" "$rc" 2
+  expect_eq "unknown option $option: standard error" "$err" \
+    "fristwarte: unbekannte Option $option (--help zeigt alle)"
+  expect_eq "unknown option $option: standard output" "$out" ""
+done
 run "$scratch/opt" --import-csv
 expect_eq "missing file name: exit code" "$rc" 2
 expect_eq "options: no files" "$(ls "$scratch/opt")" "fristwarte"
@@ -83,7 +115,15 @@ expect_eq "export: rows" "$(tail -c +4 "$csv" | tr -d '\r')" \
 Maier;;;/;;terminlos;;1994-03-05
 \"Ölmühle Großkreutz; \"\"Überland\"\" GmbH & Co\";0000-01-01;0000-01-02;\"Besuch, Fax/Brief, Muster, Gespräch, ?\";1994-03-05;in Arbeit;\"Rückruf; sagt \"\"ja\"\"; später \"\"nein\"\" $(printf 'x%.0s' $(seq 46))\";1994-03-05"
 run "$src" --export-csv /dev/full
-expect_eq "export to a full disk" "$rc $err" "1 fristwarte: Fehler beim Schreiben von /dev/full (IOResult=101)"
+expect_eq "export to a full disk" "$rc $err" "1 fristwarte: Fehler beim Schreiben von /dev/full: kein Platz auf dem Datenträger"
+# A mistyped database name: nothing is made, and the line names the database.
+files_before=$(ls "$src")
+for option in --export-csv --export-ics; do
+  run "$src" /F=TYPO "$option" typo.out
+  expect_eq "$option from a missing database" "$rc $err" \
+    "1 fristwarte: die Datenbank TYPO gibt es nicht ($src/TYPO.KDB fehlt); nichts exportiert."
+  expect_eq "$option from a missing database: files" "$(ls "$src")" "$files_before"
+done
 run "$src" --export-csv -
 expect_eq "export to standard output" "$(cat "$scratch/out" | md5sum)" "$(md5sum <"$csv")"
 run "$src" --export-csv /dev/null
@@ -152,8 +192,19 @@ fristwarte: Zeile 5: Name wie in Zeile 2: »Neu!«
 fristwarte: Zeile 6: Spalte \"Name\": Zeichen außerhalb der Codepage 437 oder Steuerzeichen"
 expect_eq "bad rows: report" "$out" "Keine Kunden hinzugefügt: 4 fehlerhafte Zeilen."
 expect_eq "bad rows: files untouched" "$(cd "$dst" && md5sum fristwarte.* | md5sum)" "$sums"
+# One bad row is "1 fehlerhafte Zeile"; rows are numbered as a spreadsheet shows them, a line
+# break inside quotes (which no comment may hold) beginning no new one.
+{
+  printf '\xef\xbb\xbfName;1. Kontakt;letzter Kontakt;Ergebnis;nächster Termin;Zustand;Kommentar;bearbeitet am\r\n'
+  printf 'Zwei;;;;;;"erste\r\nzweite";\r\n'
+} >"$scratch/one_bad.csv"
+run "$dst" --import-csv "$scratch/one_bad.csv"
+expect_eq "one bad row: report" "$rc $out" "1 Keine Kunden hinzugefügt: 1 fehlerhafte Zeile."
+printf 'Termin;;;;31.2.1994;;;\r\n' >>"$scratch/one_bad.csv"
+run "$dst" --import-csv "$scratch/one_bad.csv"
+expect_eq "rows, not lines" "$(printf '%s\n' "$err" | cut -d: -f2 | tr '\n' ,)" " Zeile 2, Zeile 3,"
 run "$dst" --import-csv "$scratch/fehlt.csv"
-expect_eq "missing file" "$rc $err" "1 fristwarte: Fehler beim Lesen von $scratch/fehlt.csv (IOResult=2)"
+expect_eq "missing file" "$rc $err" "1 fristwarte: Fehler beim Lesen von $scratch/fehlt.csv: Datei nicht gefunden"
 
 # --- /F= names the database; a comma file from standard input.
 printf 'Name,1. Kontakt,letzter Kontakt,Ergebnis,nächster Termin,Zustand,Kommentar,bearbeitet am\nKomma,heute,,Muster,3 Wochen,,"a, b",\n' \

@@ -135,7 +135,7 @@ new_dir "$cal"
   customer 'Fern' 0 0 0 $((today + 99999 * 365)) '' 0 $today
 } >"$cal/fristwarte.KDB"
 run "$cal" --export-ics termine.ics
-expect_eq "calendar: report" "$rc $out" "0 1 Termine nach termine.ics geschrieben."
+expect_eq "calendar: report" "$rc $out" "0 1 Termin nach termine.ics geschrieben."
 expect_eq "calendar: start dates" "$(grep '^DTSTART' "$cal/termine.ics" | tr -d '\r')" \
   "DTSTART;VALUE=DATE:19940326"
 for p in /usr/bin/python3 python3; do

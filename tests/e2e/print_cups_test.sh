@@ -2,9 +2,10 @@
 # Printing through a real CUPS scheduler: fristwarte in tmux (80x25, the date fixed) on a customer
 # file of four, "Kundendatenbank" opened from the menu, "D~r~uck" sends the list through lp to a
 # raw queue of a scratch cupsd, whose device is a socket the test listens on; the bytes that
-# arrive must be the printout in UTF-8 with CR LF. Then the scheduler is stopped: "D~r~uck" brings
-# the critical-error prompt, Enter retries, Esc gives up and shows "Druck fehlgeschlagen" with
-# lp's reason, and the window and the program go on. $1 is the built fristwarte. Skipped (77)
+# arrive must be the printout in UTF-8 with CR LF, the job titled with the list's heading. Then
+# the scheduler is stopped: "D~r~uck" brings the prompt that the print service is not running,
+# Enter retries, Esc gives up and shows "Druck fehlgeschlagen" with that and lp's reason, and the
+# window and the program go on. $1 is the built fristwarte. Skipped (77)
 # when cupsd is not installed.
 set -euo pipefail
 program="$1"
@@ -70,16 +71,43 @@ if ! cmp "$dir/want.bin" "$dir/job.bin"; then
   exit 1
 fi
 
-# No scheduler any more: the job is refused.
+# The queue knows the job by the list's heading, not as "(stdin)": the scheduler's job names.
+cat > "$dir/get-jobs.test" <<'IPP'
+{
+  OPERATION Get-Jobs
+  GROUP operation-attributes-tag
+  ATTR charset attributes-charset utf-8
+  ATTR naturalLanguage attributes-natural-language en
+  ATTR uri printer-uri $uri
+  ATTR name requesting-user-name root
+  ATTR keyword which-jobs all
+  ATTR keyword requested-attributes job-name
+}
+IPP
+if command -v ipptool > /dev/null; then
+  socket_uri="ipp://$(printf %s "$CUPS_SERVER" | sed 's|/|%2F|g')/printers/fwraw"
+  # The scheduler may be busy with the job a moment longer: ask again for up to 5 s.
+  for _ in $(seq 50); do
+    ipptool -tv "$socket_uri" "$dir/get-jobs.test" > "$dir/get-jobs.out" 2>&1 || true
+    grep -q "job-name (nameWithoutLanguage) = " "$dir/get-jobs.out" && break
+    sleep 0.1
+  done
+  grep -qx " *job-name (nameWithoutLanguage) = Kundendatenbank" "$dir/get-jobs.out" ||
+    fail "the job is not titled with the list's heading: $(cat "$dir/get-jobs.out")"
+fi
+
+# No scheduler any more: the job is refused, and the prompt says that the print service is not
+# running (lp itself names only a destination).
 cups_stop_scheduler
 keys Down
 wait_for "Pos=2/4"
 keys M-r
-wait_for "Drucker nicht bereit  Enter Retry  Esc Cancel"
+wait_for "Druckdienst läuft nicht  Enter Wiederholen  Esc Abbrechen"
 keys Enter  # retry: refused again, the prompt comes back
-wait_for "Drucker nicht bereit  Enter Retry  Esc Cancel"
+wait_for "Druckdienst läuft nicht  Enter Wiederholen  Esc Abbrechen"
 keys Escape
 wait_for "Druck fehlgeschlagen"
+pane | grep -qF "Der Druckdienst läuft nicht." || fail "the box does not name the print service"
 pane | grep -qF "lp: " || fail "lp's reason is not shown"
 keys Enter
 wait_gone "Druck fehlgeschlagen"

@@ -58,12 +58,12 @@ printf '%s\r\nUnicode;5.3.1994;;Muster;;;;\r\n' "$header" | tr ';' '\t' |
 printf '%s\rMac;1994-03-05;;/;;terminlos;;\r' "$header" >"$scratch/mac.csv"
 run "$forms" --import-csv "$scratch/ansi.csv"
 expect_eq "Windows-1252" "$rc $out $err" \
-  "0 1 Kunden hinzugefügt. fristwarte: $scratch/ansi.csv als Windows-1252 gelesen."
+  "0 1 Kunde hinzugefügt. fristwarte: $scratch/ansi.csv als Windows-1252 gelesen."
 run "$forms" --import-csv "$scratch/unicode.txt"
 expect_eq "UTF-16" "$rc $out $err" \
-  "0 1 Kunden hinzugefügt. fristwarte: $scratch/unicode.txt als UTF-16 LE gelesen."
+  "0 1 Kunde hinzugefügt. fristwarte: $scratch/unicode.txt als UTF-16 LE gelesen."
 run "$forms" --import-csv "$scratch/mac.csv"
-expect_eq "CR alone" "$rc $out $err" "0 1 Kunden hinzugefügt. "
+expect_eq "CR alone" "$rc $out $err" "0 1 Kunde hinzugefügt. "
 run "$forms" --export-csv -
 expect_eq "forms: rows" "$(rows "$scratch/out" | tail -n +2)" \
 "Mac;1994-03-05;;/;;terminlos;;1994-03-05
