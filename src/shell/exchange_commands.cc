@@ -284,6 +284,14 @@ void RunExchange(const platform::Host& real_host, const LongOptions& options) {
         s.files.BuildFileName(name.view(), customers::PartExtension(customers::kCustomerPart));
     platform::FileInfo info;
     if (host.files->Stat(customer_file, &info) != ENOENT) return;
+    if (!s.settings_file_found) {
+      // The start-up made the settings file (and its lock) for this run alone: a directory
+      // without any file of the program stays without one.
+      const std::string settings_name = s.settings_file.file_name();
+      s.settings_file.Done();
+      host.files->Remove(settings_name);
+      host.files->Remove(persistence::SettingsLockName(settings_name));
+    }
     host.probe->WriteErrorLine("fristwarte: die Datenbank " + name.str() +
                                " gibt es nicht (" + divers::HostToText(customer_file).str() +
                                platform::Cp(" fehlt); nichts exportiert."));

@@ -93,6 +93,13 @@ TEST(ExchangeCommands, AnExportFromAMissingDatabaseCreatesNothing) {
     // The database that exists exports as always.
     EXPECT_EQ(p.Run({option, "/fw/aus"}), 0) << option;
   }
+  // Nor does it leave a settings file (or its lock) in a directory that had none.
+  for (const char* option : {"--export-csv", "--export-ics", "--export-xlsx"}) {
+    ProgramOnFakes p;
+    const std::vector<std::string> before = p.fs.FileNames();
+    EXPECT_EQ(p.Run({option, "/fw/aus"}), 1) << option;
+    EXPECT_EQ(p.fs.FileNames(), before) << option;
+  }
 }
 
 // A disk that fails at any step of an export: the look at what the name is, the open of the

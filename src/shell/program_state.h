@@ -57,6 +57,9 @@ struct ProgramState {
   persistence::HeapReserve heap;
   // The settings file and the six blocks registered with it.
   persistence::SettingsFile settings_file;
+  // Whether the settings file was there when the start-up came to it (the start-up creates it
+  // when it is missing).
+  bool settings_file_found = true;
   SettingsBlocks settings;
   divers::ProgramClock clock;
   dates::Today today;

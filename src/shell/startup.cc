@@ -160,6 +160,7 @@ void StartUpToDatabase(const platform::Host& host, const std::vector<std::string
   // 2.-4. The settings, in the directory that holds every file of the program.
   const std::string settings_name = state.files.BuildFileName("", "INI");
   persistence::RequireWritableDirectory(*host.files, con, end, settings_name);
+  state.settings_file_found = persistence::FileExists(*host.files, settings_name);
   state.settings_file.Init(*host.files, settings_name, divers::Text(kSettingsHeader), state.heap,
                            con, end, host.probe);
   RegisterAndLoadSettings(state);
