@@ -87,34 +87,8 @@ bool IsValidUtf8(std::string_view text) {
       pos += 8;
     }
     if (pos >= n) break;
-    const auto b0 = static_cast<unsigned char>(text[pos]);
-    if (b0 < 0x80) {
-      ++pos;
-      continue;
-    }
-    int extra;
-    char32_t cp;
-    if ((b0 & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = b0 & 0x07;
-    } else {
-      return false;
-    }
-    if (pos + extra >= n) return false;
-    for (int i = 1; i <= extra; ++i) {
-      const auto b = static_cast<unsigned char>(text[pos + i]);
-      if ((b & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    pos += extra + 1;
+    char32_t code_point;
+    if (!platform::DecodeUtf8(text, &pos, &code_point)) return false;
   }
   return true;
 }

@@ -42,7 +42,8 @@ constexpr std::array<char16_t, 256> kCodePoints = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // 0xF8
 };
 
-// Decodes one UTF-8 sequence at *pos; returns false for an invalid or overlong one.
+}  // namespace
+
 bool DecodeUtf8(std::string_view s, size_t* pos, char32_t* out) {
   const auto b0 = static_cast<unsigned char>(s[*pos]);
   int extra;
@@ -75,8 +76,6 @@ bool DecodeUtf8(std::string_view s, size_t* pos, char32_t* out) {
   *out = cp;
   return true;
 }
-
-}  // namespace
 
 char32_t Cp437ToCodePoint(uint8_t byte) { return kCodePoints[byte]; }
 

@@ -30,6 +30,10 @@ enum class ControlBytes {
 // Converts CP437 bytes to UTF-8. 0x7F always becomes its glyph.
 std::string Cp437ToUtf8(std::string_view cp437, ControlBytes controls);
 
+// Decodes the UTF-8 sequence at *pos into *out and moves *pos past it; false (and *pos as it
+// was) for a sequence that is cut short, overlong, a surrogate or beyond U+10FFFF.
+bool DecodeUtf8(std::string_view s, size_t* pos, char32_t* out);
+
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(char32_t code_point, std::string* out);
 
