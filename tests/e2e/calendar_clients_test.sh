@@ -8,27 +8,9 @@
 #
 # Usage: calendar_clients_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
 child=
-cleanup() {
-  [ -n "$child" ] && kill "$child" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
-export FAKETIME_DONT_FAKE_MONOTONIC=1
-unset TEMP
-
-run() {
-  (cd "$scratch/db" && faketime '1994-03-05 10:00:00' ./fristwarte "$@" </dev/null \
-     >"$scratch/out" 2>"$scratch/err")
-  rc=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-}
+stop_children() { [ -n "$child" ] && kill "$child" 2>/dev/null; }
+. "$(dirname "$0")/console_lib.sh"
 # in_scratch COMMAND...: runs it in the scratch directory as a child this test can stop.
 in_scratch() {
   (cd "$scratch" && exec "$@") >"$scratch/tool.out" 2>&1 &
@@ -39,8 +21,7 @@ in_scratch() {
   return $status
 }
 
-mkdir "$scratch/db"
-ln -s "$program" "$scratch/db/fristwarte"
+new_dir "$scratch/db"
 {
   printf '\xef\xbb\xbfName;1. Kontakt;letzter Kontakt;Ergebnis;nächster Termin;Zustand;Kommentar;bearbeitet am\r\n'
   printf '"Müller, Jürgen";;;"Besuch, Gespräch";1994-03-26;;"3,5 DM; ""eilt""";1994-03-05\r\n'
@@ -49,9 +30,9 @@ ln -s "$program" "$scratch/db/fristwarte"
   printf 'Vergessen;;;/;1994-01-01;terminlos;;1994-03-05\r\n'
   printf 'Heute;;;Muster;heute;;;\r\n'
 } >"$scratch/kunden.csv"
-run /F=TERMINE --import-csv "$scratch/kunden.csv"
+run "$scratch/db" /F=TERMINE --import-csv "$scratch/kunden.csv"
 expect_eq "import" "$rc $out" "0 5 Kunden hinzugefügt."
-run /F=TERMINE --export-ics "$scratch/termine.ics"
+run "$scratch/db" /F=TERMINE --export-ics "$scratch/termine.ics"
 expect_eq "export" "$rc $out" "0 4 Termine nach $scratch/termine.ics geschrieben."
 expect_eq "export: days moved" "$err" \
 "fristwarte: Termin 29.2.1900 von »Schalttag 1900« als 1.3.1900 geschrieben: den Tag gibt es im Kalender nicht.

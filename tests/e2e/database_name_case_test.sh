@@ -6,15 +6,8 @@
 #
 # Usage: database_name_case_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/console_lib.sh"
 . "$(dirname "$0")/fixture_lib.sh"
-scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
-export FAKETIME_DONT_FAKE_MONOTONIC=1
-unset TEMP
 lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
 [ -n "$lib" ] || { echo "libfaketime is missing"; exit 1; }
 dir=$scratch/db

@@ -7,33 +7,8 @@
 #
 # Usage: exchange_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/console_lib.sh"
 . "$(dirname "$0")/fixture_lib.sh"
-scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
-export FAKETIME_DONT_FAKE_MONOTONIC=1
-unset TEMP
-
-# run DIR ARGS...: the program of DIR on Saturday 5 March 1994; stdout, stderr and the exit code
-# go to out, err and rc.
-run() {
-  local where=$1
-  shift
-  (cd "$where" && faketime '1994-03-05 10:00:00' ./fristwarte "$@" </dev/null >"$scratch/out" \
-     2>"$scratch/err")
-  rc=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-}
-new_dir() {
-  mkdir -p "$1"
-  ln -s "$program" "$1/fristwarte"
-}
-# The customer file without its stamp (bytes 19 to 26).
-unstamped() { { head -c 19 "$1"; tail -c +28 "$1"; } | md5sum; }
 
 # --- The options of a Linux command start nothing.
 new_dir "$scratch/opt"

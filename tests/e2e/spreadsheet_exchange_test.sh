@@ -9,35 +9,9 @@
 #
 # Usage: spreadsheet_exchange_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
 lo_pid=
-cleanup() {
-  [ -n "$lo_pid" ] && kill "$lo_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
-export FAKETIME_DONT_FAKE_MONOTONIC=1
-unset TEMP
-
-# run DIR ARGS...: the program of DIR on Saturday 5 March 1994; stdout, stderr and the exit code
-# go to out, err and rc.
-run() {
-  local where=$1
-  shift
-  (cd "$where" && faketime '1994-03-05 10:00:00' ./fristwarte "$@" </dev/null >"$scratch/out" \
-     2>"$scratch/err")
-  rc=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-}
-new_dir() {
-  mkdir -p "$1"
-  ln -s "$program" "$1/fristwarte"
-}
+stop_children() { [ -n "$lo_pid" ] && kill "$lo_pid" 2>/dev/null; }
+. "$(dirname "$0")/console_lib.sh"
 # The rows of a CSV export without the byte-order mark and the line ends.
 rows() { tail -c +4 "$1" | tr -d '\r'; }
 # The fields of a CSV export but its comments, one row a line, "|" between them.
