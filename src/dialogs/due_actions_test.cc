@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "dates/date_reading.h"
-#include "dialogs/due_list_test_fixture.h"
+#include "testing/due_list_fixture.h"
 
 namespace dialogs {
 namespace {

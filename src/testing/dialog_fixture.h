@@ -1,7 +1,7 @@
 // For the controls' tests: an application on the stand-in terminal, a centred dialog to put the
 // controls into, and a view that counts the broadcasts reaching the dialog.
-#ifndef FRISTWARTE_TUI_TEST_DIALOG_FIXTURE_H_
-#define FRISTWARTE_TUI_TEST_DIALOG_FIXTURE_H_
+#ifndef FRISTWARTE_TESTING_DIALOG_FIXTURE_H_
+#define FRISTWARTE_TESTING_DIALOG_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -59,4 +59,4 @@ class DialogFixture : public ::testing::Test {
 
 }  // namespace tui
 
-#endif  // FRISTWARTE_TUI_TEST_DIALOG_FIXTURE_H_
+#endif  // FRISTWARTE_TESTING_DIALOG_FIXTURE_H_
