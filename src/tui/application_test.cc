@@ -11,6 +11,7 @@
 #include "tui/command_set.h"
 #include "tui/keys.h"
 #include "tui/program.h"
+#include "tui/button.h"
 #include "tui/static_text.h"
 
 namespace tui {
@@ -507,6 +508,33 @@ TEST_F(AppTest, ColoursMapThroughTheOwnerChainToTheApplicationPalette) {
   app.UpdateScreen();
   EXPECT_EQ(term_.AttrAt(40, 10), 0x1E);
   EXPECT_EQ(term_.CharAt(40, 10), 0xB0);
+}
+
+// Each program runs its own loop: its input, its commands and its modal views are its own, so a
+// program whose terminal has ended neither cancels nor greys the dialogs of another one.
+TEST(ProgramLoops, AProgramsEndedInputAndCommandsStayItsOwn) {
+  FakeTerminal ended_term;
+  Program ended(&ended_term);
+  ended.Initialize();
+  FakeTerminal term;
+  Program running(&term);
+  running.Initialize();
+
+  ended.commands().Disable(kCmOK);
+  auto first = std::make_unique<Dialog>(Rect(0, 0, 20, 6), "A");
+  first->Insert(std::make_unique<Button>(Rect(2, 2, 12, 4), "O~K~", kCmOK, kBfDefault));
+  EXPECT_EQ(ended.ExecuteDialog(std::move(first), nullptr), kCmCancel);  // nothing was typed
+  EXPECT_TRUE(ended.loop()->input_ended());
+
+  auto second = std::make_unique<Dialog>(Rect(0, 0, 20, 6), "B");
+  Button* ok =
+      second->Insert(std::make_unique<Button>(Rect(2, 2, 12, 4), "O~K~", kCmOK, kBfDefault));
+  term.Then([&] { EXPECT_FALSE(ok->GetState(kSfDisabled)); });
+  term.Enter();
+  EXPECT_EQ(running.ExecuteDialog(std::move(second), nullptr), kCmOK);
+  EXPECT_FALSE(running.loop()->input_ended());
+  EXPECT_EQ(running.loop()->TopModal(), nullptr);
+  EXPECT_TRUE(term.ScriptDone());
 }
 
 }  // namespace
