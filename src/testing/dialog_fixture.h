@@ -1,5 +1,7 @@
 // For the controls' tests: an application on the stand-in terminal, a centred dialog to put the
-// controls into, and a view that counts the broadcasts reaching the dialog.
+// controls into, and a view that counts the broadcasts reaching the dialog. A test of what a
+// dialog function does with the answers, and not of the screen, needs no application: it hands
+// the function a ScriptedDialogHost (testing/scripted_dialog_host.h).
 #ifndef FRISTWARTE_TESTING_DIALOG_FIXTURE_H_
 #define FRISTWARTE_TESTING_DIALOG_FIXTURE_H_
 
