@@ -1,6 +1,5 @@
 #include "dialogs/colors.h"
 
-#include "tui/program.h"
 
 namespace dialogs {
 

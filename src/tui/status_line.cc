@@ -3,7 +3,6 @@
 #include "tui/command_set.h"
 #include "tui/group.h"
 #include "tui/keys.h"
-#include "tui/program.h"
 
 namespace tui {
 namespace {
