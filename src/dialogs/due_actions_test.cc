@@ -237,7 +237,8 @@ TEST(DueActionsInAHost, EachShowsItsDialogOrItsReasonAndEditsOnlyOnOk) {
   using customers::kInWork;
   using customers::kScheduled;
   using customers::kUnscheduled;
-  const std::string kAsk = platform::Cp("Bestätigung|\x03Termin als \"in Arbeit\"\r\x03markieren ?");
+  const std::string kAsk =
+      platform::Cp("Bestätigung|\x03Termin als \"in Arbeit\"\r\x03markieren ?");
   struct Case {
     const char* what;
     ActionFn action;

@@ -74,7 +74,10 @@ TEST_F(PrintActionTest, ControlBytesOfTheDataArePrintedAsTheirGlyphs) {
 
 // The job's title is the list's heading, so that a shared queue shows what each job is.
 TEST_F(PrintActionTest, EachJobIsTitledWithTheListsHeading) {
-  EXPECT_TRUE(PrintCollection(app_, list_, "Mahnungen (Vers\x84umnis \x81" "ber 3 Tage)", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, list_,
+                              "Mahnungen (Vers\x84umnis \x81"
+                              "ber 3 Tage)",
+                              kToday, spooler_));
   EXPECT_TRUE(PrintCollection(app_, list_, "Kundendatenbank", kToday, spooler_));
   EXPECT_EQ(spooler_.titles(),
             (std::vector<std::string>{"Mahnungen (Versäumnis über 3 Tage)", "Kundendatenbank"}));

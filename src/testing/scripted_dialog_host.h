@@ -86,7 +86,8 @@ class ScriptedDialogHost : public tui::DialogHost {
     if (const auto* w = dynamic_cast<const tui::Window*>(&view)) text = w->title();
     if (const auto* g = dynamic_cast<const tui::Group*>(&view)) {
       for (const tui::View* v : g->views()) {
-        if (const auto* s = dynamic_cast<const tui::StaticText*>(v)) text.append("|").append(s->GetText());
+        if (const auto* s = dynamic_cast<const tui::StaticText*>(v))
+          text.append("|").append(s->GetText());
       }
     }
     return text;

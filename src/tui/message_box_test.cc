@@ -30,7 +30,8 @@ TEST_F(MessageBoxTest, SizedToItsTextAndCentredOnTheDesktop) {
     }
   });
   term_.Enter();
-  EXPECT_EQ(MessageBox(app_, "\x03Suchtext\r\x03nicht gefunden !", kMfInformation | kMfOKButton), kCmOK);
+  EXPECT_EQ(MessageBox(app_, "\x03Suchtext\r\x03nicht gefunden !", kMfInformation | kMfOKButton),
+            kCmOK);
 }
 
 TEST_F(MessageBoxTest, KindsButtonsAndAnswers) {
@@ -67,9 +68,9 @@ TEST_F(MessageBoxTest, KindsButtonsAndAnswers) {
       EXPECT_TRUE(buttons);
     });
     c.answer(term_);
-    EXPECT_EQ(
-        MessageBox(app_, "\x03Wollen Sie den Kunden\r\x03Meier\r\x03wirklich l\x94schen ?", c.options),
-        c.want);
+    EXPECT_EQ(MessageBox(app_, "\x03Wollen Sie den Kunden\r\x03Meier\r\x03wirklich l\x94schen ?",
+                         c.options),
+              c.want);
   }
 }
 
