@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     term.Alt('k');  // O~K~
     open_start = Clock::now();
     const uint16_t end =
-        dialogs::OpenCustomerList(database.customer_table, dates, &search, &spooler);
+        dialogs::OpenCustomerList(app, database.customer_table, dates, &search, &spooler);
     const long long peak_bytes = bench::PeakMemory();
     double save_ms = 0;
     double floor_ms = 0;

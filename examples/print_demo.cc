@@ -62,7 +62,7 @@ class PrintDemo : public Program {
     Program::HandleEvent(e);
     if (e.what != kEvCommand || e.message.command != kCmPrint) return;
     ClearEvent(e);
-    const bool taken = dialogs::PrintCollection(list_, "Kundendatenbank", today_, *spooler_);
+    const bool taken = dialogs::PrintCollection(*this, list_, "Kundendatenbank", today_, *spooler_);
     ++prints_;
     std::string text = taken ? "Gedruckt" : "Nicht gedruckt";
     text.append(" (").append(std::to_string(prints_)).append(").");

@@ -49,7 +49,7 @@ class Demo : public Program {
   explicit Demo(platform::Terminal* t) : Program(t) {
     Initialize();
     set_help_ctx(2);
-    DisableCommand(kCmToggle);
+    commands().Disable(kCmToggle);
     auto w = std::make_unique<Window>(Rect(4, 2, 50, 10), "Demo", 1);
     result_ = w->Insert(std::make_unique<Caption>(Rect(2, 2, 44, 3), "Noch keine Eingabe."));
     w->Insert(std::make_unique<Caption>(Rect(2, 4, 44, 5), Cp("Alt-D öffnet das Menü \"Demo\".")));

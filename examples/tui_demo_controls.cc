@@ -61,11 +61,11 @@ class NoDigits : public Validator {
   bool IsValid(std::string_view text) override {
     return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   }
-  void Error() override {
-    MessageBox(
-        "\x03"
-        "Ein Name enth\x84lt\r\x03keine Ziffern !",
-        kMfError | kMfOKButton);
+  void Error(DialogHost& host) override {
+    MessageBox(host,
+               "\x03"
+               "Ein Name enth\x84lt\r\x03keine Ziffern !",
+               kMfError | kMfOKButton);
   }
 };
 
@@ -170,7 +170,8 @@ class ControlsDialog : public Dialog {
         ShowHelp();
         break;
       case kCmDemoMessage:
-        MessageBox(Cp("\x03"
+        MessageBox(*app_,
+                   Cp("\x03"
                       "Dies ist eine Warnung.\r\x03Weiter?"),
                    kMfWarning | kMfYesButton | kMfNoButton);
         break;
@@ -181,7 +182,7 @@ class ControlsDialog : public Dialog {
         EditMemo();
         break;
       case kCmDemoDevice:
-        while (CriticalErrorPrompt("Drucker nicht bereit")) {
+        while (CriticalErrorPrompt(*app_, "Drucker nicht bereit")) {
         }
         break;
       case kCmDemoShell: {
@@ -203,17 +204,18 @@ class ControlsDialog : public Dialog {
     std::string binary, error;
     HelpFile file;
     if (!CompileHelp(kDemoHelp, &binary, &error) || file.Load(binary) != HelpFileStatus::kOk) {
-      MessageBox(
-          "\x03Kann Hilfedatei nicht \x94"
-          "ffnen !",
-          kMfError | kMfOKButton);
+      MessageBox(*app_,
+                 "\x03Kann Hilfedatei nicht \x94"
+                 "ffnen !",
+                 kMfError | kMfOKButton);
       return;
     }
     if (app_->palette().size() < kAppHelpColors + 7u) {
       app_->palette().resize(kAppHelpColors - 1u);
       app_->palette() += HelpPaletteEntries(app_->palette_choice());
     }
-    app_->ExecuteDialog(std::make_unique<HelpWindow>(&file, GetHelpCtx()), nullptr);
+    app_->ExecuteDialog(std::make_unique<HelpWindow>(&file, GetHelpCtx(), app_->DesktopSize()),
+                        nullptr);
   }
 
   void EditColors() {
@@ -224,7 +226,7 @@ class ControlsDialog : public Dialog {
          {{"Rahmen", 33}, {"Text", 37}, {"Knopf", 41}, {"Knopf Standard", 42}, {"Eingabe", 51}}},
     };
     std::string pal = app_->palette();
-    auto d = std::make_unique<ColorDialog>(std::move(groups), pal.size());
+    auto d = std::make_unique<ColorDialog>(std::move(groups), pal.size(), app_->palette_choice());
     if (app_->ExecuteDialog(std::move(d), pal.data()) == kCmOK) {
       app_->palette() = pal;
       app_->Redraw();

@@ -34,7 +34,7 @@ TEST_F(AppearanceDialogsTest, ThePatternDialogEditsTheTextAtItsFixedPlace) {
   term_.Type("X");
   term_.Click(46, 10);  // OK
   std::string pattern = "ab\r\ncd";
-  EXPECT_TRUE(EditBackgroundPattern(&pattern, console_));
+  EXPECT_TRUE(EditBackgroundPattern(app_, &pattern, console_));
   EXPECT_EQ(pattern, "Xab\r\ncd");
   EXPECT_EQ(console_.text(), "");
 }
@@ -43,7 +43,7 @@ TEST_F(AppearanceDialogsTest, CancelLeavesThePatternAndAFullMemoIsCutWithTheBell
   term_.Type("X");
   term_.Esc();
   std::string pattern = "ab";
-  EXPECT_FALSE(EditBackgroundPattern(&pattern, console_));
+  EXPECT_FALSE(EditBackgroundPattern(app_, &pattern, console_));
   EXPECT_EQ(pattern, "ab");
 
   fwtest::FakeTerminal term;
@@ -51,7 +51,7 @@ TEST_F(AppearanceDialogsTest, CancelLeavesThePatternAndAFullMemoIsCutWithTheBell
   app.Initialize();
   term.Click(46, 10);
   std::string full(1024, 'z');
-  EXPECT_TRUE(EditBackgroundPattern(&full, console_));
+  EXPECT_TRUE(EditBackgroundPattern(app, &full, console_));
   EXPECT_EQ(full.size(), 1023u);
   EXPECT_EQ(console_.text(), "\x07");
 }
@@ -70,7 +70,7 @@ TEST_F(AppearanceDialogsTest, TheColoursDialogChangesTheChosenEntryOnOkOnly) {
   term_.Click(59, 9);  // the last foreground colour
   term_.Click(50, 18);
   std::string palette = before;
-  EXPECT_TRUE(EditColors(&palette));
+  EXPECT_TRUE(EditColors(app_, &palette));
   EXPECT_NE(palette[0] & 0x0F, before[0] & 0x0F);  // entry 1, the desktop
   EXPECT_EQ(palette[0] & 0xF0, before[0] & 0xF0);
   EXPECT_EQ(palette.substr(1), before.substr(1));
@@ -81,7 +81,7 @@ TEST_F(AppearanceDialogsTest, TheColoursDialogChangesTheChosenEntryOnOkOnly) {
   term.Click(59, 9);
   term.Esc();
   std::string unchanged = before;
-  EXPECT_FALSE(EditColors(&unchanged));
+  EXPECT_FALSE(EditColors(app, &unchanged));
   EXPECT_EQ(unchanged, before);
 }
 

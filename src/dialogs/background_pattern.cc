@@ -7,7 +7,6 @@
 #include "tui/button.h"
 #include "tui/label.h"
 #include "tui/memo.h"
-#include "tui/program.h"
 
 namespace dialogs {
 
@@ -27,12 +26,12 @@ std::unique_ptr<tui::Dialog> MakeBackgroundPatternDialog() {
   return d;
 }
 
-bool EditBackgroundPattern(std::string* pattern, platform::Console& console) {
-  if (tui::TheProgram() == nullptr) return false;
+bool EditBackgroundPattern(tui::DialogHost& host, std::string* pattern,
+                           platform::Console& console) {
   auto data = std::make_unique<BackgroundPatternData>();
   data->length = static_cast<uint16_t>(std::min<size_t>(pattern->size(), kPatternCapacity));
   std::memcpy(data->text, pattern->data(), data->length);
-  if (tui::TheProgram()->ExecuteDialog(MakeBackgroundPatternDialog(), data.get()) != tui::kCmOK) {
+  if (host.ExecuteDialog(MakeBackgroundPatternDialog(), data.get()) != tui::kCmOK) {
     return false;
   }
   uint16_t length = std::min<uint16_t>(data->length, kPatternCapacity);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "tui/dialog_host.h"
 #include "tui/window.h"
 
 namespace dialogs {
@@ -23,9 +24,10 @@ struct BackgroundPatternData {
 
 std::unique_ptr<tui::Dialog> MakeBackgroundPatternDialog();
 
-// Runs the dialog on the pattern. On OK *pattern is the edited text and true is returned; a
-// text of 1024 bytes is cut to 1023 with the bell on console. On Cancel nothing changes.
-bool EditBackgroundPattern(std::string* pattern, platform::Console& console);
+// Runs the dialog in the host on the pattern. On OK *pattern is the edited text and true is
+// returned; a text of 1024 bytes is cut to 1023 with the bell on console. On Cancel nothing
+// changes.
+bool EditBackgroundPattern(tui::DialogHost& host, std::string* pattern, platform::Console& console);
 
 }  // namespace dialogs
 

@@ -1,6 +1,5 @@
 #include "dialogs/colors.h"
 
-#include "tui/program.h"
 
 namespace dialogs {
 
@@ -31,17 +30,17 @@ std::vector<tui::ColorGroup> ColorGroups() {
   };
 }
 
-std::unique_ptr<tui::ColorDialog> MakeColorDialog(size_t palette_size) {
-  auto d = std::make_unique<tui::ColorDialog>(ColorGroups(), palette_size);
+std::unique_ptr<tui::ColorDialog> MakeColorDialog(size_t palette_size, tui::PaletteChoice choice) {
+  auto d = std::make_unique<tui::ColorDialog>(ColorGroups(), palette_size, choice);
   d->set_help_ctx(kHcColors);
   return d;
 }
 
-bool EditColors(std::string* palette) {
-  if (tui::TheProgram() == nullptr || palette->empty()) return false;
+bool EditColors(tui::DialogHost& host, std::string* palette) {
+  if (palette->empty()) return false;
   std::string edited = *palette;
   const uint16_t result =
-      tui::TheProgram()->ExecuteDialog(MakeColorDialog(edited.size()), edited.data());
+      host.ExecuteDialog(MakeColorDialog(edited.size(), host.palette_choice()), edited.data());
   if (result != tui::kCmOK) return false;
   *palette = edited;
   return true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tui/color_dialog.h"
+#include "tui/dialog_host.h"
 
 namespace dialogs {
 
@@ -16,11 +17,11 @@ inline constexpr uint16_t kHcColors = 46;
 
 // The groups and items the user can change, in their order.
 std::vector<tui::ColorGroup> ColorGroups();
-std::unique_ptr<tui::ColorDialog> MakeColorDialog(size_t palette_size);
+std::unique_ptr<tui::ColorDialog> MakeColorDialog(size_t palette_size, tui::PaletteChoice choice);
 
-// Runs the dialog on the palette; on OK the chosen colours are in *palette and true is
-// returned, on Cancel nothing changes.
-bool EditColors(std::string* palette);
+// Runs the dialog in the host on the palette; on OK the chosen colours are in *palette and true
+// is returned, on Cancel (or an empty palette) nothing changes.
+bool EditColors(tui::DialogHost& host, std::string* palette);
 
 }  // namespace dialogs
 

@@ -12,7 +12,6 @@
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/message_box.h"
-#include "tui/program.h"
 
 namespace dialogs {
 namespace {
@@ -102,8 +101,8 @@ class CustomerDialog : public tui::Dialog {
   tui::InputLine* comment_ = nullptr;
 };
 
-void ShowNameTaken() {
-  tui::MessageBox("Kunde bereits in Liste !", tui::kMfError | tui::kMfOKButton);
+void ShowNameTaken(tui::DialogHost& host) {
+  tui::MessageBox(host, "Kunde bereits in Liste !", tui::kMfError | tui::kMfOKButton);
 }
 
 }  // namespace
@@ -190,36 +189,35 @@ std::unique_ptr<tui::Dialog> MakeCustomerDialog(CustomerDialogMode mode,
   return std::make_unique<CustomerDialog>(mode, table, own_index, today);
 }
 
-void NewCustomer(RecordCollection& table, CustomerListBox& list, const EntryDates& dates) {
-  tui::Program* app = tui::TheProgram();
-  if (app == nullptr) return;
+void NewCustomer(tui::DialogHost& host, RecordCollection& table, CustomerListBox& list,
+                 const EntryDates& dates) {
   CustomerDialogData data;
-  if (app->ExecuteDialog(MakeCustomerDialog(CustomerDialogMode::kNew, table, -1, *dates.reader),
+  if (host.ExecuteDialog(MakeCustomerDialog(CustomerDialogMode::kNew, table, -1, *dates.reader),
                          &data) != tui::kCmOK) {
     return;
   }
   const int32_t at = StoreNewCustomer(table, data, dates);
   if (at < 0) {
-    ShowNameTaken();
+    ShowNameTaken(host);
     return;
   }
   list.Recount();
   list.FocusItem(at);
 }
 
-void ChangeCustomer(RecordCollection& table, CustomerListBox& list, const EntryDates& dates) {
-  tui::Program* app = tui::TheProgram();
+void ChangeCustomer(tui::DialogHost& host, RecordCollection& table, CustomerListBox& list,
+                    const EntryDates& dates) {
   const int32_t index = list.focused();
-  if (app == nullptr || index < 0 || index >= table.ItemCount()) return;
+  if (index < 0 || index >= table.ItemCount()) return;
   CustomerDialogData data = DialogDataOf(table.At(index));
-  if (app->ExecuteDialog(
+  if (host.ExecuteDialog(
           MakeCustomerDialog(CustomerDialogMode::kChange, table, index, *dates.reader), &data) !=
       tui::kCmOK) {
     return;
   }
   const int32_t at = StoreChangedCustomer(table, index, data, dates);
   if (at < 0) {
-    ShowNameTaken();
+    ShowNameTaken(host);
     return;
   }
   list.FocusItem(at);

@@ -15,6 +15,7 @@
 #include "dialogs/list_window.h"
 #include "divers/counted_string.h"
 #include "tui/cluster.h"
+#include "tui/dialog_host.h"
 #include "tui/window.h"
 
 namespace dialogs {
@@ -79,14 +80,14 @@ std::unique_ptr<tui::Dialog> MakeCustomerDialog(CustomerDialogMode mode,
                                                 const customers::RecordCollection& table,
                                                 int32_t own_index, const dates::Today& today);
 
-// "neuer Kunde": on OK the customer is stored and the list grows by one and focuses it; a taken
-// name is reported and nothing is stored.
-void NewCustomer(customers::RecordCollection& table, CustomerListBox& list,
+// "neuer Kunde", run in the host: on OK the customer is stored and the list grows by one and
+// focuses it; a taken name is reported and nothing is stored.
+void NewCustomer(tui::DialogHost& host, customers::RecordCollection& table, CustomerListBox& list,
                  const EntryDates& dates);
-// "Änderung" of the list's focused customer (nothing in an empty list); on OK the customer is
-// stored and the focus follows it to its place.
-void ChangeCustomer(customers::RecordCollection& table, CustomerListBox& list,
-                    const EntryDates& dates);
+// "Änderung" of the list's focused customer (nothing in an empty list), run in the host; on OK
+// the customer is stored and the focus follows it to its place.
+void ChangeCustomer(tui::DialogHost& host, customers::RecordCollection& table,
+                    CustomerListBox& list, const EntryDates& dates);
 
 }  // namespace dialogs
 

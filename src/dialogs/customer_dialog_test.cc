@@ -188,7 +188,7 @@ class CustomerDialogUiTest : public StoreTest {
     }
     return false;
   }
-  uint16_t Open() { return OpenCustomerList(table_, kDates, &search_, &spooler_); }
+  uint16_t Open() { return OpenCustomerList(app_, table_, kDates, &search_, &spooler_); }
 
   fwtest::FakeTerminal term_;
   tui::Program app_;

@@ -7,13 +7,13 @@
 #include "platform/cp437.h"
 #include "tui/button.h"
 #include "tui/message_box.h"
-#include "tui/program.h"
 
 namespace dialogs {
 
-CustomerListDialog::CustomerListDialog(customers::RecordCollection* table, const EntryDates& dates,
-                                       SearchSettings* search, platform::PrintSpooler* spooler)
-    : ListWindow(tui::Point{76, 22}, "Kundendatenbank", table, dates, search, spooler) {
+CustomerListDialog::CustomerListDialog(tui::DialogHost& host, customers::RecordCollection* table,
+                                       const EntryDates& dates, SearchSettings* search,
+                                       platform::PrintSpooler* spooler)
+    : ListWindow(host, tui::Point{76, 22}, "Kundendatenbank", table, dates, search, spooler) {
   using tui::Rect;
   set_help_ctx(kHcCustomerList);
   Insert(std::make_unique<tui::StaticText>(Rect(34, 17, 43, 19), "Ergebnis:"));
@@ -33,13 +33,13 @@ CustomerListDialog::CustomerListDialog(customers::RecordCollection* table, const
 void CustomerListDialog::DoCommand(uint16_t command) {
   switch (command) {
     case kCmNewCustomer:
-      NewCustomer(collection(), *list(), dates());
+      NewCustomer(host(), collection(), *list(), dates());
       break;
     case kCmDeleteCustomer:
       DeleteFocused();
       break;
     case kCmChangeCustomer:
-      ChangeCustomer(collection(), *list(), dates());
+      ChangeCustomer(host(), collection(), *list(), dates());
       break;
     default:
       break;
@@ -52,8 +52,8 @@ void CustomerListDialog::DeleteFocused() {
   const std::string question = platform::Cp("\x03Wollen Sie den Kunden\r\x03") +
                                collection().At(index).GetName().str() +
                                platform::Cp("\r\x03wirklich löschen ?");
-  if (tui::MessageBox(question, tui::kMfConfirmation | tui::kMfYesButton | tui::kMfNoButton) !=
-      tui::kCmYes) {
+  if (tui::MessageBox(host(), question,
+                      tui::kMfConfirmation | tui::kMfYesButton | tui::kMfNoButton) != tui::kCmYes) {
     return;
   }
   collection().DeleteAt(index);
@@ -61,13 +61,12 @@ void CustomerListDialog::DeleteFocused() {
   FocusEntry(std::min(index, collection().ItemCount() - 1));
 }
 
-uint16_t OpenCustomerList(customers::RecordCollection& table, const EntryDates& dates,
-                          SearchSettings* search, platform::PrintSpooler* spooler) {
-  tui::Program* app = tui::TheProgram();
-  if (app == nullptr) return tui::kCmCancel;
+uint16_t OpenCustomerList(tui::DialogHost& host, customers::RecordCollection& table,
+                          const EntryDates& dates, SearchSettings* search,
+                          platform::PrintSpooler* spooler) {
   search->Reset();
-  return app->ExecuteDialog(std::make_unique<CustomerListDialog>(&table, dates, search, spooler),
-                            nullptr);
+  return host.ExecuteDialog(
+      std::make_unique<CustomerListDialog>(host, &table, dates, search, spooler), nullptr);
 }
 
 }  // namespace dialogs

@@ -22,8 +22,9 @@ class CustomerListDialog : public ListWindow {
  public:
   // The window over the table (not owned); the search works on *search, "D~r~uck" prints the
   // table under the heading "Kundendatenbank" through *spooler.
-  CustomerListDialog(customers::RecordCollection* table, const EntryDates& dates,
-                     SearchSettings* search, platform::PrintSpooler* spooler);
+  CustomerListDialog(tui::DialogHost& host, customers::RecordCollection* table,
+                     const EntryDates& dates, SearchSettings* search,
+                     platform::PrintSpooler* spooler);
 
  protected:
   // "~N~eu", "~L~öschen", "Än~d~ern".
@@ -35,11 +36,12 @@ class CustomerListDialog : public ListWindow {
   void DeleteFocused();
 };
 
-// Resets the search settings and runs the window modally on the table. Returns the command that
-// ended it: kCmOK asks the caller to write the customer file at once; after any other end the
-// changes stay in the table for the save when the database is closed.
-uint16_t OpenCustomerList(customers::RecordCollection& table, const EntryDates& dates,
-                          SearchSettings* search, platform::PrintSpooler* spooler);
+// Resets the search settings and runs the window modally in the host on the table. Returns the
+// command that ended it: kCmOK asks the caller to write the customer file at once; after any
+// other end the changes stay in the table for the save when the database is closed.
+uint16_t OpenCustomerList(tui::DialogHost& host, customers::RecordCollection& table,
+                          const EntryDates& dates, SearchSettings* search,
+                          platform::PrintSpooler* spooler);
 
 }  // namespace dialogs
 

@@ -109,7 +109,7 @@ class CustomerListTest : public ::testing::Test {
 
   // Columns x to x + width of row y of the window.
   std::string Row(int x, int y, int width) const { return term_.Text(2 + x, 1 + y, width); }
-  uint16_t Open() { return OpenCustomerList(table_, dates_, &search_, &spooler_); }
+  uint16_t Open() { return OpenCustomerList(app_, table_, dates_, &search_, &spooler_); }
   bool OnScreen(std::string_view text) const {
     for (const std::string& line : term_.Lines()) {
       if (line.find(text) != std::string::npos) return true;
@@ -234,7 +234,7 @@ TEST_F(CustomerListTest, TheAppointmentLineHasTheFrameIconColourInEveryPaletteMo
       EXPECT_EQ(term.AttrAt(4, 15), text);   // "Kommentar:"
     });
     term.Esc();
-    OpenCustomerList(table_, dates_, &search_, &spooler_);
+    OpenCustomerList(app, table_, dates_, &search_, &spooler_);
     EXPECT_TRUE(term.ScriptDone());
   }
 }

@@ -10,7 +10,6 @@
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/message_box.h"
-#include "tui/program.h"
 #include "tui/validator.h"
 
 namespace dialogs {
@@ -42,11 +41,11 @@ class DatabaseNameValidator : public tui::Validator {
     return fault_ == divers::NameFault::kNone && !too_long_;
   }
 
-  void Error() override {
-    const std::string reason = too_long_
-                                   ? platform::Cp("ein neuer Name hat höchstens 8 Zeichen")
-                                   : divers::NameFaultText(fault_);
-    tui::MessageBox(platform::Cp("\x03Ihre Eingabe ist kein\r\x03gültiger Datenbankname:\r\x03") +
+  void Error(tui::DialogHost& host) override {
+    const std::string reason = too_long_ ? platform::Cp("ein neuer Name hat höchstens 8 Zeichen")
+                                         : divers::NameFaultText(fault_);
+    tui::MessageBox(host,
+                    platform::Cp("\x03Ihre Eingabe ist kein\r\x03gültiger Datenbankname:\r\x03") +
                         reason + " !",
                     tui::kMfError | tui::kMfOKButton);
   }
@@ -101,12 +100,12 @@ std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog(std::string_view name,
   return d;
 }
 
-uint16_t AskDatabaseName(divers::Text* name, std::vector<std::string> existing) {
-  if (tui::TheProgram() == nullptr) return tui::kCmCancel;
+uint16_t AskDatabaseName(tui::DialogHost& host, divers::Text* name,
+                         std::vector<std::string> existing) {
   DatabaseSwitchData data;
   data.name = *name;
-  const uint16_t result = tui::TheProgram()->ExecuteDialog(
-      MakeDatabaseSwitchDialog(name->view(), std::move(existing)), &data);
+  const uint16_t result =
+      host.ExecuteDialog(MakeDatabaseSwitchDialog(name->view(), std::move(existing)), &data);
   if (result == tui::kCmOK) *name = data.name;
   return result;
 }

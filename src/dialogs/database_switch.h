@@ -11,6 +11,7 @@
 
 #include "divers/counted_string.h"
 #include "divers/database_name.h"
+#include "tui/dialog_host.h"
 #include "tui/window.h"
 
 namespace dialogs {
@@ -31,9 +32,10 @@ struct DatabaseSwitchData {
 std::unique_ptr<tui::Dialog> MakeDatabaseSwitchDialog(std::string_view name,
                                                       std::vector<std::string> existing = {});
 
-// Shows the name and lets the user change it. On OK (the result is kCmOK) *name is the entered
-// text; otherwise it is left alone.
-uint16_t AskDatabaseName(divers::Text* name, std::vector<std::string> existing = {});
+// Shows the name in the host and lets the user change it. On OK (the result is kCmOK) *name is
+// the entered text; otherwise it is left alone.
+uint16_t AskDatabaseName(tui::DialogHost& host, divers::Text* name,
+                         std::vector<std::string> existing = {});
 
 }  // namespace dialogs
 

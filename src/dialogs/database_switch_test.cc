@@ -52,7 +52,7 @@ TEST_F(SmallDialogsTest, TheDatabaseDialogShowsTheNameAndReturnsTheTypedOne) {
       term.Esc();
     }
     divers::Text name("KUNDEN");
-    EXPECT_EQ(AskDatabaseName(&name), c.result);
+    EXPECT_EQ(AskDatabaseName(app, &name), c.result);
     EXPECT_EQ(name.view(), c.want);
   }
 }
@@ -113,7 +113,7 @@ TEST(DatabaseSwitchDialog, LongNamesOfExistingDatabasesAreTakenAndNewNamesStaySh
       term.Esc();
     }
     divers::Text name(c.open);
-    EXPECT_EQ(AskDatabaseName(&name, {"fristwarte", "kundendatei2"}),
+    EXPECT_EQ(AskDatabaseName(app, &name, {"fristwarte", "kundendatei2"}),
               c.want != nullptr ? tui::kCmOK : tui::kCmCancel);
     EXPECT_EQ(name.view(), c.want != nullptr ? c.want : c.open);
     EXPECT_TRUE(term.ScriptDone());
@@ -150,7 +150,7 @@ TEST(DatabaseSwitchDialog, ANameThatIsNoFileNameIsRefusedAndTheDialogStaysOpen) 
     term.Then([&] { EXPECT_EQ(term.Text(22, 10, 21), " Datenbankname:      "); });
     term.Esc();
     divers::Text name("KUNDEN");
-    EXPECT_EQ(AskDatabaseName(&name), tui::kCmCancel);
+    EXPECT_EQ(AskDatabaseName(app, &name), tui::kCmCancel);
     EXPECT_EQ(name.view(), "KUNDEN");
     EXPECT_TRUE(term.ScriptDone());
   }
@@ -167,7 +167,7 @@ TEST(DatabaseSwitchDialog, NamesThatAreFileNamesPass) {
     term.Type(typed);
     term.Enter();
     divers::Text name("KUNDEN");
-    EXPECT_EQ(AskDatabaseName(&name), tui::kCmOK);
+    EXPECT_EQ(AskDatabaseName(app, &name), tui::kCmOK);
     EXPECT_EQ(name.view(), typed);
     EXPECT_TRUE(term.ScriptDone());
   }
@@ -182,7 +182,7 @@ TEST_F(SmallDialogsTest, ProductInformationShowsNamePurposeAndVersion) {
     EXPECT_EQ(term_.Text(35, 18, 10).find("OK") != std::string::npos, true);
   });
   term_.Enter();
-  ShowProductInformation();
+  ShowProductInformation(app_);
   EXPECT_TRUE(term_.ScriptDone());
 }
 

@@ -8,7 +8,6 @@
 #include "dialogs/validators.h"
 #include "platform/cp437.h"
 #include "tui/label.h"
-#include "tui/program.h"
 #include "tui/static_text.h"
 
 namespace dialogs {
@@ -79,11 +78,10 @@ void DateTimeDialog::HandleEvent(tui::Event& event) {
   tui::Dialog::HandleEvent(event);
 }
 
-uint16_t EditDateTime(const dates::Today& today, const ClockActions& actions) {
-  tui::Program* app = tui::TheProgram();
-  if (app == nullptr) return tui::kCmCancel;
+uint16_t EditDateTime(tui::DialogHost& host, const dates::Today& today,
+                      const ClockActions& actions) {
   const uint16_t result =
-      app->ExecuteDialog(std::make_unique<DateTimeDialog>(today, actions), nullptr);
+      host.ExecuteDialog(std::make_unique<DateTimeDialog>(today, actions), nullptr);
   if (result != tui::kCmCancel) actions.check_report();
   return result;
 }

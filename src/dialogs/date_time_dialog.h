@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "dates/today.h"
+#include "tui/dialog_host.h"
 #include "tui/input_line.h"
 #include "tui/window.h"
 
@@ -71,9 +72,10 @@ class DateTimeDialog : public tui::Dialog {
   tui::InputLine* date_ = nullptr;
 };
 
-// Runs the dialog with both lines empty; unless it was cancelled, the check runs again. Returns
-// the ending command (Cancel when no application runs).
-uint16_t EditDateTime(const dates::Today& today, const ClockActions& actions);
+// Runs the dialog in the host with both lines empty; unless it was cancelled, the check runs
+// again. Returns the ending command.
+uint16_t EditDateTime(tui::DialogHost& host, const dates::Today& today,
+                      const ClockActions& actions);
 
 }  // namespace dialogs
 

@@ -159,14 +159,14 @@ TEST_F(DateTimeDialogTest, ARefusedTimeLeavesTheDateUnsetUntilOk) {
 
 TEST_F(DateTimeDialogTest, OkRunsTheCheckEvenWithNothingSetAndCancelRunsNothing) {
   term_.Enter();  // both lines empty
-  EXPECT_EQ(EditDateTime(today_, Recording()), tui::kCmOK);
+  EXPECT_EQ(EditDateTime(app_, today_, Recording()), tui::kCmOK);
   EXPECT_EQ(log_, (std::vector<std::string>{"today", "check"}));
   log_.clear();
   term_.Type("8:15");
   term_.Tab();
   term_.Type("1.4.94");
   term_.Esc();
-  EXPECT_EQ(EditDateTime(today_, Recording()), tui::kCmCancel);
+  EXPECT_EQ(EditDateTime(app_, today_, Recording()), tui::kCmCancel);
   EXPECT_TRUE(log_.empty());
   EXPECT_TRUE(term_.ScriptDone());
 }

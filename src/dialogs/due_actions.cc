@@ -9,7 +9,6 @@
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/message_box.h"
-#include "tui/program.h"
 #include "tui/static_text.h"
 
 namespace dialogs {
@@ -34,14 +33,13 @@ class DueActionDialog : public tui::Dialog {
   }
 };
 
-void ShowError(std::string_view utf8_text) {
-  tui::MessageBox(platform::Cp(utf8_text), tui::kMfError | tui::kMfOKButton);
+void ShowError(tui::DialogHost& host, std::string_view utf8_text) {
+  tui::MessageBox(host, platform::Cp(utf8_text), tui::kMfError | tui::kMfOKButton);
 }
 
-// Runs a dialog on its data; false when there is no application or it did not end with OK.
-bool RunDialog(std::unique_ptr<tui::Dialog> dialog, void* data) {
-  tui::Program* app = tui::TheProgram();
-  return app != nullptr && app->ExecuteDialog(std::move(dialog), data) == tui::kCmOK;
+// Runs a dialog on its data; false when it did not end with OK.
+bool RunDialog(tui::DialogHost& host, std::unique_ptr<tui::Dialog> dialog, void* data) {
+  return host.ExecuteDialog(std::move(dialog), data) == tui::kCmOK;
 }
 
 bool InList(const customers::ListView& view, int32_t focus) {
@@ -134,43 +132,43 @@ std::unique_ptr<tui::Dialog> MakePostponeDialog(const dates::Today& today) {
   return d;
 }
 
-void ProcessAndNewAppointment(customers::ListView& view, int32_t focus, DueListCheck& check,
-                              const EntryDates& dates) {
+void ProcessAndNewAppointment(tui::DialogHost& host, customers::ListView& view, int32_t focus,
+                              DueListCheck& check, const EntryDates& dates) {
   if (!InList(view, focus)) return;
   const CustomerRecord old_record = view.List().At(focus);
   ProcessDialogData data;
   data.Fill(old_record, dates.today);
-  if (!RunDialog(MakeProcessDialog(*dates.reader), &data)) return;
+  if (!RunDialog(host, MakeProcessDialog(*dates.reader), &data)) return;
   Apply(old_record, ProcessedRecord(old_record, data, dates), view, focus, check);
 }
 
-void Postpone(customers::ListView& view, int32_t focus, DueListCheck& check,
+void Postpone(tui::DialogHost& host, customers::ListView& view, int32_t focus, DueListCheck& check,
               const EntryDates& dates) {
   if (!InList(view, focus)) return;
   const CustomerRecord old_record = view.List().At(focus);
   if (old_record.State() == customers::kInWork) {
-    ShowError("\x03Termin bereits bearbeitet !");
+    ShowError(host, "\x03Termin bereits bearbeitet !");
     return;
   }
   PostponeDialogData data;
   data.Fill(old_record);
-  if (!RunDialog(MakePostponeDialog(*dates.reader), &data)) return;
+  if (!RunDialog(host, MakePostponeDialog(*dates.reader), &data)) return;
   Apply(old_record, PostponedRecord(old_record, data, dates), view, focus, check);
 }
 
-void MarkInWork(customers::ListView& view, int32_t focus, DueListCheck& check,
-                const EntryDates& dates) {
+void MarkInWork(tui::DialogHost& host, customers::ListView& view, int32_t focus,
+                DueListCheck& check, const EntryDates& dates) {
   if (!InList(view, focus)) return;
   const CustomerRecord old_record = view.List().At(focus);
   switch (old_record.State()) {
     case customers::kInWork:
-      ShowError("\x03Termin bereits als\r\x03\"in Arbeit\" markiert");
+      ShowError(host, "\x03Termin bereits als\r\x03\"in Arbeit\" markiert");
       break;
     case customers::kUnscheduled:
-      ShowError("\x03kein markierbarer Termin\r\x03vorhanden");
+      ShowError(host, "\x03kein markierbarer Termin\r\x03vorhanden");
       break;
     case customers::kScheduled:
-      if (tui::MessageBox("\x03Termin als \"in Arbeit\"\r\x03markieren ?",
+      if (tui::MessageBox(host, "\x03Termin als \"in Arbeit\"\r\x03markieren ?",
                           tui::kMfConfirmation | tui::kMfOKCancel) == tui::kCmOK) {
         Apply(old_record, MarkedInWork(old_record, dates.today), view, focus, check);
       }

@@ -18,6 +18,7 @@
 #include "dialogs/customer_dialog.h"
 #include "dialogs/list_window.h"
 #include "divers/counted_string.h"
+#include "tui/dialog_host.h"
 #include "tui/window.h"
 
 namespace dialogs {
@@ -97,18 +98,18 @@ customers::CustomerRecord MarkedInWork(const customers::CustomerRecord& record,
 std::unique_ptr<tui::Dialog> MakeProcessDialog(const dates::Today& today);
 std::unique_ptr<tui::Dialog> MakePostponeDialog(const dates::Today& today);
 
-// The actions on the entry at focus of the list the view shows; nothing happens outside the
-// list or when the dialog or question is not confirmed with OK. The view's range and focus
-// follow the list.
-void ProcessAndNewAppointment(customers::ListView& view, int32_t focus, DueListCheck& check,
-                              const EntryDates& dates);
+// The actions on the entry at focus of the list the view shows, with their dialogs and messages
+// run in the host; nothing happens outside the list or when the dialog or question is not
+// confirmed with OK. The view's range and focus follow the list.
+void ProcessAndNewAppointment(tui::DialogHost& host, customers::ListView& view, int32_t focus,
+                              DueListCheck& check, const EntryDates& dates);
 // A customer in work is refused ("Termin bereits bearbeitet !").
-void Postpone(customers::ListView& view, int32_t focus, DueListCheck& check,
+void Postpone(tui::DialogHost& host, customers::ListView& view, int32_t focus, DueListCheck& check,
               const EntryDates& dates);
 // Only a scheduled appointment can be marked, after a question; the others are refused with a
 // message that says why.
-void MarkInWork(customers::ListView& view, int32_t focus, DueListCheck& check,
-                const EntryDates& dates);
+void MarkInWork(tui::DialogHost& host, customers::ListView& view, int32_t focus,
+                DueListCheck& check, const EntryDates& dates);
 
 }  // namespace dialogs
 

@@ -1,6 +1,7 @@
 // The three actions of the due-list windows, run from the window on the stand-in terminal: the
 // edit of the record that each hands to Reclassify, the refusals and the question, and the two
-// dialogs as they are drawn.
+// dialogs as they are drawn. Without a window or a program, in a host that answers: which
+// dialogs and boxes each action shows, in order, and when it edits.
 #include "dialogs/due_actions.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "dates/date_reading.h"
-#include "dialogs/due_list_test_fixture.h"
+#include "platform/cp437.h"
+#include "testing/due_list_fixture.h"
+#include "testing/scripted_dialog_host.h"
 
 namespace dialogs {
 namespace {
@@ -213,6 +216,74 @@ TEST_F(DueActionTest, TheDialogsAsDrawn) {
   term_.Esc();
   Open('M');
   EXPECT_TRUE(check_.edits.empty());
+}
+
+// The list an action works on, without a window.
+class BareListView : public customers::ListView {
+ public:
+  explicit BareListView(const customers::RecordCollection& list) : list_(list) {}
+  const customers::RecordCollection& List() const override { return list_; }
+  void SetRange(int32_t) override {}
+  void FocusItem(int32_t) override {}
+
+ private:
+  const customers::RecordCollection& list_;
+};
+
+using ActionFn = void (*)(tui::DialogHost&, customers::ListView&, int32_t, DueListCheck&,
+                          const EntryDates&);
+
+TEST(DueActionsInAHost, EachShowsItsDialogOrItsReasonAndEditsOnlyOnOk) {
+  using customers::kInWork;
+  using customers::kScheduled;
+  using customers::kUnscheduled;
+  const std::string kAsk =
+      platform::Cp("Bestätigung|\x03Termin als \"in Arbeit\"\r\x03markieren ?");
+  struct Case {
+    const char* what;
+    ActionFn action;
+    CustomerRecord customer;
+    int32_t focus;
+    std::vector<uint16_t> answers;
+    std::vector<std::string> shown;  // title and texts of each, or the title alone and "|"
+    bool edited;
+  } kCases[] = {
+      {"new appointment", ProcessAndNewAppointment, Customer(kMissed, kScheduled), 0,
+       {tui::kCmOK}, {"bearbeiten und neuer Termin|"}, true},
+      {"new appointment cancelled", ProcessAndNewAppointment, Customer(kMissed, kScheduled), 0,
+       {tui::kCmCancel}, {"bearbeiten und neuer Termin|"}, false},
+      {"postpone", Postpone, Customer(kTenth, kScheduled), 0, {tui::kCmOK},
+       {"Termin verschieben|"}, true},
+      {"postpone in work", Postpone, Customer(kMissed, kInWork), 0, {tui::kCmOK},
+       {"Fehler|\x03Termin bereits bearbeitet !"}, false},
+      {"mark", MarkInWork, Customer(kTenth, kScheduled), 0, {tui::kCmOK}, {kAsk}, true},
+      {"mark not confirmed", MarkInWork, Customer(kTenth, kScheduled), 0, {tui::kCmCancel},
+       {kAsk}, false},
+      {"mark in work", MarkInWork, Customer(kMissed, kInWork), 0, {tui::kCmOK},
+       {"Fehler|\x03Termin bereits als\r\x03\"in Arbeit\" markiert"}, false},
+      {"mark without appointment", MarkInWork, Customer(0, kUnscheduled), 0, {tui::kCmOK},
+       {"Fehler|\x03kein markierbarer Termin\r\x03vorhanden"}, false},
+      {"outside the list", MarkInWork, Customer(kTenth, kScheduled), 1, {}, {}, false},
+  };
+  fwtest::FixedToday today{1994, 3, 7};
+  const EntryDates dates{kDueToday, 10, &today.today};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    customers::RecordCollection list(customers::KeyKind::kNextAppointment,
+                                     customers::CollectionRole::kDueList);
+    list.InsertCopy(c.customer);
+    BareListView view(list);
+    RecordingCheck check;
+    check.lists = {&list};
+    fwtest::ScriptedDialogHost host;
+    for (uint16_t answer : c.answers) host.Then(answer);
+    c.action(host, view, c.focus, check, dates);
+    ASSERT_EQ(host.shown().size(), c.shown.size());
+    for (size_t i = 0; i < c.shown.size(); ++i) {
+      EXPECT_EQ(host.shown()[i].rfind(c.shown[i], 0), 0u) << host.shown()[i];
+    }
+    EXPECT_EQ(check.edits.size(), c.edited ? 1u : 0u);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "dates/deadline.h"
 #include "platform/cp437.h"
 #include "tui/button.h"
-#include "tui/program.h"
 #include "tui/static_text.h"
 
 namespace dialogs {
@@ -45,11 +44,11 @@ DueListTitles TitlesOfList(char kind, const DueDeadlines& deadlines) {
   return t;
 }
 
-DueListDialog::DueListDialog(char kind, customers::RecordCollection* list,
+DueListDialog::DueListDialog(tui::DialogHost& host, char kind, customers::RecordCollection* list,
                              const DueListTitles& titles, const EntryDates& dates,
                              SearchSettings* search, platform::PrintSpooler* spooler,
                              DueListCheck* check)
-    : ListWindow(tui::Point{78, 22}, titles.title, list, dates, search, spooler),
+    : ListWindow(host, tui::Point{78, 22}, titles.title, list, dates, search, spooler),
       kind_(UpperKind(kind)),
       check_(check) {
   using tui::Rect;
@@ -90,32 +89,30 @@ void DueListDialog::FocusItem(int32_t index) {
 void DueListDialog::DoCommand(uint16_t command) {
   switch (command) {
     case kCmNewAppointment:
-      ProcessAndNewAppointment(*this, focused(), *check_, dates());
+      ProcessAndNewAppointment(host(), *this, focused(), *check_, dates());
       break;
     case kCmPostpone:
       // The notices window has no such button; the command does nothing there either.
-      if (kind_ != customers::kNotice) Postpone(*this, focused(), *check_, dates());
+      if (kind_ != customers::kNotice) Postpone(host(), *this, focused(), *check_, dates());
       break;
     case kCmMarkInWork:
-      MarkInWork(*this, focused(), *check_, dates());
+      MarkInWork(host(), *this, focused(), *check_, dates());
       break;
     default:
       break;
   }
 }
 
-uint16_t OpenDueList(char kind, customers::RecordCollection& list, const DueDeadlines& deadlines,
-                     const EntryDates& dates, SearchSettings* search,
+uint16_t OpenDueList(tui::DialogHost& host, char kind, customers::RecordCollection& list,
+                     const DueDeadlines& deadlines, const EntryDates& dates, SearchSettings* search,
                      platform::PrintSpooler* spooler, DueListCheck& check) {
-  tui::Program* app = tui::TheProgram();
-  if (app == nullptr) return tui::kCmCancel;
   search->Reset();
-  auto window = std::make_unique<DueListDialog>(kind, &list, TitlesOfList(kind, deadlines), dates,
-                                                search, spooler, &check);
-  const uint16_t end = app->ExecuteDialog(std::move(window), nullptr);
+  auto window = std::make_unique<DueListDialog>(host, kind, &list, TitlesOfList(kind, deadlines),
+                                                dates, search, spooler, &check);
+  const uint16_t end = host.ExecuteDialog(std::move(window), nullptr);
   check.SaveList(list);
   check.Recount();
-  app->Redraw();
+  host.Redraw();
   return end;
 }
 

@@ -16,6 +16,7 @@
 #include "dialogs/list_window.h"
 #include "dialogs/search.h"
 #include "platform/print_spooler.h"
+#include "tui/dialog_host.h"
 
 namespace dialogs {
 
@@ -52,9 +53,9 @@ class DueListDialog : public ListWindow, public customers::ListView {
   // The window of the kind ("M", "E", "H", either case) over the list (not owned); the actions
   // measure from dates and hand their edits to *check, the search works on *search, "D~r~uck"
   // prints under the print title through *spooler (none of them owned).
-  DueListDialog(char kind, customers::RecordCollection* list, const DueListTitles& titles,
-                const EntryDates& dates, SearchSettings* search, platform::PrintSpooler* spooler,
-                DueListCheck* check);
+  DueListDialog(tui::DialogHost& host, char kind, customers::RecordCollection* list,
+                const DueListTitles& titles, const EntryDates& dates, SearchSettings* search,
+                platform::PrintSpooler* spooler, DueListCheck* check);
 
   char kind() const { return kind_; }
 
@@ -76,11 +77,11 @@ class DueListDialog : public ListWindow, public customers::ListView {
   bool closing_ = false;
 };
 
-// Resets the search settings and runs the window of the kind (upper-cased here) over the list;
-// then, whatever ended it, the list and the customer file are saved, the counters taken again
-// and the whole screen redrawn. Returns the command that ended the window.
-uint16_t OpenDueList(char kind, customers::RecordCollection& list, const DueDeadlines& deadlines,
-                     const EntryDates& dates, SearchSettings* search,
+// Resets the search settings and runs the window of the kind (upper-cased here) over the list in
+// the host; then, whatever ended it, the list and the customer file are saved, the counters taken
+// again and the whole screen redrawn. Returns the command that ended the window.
+uint16_t OpenDueList(tui::DialogHost& host, char kind, customers::RecordCollection& list,
+                     const DueDeadlines& deadlines, const EntryDates& dates, SearchSettings* search,
                      platform::PrintSpooler* spooler, DueListCheck& check);
 
 }  // namespace dialogs

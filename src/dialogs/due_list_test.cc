@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/due_list_test_fixture.h"
+#include "testing/due_list_fixture.h"
 
 namespace dialogs {
 namespace {

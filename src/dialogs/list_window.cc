@@ -53,10 +53,11 @@ tui::Palette AppointmentLine::GetPalette() const {
   return tui::Palette(kPalette, sizeof kPalette);
 }
 
-ListWindow::ListWindow(tui::Point size, std::string_view title, customers::RecordCollection* coll,
-                       const EntryDates& dates, SearchSettings* search,
-                       platform::PrintSpooler* spooler)
+ListWindow::ListWindow(tui::DialogHost& host, tui::Point size, std::string_view title,
+                       customers::RecordCollection* coll, const EntryDates& dates,
+                       SearchSettings* search, platform::PrintSpooler* spooler)
     : tui::Dialog(tui::Rect(0, 0, size.x, size.y), title),
+      host_(host),
       coll_(coll),
       dates_(dates),
       search_(search),
@@ -114,7 +115,7 @@ void ListWindow::HandleEvent(tui::Event& event) {
   ClearEvent(event);
   switch (command) {
     case kCmSearch:
-      FocusEntry(SearchCustomers(*coll_, focused(), search_));
+      FocusEntry(SearchCustomers(host_, *coll_, focused(), search_));
       break;
     case kCmPrint:
       Print();
@@ -127,6 +128,6 @@ void ListWindow::HandleEvent(tui::Event& event) {
 
 void ListWindow::DoCommand(uint16_t) {}
 
-void ListWindow::Print() { PrintCollection(*coll_, print_title_, dates_.today, *spooler_); }
+void ListWindow::Print() { PrintCollection(host_, *coll_, print_title_, dates_.today, *spooler_); }
 
 }  // namespace dialogs

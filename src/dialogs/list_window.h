@@ -18,6 +18,7 @@
 #include "dialogs/search.h"
 #include "divers/counted_string.h"
 #include "platform/print_spooler.h"
+#include "tui/dialog_host.h"
 #include "tui/static_text.h"
 #include "tui/window.h"
 
@@ -75,14 +76,17 @@ class ListWindow : public tui::Dialog {
  public:
   // A centred dialog of the size over the collection (not owned), focused on its first entry.
   // The detail lines and the printout measure from dates.today; the search works on *search,
-  // "D~r~uck" prints through *spooler (neither owned).
-  ListWindow(tui::Point size, std::string_view title, customers::RecordCollection* coll,
-             const EntryDates& dates, SearchSettings* search, platform::PrintSpooler* spooler);
+  // "D~r~uck" prints through *spooler (neither owned). The search dialog, the printer's prompts
+  // and the derived window's dialogs run in the host, which must outlive the window.
+  ListWindow(tui::DialogHost& host, tui::Point size, std::string_view title,
+             customers::RecordCollection* coll, const EntryDates& dates, SearchSettings* search,
+             platform::PrintSpooler* spooler);
 
   CustomerListBox* list() const { return list_; }
   customers::RecordCollection& collection() const { return *coll_; }
   const DetailTexts& details() const { return details_; }
   const EntryDates& dates() const { return dates_; }
+  tui::DialogHost& host() const { return host_; }
   // The focused index; 0 in an empty list, so callers check it against the count.
   int32_t focused() const { return list_->focused(); }
   bool FocusInRange() const { return focused() >= 0 && focused() < coll_->ItemCount(); }
@@ -114,6 +118,7 @@ class ListWindow : public tui::Dialog {
   // has been reported and the window stays as it was.
   void Print();
 
+  tui::DialogHost& host_;
   customers::RecordCollection* coll_;
   EntryDates dates_;
   SearchSettings* search_;

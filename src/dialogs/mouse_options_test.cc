@@ -29,7 +29,7 @@ TEST_F(MouseOptionsTest, ShowsItsControls) {
     EXPECT_EQ(term_.Text(kLeft + 5, kTop + 2, 27), " Doppelklickgeschwindigkeit");
     EXPECT_EQ(term_.Text(kLeft + 4, kTop + 3, 30), "schnell     mittel    langsam ");
     EXPECT_EQ(term_.Text(kLeft + 6, kTop + 6, 24), " [ ] Tasten vertauschen ");
-    EXPECT_EQ(tui::TheProgram()->GetHelpCtx(), kHcMouseOptions);
+    EXPECT_EQ(app_.GetHelpCtx(), kHcMouseOptions);
   });
   term_.Esc();
   EXPECT_FALSE(EditMouseOptions(app_));

@@ -12,15 +12,16 @@
 
 namespace dialogs {
 
-bool PrintCollection(const customers::RecordCollection& list, std::string_view heading,
-                     dates::DayNumber today, platform::PrintSpooler& spooler) {
+bool PrintCollection(tui::DialogHost& host, const customers::RecordCollection& list,
+                     std::string_view heading, dates::DayNumber today,
+                     platform::PrintSpooler& spooler) {
   const int32_t count = list.ItemCount();
   if (count == 0) return true;
   std::optional<tui::StatusNote> note;
   if (count >= kPrintNoteEntries) {
     std::string text = platform::Cp("Druck läuft: ");
     text.append(divers::IntToText(count).view()).append(platform::Cp(" Einträge ..."));
-    note.emplace(text);
+    note.emplace(host, text);
   }
   // The printer's text leaves the program as UTF-8, as the spooler's text filter reads it. Only
   // the line ends stay control characters: a control byte in a name or a comment is printed as
@@ -35,12 +36,13 @@ bool PrintCollection(const customers::RecordCollection& list, std::string_view h
     // Without a scheduler lp names only a missing destination: the user is told where to look.
     const std::string why = result.service_down ? platform::Cp("Druckdienst läuft nicht")
                                                 : std::string("Drucker nicht bereit");
-    if (tui::CriticalErrorPrompt(why)) continue;
+    if (tui::CriticalErrorPrompt(host, why)) continue;
     note.reset();
     std::string message = "\003Druck fehlgeschlagen";
-    if (result.service_down) message.append("\r\x03").append(platform::Cp("Der Druckdienst läuft nicht."));
+    if (result.service_down)
+      message.append("\r\x03").append(platform::Cp("Der Druckdienst läuft nicht."));
     if (!result.error.empty()) message.append("\r\x03").append(result.error);
-    tui::MessageBox(message, tui::kMfError | tui::kMfOKButton);
+    tui::MessageBox(host, message, tui::kMfError | tui::kMfOKButton);
     return false;
   }
 }

@@ -10,6 +10,7 @@
 #include "customers/record_collection.h"
 #include "dates/calendar.h"
 #include "platform/print_spooler.h"
+#include "tui/dialog_host.h"
 
 namespace dialogs {
 
@@ -21,9 +22,11 @@ inline constexpr int32_t kPrintNoteEntries = 2000;
 // An empty list prints nothing. When the spooler refuses the job, the critical-error prompt asks
 // whether to try again (Enter) or to give up (Esc); giving up shows the error box "Druck
 // fehlgeschlagen" with the spooler's reason. Returns true when the job was taken (or there was
-// nothing to print), false when the user gave up.
-bool PrintCollection(const customers::RecordCollection& list, std::string_view heading,
-                     dates::DayNumber today, platform::PrintSpooler& spooler);
+// nothing to print), false when the user gave up. The note, the prompt and the box are the
+// host's.
+bool PrintCollection(tui::DialogHost& host, const customers::RecordCollection& list,
+                     std::string_view heading, dates::DayNumber today,
+                     platform::PrintSpooler& spooler);
 
 }  // namespace dialogs
 

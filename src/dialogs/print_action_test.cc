@@ -10,8 +10,8 @@
 
 #include "customers/record_collection.h"
 #include "dates/calendar.h"
+#include "testing/dialog_fixture.h"
 #include "testing/fake_print_spooler.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace dialogs {
 namespace {
@@ -41,7 +41,7 @@ class PrintActionTest : public tui::DialogFixture {
 };
 
 TEST_F(PrintActionTest, TheSpoolerGetsThePrintoutAsUtf8) {
-  EXPECT_TRUE(PrintCollection(list_, "Kundendatenbank", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, list_, "Kundendatenbank", kToday, spooler_));
   ASSERT_EQ(spooler_.jobs().size(), 1u);
   std::string rule30, rule6;
   for (int i = 0; i < 30; ++i) rule30 += "─";
@@ -64,7 +64,7 @@ TEST_F(PrintActionTest, ControlBytesOfTheDataArePrintedAsTheirGlyphs) {
   r.SetComment(customers::Comment("\x1B[6n\x0C\r\n"));
   r.SetState(customers::kUnscheduled);
   ASSERT_TRUE(list.InsertCopy(r));
-  EXPECT_TRUE(PrintCollection(list, "Kundendatenbank", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, list, "Kundendatenbank", kToday, spooler_));
   ASSERT_EQ(spooler_.jobs().size(), 1u);
   const std::string& job = spooler_.jobs()[0];
   EXPECT_NE(job.find("  1)  Kunde: ←]0;PWNED•\r\n"), std::string::npos) << job;
@@ -74,8 +74,11 @@ TEST_F(PrintActionTest, ControlBytesOfTheDataArePrintedAsTheirGlyphs) {
 
 // The job's title is the list's heading, so that a shared queue shows what each job is.
 TEST_F(PrintActionTest, EachJobIsTitledWithTheListsHeading) {
-  EXPECT_TRUE(PrintCollection(list_, "Mahnungen (Vers\x84umnis \x81" "ber 3 Tage)", kToday, spooler_));
-  EXPECT_TRUE(PrintCollection(list_, "Kundendatenbank", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, list_,
+                              "Mahnungen (Vers\x84umnis \x81"
+                              "ber 3 Tage)",
+                              kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, list_, "Kundendatenbank", kToday, spooler_));
   EXPECT_EQ(spooler_.titles(),
             (std::vector<std::string>{"Mahnungen (Versäumnis über 3 Tage)", "Kundendatenbank"}));
 }
@@ -95,14 +98,14 @@ TEST_F(PrintActionTest, WithoutASchedulerThePrintServiceIsNamed) {
     EXPECT_TRUE(ScreenHolds(term_, "lp: Error - No default destination."));
   });
   term_.Enter();
-  EXPECT_FALSE(PrintCollection(list_, "Kundendatenbank", kToday, spooler_));
+  EXPECT_FALSE(PrintCollection(app_, list_, "Kundendatenbank", kToday, spooler_));
   EXPECT_TRUE(term_.ScriptDone());
 }
 
 TEST_F(PrintActionTest, AnEmptyListGoesNowhere) {
   customers::RecordCollection empty(customers::KeyKind::kName,
                                     customers::CollectionRole::kCustomerTable);
-  EXPECT_TRUE(PrintCollection(empty, "Kundendatenbank", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, empty, "Kundendatenbank", kToday, spooler_));
   EXPECT_TRUE(spooler_.jobs().empty());
 }
 
@@ -111,7 +114,7 @@ TEST_F(PrintActionTest, ARefusedJobIsTriedAgainOnEnter) {
   term_.Then(
       [&] { EXPECT_EQ(term_.Text(0, 24, 56), " Drucker nicht bereit  Enter Wiederholen  Esc Abbrechen "); });
   term_.Enter();
-  EXPECT_TRUE(PrintCollection(list_, "Kundendatenbank", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, list_, "Kundendatenbank", kToday, spooler_));
   ASSERT_EQ(spooler_.jobs().size(), 2u);
   EXPECT_EQ(spooler_.jobs()[1], spooler_.jobs()[0]);
   EXPECT_TRUE(term_.ScriptDone());
@@ -132,7 +135,7 @@ TEST_F(PrintActionTest, GivingUpShowsWhyAndTheProgramGoesOn) {
   term_.Enter();
   app_.UpdateScreen();
   const std::string status = term_.Line(24);
-  EXPECT_FALSE(PrintCollection(list_, "Kundendatenbank", kToday, spooler_));
+  EXPECT_FALSE(PrintCollection(app_, list_, "Kundendatenbank", kToday, spooler_));
   EXPECT_EQ(spooler_.jobs().size(), 2u);
   EXPECT_TRUE(term_.ScriptDone());
   // The box is gone and the status line is back: the program goes on as before.
@@ -157,10 +160,10 @@ TEST_F(PrintActionTest, ALongListIsPrintedUnderANote) {
   app_.UpdateScreen();
   const std::string status = term_.Line(24);
 
-  EXPECT_TRUE(PrintCollection(small, "Kundendatenbank", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, small, "Kundendatenbank", kToday, spooler_));
   EXPECT_EQ(during, status);
 
-  EXPECT_TRUE(PrintCollection(large, "Kundendatenbank", kToday, spooler_));
+  EXPECT_TRUE(PrintCollection(app_, large, "Kundendatenbank", kToday, spooler_));
   EXPECT_EQ(during.rfind(" Druck läuft: 2000 Einträge ...  ", 0), 0u) << during;
   app_.UpdateScreen();
   EXPECT_EQ(term_.Line(24), status);

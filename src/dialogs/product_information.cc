@@ -1,7 +1,6 @@
 #include "dialogs/product_information.h"
 
 #include "tui/button.h"
-#include "tui/program.h"
 #include "tui/static_text.h"
 
 namespace dialogs {
@@ -21,9 +20,8 @@ std::unique_ptr<tui::Dialog> MakeProductInformation() {
   return d;
 }
 
-void ShowProductInformation() {
-  if (tui::TheProgram() != nullptr)
-    tui::TheProgram()->ExecuteDialog(MakeProductInformation(), nullptr);
+void ShowProductInformation(tui::DialogHost& host) {
+  host.ExecuteDialog(MakeProductInformation(), nullptr);
 }
 
 }  // namespace dialogs

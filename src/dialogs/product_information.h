@@ -4,13 +4,14 @@
 
 #include <memory>
 
+#include "tui/dialog_host.h"
 #include "tui/window.h"
 
 namespace dialogs {
 
 std::unique_ptr<tui::Dialog> MakeProductInformation();
-// Runs the dialog modally on the application's desktop; the result is not used.
-void ShowProductInformation();
+// Runs the dialog modally in the host; the result is not used.
+void ShowProductInformation(tui::DialogHost& host);
 
 }  // namespace dialogs
 

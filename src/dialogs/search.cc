@@ -8,7 +8,6 @@
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/message_box.h"
-#include "tui/program.h"
 
 namespace dialogs {
 
@@ -50,15 +49,14 @@ int32_t FindNextMatch(const customers::RecordCollection& coll, int32_t focused,
   return found >= 0 && found < coll.ItemCount() ? found : -1;
 }
 
-int32_t SearchCustomers(const customers::RecordCollection& coll, int32_t focused,
-                        SearchSettings* settings) {
-  tui::Program* app = tui::TheProgram();
-  if (app == nullptr) return focused;
+int32_t SearchCustomers(tui::DialogHost& host, const customers::RecordCollection& coll,
+                        int32_t focused, SearchSettings* settings) {
   const divers::CountedString<80> previous = settings->text;
-  if (app->ExecuteDialog(MakeSearchDialog(), settings) != tui::kCmOK) return focused;
+  if (host.ExecuteDialog(MakeSearchDialog(), settings) != tui::kCmOK) return focused;
   const int32_t found = FindNextMatch(coll, focused, *settings, previous.view());
   if (found < 0) {
-    tui::MessageBox("\x03Suchtext\r\x03nicht gefunden !", tui::kMfInformation | tui::kMfOKButton);
+    tui::MessageBox(host, "\x03Suchtext\r\x03nicht gefunden !",
+                    tui::kMfInformation | tui::kMfOKButton);
     return focused;
   }
   return found;

@@ -12,6 +12,7 @@
 
 #include "customers/record_collection.h"
 #include "divers/counted_string.h"
+#include "tui/dialog_host.h"
 #include "tui/window.h"
 
 namespace dialogs {
@@ -46,9 +47,9 @@ int32_t FindNextMatch(const customers::RecordCollection& coll, int32_t focused,
 
 // Runs the dialog on the settings and returns the index to focus: the match, or the focused
 // index when the dialog was cancelled or nothing was found (which the message box "Suchtext" /
-// "nicht gefunden !" says).
-int32_t SearchCustomers(const customers::RecordCollection& coll, int32_t focused,
-                        SearchSettings* settings);
+// "nicht gefunden !" says). Both run in the host.
+int32_t SearchCustomers(tui::DialogHost& host, const customers::RecordCollection& coll,
+                        int32_t focused, SearchSettings* settings);
 
 }  // namespace dialogs
 

@@ -118,7 +118,7 @@ TEST_F(SearchDialogTest, ShowsTheOpeningValuesAndFindsTheTypedText) {
   });
   term_.Type("müller");
   term_.Enter();
-  EXPECT_EQ(SearchCustomers(table_, 3, &settings_), 2);
+  EXPECT_EQ(SearchCustomers(app_, table_, 3, &settings_), 2);
   EXPECT_EQ(settings_.text.view(), platform::Cp("müller"));
 }
 
@@ -127,23 +127,23 @@ TEST_F(SearchDialogTest, ARepeatedSearchRunsOnToNotFoundAndTheFocusStays) {
   term_.Alt('i');
   term_.Key(platform::TermKey::kDown);  // "Kommentar"
   term_.Enter();
-  EXPECT_EQ(SearchCustomers(table_, 0, &settings_), 1);
+  EXPECT_EQ(SearchCustomers(app_, table_, 0, &settings_), 1);
   term_.Enter();
-  EXPECT_EQ(SearchCustomers(table_, 1, &settings_), 4);
+  EXPECT_EQ(SearchCustomers(app_, table_, 1, &settings_), 4);
   term_.Enter();
   term_.Then([&] {
     EXPECT_TRUE(OnScreen(term_, "Suchtext"));
     EXPECT_TRUE(OnScreen(term_, "nicht gefunden !"));
   });
   term_.Enter();  // closes the message box
-  EXPECT_EQ(SearchCustomers(table_, 4, &settings_), 4);
+  EXPECT_EQ(SearchCustomers(app_, table_, 4, &settings_), 4);
 }
 
 TEST_F(SearchDialogTest, CancelKeepsTheFocusAndTheSettings) {
   settings_.text = "Abel";
   term_.Type("x");
   term_.Esc();
-  EXPECT_EQ(SearchCustomers(table_, 3, &settings_), 3);
+  EXPECT_EQ(SearchCustomers(app_, table_, 3, &settings_), 3);
   EXPECT_EQ(settings_.text.view(), "Abel");
 }
 

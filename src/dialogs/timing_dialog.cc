@@ -11,7 +11,6 @@
 #include "platform/cp437.h"
 #include "tui/cluster.h"
 #include "tui/label.h"
-#include "tui/program.h"
 #include "tui/static_text.h"
 
 namespace dialogs {
@@ -96,12 +95,10 @@ std::unique_ptr<tui::Dialog> MakeTimingDialog(const dates::Today& today) {
   return d;
 }
 
-uint16_t EditTiming(const dates::Today& today, const TimingValues& current,
+uint16_t EditTiming(tui::DialogHost& host, const dates::Today& today, const TimingValues& current,
                     const TimingActions& actions) {
-  tui::Program* app = tui::TheProgram();
-  if (app == nullptr) return tui::kCmCancel;
   TimingDialogData data = TimingDialogDataOf(current);
-  const uint16_t result = app->ExecuteDialog(MakeTimingDialog(today), &data);
+  const uint16_t result = host.ExecuteDialog(MakeTimingDialog(today), &data);
   if (result != tui::kCmOK) return result;
   const TimingValues values = TimingValuesOf(today, data);
   actions.store(values);

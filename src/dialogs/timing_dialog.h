@@ -13,6 +13,7 @@
 #include "dates/calendar.h"
 #include "dates/today.h"
 #include "divers/counted_string.h"
+#include "tui/dialog_host.h"
 #include "tui/window.h"
 
 namespace dialogs {
@@ -71,9 +72,9 @@ struct TimingActions {
   std::function<void()> check_report;
 };
 
-// Shows the values and, on OK, hands the ones read back to the actions. Anything but OK changes
-// nothing and runs nothing. Returns the ending command (Cancel when no application runs).
-uint16_t EditTiming(const dates::Today& today, const TimingValues& current,
+// Shows the values in the host and, on OK, hands the ones read back to the actions. Anything but
+// OK changes nothing and runs nothing. Returns the ending command.
+uint16_t EditTiming(tui::DialogHost& host, const dates::Today& today, const TimingValues& current,
                     const TimingActions& actions);
 
 }  // namespace dialogs

@@ -148,7 +148,7 @@ TEST_F(TimingDialogTest, OkStoresTheValuesSetsTheStandardDeadlineAndRunsTheCheck
   term_.Alt('d');
   term_.Key(platform::TermKey::kUp);  // "nicht öffnen"
   term_.Enter();
-  EXPECT_EQ(EditTiming(fixed_.today, TimingValues(), Recording()), tui::kCmOK);
+  EXPECT_EQ(EditTiming(app_, fixed_.today, TimingValues(), Recording()), tui::kCmOK);
   EXPECT_TRUE(term_.ScriptDone());
   EXPECT_EQ(log_, (std::vector<std::string>{"store", "deadline 10", "check"}));
   EXPECT_EQ(stored_.dunning_deadline, 7);
@@ -173,7 +173,7 @@ TEST_F(TimingDialogTest, ARefusedTextKeepsTheDialogOpenAndCancelChangesNothing) 
   term_.Then([&] { EXPECT_TRUE(ScreenHas("gültiger Wochentag !")); });
   term_.Enter();
   term_.Esc();
-  EXPECT_EQ(EditTiming(fixed_.today, TimingValues(), Recording()), tui::kCmCancel);
+  EXPECT_EQ(EditTiming(app_, fixed_.today, TimingValues(), Recording()), tui::kCmCancel);
   EXPECT_TRUE(term_.ScriptDone());
   EXPECT_TRUE(log_.empty());
 }

@@ -11,8 +11,8 @@ namespace dialogs {
 namespace {
 
 // Every check's report: an error box with an OK button, each line of the text centred.
-void ShowError(std::string_view utf8_text) {
-  tui::MessageBox(platform::Cp(utf8_text), tui::kMfError | tui::kMfOKButton);
+void ShowError(tui::DialogHost& host, std::string_view utf8_text) {
+  tui::MessageBox(host, platform::Cp(utf8_text), tui::kMfError | tui::kMfOKButton);
 }
 
 dates::EntryKind DefaultKindOf(dates::EntryKind accepted) {
@@ -32,25 +32,25 @@ bool DateValidator::IsValid(std::string_view text) {
   return (dates::ReadEntry(*today_, text, accepted_, default_kind_, &value) & accepted_) != 0;
 }
 
-void DateValidator::Error() {
+void DateValidator::Error(tui::DialogHost& host) {
   switch (accepted_) {
     case dates::kDateEntry:
-      ShowError("\x03Ihre Eingabe ist kein\r\x03gültiges Datum !");
+      ShowError(host, "\x03Ihre Eingabe ist kein\r\x03gültiges Datum !");
       break;
     case dates::kDeadlineEntry:
-      ShowError("\x03Ihre Eingabe ist keine\r\x03gültige Frist !");
+      ShowError(host, "\x03Ihre Eingabe ist keine\r\x03gültige Frist !");
       break;
     case dates::kDateEntry | dates::kDeadlineEntry:
-      ShowError(
-          "\x03Ihre Eingabe ist weder\r\x03"
-          "ein gültiges Datum noch\r\x03"
-          "eine gültige Frist !");
+      ShowError(host,
+                "\x03Ihre Eingabe ist weder\r\x03"
+                "ein gültiges Datum noch\r\x03"
+                "eine gültige Frist !");
       break;
     case dates::kTimeEntry:
-      ShowError("\x03Ihre Eingabe ist\r\x03keine gültige Zeit !");
+      ShowError(host, "\x03Ihre Eingabe ist\r\x03keine gültige Zeit !");
       break;
     default:
-      ShowError("\x03Validierer falsch\r\x03initialisiert !");
+      ShowError(host, "\x03Validierer falsch\r\x03initialisiert !");
       break;
   }
 }
@@ -60,7 +60,9 @@ bool WeekdayValidator::IsValid(std::string_view text) {
   return dates::ReadWeekday(text, &weekday);
 }
 
-void WeekdayValidator::Error() { ShowError("\x03Ihre Eingabe ist kein\r\x03gültiger Wochentag !"); }
+void WeekdayValidator::Error(tui::DialogHost& host) {
+  ShowError(host, "\x03Ihre Eingabe ist kein\r\x03gültiger Wochentag !");
+}
 
 bool NameValidator::IsValid(std::string_view text) {
   const int32_t found = customers_.FindByName(text);
@@ -68,10 +70,10 @@ bool NameValidator::IsValid(std::string_view text) {
   return found < 0 || found == own_index_;
 }
 
-void NameValidator::Error() {
-  ShowError(
-      "\x03Name ungültig oder\r\x03"
-      "bereits in Liste !");
+void NameValidator::Error(tui::DialogHost& host) {
+  ShowError(host,
+            "\x03Name ungültig oder\r\x03"
+            "bereits in Liste !");
 }
 
 std::unique_ptr<tui::InputLine> CheckedLine(const tui::Rect& bounds, int max_len,

@@ -28,7 +28,7 @@ class DateValidator : public tui::Validator {
   bool IsValid(std::string_view text) override;
   // The error box names what the line expects; a mask other than 1 to 4 reports a wrongly built
   // check.
-  void Error() override;
+  void Error(tui::DialogHost& host) override;
 
   dates::EntryKind accepted() const { return accepted_; }
   dates::EntryKind default_kind() const { return default_kind_; }
@@ -43,7 +43,7 @@ class DateValidator : public tui::Validator {
 class WeekdayValidator : public tui::Validator {
  public:
   bool IsValid(std::string_view text) override;
-  void Error() override;
+  void Error(tui::DialogHost& host) override;
 };
 
 // Accepts a name whose comparison form is not empty and that no other customer of the table has
@@ -54,7 +54,7 @@ class NameValidator : public tui::Validator {
   NameValidator(const customers::RecordCollection& customers, int32_t own_index)
       : customers_(customers), own_index_(own_index) {}
   bool IsValid(std::string_view text) override;
-  void Error() override;
+  void Error(tui::DialogHost& host) override;
 
  private:
   const customers::RecordCollection& customers_;

@@ -137,7 +137,7 @@ TEST_F(ValidatorsTest, DateValidatorErrorNamesWhatTheLineExpects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(+c.mask);
     ExpectErrorBox(c.lines);
-    DateValidator(today_, c.mask).Error();
+    DateValidator(today_, c.mask).Error(app_);
   }
   EXPECT_EQ(boxes_seen_, 6);
 }
@@ -151,7 +151,7 @@ TEST_F(ValidatorsTest, WeekdayValidatorAcceptsTheBeginningOfAName) {
   WeekdayValidator v;
   for (const Case& c : cases) EXPECT_EQ(v.IsValid(c.text), c.valid) << "'" << c.text << "'";
   ExpectErrorBox({"Ihre Eingabe ist kein", "gültiger Wochentag !"});
-  v.Error();
+  v.Error(app_);
   EXPECT_EQ(boxes_seen_, 1);
 }
 
@@ -183,7 +183,7 @@ TEST_F(ValidatorsTest, NameValidatorWantsAReadableNameNoOtherCustomerHas) {
     EXPECT_EQ(v.IsValid(c.text), c.valid) << c.own_index << " '" << c.text << "'";
   }
   ExpectErrorBox({"Name ungültig oder", "bereits in Liste !"});
-  NameValidator(table, -1).Error();
+  NameValidator(table, -1).Error(app_);
   EXPECT_EQ(boxes_seen_, 1);
 }
 
@@ -232,7 +232,7 @@ TEST_F(ValidatorsTest, ABadDateKeepsTheFocusAndCancellingAsksNothing) {
   });
   term_.Enter();
   EXPECT_EQ(app_.ExecuteDialog(std::move(d.dialog_), nullptr), tui::kCmCancel);
-  tui::MessageBox("\003danach", tui::kMfInformation | tui::kMfOKButton);
+  tui::MessageBox(app_, "\003danach", tui::kMfInformation | tui::kMfOKButton);
   EXPECT_TRUE(closed);
   EXPECT_EQ(boxes_seen_, 2);
   EXPECT_TRUE(term_.ScriptDone());

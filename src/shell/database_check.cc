@@ -16,18 +16,19 @@ constexpr const char* kSaveFailed =
 
 }  // namespace
 
-bool AskToTrySaveAgain() {
-  return tui::MessageBox(platform::Cp(kSaveFailed),
+bool AskToTrySaveAgain(tui::DialogHost& host) {
+  return tui::MessageBox(host, platform::Cp(kSaveFailed),
                          tui::kMfError | tui::kMfYesButton | tui::kMfCancelButton) == tui::kCmYes;
 }
 
-bool SaveCustomerTable(customers::Database& database, const dates::Today& today) {
+bool SaveCustomerTable(tui::DialogHost& host, customers::Database& database,
+                       const dates::Today& today) {
   for (;;) {
     if (customers::SaveDependentParts(database, true, {}, today, {},
                                       persistence::FailedRebuild::kGiveBack)) {
       return true;
     }
-    if (!AskToTrySaveAgain()) return false;
+    if (!AskToTrySaveAgain(host)) return false;
   }
 }
 
@@ -48,7 +49,7 @@ void DatabaseCheck::SaveList(customers::RecordCollection& list) {
     }
     // The files kept their old contents and the edits are still here: the user may make room
     // and try again, or go on, and the end of the program tries once more.
-    if (!AskToTrySaveAgain()) return;
+    if (!AskToTrySaveAgain(host_)) return;
   }
 }
 

@@ -9,26 +9,29 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "dialogs/due_list.h"
+#include "tui/dialog_host.h"
 
 namespace shell {
 
-// After a save whose files kept their old contents (a full disk): tells the user that the data
-// stays in memory and asks whether to try again. True for "Ja".
-bool AskToTrySaveAgain();
+// After a save whose files kept their old contents (a full disk): tells the user in the host that
+// the data stays in memory and asks whether to try again. True for "Ja".
+bool AskToTrySaveAgain(tui::DialogHost& host);
 
 // Writes the customer file from the table (the customer list's OK). A save that fails before
 // the new contents have the file's name leaves the file as it was and the table to be saved;
-// the user is asked whether to try again. False when the user gave up: the end of the program
-// saves the table once more.
-bool SaveCustomerTable(customers::Database& database, const dates::Today& today);
+// the user is asked in the host whether to try again. False when the user gave up: the end of
+// the program saves the table once more.
+bool SaveCustomerTable(tui::DialogHost& host, customers::Database& database,
+                       const dates::Today& today);
 
 // The due-list windows' side of the check and the open database.
 class DatabaseCheck : public dialogs::DueListCheck {
  public:
-  // The window shows the list of this part of the database (none of them owned).
-  DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
-                const dates::Today& today, int part)
-      : check_(check), database_(database), today_(today), part_(part) {}
+  // The window shows the list of this part of the database (none of them owned); a failed save
+  // asks in the host whether to try again.
+  DatabaseCheck(tui::DialogHost& host, customers::AppointmentCheck& check,
+                customers::Database& database, const dates::Today& today, int part)
+      : host_(host), check_(check), database_(database), today_(today), part_(part) {}
   void Reclassify(const customers::CustomerRecord& old_record,
                   const customers::CustomerRecord& new_record, customers::ListView* view,
                   int32_t* focus) override {
@@ -40,6 +43,7 @@ class DatabaseCheck : public dialogs::DueListCheck {
   void SaveList(customers::RecordCollection& list) override;
 
  private:
+  tui::DialogHost& host_;
   customers::AppointmentCheck& check_;
   customers::Database& database_;
   const dates::Today& today_;

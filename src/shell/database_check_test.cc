@@ -7,6 +7,7 @@
 
 #include "customers/customer_files.h"
 #include "customers/test_database.h"
+#include "testing/scripted_dialog_host.h"
 
 namespace shell {
 namespace {
@@ -46,7 +47,8 @@ std::vector<std::string> Replaced(const fwtest::MemFileSystem& fs) {
 TEST(DatabaseCheck, AWindowClosedWithoutAChangeWritesNothing) {
   TestDatabase db;
   PutCheckedDatabase(db);
-  DatabaseCheck check(db.check, db.database, db.today, customers::kDunningPart);
+  fwtest::ScriptedDialogHost host;  // a save that goes well asks nothing
+  DatabaseCheck check(host, db.check, db.database, db.today, customers::kDunningPart);
   const std::string before = *db.fs.File(TestDatabase::Path(customers::kCustomerPart));
   db.fs.ResetCounter();
   check.SaveList(db.DunningList());
@@ -62,7 +64,8 @@ TEST(DatabaseCheck, AnEditIsWrittenIntoTheCustomerFileBeforeTheList) {
     SCOPED_TRACE(next);
     TestDatabase db;
     PutCheckedDatabase(db);
-    DatabaseCheck check(db.check, db.database, db.today, customers::kDunningPart);
+    fwtest::ScriptedDialogHost host;
+    DatabaseCheck check(host, db.check, db.database, db.today, customers::kDunningPart);
     customers::CustomerRecord edited = MakeRecord("Adler", next);
     edited.SetEditDate(kDay);
     check.Reclassify(MakeRecord("Adler", kDay - 10), edited, nullptr, nullptr);

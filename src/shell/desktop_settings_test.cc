@@ -40,8 +40,8 @@ class DesktopSettingsTest : public ::testing::Test {
     state_.program.settings = SettingsBlocks();
     OpenSettings();
   }
-  std::string Pattern() const {
-    auto* bg = dynamic_cast<PatternBackground*>(tui::TheDesktop()->background());
+  static std::string Pattern(const tui::Program& app) {
+    auto* bg = dynamic_cast<PatternBackground*>(app.desktop()->background());
     return bg != nullptr ? std::string(bg->Pattern()) : std::string("(plain)");
   }
 
@@ -53,7 +53,7 @@ class DesktopSettingsTest : public ::testing::Test {
 TEST_F(DesktopSettingsTest, AFreshStartShowsTheDefaultPatternAndKeepsThePlatformDefaults) {
   FakeTerminal term;
   MainApplication app(state_.host(), state_.program, &term);
-  EXPECT_EQ(Pattern(), DefaultPattern());
+  EXPECT_EQ(Pattern(app), DefaultPattern());
   EXPECT_EQ(app.palette().size(), 135u);
   EXPECT_EQ(app.double_click_ticks(), tui::kDefaultDoubleClickTicks);
   EXPECT_EQ(app.screen_mode(), tui::kSmColor);
@@ -67,7 +67,7 @@ TEST_F(DesktopSettingsTest, AStoredLengthOfZeroIsReportedAndTheBackgroundStays) 
   EXPECT_EQ(state_.console_.text(),
             "\x07"
             "Desktopfehler->Hintergrund");
-  EXPECT_EQ(Pattern(), "(plain)");
+  EXPECT_EQ(Pattern(app), "(plain)");
   term.Wait(10);
   app.Run();
   EXPECT_EQ(term.Text(0, 5, 3), "░░░");
@@ -92,7 +92,7 @@ TEST_F(DesktopSettingsTest, CapturedSettingsAreAppliedAtTheNextStart) {
   MainApplication app(state_.host(), state_.program, &term);
   term.Wait(10);
   app.Run();
-  EXPECT_EQ(Pattern(), "ab\r\n");
+  EXPECT_EQ(Pattern(app), "ab\r\n");
   EXPECT_EQ(term.Text(0, 1, 4), "abab");
   EXPECT_EQ(term.AttrAt(0, 1), 0x1E);
   EXPECT_EQ(app.double_click_ticks(), 3);
@@ -188,7 +188,7 @@ TEST_F(DesktopSettingsTest, CancelledAppearanceDialogsStoreNothing) {
   term.Wait(10);
   app.Run();
   EXPECT_FALSE(state_.program.settings.desktop.Stored());
-  EXPECT_EQ(Pattern(), DefaultPattern());
+  EXPECT_EQ(Pattern(app), DefaultPattern());
   Restart();
   EXPECT_FALSE(state_.program.settings.desktop.Stored());
 }

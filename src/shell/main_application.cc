@@ -208,7 +208,7 @@ void MainApplication::ShowHelp() {
                                            std::string(divers::HostToText(name).view()),
                                        tui::kMfError | tui::kMfOKButton, desktop()->size()));
   } else {
-    ExecuteInFront(std::make_unique<tui::HelpWindow>(&file, context));
+    ExecuteInFront(std::make_unique<tui::HelpWindow>(&file, context, DesktopSize()));
   }
   help_open_ = false;
 }
@@ -270,7 +270,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
   if (event.what != tui::kEvCommand) return;
   switch (event.message.command) {
     case kCmInfo:
-      dialogs::ShowProductInformation();
+      dialogs::ShowProductInformation(*this);
       break;
     case kCmCustomers:
       OpenCustomerList();
@@ -288,10 +288,10 @@ void MainApplication::HandleEvent(tui::Event& event) {
       SwitchDatabase();
       break;
     case kCmTiming:
-      EditTimingSettings(state_);
+      EditTimingSettings(*this, state_);
       break;
     case kCmDateTime:
-      EditProgramClock(state_);
+      EditProgramClock(*this, state_);
       break;
     case kCmPrinterSetup:
     case kCmPrintOptions:
@@ -301,7 +301,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
         CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       break;
     case kCmColors:
-      if (dialogs::EditColors(&palette())) {
+      if (dialogs::EditColors(*this, &palette())) {
         Redraw();
         CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
       }
@@ -330,9 +330,9 @@ void MainApplication::RunDueList(uint16_t command) {
                                         check_.ReminderHorizonText(timing.reminder_lead).str()};
   const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
                                   &state_.today};
-  DatabaseCheck check(check_, state_.database, state_.today, part);
-  dialogs::OpenDueList(kind, state_.database.Collection(part), deadlines, dates, &search_settings_,
-                       host_.print, check);
+  DatabaseCheck check(*this, check_, state_.database, state_.today, part);
+  dialogs::OpenDueList(*this, kind, state_.database.Collection(part), deadlines, dates,
+                       &search_settings_, host_.print, check);
 }
 
 void MainApplication::EnableCommand(uint16_t command, bool enabled) {
@@ -344,15 +344,16 @@ void MainApplication::EnableCommand(uint16_t command, bool enabled) {
 }
 
 void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
-  tui::MessageBox(text, options);
+  tui::MessageBox(*this, text, options);
 }
 
 void MainApplication::OpenCustomerList() {
   customers::RecordCollection& table = state_.database.customer_table;
   const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
                                   &state_.today};
-  if (dialogs::OpenCustomerList(table, dates, &search_settings_, host_.print) == tui::kCmOK) {
-    SaveCustomerTable(state_.database, state_.today);
+  if (dialogs::OpenCustomerList(*this, table, dates, &search_settings_, host_.print) ==
+      tui::kCmOK) {
+    SaveCustomerTable(*this, state_.database, state_.today);
   }
 }
 
@@ -377,7 +378,7 @@ void MainApplication::EditPattern() {
   if (auto* bg = dynamic_cast<PatternBackground*>(desktop()->background())) {
     pattern = bg->Pattern();
   }
-  if (!dialogs::EditBackgroundPattern(&pattern, *host_.console)) return;
+  if (!dialogs::EditBackgroundPattern(*this, &pattern, *host_.console)) return;
   ReplacePattern(*this, pattern);
   CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
 }
@@ -425,12 +426,13 @@ void MainApplication::SwitchDatabase() {
   platform::DatabaseLocker& locks = *host_.locks;
   const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
-  const uint16_t result =
-      dialogs::AskDatabaseName(&name, divers::DatabasesInDataDir(*host_.files, state_.files));
+  const uint16_t result = dialogs::AskDatabaseName(
+      *this, &name, divers::DatabasesInDataDir(*host_.files, state_.files));
   if (name.view().empty()) name = divers::DefaultDatabaseName(state_.files);
   // Its lock would be the settings file's own, which the program would then wait for.
   if (divers::CollidesWithSettings(state_.files, name.view())) {
-    tui::MessageBox(platform::Cp("\003Die Dateien der Datenbank ") + name.str() +
+    tui::MessageBox(*this,
+                    platform::Cp("\003Die Dateien der Datenbank ") + name.str() +
                         platform::Cp("\r\003hießen wie die Einstellungsdatei !"),
                     tui::kMfError | tui::kMfOKButton);
     name = previous;
@@ -443,7 +445,7 @@ void MainApplication::SwitchDatabase() {
     const platform::LockResult locked = customers::LockDatabase(locks, state_.files, name, &error);
     if (locked != platform::LockResult::kLocked) {
       // Opening it would end the program; the user keeps the database he had instead.
-      tui::MessageBox(LockRefusal(name, locked), tui::kMfError | tui::kMfOKButton);
+      tui::MessageBox(*this, LockRefusal(name, locked), tui::kMfError | tui::kMfOKButton);
       name = previous;
       other = false;
     }

@@ -160,8 +160,8 @@ TEST_F(AppDatabaseTest, TheDunningListWorkedThroughWritesItsFilesAndRecounts) {
   term.Then([&] {
     EXPECT_EQ(term.Text(21, 24, 3), "0  ");
     EXPECT_EQ(term.Text(38, 24, 3), "2  ");
-    EXPECT_FALSE(tui::CommandEnabled(kCmDunningList));
-    EXPECT_TRUE(tui::CommandEnabled(kCmReminderList));
+    EXPECT_FALSE(app.commands().Has(kCmDunningList));
+    EXPECT_TRUE(app.commands().Has(kCmReminderList));
   });
   term.Alt('m');  // disabled now: nothing opens
   term.Then([&] { EXPECT_EQ(term.Line(1).find("Mahnungen"), std::string::npos); });

@@ -224,9 +224,9 @@ TEST_F(MainApplicationTest, CountersAndTheListCommandsFollowRecount) {
   term_.Then([&] { state_.SetCounts(3, 1, 0); });
   term_.Then([&] {
     // Each list's command is enabled exactly while its counter is above 0.
-    EXPECT_TRUE(tui::CommandEnabled(kCmDunningList));
-    EXPECT_TRUE(tui::CommandEnabled(kCmReminderList));
-    EXPECT_FALSE(tui::CommandEnabled(kCmNoticeList));
+    EXPECT_TRUE(app.commands().Has(kCmDunningList));
+    EXPECT_TRUE(app.commands().Has(kCmReminderList));
+    EXPECT_FALSE(app.commands().Has(kCmNoticeList));
   });
   term_.Then([&] { state_.SetCounts(0, 1, 2); });
   term_.Wait(10);
@@ -234,20 +234,20 @@ TEST_F(MainApplicationTest, CountersAndTheListCommandsFollowRecount) {
   EXPECT_EQ(term_.Text(21, 24, 3), "0  ");
   EXPECT_EQ(term_.Text(38, 24, 3), "1  ");
   EXPECT_EQ(term_.Text(51, 24, 3), "2  ");
-  EXPECT_FALSE(tui::CommandEnabled(kCmDunningList));
-  EXPECT_TRUE(tui::CommandEnabled(kCmReminderList));
-  EXPECT_TRUE(tui::CommandEnabled(kCmNoticeList));
-  EXPECT_TRUE(tui::CommandEnabled(kCmCustomers));
-  EXPECT_FALSE(tui::CommandEnabled(kCmPrinterSetup));
-  EXPECT_FALSE(tui::CommandEnabled(kCmPrintOptions));
-  EXPECT_TRUE(tui::CommandEnabled(kCmScreenLines));
-  EXPECT_TRUE(tui::CommandEnabled(kCmCheck));
+  EXPECT_FALSE(app.commands().Has(kCmDunningList));
+  EXPECT_TRUE(app.commands().Has(kCmReminderList));
+  EXPECT_TRUE(app.commands().Has(kCmNoticeList));
+  EXPECT_TRUE(app.commands().Has(kCmCustomers));
+  EXPECT_FALSE(app.commands().Has(kCmPrinterSetup));
+  EXPECT_FALSE(app.commands().Has(kCmPrintOptions));
+  EXPECT_TRUE(app.commands().Has(kCmScreenLines));
+  EXPECT_TRUE(app.commands().Has(kCmCheck));
 }
 
 TEST_F(MainApplicationTest, TheScreenLinesSwitchIsDisabledOnMonochromeScreens) {
   term_.set_colors(0);
   MainApplication app(state_.host(), state_.program, &term_);
-  EXPECT_FALSE(tui::CommandEnabled(kCmScreenLines));
+  EXPECT_FALSE(app.commands().Has(kCmScreenLines));
   EXPECT_EQ(app.palette().substr(127), tui::HelpPaletteEntries(tui::PaletteChoice::kMonochrome));
 }
 
@@ -306,7 +306,7 @@ class ModalListApp : public MainApplication {
     while (!close_) {
       tui::Event e;
       GetEvent(e);
-      if (e.what == tui::kEvNothing && tui::InputHasEnded()) break;
+      if (e.what == tui::kEvNothing && InputEnded()) break;
     }
     close_ = false;
   }

@@ -34,7 +34,7 @@ void StoreTimingValues(const dialogs::TimingValues& values, TimingSettings* sett
   settings->SetAutoOpenLists(values.auto_open_lists);
 }
 
-void EditTimingSettings(ProgramState& state) {
+void EditTimingSettings(tui::DialogHost& host, ProgramState& state) {
   TimingSettings& timing = state.settings.timing;
   const dialogs::TimingActions actions{
       // The block is saved by the check that follows, together with the lists built from it:
@@ -43,10 +43,10 @@ void EditTimingSettings(ProgramState& state) {
       [&state](dates::DaySpan span) { state.today.SetDefaultDeadline(span); },
       [&state] { state.check.CheckReport(); },
   };
-  dialogs::EditTiming(state.today, TimingValuesOf(timing), actions);
+  dialogs::EditTiming(host, state.today, TimingValuesOf(timing), actions);
 }
 
-void EditProgramClock(ProgramState& state) {
+void EditProgramClock(tui::DialogHost& host, ProgramState& state) {
   // The one program clock stands for the real-time clock and the system clock alike, so each
   // value is set once.
   const dialogs::ClockActions actions{
@@ -57,7 +57,7 @@ void EditProgramClock(ProgramState& state) {
       [&state] { state.today.Refresh(); },
       [&state] { state.check.CheckReport(); },
   };
-  dialogs::EditDateTime(state.today, actions);
+  dialogs::EditDateTime(host, state.today, actions);
 }
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "dialogs/timing_dialog.h"
 #include "shell/program_state.h"
 #include "shell/settings_blocks.h"
+#include "tui/dialog_host.h"
 
 namespace shell {
 
@@ -16,11 +17,11 @@ void StoreTimingValues(const dialogs::TimingValues& values, TimingSettings* sett
 
 // "Timing ändern" on the program's timing settings; on OK the new standard deadline takes
 // effect at once and the check report follows, whose check saves the block alone with the lists.
-void EditTimingSettings(ProgramState& state);
+void EditTimingSettings(tui::DialogHost& host, ProgramState& state);
 
 // "Zeit/Datum ändern" on the program clock (the host's clock stays as it is); unless cancelled,
 // the check report follows.
-void EditProgramClock(ProgramState& state);
+void EditProgramClock(tui::DialogHost& host, ProgramState& state);
 
 }  // namespace shell
 

@@ -11,6 +11,7 @@
 #include "tui/command_set.h"
 #include "tui/keys.h"
 #include "tui/program.h"
+#include "tui/button.h"
 #include "tui/static_text.h"
 
 namespace tui {
@@ -46,6 +47,8 @@ Menu SampleMenu() {
 class TestApp : public Program {
  public:
   explicit TestApp(platform::Terminal* t) : Program(t) { Initialize(); }
+  // The program's enabled commands (commands holds those the test saw).
+  EnabledCommands& enabled() { return Program::commands(); }
   std::unique_ptr<MenuBar> CreateMenuBar(const Rect& r) override {
     return std::make_unique<MenuBar>(r, SampleMenu());
   }
@@ -75,7 +78,7 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, MenuBarAndStatusLineShowTheirItemsAtTheirColumns) {
   TestApp app(&term_);
-  DisableCommand(112);
+  app.enabled().Disable(112);
   app.Run();
   EXPECT_EQ(term_.Text(0, 0, 40), "  ≡  Kundendaten  Timing  Optionen      ");
   EXPECT_EQ(term_.Text(0, 24, 42), " F1-Hilfe  Mahnungen:    Erinnerungen:    ");
@@ -105,7 +108,7 @@ TEST_F(AppTest, AltKeysGoToTitlesFirstThenToTheFirstEnabledEntry) {
     SCOPED_TRACE(c.alt);
     FakeTerminal term;
     TestApp app(&term);
-    for (uint16_t d : c.disabled) DisableCommand(d);
+    for (uint16_t d : c.disabled) app.enabled().Disable(d);
     term.Alt(c.alt);
     app.Run();
     EXPECT_EQ(app.commands, c.want);
@@ -114,7 +117,7 @@ TEST_F(AppTest, AltKeysGoToTitlesFirstThenToTheFirstEnabledEntry) {
 
 TEST_F(AppTest, AltOnATitleOpensItsBoxWithSeparatorsAndGreyedEntries) {
   TestApp app(&term_);
-  DisableCommand(111);
+  app.enabled().Disable(111);
   term_.Alt('u');
   term_.Then([&] {
     EXPECT_EQ(term_.Text(4, 1, 16), "┌──────────────┐");
@@ -172,7 +175,7 @@ TEST_F(AppTest, StatusKeysAndClicksFollowTheCommandSet) {
   term_.Key(platform::TermKey::kF1);
   term_.Click(3, 24);   // "F1-Hilfe"
   term_.Click(15, 24);  // "Mahnungen:"
-  term_.Then([&] { DisableCommand(kCmHelp); });
+  term_.Then([&] { app.enabled().Disable(kCmHelp); });
   term_.Key(platform::TermKey::kF1);
   term_.Click(3, 24);
   term_.Press(15, 24);  // pressed on one item, released outside: nothing
@@ -202,12 +205,12 @@ TEST_F(AppTest, CommandSetChangesAreBroadcastOnceAtIdleTime) {
   Listener* l = w->Insert(std::make_unique<Listener>());
   app.InsertWindow(std::move(w));
   term_.Then([&] {
-    DisableCommands({200, 201});
-    EnableCommand(202);  // already enabled: no change
+    app.enabled().Disable({200, 201});
+    app.enabled().Enable(202);  // already enabled: no change
   });
   term_.Then([&] { EXPECT_EQ(l->heard, 1); });
   term_.Then([&] {
-    DisableCommand(200);  // no change either
+    app.enabled().Disable(200);  // no change either
     Message(&app, kEvBroadcast, 77, nullptr);
   });
   app.Run();
@@ -505,6 +508,33 @@ TEST_F(AppTest, ColoursMapThroughTheOwnerChainToTheApplicationPalette) {
   app.UpdateScreen();
   EXPECT_EQ(term_.AttrAt(40, 10), 0x1E);
   EXPECT_EQ(term_.CharAt(40, 10), 0xB0);
+}
+
+// Each program runs its own loop: its input, its commands and its modal views are its own, so a
+// program whose terminal has ended neither cancels nor greys the dialogs of another one.
+TEST(ProgramLoops, AProgramsEndedInputAndCommandsStayItsOwn) {
+  FakeTerminal ended_term;
+  Program ended(&ended_term);
+  ended.Initialize();
+  FakeTerminal term;
+  Program running(&term);
+  running.Initialize();
+
+  ended.commands().Disable(kCmOK);
+  auto first = std::make_unique<Dialog>(Rect(0, 0, 20, 6), "A");
+  first->Insert(std::make_unique<Button>(Rect(2, 2, 12, 4), "O~K~", kCmOK, kBfDefault));
+  EXPECT_EQ(ended.ExecuteDialog(std::move(first), nullptr), kCmCancel);  // nothing was typed
+  EXPECT_TRUE(ended.loop()->input_ended());
+
+  auto second = std::make_unique<Dialog>(Rect(0, 0, 20, 6), "B");
+  Button* ok =
+      second->Insert(std::make_unique<Button>(Rect(2, 2, 12, 4), "O~K~", kCmOK, kBfDefault));
+  term.Then([&] { EXPECT_FALSE(ok->GetState(kSfDisabled)); });
+  term.Enter();
+  EXPECT_EQ(running.ExecuteDialog(std::move(second), nullptr), kCmOK);
+  EXPECT_FALSE(running.loop()->input_ended());
+  EXPECT_EQ(running.loop()->TopModal(), nullptr);
+  EXPECT_TRUE(term.ScriptDone());
 }
 
 }  // namespace

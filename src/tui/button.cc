@@ -28,7 +28,8 @@ Button::Button(const Rect& bounds, std::string_view title, uint16_t command, uin
       flags_(flags),
       am_default_((flags & kBfDefault) != 0) {
   options_ |= kOfSelectable | kOfFirstClick | kOfPreProcess | kOfPostProcess;
-  if (!CommandEnabled(command_)) state_ |= kSfDisabled;
+  // A button built outside the program knows no enabled commands yet: the program's broadcast
+  // of its command set reaches the dialog when it runs, and greys the button then.
 }
 
 Palette Button::GetPalette() const { return Palette(kButtonPalette, sizeof kButtonPalette); }
@@ -65,7 +66,7 @@ void Button::DrawState(Canvas& c, bool down) {
   if (len >= face_w) x = 0;
   const int y = (face_rows - 1) / 2;
   c.HotText(face_x + x, y, title_, face, hot, face_w - x);
-  if (CurrentPaletteChoice() != PaletteChoice::kColor && (GetState(kSfFocused) || am_default_) &&
+  if (palette_choice() != PaletteChoice::kColor && (GetState(kSfFocused) || am_default_) &&
       face_w > len + 2) {
     c.Put(face_x, y, kMarkLeft, face);
     c.Put(face_x + face_w - 1, y, kMarkRight, face);
@@ -149,6 +150,7 @@ void Button::HandleEvent(Event& event) {
           }
           break;
         case kCmCommandSetChanged:
+        case kCmFollowCommandSet:
           if (GetState(kSfDisabled) == CommandEnabled(command_)) {
             SetState(kSfDisabled, !CommandEnabled(command_));
           }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/dialog_fixture.h"
 #include "tui/input_line.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {
@@ -108,7 +108,7 @@ TEST_F(ButtonTest, ReleaseOutsideTheButtonPressesNothing) {
 }
 
 TEST_F(ButtonTest, FollowsTheCommandSet) {
-  DisableCommand(kCmNo);
+  app_.commands().Disable(kCmNo);
   auto d = LineAndButtons();
   term_.Then([&] {
     EXPECT_TRUE(no_->GetState(kSfDisabled));
@@ -118,7 +118,7 @@ TEST_F(ButtonTest, FollowsTheCommandSet) {
   ClickAt(16, 5);
   term_.Then([&] {
     EXPECT_TRUE(line_->GetState(kSfFocused));
-    EnableCommand(kCmNo);
+    app_.commands().Enable(kCmNo);
   });
   term_.Then([&] { EXPECT_FALSE(no_->GetState(kSfDisabled)); });
   term_.Alt('n');

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp437.h"
+#include "testing/dialog_fixture.h"
 #include "tui/input_line.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {

@@ -139,7 +139,7 @@ void ColorSelector::HandleEvent(Event& event) {
   }
 }
 
-ColorDialog::ColorDialog(std::vector<ColorGroup> groups, size_t palette_size)
+ColorDialog::ColorDialog(std::vector<ColorGroup> groups, size_t palette_size, PaletteChoice choice)
     : Dialog(Rect(0, 0, 61, 18), "Farben"),
       groups_(std::move(groups)),
       palette_(palette_size, '\0'),
@@ -152,7 +152,7 @@ ColorDialog::ColorDialog(std::vector<ColorGroup> groups, size_t palette_size)
   auto* ibar = Insert(std::make_unique<ScrollBar>(Rect(36, 3, 37, 14)));
   item_list_ = Insert(std::make_unique<ListBox>(Rect(21, 3, 36, 14), 1, ibar));
   Insert(std::make_unique<Label>(Rect(20, 2, 36, 3), "~E~intrag", item_list_));
-  if (CurrentPaletteChoice() == PaletteChoice::kColor) {
+  if (choice == PaletteChoice::kColor) {
     foreground_ = Insert(
         std::make_unique<ColorSelector>(Rect(40, 3, 52, 7), ColorSelector::Kind::kForeground));
     Insert(std::make_unique<Label>(Rect(39, 2, 55, 3), "~V~ordergrund", foreground_));

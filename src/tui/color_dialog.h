@@ -58,8 +58,9 @@ class ColorSelector : public View {
 class ColorDialog : public Dialog {
  public:
   // palette_size: the number of palette bytes the data holds. Item indexes beyond it are shown
-  // but left unchanged.
-  ColorDialog(std::vector<ColorGroup> groups, size_t palette_size);
+  // but left unchanged. Without colours (choice) the attributes are chosen from the monochrome
+  // ones.
+  ColorDialog(std::vector<ColorGroup> groups, size_t palette_size, PaletteChoice choice);
   ~ColorDialog() override;
 
   const std::string& palette() const { return palette_; }

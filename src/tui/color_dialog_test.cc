@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tui/test_dialog_fixture.h"
+#include "testing/dialog_fixture.h"
 
 namespace tui {
 namespace {
@@ -23,7 +23,7 @@ TEST_F(ColorDialogTest, ChangesTheItemsColoursOnlyOnOk) {
     SCOPED_TRACE(ok);
     std::string pal = app_.palette();
     const std::string before = pal;
-    auto d = std::make_unique<ColorDialog>(Groups(), pal.size());
+    auto d = std::make_unique<ColorDialog>(Groups(), pal.size(), app_.palette_choice());
     ColorDialog* dialog = d.get();
     left_ = 9;
     top_ = 3;
@@ -62,7 +62,7 @@ TEST(ColorDialogMono, OffersTheMonochromeAttributes) {
   Program app(&term);
   app.Initialize();
   std::string pal = app.palette();
-  auto d = std::make_unique<ColorDialog>(Groups(), pal.size());
+  auto d = std::make_unique<ColorDialog>(Groups(), pal.size(), app.palette_choice());
   term.Tab();
   term.Then([&] {
     EXPECT_NE(term.Line(6).find("(•) Normal"), std::string::npos);

@@ -1,16 +1,6 @@
 #include "tui/command_set.h"
 
-#include "tui/program.h"
-
 namespace tui {
-namespace {
-
-EnabledCommands* Running() {
-  Program* program = TheProgram();
-  return program != nullptr ? &program->commands() : nullptr;
-}
-
-}  // namespace
 
 void EnabledCommands::Change(uint16_t command, bool enable) {
   if (set_.Has(command) == enable) return;
@@ -40,27 +30,6 @@ bool EnabledCommands::TakeChanged() {
   const bool changed = changed_;
   changed_ = false;
   return changed;
-}
-
-bool CommandEnabled(uint16_t command) {
-  const EnabledCommands* commands = Running();
-  return commands == nullptr || commands->Has(command);
-}
-
-void EnableCommand(uint16_t command) {
-  if (EnabledCommands* commands = Running()) commands->Enable(command);
-}
-
-void DisableCommand(uint16_t command) {
-  if (EnabledCommands* commands = Running()) commands->Disable(command);
-}
-
-void EnableCommands(std::initializer_list<uint16_t> list) {
-  if (EnabledCommands* commands = Running()) commands->Enable(list);
-}
-
-void DisableCommands(std::initializer_list<uint16_t> list) {
-  if (EnabledCommands* commands = Running()) commands->Disable(list);
 }
 
 }  // namespace tui

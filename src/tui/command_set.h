@@ -32,7 +32,8 @@ class CommandSet {
 };
 
 // The enabled commands of one program, and whether they changed since the program last announced
-// them. The program owns it (Program::commands()); a new one holds every command.
+// them. The program owns it (Program::commands()) and its views ask through their owners
+// (View::CommandEnabled); a new one holds every command.
 class EnabledCommands {
  public:
   bool Has(uint16_t command) const { return set_.Has(command); }
@@ -52,14 +53,6 @@ class EnabledCommands {
   CommandSet set_;
   bool changed_ = false;
 };
-
-// The running program's commands, for the views that follow them (TheProgram()). Without a
-// program every command counts as enabled and changes have nowhere to go.
-bool CommandEnabled(uint16_t command);
-void EnableCommand(uint16_t command);
-void DisableCommand(uint16_t command);
-void EnableCommands(std::initializer_list<uint16_t> commands);
-void DisableCommands(std::initializer_list<uint16_t> commands);
 
 }  // namespace tui
 

@@ -1,7 +1,6 @@
 #include "tui/critical_error.h"
 
 #include "tui/keys.h"
-#include "tui/program.h"
 
 namespace tui {
 namespace {
@@ -39,21 +38,15 @@ uint16_t CriticalErrorLine::Execute() {
   while (answer_ == 0) {
     Event e;
     GetEvent(e);
-    if (e.what == kEvNothing && InputHasEnded()) return kCmCancel;
+    if (e.what == kEvNothing && InputEnded()) return kCmCancel;
     HandleEvent(e);
   }
   return answer_;
 }
 
-bool CriticalErrorPrompt(std::string_view message) {
-  Program* app = TheProgram();
-  if (app == nullptr) return false;
-  const Rect r = app->GetExtent();
-  View* line =
-      app->Insert(std::make_unique<CriticalErrorLine>(Rect(0, r.b.y - 1, r.b.x, r.b.y), message));
-  const uint16_t answer = app->ExecView(line);
-  app->Remove(line);
-  return answer == kCmOK;
+bool CriticalErrorPrompt(DialogHost& host, std::string_view message) {
+  return host.ExecuteOnTop(std::make_unique<CriticalErrorLine>(host.StatusLineRow(), message)) ==
+         kCmOK;
 }
 
 }  // namespace tui

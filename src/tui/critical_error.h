@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tui/dialog_host.h"
 #include "tui/view.h"
 
 namespace tui {
@@ -29,9 +30,9 @@ class CriticalErrorLine : public View {
   uint16_t answer_ = 0;
 };
 
-// Shows the prompt with the message (CP437) and waits. True for Enter (retry), false for Esc,
-// for the end of input, and when there is no application.
-bool CriticalErrorPrompt(std::string_view message);
+// Shows the prompt with the message (CP437) over the host's status line and waits. True for Enter
+// (retry), false for Esc and for the end of input.
+bool CriticalErrorPrompt(DialogHost& host, std::string_view message);
 
 }  // namespace tui
 

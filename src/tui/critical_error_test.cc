@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tui/test_dialog_fixture.h"
+#include "testing/dialog_fixture.h"
 
 namespace tui {
 namespace {
@@ -29,13 +29,13 @@ TEST_F(CriticalErrorTest, AnswersAndGivesTheStatusLineBack) {
     });
     term_.Type("x");  // other keys do nothing
     term_.Bytes(c.key);
-    EXPECT_EQ(CriticalErrorPrompt("Drucker nicht bereit"), c.retry);
+    EXPECT_EQ(CriticalErrorPrompt(app_, "Drucker nicht bereit"), c.retry);
     app_.UpdateScreen();
     EXPECT_EQ(term_.Line(24), status);
   }
 }
 
-TEST_F(CriticalErrorTest, EndOfInputCancels) { EXPECT_FALSE(CriticalErrorPrompt("x")); }
+TEST_F(CriticalErrorTest, EndOfInputCancels) { EXPECT_FALSE(CriticalErrorPrompt(app_, "x")); }
 
 }  // namespace
 }  // namespace tui

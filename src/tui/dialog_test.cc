@@ -227,7 +227,7 @@ TEST_F(DialogTest, AMessageBoxFromAValidatorLeavesTheDialogAsItWas) {
       if (Field::Valid(command)) return true;
       auto box = std::make_unique<Dialog>(Rect(0, 0, 20, 5), "Fehler");
       box->set_options(box->options() | kOfCentered);
-      reports += TheProgram()->ExecuteDialog(std::move(box), nullptr) == kCmCancel;
+      reports += dialog_host()->ExecuteDialog(std::move(box), nullptr) == kCmCancel;
       return false;
     }
     int reports = 0;

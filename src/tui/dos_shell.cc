@@ -18,7 +18,7 @@ bool DosShell(Program* app, platform::ShellProcess& shell, platform::HostEnv& en
     // The name is the host's; shown as far as code page 437 has its characters.
     std::string shown;
     for (char c : program) shown.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
-    MessageBox("\x03Kann den Befehlsinterpreter\r\x03" + shown + "\r\x03nicht starten.",
+    MessageBox(*app, "\x03Kann den Befehlsinterpreter\r\x03" + shown + "\r\x03nicht starten.",
                kMfError | kMfOKButton);
     return false;
   }

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/dialog_fixture.h"
 #include "testing/fake_host_env.h"
 #include "testing/fake_shell_process.h"
 #include "testing/recording_console.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {

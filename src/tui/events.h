@@ -123,6 +123,9 @@ constexpr uint16_t kCmSelectWindowNum = 55;   // info: the number as intptr_t
 constexpr uint16_t kCmListItemSelected = 56;  // info: the list
 constexpr uint16_t kCmGrabDefault = 61;       // a button takes the default role while focused
 constexpr uint16_t kCmReleaseDefault = 62;
+// Sent by the program to a view it starts to run (a dialog, a window): the views that follow the
+// enabled commands take the program's set, which they could not see while they were built.
+constexpr uint16_t kCmFollowCommandSet = 63;
 
 }  // namespace tui
 

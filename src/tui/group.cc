@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tui/loop_state.h"
+
 namespace tui {
 namespace {
 
@@ -129,7 +131,7 @@ void Group::DrawSubViews(Canvas& canvas) {
     Canvas sub = canvas.Sub(b);
     if (!sub.clip().empty()) v->Draw(sub);
     if (v->state_ & kSfShadow) {
-      const uint8_t shade = ShadowAttribute();
+      const uint8_t shade = ShadowAttribute(palette_choice());
       canvas.Shade(Rect(b.b.x, b.a.y + 1, b.b.x + 2, b.b.y + 1), shade);
       canvas.Shade(Rect(b.a.x + 2, b.b.y, b.b.x, b.b.y + 1), shade);
     }
@@ -228,7 +230,7 @@ uint16_t Group::Execute() {
   do {
     Event e;
     GetEvent(e);
-    if (e.what == kEvNothing && InputHasEnded()) {
+    if (e.what == kEvNothing && InputEnded()) {
       // Nothing more will come (a closed terminal, a test script played out): every modal loop
       // ends as if cancelled.
       end_state_ = kCmCancel;
@@ -256,9 +258,10 @@ uint16_t Group::ExecView(View* view) {
   view->SetState(kSfModal, true);
   BringToFront(view);
   SetCurrent(view);
-  PushModalView(view);
+  LoopState* l = loop();
+  if (l != nullptr) l->PushModal(view);
   const uint16_t result = view->Execute();
-  PopModalView();
+  if (l != nullptr) l->PopModal();
   view->SetState(kSfModal, false);
   view->options_ = saved_options;
   if (saved_current != nullptr && saved_current != view &&

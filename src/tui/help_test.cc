@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "testing/dialog_fixture.h"
 #include "tui/help_compiler.h"
 #include "tui/help_file.h"
 #include "tui/help_window.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {
@@ -159,7 +159,7 @@ class HelpWindowTest : public DialogFixture {
 };
 
 TEST_F(HelpWindowTest, ShowsTheTopicAndFollowsCrossReferences) {
-  auto w = std::make_unique<HelpWindow>(&file_, 2);
+  auto w = std::make_unique<HelpWindow>(&file_, 2, app_.DesktopSize());
   HelpViewer* viewer = w->viewer();
   // 78 x 20, centred: columns 1..78, rows 2..21.
   term_.Then([&] {
@@ -190,7 +190,7 @@ TEST_F(HelpWindowTest, ShowsTheTopicAndFollowsCrossReferences) {
 }
 
 TEST_F(HelpWindowTest, MissingTopicSaysSo) {
-  auto w = std::make_unique<HelpWindow>(&file_, 999);
+  auto w = std::make_unique<HelpWindow>(&file_, 999, app_.DesktopSize());
   term_.Then([&] {
     EXPECT_EQ(term_.Text(2, 3, 36), " No help available in this context. ");
     EXPECT_NE(term_.Line(2).find(" Hilfe "), std::string::npos);
@@ -208,7 +208,7 @@ TEST_F(HelpWindowTest, LongTopicScrolls) {
   topics[0].refs = {{30, 0, 5, 5}};
   HelpFile file;
   ASSERT_EQ(file.Load(EncodeHelpFile(topics)), HelpFileStatus::kOk);
-  auto w = std::make_unique<HelpWindow>(&file, 5);
+  auto w = std::make_unique<HelpWindow>(&file, 5, app_.DesktopSize());
   term_.Key(TermKey::kPageDown);
   term_.Then([&] { EXPECT_EQ(term_.Text(2, 3, 9), " Zeile 17"); });
   term_.Key(TermKey::kHome);

@@ -4,7 +4,6 @@
 
 #include "tui/group.h"
 #include "tui/keys.h"
-#include "tui/program.h"
 
 namespace tui {
 namespace {
@@ -210,12 +209,9 @@ void HelpViewer::HandleEvent(Event& event) {
   }
 }
 
-HelpWindow::HelpWindow(const HelpFile* file, uint16_t context)
+HelpWindow::HelpWindow(const HelpFile* file, uint16_t context, std::optional<Point> desktop)
     : Window(Rect(0, 0, 78, 20), "Hilfe", kWnNoNumber) {
-  if (Desktop* desk = TheDesktop()) {
-    const Point s = desk->size();
-    size_ = {std::clamp(s.x, 16, 78), std::clamp(s.y, 6, 20)};
-  }
+  if (desktop) size_ = {std::clamp(desktop->x, 16, 78), std::clamp(desktop->y, 6, 20)};
   options_ |= kOfCentered;
   const int w = size_.x;
   const int h = size_.y;

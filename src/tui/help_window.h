@@ -8,6 +8,7 @@
 #define FRISTWARTE_TUI_HELP_WINDOW_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ class HelpViewer : public View {
 
 class HelpWindow : public Window {
  public:
-  // Sized to the desktop (at most 78 x 20) and centred when inserted.
-  HelpWindow(const HelpFile* file, uint16_t context);
+  // Sized to the desktop of this size (at most 78 x 20; nullopt: that size) and centred when
+  // inserted.
+  HelpWindow(const HelpFile* file, uint16_t context, std::optional<Point> desktop);
 
   HelpViewer* viewer() const { return viewer_; }
   Palette GetPalette() const override;

@@ -7,7 +7,7 @@
 
 #include "tui/group.h"
 #include "tui/keys.h"
-#include "tui/program.h"
+#include "tui/loop_state.h"
 #include "tui/scroll_bar.h"
 
 namespace tui {
@@ -35,30 +35,18 @@ constexpr char kHistoryWindowPalette[] = {
 // Rows of entries the drop-down shows at most; with its frame it is two rows taller.
 constexpr int kDropDownRows = 8;
 
-// The running program's store; without a program nothing is remembered.
-void HistoryAdd(uint8_t id, std::string_view cp437) {
-  if (Program* program = TheProgram()) program->history().Add(id, cp437);
-}
-int HistoryCount(uint8_t id) {
-  const Program* program = TheProgram();
-  return program != nullptr ? program->history().Count(id) : 0;
-}
-std::string HistoryEntry(uint8_t id, int index) {
-  const Program* program = TheProgram();
-  return program != nullptr ? program->history().Entry(id, index) : std::string();
-}
-
 }  // namespace
 
 // --- HistoryViewer
 
-HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* v_bar, uint8_t id)
-    : ListViewer(bounds, 1, nullptr, v_bar), id_(id) {
-  SetRange(HistoryCount(id_));
+HistoryViewer::HistoryViewer(const Rect& bounds, ScrollBar* v_bar, const HistoryStore* store,
+                             uint8_t id)
+    : ListViewer(bounds, 1, nullptr, v_bar), store_(store), id_(id) {
+  SetRange(store_ != nullptr ? store_->Count(id_) : 0);
 }
 
 std::string HistoryViewer::GetText(int item, int max_chars) const {
-  std::string text = HistoryEntry(id_, item);
+  std::string text = store_ != nullptr ? store_->Entry(id_, item) : std::string();
   if (max_chars >= 0 && static_cast<int>(text.size()) > max_chars) {
     text.resize(static_cast<size_t>(max_chars));
   }
@@ -67,14 +55,15 @@ std::string HistoryViewer::GetText(int item, int max_chars) const {
 
 // --- HistoryWindow
 
-HistoryWindow::HistoryWindow(const Rect& bounds, uint8_t id) : Window(bounds, "", kWnNoNumber) {
+HistoryWindow::HistoryWindow(const Rect& bounds, const HistoryStore* store, uint8_t id)
+    : Window(bounds, "", kWnNoNumber) {
   set_flags(kWfClose);
   state_ &= static_cast<uint16_t>(~kSfShadow);
   grow_mode_ = 0;
   const int w = size_.x;
   const int h = size_.y;
   auto* bar = Insert(std::make_unique<ScrollBar>(Rect(w - 1, 1, w, h - 1)));
-  viewer_ = Insert(std::make_unique<HistoryViewer>(Rect(1, 1, w - 1, h - 1), bar, id));
+  viewer_ = Insert(std::make_unique<HistoryViewer>(Rect(1, 1, w - 1, h - 1), bar, store, id));
 }
 
 std::string HistoryWindow::Selection() const {
@@ -138,7 +127,18 @@ void History::RecordLink() {
   if (text.empty()) return;
   // A text the line would refuse is not offered again.
   if (link_->validator() != nullptr && !link_->validator()->IsValid(text)) return;
-  HistoryAdd(id_, text);
+  // The store of the program the dialog runs in; outside one nothing is remembered.
+  if (LoopState* l = loop()) l->history().Add(id_, text);
+}
+
+const HistoryStore* History::Store() const {
+  const LoopState* l = loop();
+  return l != nullptr ? &l->history() : nullptr;
+}
+
+int History::Count() const {
+  const HistoryStore* store = Store();
+  return store != nullptr ? store->Count(id_) : 0;
 }
 
 Rect History::DropDownBounds() const {
@@ -149,7 +149,7 @@ Rect History::DropDownBounds() const {
     left = std::max(left, 1);
     right = std::min(right, owner_->size().x - 1);
   }
-  const int want = std::min(HistoryCount(id_), kDropDownRows) + 2;
+  const int want = std::min(Count(), kDropDownRows) + 2;
   // Inside the owner's frame: rows 1 .. height - 2 are free to cover.
   const int owner_h = owner_ != nullptr ? owner_->size().y : line.b.y + want + 1;
   const int below = owner_h - 1 - line.b.y;
@@ -164,18 +164,18 @@ void History::Open() {
   if (owner_ == nullptr || link_->GetState(kSfDisabled)) return;
   if (!link_->Focus()) return;
   RecordLink();
-  if (HistoryCount(id_) == 0) {
-    if (Program* app = TheProgram()) app->terminal()->Beep();
+  if (Count() == 0) {
+    Beep();
     return;
   }
   const Rect bounds = DropDownBounds();
   if (bounds.height() < 3 || bounds.width() < 4) {
     // The owner leaves no room for even one entry.
-    if (Program* app = TheProgram()) app->terminal()->Beep();
+    Beep();
     return;
   }
   Group* host = owner_;
-  auto* window = host->Insert(std::make_unique<HistoryWindow>(bounds, id_));
+  auto* window = host->Insert(std::make_unique<HistoryWindow>(bounds, Store(), id_));
   const uint16_t result = host->ExecView(window);
   const std::string chosen = window->Selection();
   host->Remove(window);  // destroys it

@@ -17,13 +17,15 @@
 
 namespace tui {
 
-// The list inside the drop-down window: the texts of one id.
+// The list inside the drop-down window: the texts of one id in the store (not owned; nullptr
+// shows none).
 class HistoryViewer : public ListViewer {
  public:
-  HistoryViewer(const Rect& bounds, ScrollBar* v_bar, uint8_t id);
+  HistoryViewer(const Rect& bounds, ScrollBar* v_bar, const HistoryStore* store, uint8_t id);
   std::string GetText(int item, int max_chars) const override;
 
  private:
+  const HistoryStore* store_;
   uint8_t id_;
 };
 
@@ -32,7 +34,7 @@ class HistoryViewer : public ListViewer {
 // click outside with kCmCancel.
 class HistoryWindow : public Window {
  public:
-  HistoryWindow(const Rect& bounds, uint8_t id);
+  HistoryWindow(const Rect& bounds, const HistoryStore* store, uint8_t id);
 
   // The text of the focused entry.
   std::string Selection() const;
@@ -70,6 +72,9 @@ class History : public View {
 
  private:
   void RecordLink();
+  // The store of the program this button runs in (nullptr outside one), and its texts of the id.
+  const HistoryStore* Store() const;
+  int Count() const;
   // Where the drop-down goes in the owner: below the line, or above when too little room is left.
   Rect DropDownBounds() const;
 

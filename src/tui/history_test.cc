@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/dialog_fixture.h"
 #include "tui/keys.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {
@@ -83,7 +83,7 @@ class NoDigits : public Validator {
   bool IsValid(std::string_view text) override {
     return text.find_first_of("0123456789") == std::string_view::npos;
   }
-  void Error() override {}
+  void Error(DialogHost&) override {}
 };
 
 class HistoryTest : public DialogFixture {

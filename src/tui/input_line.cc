@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tui/dialog_host.h"
 #include "tui/keys.h"
 
 namespace tui {
@@ -247,7 +248,8 @@ bool InputLine::Valid(uint16_t command) {
   if (validator_->IsValid(text_)) return true;
   Select();
   DrawView();
-  validator_->Error();
+  // The refusal is shown by the program the line's dialog runs in.
+  if (DialogHost* host = dialog_host()) validator_->Error(*host);
   return false;
 }
 

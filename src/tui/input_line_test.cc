@@ -8,9 +8,10 @@
 #include <string>
 
 #include "platform/cp437.h"
+#include "testing/dialog_fixture.h"
+#include "testing/scripted_dialog_host.h"
 #include "tui/button.h"
 #include "tui/message_box.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {
@@ -24,9 +25,9 @@ class RefuseBad : public Validator {
  public:
   RefuseBad(int* errors, bool show_box) : errors_(errors), show_box_(show_box) {}
   bool IsValid(std::string_view text) override { return text != "bad"; }
-  void Error() override {
+  void Error(DialogHost& host) override {
     ++*errors_;
-    if (show_box_) MessageBox("\x03Ungueltig", kMfError | kMfOKButton);
+    if (show_box_) MessageBox(host, "\x03Ungueltig", kMfError | kMfOKButton);
   }
 
  private:
@@ -241,7 +242,7 @@ TEST_F(InputLineTest, FocusComingBackKeepsCursorAndSelection) {
   term_.Key(TermKey::kLeft, platform::kModShift);
   term_.Then([&] {
     EXPECT_EQ(first_->cursor_pos(), 4);
-    MessageBox("\x03Hinweis", kMfInformation | kMfOKButton);
+    MessageBox(app_, "\x03Hinweis", kMfInformation | kMfOKButton);
   });
   term_.Enter();  // closes the box
   term_.Then([&] {
@@ -254,7 +255,7 @@ TEST_F(InputLineTest, FocusComingBackKeepsCursorAndSelection) {
   term_.Key(TermKey::kBackspace);
   term_.Then([&] { EXPECT_EQ(first_->text(), "abcdf"); });
   term_.Key(TermKey::kEnd);
-  term_.Then([&] { MessageBox("\x03Hinweis", kMfInformation | kMfOKButton); });
+  term_.Then([&] { MessageBox(app_, "\x03Hinweis", kMfInformation | kMfOKButton); });
   term_.Esc();
   term_.Key(TermKey::kBackspace);
   term_.Then([&] { EXPECT_EQ(first_->text(), "abcd"); });
@@ -353,7 +354,7 @@ TEST_F(InputLineTest, EveryWayOfCancellingAsksNoValidator) {
     });
     term_.Enter();
     EXPECT_EQ(app_.ExecuteDialog(std::move(d), nullptr), kCmCancel);
-    MessageBox("\003danach", kMfInformation | kMfOKButton);
+    MessageBox(app_, "\003danach", kMfInformation | kMfOKButton);
     EXPECT_TRUE(closed);
     EXPECT_EQ(errors, 0);
   }
@@ -369,7 +370,8 @@ TEST(ValidatorBase, AcceptsEverythingAndTransfersNothing) {
   EXPECT_EQ(text, "12");
   char buffer[4] = {};
   EXPECT_EQ(v.Transfer(&text, buffer, TransferDirection::kGet), 0u);
-  EXPECT_TRUE(v.Validate(""));
+  fwtest::ScriptedDialogHost host;  // a text the base accepts shows nothing
+  EXPECT_TRUE(v.Validate(host, ""));
 }
 
 }  // namespace

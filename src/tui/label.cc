@@ -27,7 +27,7 @@ void Label::Draw(Canvas& c) {
   const uint8_t hot = GetColor(light_ ? 4 : 3);
   c.Fill(GetExtent(), ' ', color);
   c.HotText(1, 0, text_, color, hot, size_.x - 1);
-  if (light_ && CurrentPaletteChoice() != PaletteChoice::kColor) c.Put(0, 0, kMarker, color);
+  if (light_ && palette_choice() != PaletteChoice::kColor) c.Put(0, 0, kMarker, color);
 }
 
 void Label::FocusLink(Event& event) {

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "testing/dialog_fixture.h"
 #include "tui/input_line.h"
 #include "tui/static_text.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {

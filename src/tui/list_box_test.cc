@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "testing/dialog_fixture.h"
 #include "tui/input_line.h"
 #include "tui/keys.h"
 #include "tui/scroll_bar.h"
 #include "tui/sorted_list_box.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/dialog_fixture.h"
 #include "tui/list_box.h"
 #include "tui/scroll_bar.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {

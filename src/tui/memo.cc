@@ -5,7 +5,6 @@
 
 #include "tui/group.h"
 #include "tui/keys.h"
-#include "tui/program.h"
 
 namespace tui {
 namespace {
@@ -67,9 +66,7 @@ int Memo::OffsetAt(int line, int column) const {
   return l.start + std::clamp(column, 0, l.length);
 }
 
-void Memo::Refused() {
-  if (Program* app = TheProgram()) app->terminal()->Beep();
-}
+void Memo::Refused() { Beep(); }
 
 bool Memo::Insert(std::string_view bytes) {
   if (static_cast<int>(text_.size() + bytes.size()) > capacity_) {

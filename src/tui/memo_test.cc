@@ -6,8 +6,8 @@
 #include <cstring>
 #include <functional>
 
+#include "testing/dialog_fixture.h"
 #include "tui/label.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {

@@ -31,10 +31,10 @@ bool CharMatchesHot(const Event& e, uint8_t hot) {
 
 }  // namespace
 
-bool MenuItem::enabled() const {
+bool MenuItem::enabled(const View& asking) const {
   if (submenu != nullptr) return true;
   if (separator()) return false;
-  return CommandEnabled(command);
+  return asking.CommandEnabled(command);
 }
 
 MenuItem MenuCommand(std::string_view name, uint16_t command, uint16_t key_code, uint16_t help_ctx,
@@ -58,11 +58,12 @@ MenuItem MenuSubmenu(std::string_view name, uint16_t help_ctx, Menu menu) {
 
 MenuItem MenuSeparator() { return MenuItem(); }
 
-const MenuItem* FindMenuItemByKey(const Menu& menu, uint16_t key_code) {
+const MenuItem* FindMenuItemByKey(const Menu& menu, uint16_t key_code, const View& asking) {
   for (const MenuItem& item : menu.items) {
     if (item.submenu != nullptr) {
-      if (const MenuItem* found = FindMenuItemByKey(*item.submenu, key_code)) return found;
-    } else if (!item.separator() && item.key_code == key_code && key_code != 0 && item.enabled()) {
+      if (const MenuItem* found = FindMenuItemByKey(*item.submenu, key_code, asking)) return found;
+    } else if (!item.separator() && item.key_code == key_code && key_code != 0 &&
+               item.enabled(asking)) {
       return &item;
     }
   }
@@ -101,7 +102,7 @@ void MenuBar::Draw(Canvas& c) {
   for (int i = 0; i < static_cast<int>(menu_.items.size()); ++i) {
     const MenuItem& item = menu_.items[i];
     const bool sel = active_ && i == selected_;
-    const bool on = item.enabled();
+    const bool on = item.enabled(*this);
     const uint8_t normal =
         GetColor(sel ? (on ? kSelected : kSelectedDisabled) : (on ? kNormal : kDisabled));
     const uint8_t hot = on ? GetColor(sel ? kSelectedShortcut : kShortcut) : normal;
@@ -133,7 +134,7 @@ void MenuBar::HandleEvent(Event& event) {
           ClearEvent(event);
           if (menu_.items[i].submenu == nullptr) {
             // A command on the bar itself is sent at once (when enabled).
-            if (menu_.items[i].enabled()) PutEvent(Event::Command(menu_.items[i].command));
+            if (menu_.items[i].enabled(*this)) PutEvent(Event::Command(menu_.items[i].command));
             return;
           }
           const uint16_t c = RunMenu(i, BarBox::kOpen, nullptr);
@@ -141,7 +142,7 @@ void MenuBar::HandleEvent(Event& event) {
           return;
         }
       }
-      if (const MenuItem* item = FindMenuItemByKey(menu_, event.key.code)) {
+      if (const MenuItem* item = FindMenuItemByKey(menu_, event.key.code, *this)) {
         ClearEvent(event);
         PutEvent(Event::Command(item->command));
       }
@@ -222,7 +223,7 @@ bool MenuBar::Choose(const MenuItem& item, uint16_t* result) {
     }
     return false;
   }
-  if (!item.enabled()) return false;
+  if (!item.enabled(*this)) return false;
   *result = item.command;
   return true;
 }
@@ -372,7 +373,7 @@ uint16_t MenuBar::RunMenu(int index, BarBox box, const Event* mouse_down) {
   while (!done) {
     Event e;
     GetEvent(e);
-    if (InputHasEnded()) break;
+    if (InputEnded()) break;
     if (e.what == kEvKeyDown) {
       done = MenuKey(e, &result);
     } else if (e.what & (kEvMouseDown | kEvMouseUp | kEvMouseMove)) {
@@ -439,7 +440,7 @@ void MenuBox::Draw(Canvas& c) {
     c.Put(0, y, 0xB3, frame);
     c.Put(w - 1, y, 0xB3, frame);
     const bool sel = i == selected_;
-    const bool on = item.enabled();
+    const bool on = item.enabled(*this);
     const uint8_t normal =
         GetColor(sel ? (on ? kSelected : kSelectedDisabled) : (on ? kNormal : kDisabled));
     const uint8_t hot = on ? GetColor(sel ? kSelectedShortcut : kShortcut) : normal;

@@ -27,8 +27,9 @@ struct MenuItem {
   std::unique_ptr<Menu> submenu;
 
   bool separator() const { return name.empty() && submenu == nullptr; }
-  // A command item is enabled when its command is; submenus always are, separators never.
-  bool enabled() const;
+  // A command item is enabled when its command is in the program of the asking view; submenus
+  // always are, separators never.
+  bool enabled(const View& asking) const;
 };
 
 struct Menu {
@@ -45,7 +46,7 @@ MenuItem MenuSubmenu(std::string_view name, uint16_t help_ctx, Menu menu);
 MenuItem MenuSeparator();
 
 // The first enabled command item with the key, depth first in menu order; nullptr if none.
-const MenuItem* FindMenuItemByKey(const Menu& menu, uint16_t key_code);
+const MenuItem* FindMenuItemByKey(const Menu& menu, uint16_t key_code, const View& asking);
 
 class MenuBox;
 

@@ -1,12 +1,12 @@
 #include "tui/message_box.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
 #include "tui/button.h"
-#include "tui/program.h"
 #include "tui/static_text.h"
 
 namespace tui {
@@ -77,10 +77,10 @@ std::unique_ptr<Dialog> MakeMessageBox(std::string_view text, uint16_t options,
   return d;
 }
 
-uint16_t MessageBox(std::string_view text, uint16_t options) {
-  Program* app = TheProgram();
-  if (app == nullptr || app->desktop() == nullptr) return kCmCancel;
-  return app->ExecuteDialog(MakeMessageBox(text, options, app->desktop()->size()), nullptr);
+uint16_t MessageBox(DialogHost& host, std::string_view text, uint16_t options) {
+  const std::optional<Point> desktop = host.DesktopSize();
+  if (!desktop) return kCmCancel;
+  return host.ExecuteDialog(MakeMessageBox(text, options, *desktop), nullptr);
 }
 
 }  // namespace tui

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "tui/dialog_host.h"
 #include "tui/geometry.h"
 #include "tui/window.h"
 
@@ -31,9 +32,9 @@ enum MessageBoxOption : uint16_t {
 // has the focus, so Enter presses it.
 std::unique_ptr<Dialog> MakeMessageBox(std::string_view text, uint16_t options, Point desktop_size);
 
-// Shows the box on the application's desktop and returns the command that closed it; kCmCancel
-// when there is no application.
-uint16_t MessageBox(std::string_view text, uint16_t options);
+// Shows the box on the host's desktop and returns the command that closed it; kCmCancel when the
+// host has no desktop.
+uint16_t MessageBox(DialogHost& host, std::string_view text, uint16_t options);
 
 }  // namespace tui
 

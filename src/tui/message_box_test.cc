@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/cp437.h"
-#include "tui/test_dialog_fixture.h"
+#include "testing/dialog_fixture.h"
 
 namespace tui {
 namespace {
@@ -30,7 +30,8 @@ TEST_F(MessageBoxTest, SizedToItsTextAndCentredOnTheDesktop) {
     }
   });
   term_.Enter();
-  EXPECT_EQ(MessageBox("\x03Suchtext\r\x03nicht gefunden !", kMfInformation | kMfOKButton), kCmOK);
+  EXPECT_EQ(MessageBox(app_, "\x03Suchtext\r\x03nicht gefunden !", kMfInformation | kMfOKButton),
+            kCmOK);
 }
 
 TEST_F(MessageBoxTest, KindsButtonsAndAnswers) {
@@ -67,9 +68,9 @@ TEST_F(MessageBoxTest, KindsButtonsAndAnswers) {
       EXPECT_TRUE(buttons);
     });
     c.answer(term_);
-    EXPECT_EQ(
-        MessageBox("\x03Wollen Sie den Kunden\r\x03Meier\r\x03wirklich l\x94schen ?", c.options),
-        c.want);
+    EXPECT_EQ(MessageBox(app_, "\x03Wollen Sie den Kunden\r\x03Meier\r\x03wirklich l\x94schen ?",
+                         c.options),
+              c.want);
   }
 }
 
@@ -82,8 +83,10 @@ TEST(MessageBoxLayout, LongTextIsWrappedWithinTheDesktop) {
   EXPECT_LE(tiny->size().y, 8);
 }
 
-TEST(MessageBoxLayout, WithoutAnApplicationTheAnswerIsCancel) {
-  EXPECT_EQ(MessageBox("x", kMfOKButton), kCmCancel);
+TEST(MessageBoxLayout, WithoutADesktopTheAnswerIsCancel) {
+  fwtest::FakeTerminal term;
+  Program app(&term);  // not initialized: no desktop
+  EXPECT_EQ(MessageBox(app, "x", kMfOKButton), kCmCancel);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "testing/dialog_fixture.h"
 #include "tui/list_box.h"
 #include "tui/scroll_bar.h"
-#include "tui/test_dialog_fixture.h"
 
 namespace tui {
 namespace {

@@ -175,15 +175,11 @@ constexpr auto kGrayDialog = Consecutive<32>(kAppGrayDialog);
 constexpr auto kBlueDialog = Consecutive<32>(kAppBlueDialog);
 constexpr auto kCyanDialog = Consecutive<32>(kAppCyanDialog);
 
-// Chosen before any program object exists (by the screen the terminal offers) and read by
-// every palette built afterwards.
-PaletteChoice g_choice = PaletteChoice::kColor;
-
 }  // namespace
 
-PaletteChoice CurrentPaletteChoice() { return g_choice; }
-void SetCurrentPaletteChoice(PaletteChoice choice) { g_choice = choice; }
-uint8_t ShadowAttribute() { return g_choice == PaletteChoice::kColor ? 0x08 : 0x07; }
+uint8_t ShadowAttribute(PaletteChoice choice) {
+  return choice == PaletteChoice::kColor ? 0x08 : 0x07;
+}
 
 std::string StandardAppPalette(PaletteChoice choice) {
   switch (choice) {

@@ -97,12 +97,8 @@ std::string StandardAppPalette(PaletteChoice choice);
 Palette WindowPalette(uint8_t base);  // base kAppBlueWindow, kAppCyanWindow or kAppGrayWindow
 Palette DialogPalette(uint8_t base);  // base kAppGrayDialog, kAppBlueDialog or kAppCyanDialog
 
-// The palette choice in effect (the application sets it from the terminal).
-PaletteChoice CurrentPaletteChoice();
-void SetCurrentPaletteChoice(PaletteChoice choice);
-
 // The attribute of a shadow beside windows: dark gray in colour, normal in the monochrome modes.
-uint8_t ShadowAttribute();
+uint8_t ShadowAttribute(PaletteChoice choice);
 
 }  // namespace tui
 

@@ -10,10 +10,6 @@
 namespace tui {
 namespace {
 
-// The running program, for the views and dialogs that reach it (TheProgram) without one being
-// handed through every layer of the view tree.
-Program* g_program = nullptr;
-
 // The longest wait for input when no idle work asked to run sooner. Nothing needs it: input,
 // a signal and the clock's next second all end a wait by themselves; it only bounds the cost of
 // a wake-up that was missed.
@@ -50,25 +46,16 @@ Rect ExtentFor(platform::Terminal* t, uint16_t mode) {
 
 }  // namespace
 
-Program* TheProgram() { return g_program; }
-Desktop* TheDesktop() { return g_program != nullptr ? g_program->desktop() : nullptr; }
-
 Program::Program(platform::Terminal* terminal)
-    : Group(ExtentFor(terminal, 0)), terminal_(terminal), choice_(ChoiceFor(terminal)) {
-  g_program = this;
-  SetInputHasEnded(false);
-  SetCurrentPaletteChoice(choice_);
-  palette_ = StandardAppPalette(choice_);
-  screen_mode_ = KindOf(choice_);
+    : Group(ExtentFor(terminal, 0)), terminal_(terminal), loop_(terminal, ChoiceFor(terminal)) {
+  palette_ = StandardAppPalette(loop_.palette_choice());
+  screen_mode_ = KindOf(loop_.palette_choice());
   state_ |= kSfSelected | kSfFocused | kSfActive;
   screen_.Resize(terminal_->Width(), terminal_->Height());
-  RequestScreenUpdate();
+  loop_.RequestScreenUpdate();
 }
 
-Program::~Program() {
-  if (g_program == this) g_program = nullptr;
-  SetInputHasEnded(false);
-}
+Program::~Program() = default;
 
 void Program::Initialize() {
   const Rect r = GetExtent();
@@ -97,9 +84,9 @@ std::unique_ptr<MenuBar> Program::CreateMenuBar(const Rect& bounds) {
 
 uint16_t Program::Run() {
   SetState(kSfModal, true);
-  PushModalView(this);
+  loop_.PushModal(this);
   const uint16_t result = Execute();
-  PopModalView();
+  loop_.PopModal();
   SetState(kSfModal, false);
   return result;
 }
@@ -117,14 +104,14 @@ void Program::GetEvent(Event& event) {
       input_.pop_front();
       break;
     }
-    if (InputHasEnded()) return;
+    if (loop_.input_ended()) return;
     std::vector<platform::InputItem> burst;
     platform::PollResult r = terminal_->Poll(0, &burst);
     if (r == platform::PollResult::kTimeout) {
       // Nothing waits: the idle work, then the screen, then wait for input.
       Idle();
       if (!pending_.empty()) continue;
-      if (TakeScreenUpdate()) UpdateScreen();
+      if (loop_.TakeScreenUpdate()) UpdateScreen();
       const int wait = WaitTimeout();
       idle_due_ms_ = -1;
       r = terminal_->Poll(wait, &burst);
@@ -132,8 +119,8 @@ void Program::GetEvent(Event& event) {
     if (r == platform::PollResult::kInput) {
       TakeInput(burst);
     } else if (r == platform::PollResult::kEnded) {
-      if (TakeScreenUpdate()) UpdateScreen();
-      SetInputHasEnded(true);
+      if (loop_.TakeScreenUpdate()) UpdateScreen();
+      loop_.set_input_ended(true);
     } else if (buttons_ != 0) {
       const int64_t now = terminal_->NowMilliseconds();
       if (now - last_mouse_ms_ >= kAutoDelayMs && now - last_auto_ms_ >= kAutoRepeatMs) {
@@ -233,10 +220,10 @@ void Program::TakeMouse(const platform::MouseReport& report) {
 }
 
 void Program::Idle() {
-  if (commands_.TakeChanged()) {
+  if (loop_.commands().TakeChanged()) {
     Event e = Event::Broadcast(kCmCommandSetChanged);
     Group::HandleEvent(e);
-    RequestScreenUpdate();
+    loop_.RequestScreenUpdate();
   }
   RunTimers();
 }
@@ -289,6 +276,7 @@ uint16_t Program::ExecuteInFront(std::unique_ptr<View> view) {
 }
 
 uint16_t Program::ExecuteIn(Group* host, View* view, void* data) {
+  FollowCommands(view);
   if (data != nullptr) view->SetData(data);
   const uint16_t result = host->ExecView(view);
   if (result == kCmOK && data != nullptr) view->GetData(data);
@@ -299,14 +287,49 @@ uint16_t Program::ExecuteIn(Group* host, View* view, void* data) {
 Window* Program::InsertWindow(std::unique_ptr<Window> window) {
   if (window == nullptr || desktop_ == nullptr) return nullptr;
   Window* raw = desktop_->Insert(std::move(window));
+  FollowCommands(raw);
   raw->Focus();
   return raw;
+}
+
+void Program::FollowCommands(View* view) {
+  Message(view, kEvBroadcast, kCmFollowCommandSet, nullptr);
+}
+
+std::optional<Point> Program::DesktopSize() const {
+  if (desktop_ == nullptr) return std::nullopt;
+  return desktop_->size();
+}
+
+Rect Program::StatusLineRow() const {
+  const Rect r = GetExtent();
+  return Rect(0, r.b.y - 1, r.b.x, r.b.y);
+}
+
+uint16_t Program::ExecuteOnTop(std::unique_ptr<View> view) {
+  if (view == nullptr) return kCmCancel;
+  View* raw = Insert(std::move(view));
+  FollowCommands(raw);
+  const uint16_t answer = ExecView(raw);
+  Remove(raw);
+  return answer;
+}
+
+View* Program::ShowOnTop(std::unique_ptr<View> view) {
+  if (view == nullptr) return nullptr;
+  View* raw = Insert(std::move(view));
+  UpdateScreen();
+  return raw;
+}
+
+void Program::RemoveFromTop(View* view) {
+  if (view != nullptr) Remove(view);
 }
 
 Palette Program::GetPalette() const { return Palette(palette_); }
 
 void Program::SetScreenMode(uint16_t mode) {
-  screen_mode_ = static_cast<uint16_t>(KindOf(choice_) | (mode & kSmFont8x8));
+  screen_mode_ = static_cast<uint16_t>(KindOf(loop_.palette_choice()) | (mode & kSmFont8x8));
   Relayout();
 }
 
@@ -333,7 +356,7 @@ void Program::Resume() {
 
 void Program::Redraw() {
   terminal_->Invalidate();
-  RequestScreenUpdate();
+  loop_.RequestScreenUpdate();
 }
 
 void Program::UpdateScreen() {
@@ -364,8 +387,9 @@ void Program::UpdateScreen() {
     }
   }
   terminal_->Present(screen_.cells(), screen_.width(), screen_.height(), cursor,
-                     choice_ == PaletteChoice::kColor ? platform::AttributeMode::kColor
-                                                      : platform::AttributeMode::kMonochrome);
+                     loop_.palette_choice() == PaletteChoice::kColor
+                         ? platform::AttributeMode::kColor
+                         : platform::AttributeMode::kMonochrome);
 }
 
 int Program::AddTimer(int interval_ms, std::function<void()> callback) {

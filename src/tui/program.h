@@ -1,7 +1,8 @@
 // The application object: the root group with the desktop, the menu bar and the status line, the
 // event loop (idle calls when no event waits, timers, mouse repeats, the screen rendered and sent
 // to the terminal before waiting), modal execution of dialogs with a data record, the palette and
-// the screen mode. Exactly one exists at a time (TheProgram()).
+// the screen mode. It owns the loop state its views share (tui/loop_state.h) and is the host of
+// the dialogs it runs (tui/dialog_host.h), which it hands to the dialog functions.
 //
 // A derived application overrides the Create... operations and calls Initialize() in its
 // constructor's body (the virtual calls reach the derived class only from there).
@@ -19,8 +20,10 @@
 #include "tui/cell_buffer.h"
 #include "tui/command_set.h"
 #include "tui/desktop.h"
+#include "tui/dialog_host.h"
 #include "tui/group.h"
 #include "tui/history_store.h"
+#include "tui/loop_state.h"
 #include "tui/menu.h"
 #include "tui/status_line.h"
 #include "tui/window.h"
@@ -40,7 +43,7 @@ constexpr int kDefaultDoubleClickTicks = 8;
 // Milliseconds per timer tick (1/18.2 s).
 constexpr double kMillisecondsPerTick = 1000.0 / 18.2064893;
 
-class Program : public Group {
+class Program : public Group, public DialogHost {
  public:
   // The terminal is not owned and must outlive the application.
   explicit Program(platform::Terminal* terminal);
@@ -81,7 +84,7 @@ class Program : public Group {
   // Runs a dialog (or any view) modally on the desktop: with data, its views are set from the
   // record first, and the record is written back only when it ends with kCmOK. The view is
   // destroyed afterwards. Returns the ending command.
-  uint16_t ExecuteDialog(std::unique_ptr<View> view, void* data);
+  uint16_t ExecuteDialog(std::unique_ptr<View> view, void* data) override;
   // Runs a view modally in front of everything the application shows, the boxes of an open menu
   // included (the help window), placed on the desktop's area as ExecuteDialog would place it.
   // The view is destroyed afterwards. Returns the ending command.
@@ -100,7 +103,7 @@ class Program : public Group {
   // a mode set here takes effect. Every change re-lays the application.
   uint16_t screen_mode() const { return screen_mode_; }
   void SetScreenMode(uint16_t mode);
-  PaletteChoice palette_choice() const { return choice_; }
+  PaletteChoice palette_choice() const override { return loop_.palette_choice(); }
   // Called after the extent changed (terminal resize, line mode); the base does nothing.
   virtual void ScreenChanged();
   // Windows in front of the desktop (help, boxes over an open menu) keep within the desktop's
@@ -111,7 +114,7 @@ class Program : public Group {
   void Suspend();
   void Resume();
   // Sends every cell again at the next update.
-  void Redraw();
+  void Redraw() override;
   // Renders all views into the screen image and presents it to the terminal now.
   void UpdateScreen();
   const CellBuffer& screen() const { return screen_; }
@@ -125,11 +128,22 @@ class Program : public Group {
   void set_mouse_buttons_swapped(bool swapped) { buttons_swapped_ = swapped; }
 
   // The commands enabled in this program; a change is broadcast at the next idle moment.
-  EnabledCommands& commands() { return commands_; }
-  const EnabledCommands& commands() const { return commands_; }
+  EnabledCommands& commands() { return loop_.commands(); }
+  const EnabledCommands& commands() const { return loop_.commands(); }
   // The texts entered into the input lines of this program's histories.
-  HistoryStore& history() { return history_; }
-  const HistoryStore& history() const { return history_; }
+  HistoryStore& history() { return loop_.history(); }
+  const HistoryStore& history() const { return loop_.history(); }
+
+  // The root of the view tree answers for the loop and the dialogs' host itself.
+  LoopState* loop() const override { return &loop_; }
+  DialogHost* dialog_host() const override { return const_cast<Program*>(this); }
+
+  // The rest of the dialogs' host.
+  std::optional<Point> DesktopSize() const override;
+  Rect StatusLineRow() const override;
+  uint16_t ExecuteOnTop(std::unique_ptr<View> view) override;
+  View* ShowOnTop(std::unique_ptr<View> view) override;
+  void RemoveFromTop(View* view) override;
 
   // Timers run from the idle call: the callback runs every interval_ms. Returns an id.
   int AddTimer(int interval_ms, std::function<void()> callback);
@@ -159,11 +173,14 @@ class Program : public Group {
   bool RunTimers();
   int WaitTimeout() const;
 
+  // A view starts to run in this program: its buttons take the enabled commands.
+  void FollowCommands(View* view);
+
   platform::Terminal* terminal_;
+  // Mutable: views reach it through const owner pointers while they draw.
+  mutable LoopState loop_;
   int double_click_ticks_ = kDefaultDoubleClickTicks;
   bool buttons_swapped_ = false;
-  EnabledCommands commands_;
-  HistoryStore history_;
   Desktop* desktop_ = nullptr;
   MenuBar* menu_bar_ = nullptr;
   StatusLine* status_line_ = nullptr;
@@ -171,7 +188,6 @@ class Program : public Group {
   std::deque<Event> input_;    // decoded terminal input
   std::string palette_;
   uint16_t screen_mode_ = kSmColor;
-  PaletteChoice choice_ = PaletteChoice::kColor;
   CellBuffer screen_;
   std::vector<Timer> timers_;
   int next_timer_id_ = 1;
@@ -186,10 +202,6 @@ class Program : public Group {
   int64_t last_mouse_ms_ = 0;
   int64_t last_auto_ms_ = 0;
 };
-
-Program* TheProgram();
-// The application's desktop (nullptr without an application).
-Desktop* TheDesktop();
 
 }  // namespace tui
 

@@ -3,7 +3,6 @@
 #include "tui/command_set.h"
 #include "tui/group.h"
 #include "tui/keys.h"
-#include "tui/program.h"
 
 namespace tui {
 namespace {
@@ -42,8 +41,11 @@ void StatusLine::SetDefs(std::vector<StatusDef> defs) {
 Palette StatusLine::GetPalette() const { return Palette(kStatusPalette, 6); }
 
 uint16_t StatusLine::Context() const {
-  Program* p = TheProgram();
-  return p != nullptr ? p->GetHelpCtx() : kHcNoContext;
+  // The program at the root of the tree knows where the focus is (or the menu's highlight).
+  const View* root = owner();
+  if (root == nullptr) return kHcNoContext;
+  while (root->owner() != nullptr) root = root->owner();
+  return root->GetHelpCtx();
 }
 
 const std::vector<StatusItem>& StatusLine::ItemsFor(uint16_t ctx) const {

@@ -1,6 +1,6 @@
 #include "tui/status_note.h"
 
-#include "tui/program.h"
+#include <memory>
 
 namespace tui {
 namespace {
@@ -21,17 +21,10 @@ void StatusNoteLine::Draw(Canvas& c) {
   c.Text(1, 0, text_, color, size_.x - 1);
 }
 
-StatusNote::StatusNote(std::string_view text) {
-  Program* app = TheProgram();
-  if (app == nullptr) return;
-  const Rect r = app->GetExtent();
-  line_ = app->Insert(std::make_unique<StatusNoteLine>(Rect(0, r.b.y - 1, r.b.x, r.b.y), text));
-  app->UpdateScreen();
-}
+StatusNote::StatusNote(DialogHost& host, std::string_view text)
+    : host_(host),
+      line_(host.ShowOnTop(std::make_unique<StatusNoteLine>(host.StatusLineRow(), text))) {}
 
-StatusNote::~StatusNote() {
-  Program* app = TheProgram();
-  if (line_ != nullptr && app != nullptr) app->Remove(line_);
-}
+StatusNote::~StatusNote() { host_.RemoveFromTop(line_); }
 
 }  // namespace tui

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tui/dialog_host.h"
 #include "tui/view.h"
 
 namespace tui {
@@ -24,13 +25,14 @@ class StatusNoteLine : public View {
 
 class StatusNote {
  public:
-  // text: CP437. Without an application nothing is shown.
-  explicit StatusNote(std::string_view text);
+  // text: CP437, shown over the host's status line; the host must outlive the note.
+  StatusNote(DialogHost& host, std::string_view text);
   ~StatusNote();
   StatusNote(const StatusNote&) = delete;
   StatusNote& operator=(const StatusNote&) = delete;
 
  private:
+  DialogHost& host_;
   View* line_ = nullptr;
 };
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tui/test_dialog_fixture.h"
+#include "testing/dialog_fixture.h"
 
 namespace tui {
 namespace {
@@ -14,7 +14,7 @@ TEST_F(StatusNoteTest, CoversTheStatusLineWhileItLives) {
   app_.UpdateScreen();
   const std::string status = term_.Line(24);
   {
-    StatusNote note("Druck l\x84uft ...");
+    StatusNote note(app_, "Druck l\x84uft ...");
     // Sent at once: the program does not wait for input meanwhile.
     EXPECT_EQ(term_.Text(0, 24, 18), " Druck läuft ...  ");
     EXPECT_EQ(term_.AttrAt(3, 24), 0x70);

@@ -4,15 +4,15 @@ namespace tui {
 
 bool Validator::IsValid(std::string_view) { return true; }
 
-void Validator::Error() {}
+void Validator::Error(DialogHost&) {}
 
 bool Validator::IsValidInput(std::string*, AutoFill) { return true; }
 
 size_t Validator::Transfer(std::string*, void*, TransferDirection) { return 0; }
 
-bool Validator::Validate(std::string_view text) {
+bool Validator::Validate(DialogHost& host, std::string_view text) {
   if (IsValid(text)) return true;
-  Error();
+  Error(host);
   return false;
 }
 

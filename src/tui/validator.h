@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "tui/dialog_host.h"
+
 namespace tui {
 
 // Values of the status word.
@@ -35,8 +37,8 @@ class Validator {
 
   // The full test of a text (CP437). The base accepts everything.
   virtual bool IsValid(std::string_view text);
-  // Shows why a text was refused, usually as a message box. The base shows nothing.
-  virtual void Error();
+  // Shows why a text was refused, usually as a message box in the host. The base shows nothing.
+  virtual void Error(DialogHost& host);
   // The test of a partial text while it is typed; may complete it with AutoFill::kAllow.
   // The base accepts everything and changes nothing.
   virtual bool IsValidInput(std::string* text, AutoFill fill);
@@ -44,8 +46,8 @@ class Validator {
   // when it leaves the transfer to the input line (the base always does).
   virtual size_t Transfer(std::string* text, void* buffer, TransferDirection direction);
 
-  // IsValid, and Error when the text is refused. Returns the verdict.
-  bool Validate(std::string_view text);
+  // IsValid, and Error in the host when the text is refused. Returns the verdict.
+  bool Validate(DialogHost& host, std::string_view text);
 
   uint16_t status() const { return status_; }
   void set_status(uint16_t status) { status_ = status; }

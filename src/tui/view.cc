@@ -4,35 +4,9 @@
 #include <vector>
 
 #include "tui/group.h"
+#include "tui/loop_state.h"
 
 namespace tui {
-namespace {
-
-// Read by every view while it draws and by the event loop of every modal level; they would have
-// to travel through the whole view tree otherwise.
-bool g_screen_update = true;
-bool g_input_ended = false;
-std::vector<View*> g_modal;
-
-}  // namespace
-
-void RequestScreenUpdate() { g_screen_update = true; }
-
-bool TakeScreenUpdate() {
-  const bool update = g_screen_update;
-  g_screen_update = false;
-  return update;
-}
-
-bool InputHasEnded() { return g_input_ended; }
-void SetInputHasEnded(bool ended) { g_input_ended = ended; }
-
-View* TopModalView() { return g_modal.empty() ? nullptr : g_modal.back(); }
-void PushModalView(View* view) { g_modal.push_back(view); }
-void PopModalView() {
-  if (!g_modal.empty()) g_modal.pop_back();
-}
-
 View::View(const Rect& bounds) : origin_(bounds.a), size_{bounds.width(), bounds.height()} {}
 
 View::~View() = default;
@@ -125,7 +99,9 @@ bool View::Exposed() const {
 
 void View::Draw(Canvas& canvas) { canvas.Fill(GetExtent(), ' ', GetColor(1)); }
 
-void View::DrawView() { RequestScreenUpdate(); }
+void View::DrawView() {
+  if (LoopState* l = loop()) l->RequestScreenUpdate();
+}
 
 uint8_t View::GetColor(uint8_t index) const {
   if (index == 0) return kErrorAttribute;
@@ -213,10 +189,36 @@ View* View::PrevView() const {
   return *(it - 1);
 }
 
+LoopState* View::loop() const { return owner_ != nullptr ? owner_->loop() : nullptr; }
+
+DialogHost* View::dialog_host() const {
+  return owner_ != nullptr ? owner_->dialog_host() : nullptr;
+}
+
+bool View::InputEnded() const {
+  const LoopState* l = loop();
+  return l == nullptr || l->input_ended();
+}
+
+void View::Beep() const {
+  if (LoopState* l = loop()) l->Beep();
+}
+
+PaletteChoice View::palette_choice() const {
+  const LoopState* l = loop();
+  return l != nullptr ? l->palette_choice() : PaletteChoice::kColor;
+}
+
+bool View::CommandEnabled(uint16_t command) const {
+  const LoopState* l = loop();
+  return l == nullptr || l->commands().Has(command);
+}
+
 uint16_t View::Execute() { return kCmCancel; }
 
 void View::EndModal(uint16_t command) {
-  View* top = TopModalView();
+  const LoopState* l = loop();
+  View* top = l != nullptr ? l->TopModal() : nullptr;
   if (top != nullptr && top != this) top->EndModal(command);
 }
 

@@ -15,7 +15,9 @@
 
 namespace tui {
 
+class DialogHost;
 class Group;
+class LoopState;
 
 // State flags.
 enum ViewState : uint16_t {
@@ -144,6 +146,21 @@ class View {
   View* NextView() const;
   View* PrevView() const;
 
+  // --- The loop. The event loop this view's tree belongs to, found through the owners (the
+  // program answers for itself); nullptr for a view that is not inserted into a running tree.
+  virtual LoopState* loop() const;
+  // The host of this tree's dialogs, found the same way; nullptr without one.
+  virtual DialogHost* dialog_host() const;
+  // True when no more input will come: the loop's input has ended, or the view has no loop to
+  // wait for input in.
+  bool InputEnded() const;
+  // Rings the bell of the loop's terminal (nothing without a loop).
+  void Beep() const;
+  // The loop's palette choice; colour without a loop.
+  PaletteChoice palette_choice() const;
+  // Whether the loop's program has the command enabled; every command is without a loop.
+  bool CommandEnabled(uint16_t command) const;
+
   // --- Modal execution.
   // The modal loop; the base view returns kCmCancel at once. Groups run until EndModal.
   virtual uint16_t Execute();
@@ -175,20 +192,6 @@ class View {
   uint16_t help_ctx_ = kHcNoContext;
   uint8_t grow_mode_ = 0;
 };
-
-// The screen is rendered again when no event waits after something asked for it.
-void RequestScreenUpdate();
-// True once after a request; the application asks before it waits for input.
-bool TakeScreenUpdate();
-
-// Set by the application when the terminal's input has ended for good; modal loops then end.
-bool InputHasEnded();
-void SetInputHasEnded(bool ended);
-
-// The modal views, innermost last: EndModal of any view ends the innermost one's loop.
-View* TopModalView();
-void PushModalView(View* view);
-void PopModalView();
 
 // Sends an event to a view at once. Returns the info of the event if a view handled it (by
 // default the handling view), nullptr otherwise or when receiver is nullptr.

@@ -274,7 +274,7 @@ void Window::MoveWithKeyboard() {
   for (;;) {
     Event e;
     GetEvent(e);
-    if (InputHasEnded()) break;
+    if (InputEnded()) break;
     if (e.what != kEvKeyDown) continue;
     Rect r = GetBounds();
     const bool shift = (e.key.shift & kShiftAny) != 0;

@@ -1,7 +1,9 @@
 // For the controls' tests: an application on the stand-in terminal, a centred dialog to put the
-// controls into, and a view that counts the broadcasts reaching the dialog.
-#ifndef FRISTWARTE_TUI_TEST_DIALOG_FIXTURE_H_
-#define FRISTWARTE_TUI_TEST_DIALOG_FIXTURE_H_
+// controls into, and a view that counts the broadcasts reaching the dialog. A test of what a
+// dialog function does with the answers, and not of the screen, needs no application: it hands
+// the function a ScriptedDialogHost (testing/scripted_dialog_host.h).
+#ifndef FRISTWARTE_TESTING_DIALOG_FIXTURE_H_
+#define FRISTWARTE_TESTING_DIALOG_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -59,4 +61,4 @@ class DialogFixture : public ::testing::Test {
 
 }  // namespace tui
 
-#endif  // FRISTWARTE_TUI_TEST_DIALOG_FIXTURE_H_
+#endif  // FRISTWARTE_TESTING_DIALOG_FIXTURE_H_

@@ -2,8 +2,8 @@
 // of the test's own, and a check that records what the window hands it. The check takes an
 // edited customer out of the list (or, when told, files it back) and adjusts the window as the
 // real check does, so that a window sees its list shrink and close.
-#ifndef FRISTWARTE_DIALOGS_DUE_LIST_TEST_FIXTURE_H_
-#define FRISTWARTE_DIALOGS_DUE_LIST_TEST_FIXTURE_H_
+#ifndef FRISTWARTE_TESTING_DUE_LIST_FIXTURE_H_
+#define FRISTWARTE_TESTING_DUE_LIST_FIXTURE_H_
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ class DueListFixture : public ::testing::Test {
     return *list_;
   }
   uint16_t Open(char kind) {
-    return OpenDueList(kind, *list_, deadlines_, dates_, &search_, &spooler_, check_);
+    return OpenDueList(app_, kind, *list_, deadlines_, dates_, &search_, &spooler_, check_);
   }
   bool OnScreen(std::string_view utf8) const {
     for (const std::string& line : term_.Lines()) {
@@ -108,4 +108,4 @@ class DueListFixture : public ::testing::Test {
 
 }  // namespace dialogs
 
-#endif  // FRISTWARTE_DIALOGS_DUE_LIST_TEST_FIXTURE_H_
+#endif  // FRISTWARTE_TESTING_DUE_LIST_FIXTURE_H_
