@@ -12,7 +12,11 @@
 # Usage: caldav_sync_test.sh PROGRAM
 set -u
 server_pid=
-stop_children() { [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; }
+silent_pid=
+stop_children() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
+}
 . "$(dirname "$0")/console_lib.sh"
 if ! command -v radicale >/dev/null || ! command -v curl >/dev/null; then
   echo "SKIPPED: radicale or curl is not installed (Debian packages radicale, curl)" >&2
@@ -219,6 +223,29 @@ expect_eq "server gone" "$rc|$out|$err" \
   "1||fristwarte: der Server von $calendar ist nicht erreichbar; nichts übertragen."
 expect_eq "server gone: the state file as it was" "$(md5sum <"$scratch/db/KUNDEN.KCD")" "$state"
 start_server
+
+# --- A server that takes the connection and never answers: the request gives up after 30
+# seconds.
+/usr/bin/python3 -c '
+import socket, sys, time
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen()
+print(s.getsockname()[1], flush=True)
+connection = s.accept()
+time.sleep(300)' >"$scratch/silent.port" &
+silent_pid=$!
+for _ in $(seq 50); do [ -s "$scratch/silent.port" ] && break; sleep 0.1; done
+silent="http://127.0.0.1:$(cat "$scratch/silent.port")/anna/termine/"
+started=$SECONDS
+run "$scratch/db" /F=KUNDEN --sync-caldav "$silent"
+expect_eq "no answer" "$rc|$out|$err" \
+  "1||fristwarte: der Server von $silent hat nicht binnen 30 Sekunden geantwortet; nichts übertragen."
+[ $((SECONDS - started)) -ge 29 ] || fail "no answer: gave up after $((SECONDS - started)) s"
+expect_eq "no answer: the state file as it was" "$(md5sum <"$scratch/db/KUNDEN.KCD")" "$state"
+kill "$silent_pid"
+wait "$silent_pid" 2>/dev/null
+silent_pid=
 
 # --- The server goes away in the middle: the sync waits at its fourth request, the server is
 # stopped meanwhile; after it is back, the next sync ends right.
