@@ -23,8 +23,11 @@ ProgressLine::ProgressLine()
       start_(std::chrono::steady_clock::now()),
       last_(start_) {}
 
-ProgressLine::~ProgressLine() {
+ProgressLine::~ProgressLine() { Clear(); }
+
+void ProgressLine::Clear() {
   if (shown_) WriteAll("\r\x1b[K");
+  shown_ = false;
 }
 
 void ProgressLine::Show(int32_t done, int32_t planned) {

@@ -17,6 +17,9 @@ class ProgressLine {
   ProgressLine& operator=(const ProgressLine&) = delete;
 
   void Show(int32_t done, int32_t planned);
+  // Takes the line away, so that a message or the summary starts on a clean line; the next Show
+  // writes it again.
+  void Clear();
 
  private:
   bool terminal_;

@@ -203,12 +203,16 @@ int SyncCaldav(const platform::Host& host, const caldav::CalendarAddress& addres
   setup.address = address;
   setup.uid_suffix = "." + platform::Cp437ToUtf8(name, platform::ControlBytes::kAsSymbols) +
                      "@fristwarte";
-  setup.error_line = [&host](const std::string& line) { host.probe->WriteErrorLine(line); };
+  setup.error_line = [&host, &progress](const std::string& line) {
+    progress.Clear();
+    host.probe->WriteErrorLine(line);
+  };
   setup.progress = [&progress](int32_t done, int32_t planned) { progress.Show(done, planned); };
   caldav::SyncCounts counts;
   const int code = caldav::SyncCalendar(
       setup, caldav::WantedEvents(state.database.customer_table, name, state.today.Number()),
       &counts);
+  progress.Clear();
   if (counts.listed) {
     host.console->WriteLine(Counted(counts.created, " Termine") + platform::Cp(" übertragen, ") +
                             Count(counts.replaced) + platform::Cp(" geändert, ") +
