@@ -170,10 +170,11 @@ expect_server_right "lost state"
 sync
 expect_eq "lost state, again" "$rc|$out" "0|0 Termine übertragen, 0 geändert, 0 gelöscht"
 
-# --- Kills during a sync: before any request, in the middle of its requests, while the state
-# file is replaced; each followed by a clean sync and one with nothing to do.
+# --- Kills during a sync: before any request (the first rename writes the state of what is under
+# way), before a request leaves, while an answer is read (the server did the work), while the
+# state file is replaced at the end; each followed by a clean sync and one with nothing to do.
 round=0
-for point in rename:1 sendto:2 sendto:4 sendto:7 rename:2; do
+for point in rename:1 sendto:2 sendto:4 recvfrom:5 sendto:7 rename:2; do
   round=$((round + 1))
   # Every round has work: days moved, one customer gone and one back.
   rows=("\"Müller, Jürgen\";;;Besuch;1994-06-$((10 + round));;;1994-03-05" "Neu;;;/;1994-07-0$round;;;")
@@ -214,7 +215,7 @@ expect_eq "password in the address" "$rc|$err" \
   "2|fristwarte: die Adresse des Kalenders darf kein Kennwort enthalten: es gehört in die Datei ~/.netrc (oder die Datei, die NETRC nennt)."
 run "$scratch/db" /F=KUNDEN --sync-caldav "http://anna@127.0.0.1:$port/anna/termine/"
 expect_eq "user in the address, not in the messages" "$rc|$out" \
-  "0|1 Termin übertragen, 0 geändert, 6 gelöscht"
+  "0|1 Termin übertragen, 0 geändert, 7 gelöscht"
 expect_server_right "user in the address"
 state=$(md5sum <"$scratch/db/KUNDEN.KCD")
 stop_server
