@@ -109,6 +109,25 @@ std::string AppointmentEvent(const customers::CustomerRecord& record,
   return Serialised(event.get());
 }
 
+bool HasCalendarEvent(const customers::CustomerRecord& record) {
+  // A customer the program keeps without an appointment has none, whatever date is left.
+  return record.State() != customers::kUnscheduled &&
+         FitsTheCalendarFile(record.NextAppointment());
+}
+
+std::string SingleEventCalendar(const customers::CustomerRecord& record,
+                                std::string_view database_name, dates::DayNumber today) {
+  Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+  icalcomponent_add_property(calendar.get(),
+                             icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
+  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  const std::string frame = Serialised(calendar.get());
+  const size_t end = frame.rfind(kCalendarEnd);
+  return frame.substr(0, end) + AppointmentEvent(record, database_name, today) +
+         frame.substr(end);
+}
+
 int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
                            dates::DayNumber today, OutputFile& out,
                            std::vector<std::string>* moved) {
@@ -130,9 +149,7 @@ int32_t ExportAppointments(const customers::RecordCollection& table, std::string
   int32_t events = 0;
   for (int32_t i = 0; i < table.ItemCount(); ++i) {
     const customers::CustomerRecord& record = table.At(i);
-    // A customer the program keeps without an appointment has none, whatever date is left.
-    if (record.State() == customers::kUnscheduled) continue;
-    if (!FitsTheCalendarFile(record.NextAppointment())) continue;
+    if (!HasCalendarEvent(record)) continue;
     if (MissingInTheRealCalendar(record.NextAppointment()) && moved != nullptr) {
       moved->push_back(platform::Cp("Termin ") +
                        std::string(dates::DateText(record.NextAppointment()).view()) + " von " +

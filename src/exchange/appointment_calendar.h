@@ -32,6 +32,16 @@ std::string EventUid(const customers::CustomerRecord& record, std::string_view d
 std::string AppointmentEvent(const customers::CustomerRecord& record,
                              std::string_view database_name, dates::DayNumber today);
 
+// Whether the record becomes an event of the export: its state is not "terminlos" and its next
+// appointment lies in 2.1.0001 to 31.12.2500.
+bool HasCalendarEvent(const customers::CustomerRecord& record);
+
+// A calendar object of the record's event alone (the frame of the export without its name, for
+// a calendar server that keeps each event as a resource of its own). REQUIRES:
+// HasCalendarEvent(record).
+std::string SingleEventCalendar(const customers::CustomerRecord& record,
+                                std::string_view database_name, dates::DayNumber today);
+
 // Writes a VCALENDAR named after the database (NAME and X-WR-CALNAME) with an event for each
 // record of the table whose next appointment is set and whose state is not "terminlos", in
 // table order; returns their number. Each appointment on a day the real calendar lacks adds a

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "caldav/calendar_address.h"
+#include "caldav/calendar_sync.h"
+#include "caldav/curl_transport.h"
+#include "caldav/progress_line.h"
 #include "customers/customer_files.h"
 #include "divers/program_files.h"
 #include "divers/text_helpers.h"
@@ -56,6 +60,11 @@ std::string FileError(Direction direction, const std::string& path, int error) {
          platform::IoErrorReason(error);
 }
 
+// The name of the sync state beside the database's files.
+std::string SyncStateFile(const ProgramState& state) {
+  return state.files.BuildFileName(state.settings.database_name.Name().view(), "KCD");
+}
+
 // The program's own files, which no export may write: the open database's files with their
 // safety copies and temporary files, the lock, the files of every database in the data
 // directory, the settings file with its lock and temporary files, the program file (the name it
@@ -75,6 +84,8 @@ exchange::OwnFiles ProgramsOwnFiles(const platform::Host& host, const ProgramSta
     with_temporary(persistence::SafetyCopyName(name), "eine Sicherungskopie der Datenbank",
                    "eine Temporärdatei der Datenbank");
   }
+  with_temporary(SyncStateFile(state), "der Stand des Kalenderabgleichs",
+                 "eine Temporärdatei der Datenbank");
   own.Add(customers::LockFileName(state.files, state.settings.database_name.Name()),
           platform::Cp("die Sperrdatei der Datenbank"));
   const std::string data_dir = platform::DirectoryOf(state.files.data_dir + "x");
@@ -177,6 +188,39 @@ int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramSta
   return code;
 }
 
+int SyncCaldav(const platform::Host& host, const caldav::CalendarAddress& address,
+               ProgramState& state) {
+  std::string netrc;
+  host.env->GetEnv("NETRC", &netrc);
+  caldav::CurlTransport transport(netrc);
+  caldav::ProgressLine progress;
+  const std::string name(state.settings.database_name.Name().view());
+  caldav::SyncSetup setup;
+  setup.transport = &transport;
+  setup.files = host.files;
+  setup.state_file = SyncStateFile(state);
+  setup.shown_state_file = divers::HostToText(setup.state_file).str();
+  setup.address = address;
+  setup.uid_suffix = "." + platform::Cp437ToUtf8(name, platform::ControlBytes::kAsSymbols) +
+                     "@fristwarte";
+  setup.error_line = [&host, &progress](const std::string& line) {
+    progress.Clear();
+    host.probe->WriteErrorLine(line);
+  };
+  setup.progress = [&progress](int32_t done, int32_t planned) { progress.Show(done, planned); };
+  caldav::SyncCounts counts;
+  const int code = caldav::SyncCalendar(
+      setup, caldav::WantedEvents(state.database.customer_table, name, state.today.Number()),
+      &counts);
+  progress.Clear();
+  if (counts.listed) {
+    host.console->WriteLine(Counted(counts.created, " Termine") + platform::Cp(" übertragen, ") +
+                            Count(counts.replaced) + platform::Cp(" geändert, ") +
+                            Count(counts.deleted) + platform::Cp(" gelöscht"));
+  }
+  return code;
+}
+
 // A customer file saved with its lists' stamp would look checked at the next start. An import
 // right after the database was made (a script that fills a new database) can come within the
 // same timer tick: it waits for the next one, a twentieth of a second at most.
@@ -268,6 +312,13 @@ class ConsoleOnStandardError : public platform::Console {
 }  // namespace
 
 void RunExchange(const platform::Host& real_host, const LongOptions& options) {
+  // A calendar's address is checked before the database is touched.
+  caldav::CalendarAddress address;
+  if (std::string refusal; options.action == LongAction::kSyncCaldav &&
+                           !caldav::ReadCalendarAddress(options.file, &address, &refusal)) {
+    real_host.probe->WriteErrorLine("fristwarte: " + refusal + ".");
+    real_host.end->End(kUsageExit);
+  }
   ConsoleOnStandardError error_console(*real_host.console, *real_host.probe);
   platform::Host host = real_host;
   const bool export_to_standard_output =
@@ -311,6 +362,9 @@ void RunExchange(const platform::Host& real_host, const LongOptions& options) {
       break;
     case LongAction::kExportXlsx:
       code = ExportXlsx(host, options, state);
+      break;
+    case LongAction::kSyncCaldav:
+      code = SyncCaldav(host, address, state);
       break;
     default:
       break;

@@ -18,6 +18,7 @@ constexpr OptionName kOptions[] = {
     {"--help", LongAction::kHelp, false},           {"--version", LongAction::kVersion, false},
     {"--export-csv", LongAction::kExportCsv, true}, {"--import-csv", LongAction::kImportCsv, true},
     {"--export-ics", LongAction::kExportIcs, true}, {"--export-xlsx", LongAction::kExportXlsx, true},
+    {"--sync-caldav", LongAction::kSyncCaldav, true},
 };
 
 std::string Shown(std::string_view host_text) {
@@ -74,6 +75,10 @@ LongOptions ReadLongOptions(int argc, const char* const* argv) {
     } else if (i + 1 < argc) {
       options.file = argv[++i];
     }
+    if (options.file.empty() && known->action == LongAction::kSyncCaldav) {
+      return Wrong(platform::Cp("die Option ") + Shown(name) +
+                   platform::Cp(" braucht die Adresse des Kalenders"));
+    }
     if (options.file.empty()) {
       return Wrong(platform::Cp("die Option ") + Shown(name) +
                    platform::Cp(" braucht einen Dateinamen (- für die Standardausgabe)"));
@@ -87,6 +92,7 @@ std::vector<std::string> HelpLines() {
       "Aufruf: fristwarte [/CHECK] [/F=<Datenbankname>] [/?] [/PATCH] [/no87]",
       "        fristwarte [/F=<Datenbankname>] --export-csv DATEI | --import-csv DATEI",
       "                                        | --export-ics DATEI | --export-xlsx DATEI",
+      "        fristwarte [/F=<Datenbankname>] --sync-caldav URL",
       "        fristwarte -h | --help | -V | --version",
       "",
       "  /CHECK              prüft die Termine auch, wenn das Prüfintervall um ist",
@@ -99,6 +105,8 @@ std::vector<std::string> HelpLines() {
       "  --export-ics DATEI  schreibt die nächsten Termine als iCalendar-Datei",
       "  --export-xlsx DATEI schreibt alle Kunden als Tabellendokument (xlsx)",
       "                      (- als DATEI: die Standardaus- bzw. -eingabe)",
+      "  --sync-caldav URL   überträgt die nächsten Termine in den CalDAV-Kalender URL",
+      "                      (Anmeldung aus ~/.netrc oder der Datei in $NETRC)",
       "  -h, --help          zeigt diese Hilfe",
       "  -V, --version       zeigt Name und Version",
       "",

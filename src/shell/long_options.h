@@ -1,6 +1,7 @@
 // The options of a Linux command that stand beside the program's "/" parameters: "--help" ("-h"),
 // "--version" ("-V"), and the exchange of customers ("--export-csv", "--import-csv", "--export-ics",
-// "--export-xlsx", each with a file name, also written "--export-csv=DATEI"). The start-up reads
+// "--export-xlsx", each with a file name, also written "--export-csv=DATEI"), and the publishing
+// of the appointments to a calendar server ("--sync-caldav" with its address). The start-up reads
 // them before anything is printed and hands the rest of the command line on to the parameters.
 #ifndef FRISTWARTE_SHELL_LONG_OPTIONS_H_
 #define FRISTWARTE_SHELL_LONG_OPTIONS_H_
@@ -18,6 +19,7 @@ enum class LongAction {
   kImportCsv,
   kExportIcs,
   kExportXlsx,
+  kSyncCaldav,  // file holds the calendar's address
   kWrong,  // an unknown option, a missing file name or a second action; see error
 };
 

@@ -31,6 +31,10 @@ TEST(LongOptions, ActionsTheirFilesAndTheParametersLeft) {
       {{"--import-csv=in.csv", "/?"}, LongAction::kImportCsv, "in.csv", {"./fristwarte", "/?"}},
       {{"--export-ics", "-"}, LongAction::kExportIcs, "-", {"./fristwarte"}},
       {{"--export-xlsx=k.xlsx"}, LongAction::kExportXlsx, "k.xlsx", {"./fristwarte"}},
+      {{"/F=K", "--sync-caldav", "https://h/dav/"},
+       LongAction::kSyncCaldav,
+       "https://h/dav/",
+       {"./fristwarte", "/F=K"}},
       {{"--help"}, LongAction::kHelp, "", {"./fristwarte"}},
       {{"/F=X", "--version"}, LongAction::kVersion, "", {"./fristwarte", "/F=X"}},
       // The short forms of every Linux command.
@@ -61,6 +65,7 @@ TEST(LongOptions, WrongOptionsGiveOneGermanLine) {
       {{"--export-csv", "a", "--import-csv", "b"},
        "fristwarte: nur eine der Optionen auf einmal, nicht auch --import-csv"},
       {{"--version=2"}, "fristwarte: die Option --version nimmt keinen Wert"},
+      {{"--sync-caldav"}, "fristwarte: die Option --sync-caldav braucht die Adresse des Kalenders"},
       // One dash is an option too: only -h and -V are known.
       {{"-CHECK"}, "fristwarte: unbekannte Option -CHECK (--help zeigt alle)"},
       {{"/CHECK", "-x"}, "fristwarte: unbekannte Option -x (--help zeigt alle)"},
@@ -85,7 +90,7 @@ TEST(LongOptions, HelpEndsWithWhereTheFilesAre) {
                          "$XDG_DATA_HOME/fristwarte"));
   EXPECT_EQ(lines.back(), "(sonst ~/.local/share/fristwarte).");
   for (const char* option : {"/CHECK", "/F=", "/?", "--export-csv", "--import-csv", "--export-ics",
-                             "--export-xlsx", "--help", "--version"}) {
+                             "--export-xlsx", "--sync-caldav", "--help", "--version"}) {
     bool named = false;
     for (const std::string& line : lines) named = named || line.find(option) != line.npos;
     EXPECT_TRUE(named) << option;

@@ -204,6 +204,7 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
     case LongAction::kImportCsv:
     case LongAction::kExportIcs:
     case LongAction::kExportXlsx:
+    case LongAction::kSyncCaldav:
       RunExchange(host, options);
   }
 

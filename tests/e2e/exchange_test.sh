@@ -17,6 +17,7 @@ cat >"$scratch/help_want" <<'HELP'
 Aufruf: fristwarte [/CHECK] [/F=<Datenbankname>] [/?] [/PATCH] [/no87]
         fristwarte [/F=<Datenbankname>] --export-csv DATEI | --import-csv DATEI
                                         | --export-ics DATEI | --export-xlsx DATEI
+        fristwarte [/F=<Datenbankname>] --sync-caldav URL
         fristwarte -h | --help | -V | --version
 
   /CHECK              prüft die Termine auch, wenn das Prüfintervall um ist
@@ -29,6 +30,8 @@ Aufruf: fristwarte [/CHECK] [/F=<Datenbankname>] [/?] [/PATCH] [/no87]
   --export-ics DATEI  schreibt die nächsten Termine als iCalendar-Datei
   --export-xlsx DATEI schreibt alle Kunden als Tabellendokument (xlsx)
                       (- als DATEI: die Standardaus- bzw. -eingabe)
+  --sync-caldav URL   überträgt die nächsten Termine in den CalDAV-Kalender URL
+                      (Anmeldung aus ~/.netrc oder der Datei in $NETRC)
   -h, --help          zeigt diese Hilfe
   -V, --version       zeigt Name und Version
 
