@@ -25,6 +25,22 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+// The host part of an authority ("h:5232", "[::1]:5232", "h") in lower case.
+std::string HostOf(std::string_view authority) {
+  if (authority.starts_with("[")) {
+    const size_t close = authority.find(']');
+    return Lower(authority.substr(0, close == std::string_view::npos ? authority.size() : close + 1));
+  }
+  return Lower(authority.substr(0, authority.find(':')));
+}
+
+// This machine itself: a login sent there without TLS never crosses a network.
+bool IsLoopback(const std::string& host) {
+  if (host == "localhost" || host == "[::1]") return true;
+  return host.starts_with("127.") &&
+         host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
 }  // namespace
 
 bool ReadCalendarAddress(std::string_view given, CalendarAddress* address, std::string* error) {
@@ -56,6 +72,14 @@ bool ReadCalendarAddress(std::string_view given, CalendarAddress* address, std::
   }
   if (authority.empty() || authority.starts_with(":")) {
     *error = platform::Cp("in der Adresse des Kalenders fehlt der Server");
+    return false;
+  }
+  // The login goes with every request as plain text; without TLS anyone on the way could read
+  // it, so plain http is only for a server on this machine.
+  if (scheme == "http" && !IsLoopback(HostOf(authority))) {
+    *error = platform::Cp(
+        "die Adresse des Kalenders muss mit https:// beginnen: über http:// ginge das Kennwort "
+        "unverschlüsselt über das Netz (http:// nur für einen Server auf diesem Rechner)");
     return false;
   }
   address->path = std::string(path);

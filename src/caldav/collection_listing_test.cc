@@ -78,8 +78,14 @@ TEST(CalendarAddress, RefusesPasswordsAndShowsNoUser) {
   } kCases[] = {
       {"https://anna@h.example/dav/termine", "https://anna@h.example/dav/termine/",
        "https://h.example/dav/termine/"},
-      {"HTTP://h.example:5232/a/b/", "http://h.example:5232/a/b/", "http://h.example:5232/a/b/"},
-      {"http://h.example", "http://h.example/", "http://h.example/"},
+      {"HTTP://127.0.0.1:5232/a/b/", "http://127.0.0.1:5232/a/b/", "http://127.0.0.1:5232/a/b/"},
+      {"http://LocalHost", "http://LocalHost/", "http://LocalHost/"},
+      {"http://anna@[::1]:5232/a/", "http://anna@[::1]:5232/a/", "http://[::1]:5232/a/"},
+      {"https://h.example:5232/a", "https://h.example:5232/a/", "https://h.example:5232/a/"},
+      // Plain http to another machine would send the login readable on the way.
+      {"http://h.example/dav/", nullptr, nullptr},
+      {"http://127.0.0.1.h.example/dav/", nullptr, nullptr},
+      {"http://localhost.h.example/dav/", nullptr, nullptr},
       {"https://anna:geheim@h.example/dav/", nullptr, nullptr},
       {"ftp://h.example/dav/", nullptr, nullptr},
       {"h.example/dav/", nullptr, nullptr},
