@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       file.FSeek(n);
       file.FRead(record);
     }
-    file.Safety();
-    file.FWrite_Coll(coll);
+    file.Save(coll);
   });
   if (ended) {
     // Only the stops that protect data may end a run: a failed read before the save.

@@ -31,11 +31,6 @@ constexpr PartInfo kParts[kDatabaseParts] = {
     {"KHT", "KundenHinweisTermine V1", persistence::ReadOnlyFile::kRefuse},
 };
 
-void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
-  divers::PutI32(out, stamp.day);
-  divers::PutI32(out + 4, stamp.ticks);
-}
-
 [[noreturn]] void StopForLock(platform::Console& console, platform::ProgramEnd& end,
                               const std::string& customer_file, const std::string& lock_file,
                               platform::LockResult result, int error) {
@@ -59,38 +54,21 @@ void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
 
 }  // namespace
 
-void CustomerFile::SetStampedHeader(std::string_view text) {
-  SetHeader(text);
-  ExtendHeader(kStampSize);
+std::string EncodeStamp(const ChangeStamp& stamp) {
+  uint8_t bytes[kStampSize];
+  divers::PutI32(bytes, stamp.day);
+  divers::PutI32(bytes + 4, stamp.ticks);
+  return std::string(reinterpret_cast<const char*>(bytes), kStampSize);
 }
 
-void CustomerFile::WriteHeader() {
-  persistence::RecordFile::WriteHeader();
-  uint8_t bytes[kStampSize];
-  PutStamp(bytes, stamp_);
-  // The stamp has its own place: after a header text written short it must not land inside it.
-  int code = SeekByte(header_text().length());
-  if (code == 0) code = WriteBytes(bytes, kStampSize);
-  if (code != 0) {
-    console().WriteLine("K WriteHeader-Fehler");
-    ClearIntact();
-  }
-}
-
-void CustomerFile::ReadHeader() {
-  persistence::RecordFile::ReadHeader();
-  uint8_t bytes[kStampSize];
-  if (ReadBytes(bytes, kStampSize) != 0) {
-    console().WriteLine("K ReadHeader-Fehler");
-    ClearIntact();
-    return;
-  }
-  stamp_ = {divers::GetI32(bytes), divers::GetI32(bytes + 4)};
+ChangeStamp DecodeStamp(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  return {divers::GetI32(data), divers::GetI32(data + 4)};
 }
 
 void CustomerFile::NewHeader(const ChangeStamp& stamp) {
   if (!is_open()) FNew();
-  stamp_ = stamp;
+  set_stamp(stamp);
   if (SeekByte(0) != 0) {
     console().WriteLine("K NewHeader-Fehler");
     ClearIntact();
@@ -247,24 +225,20 @@ void LoadCollection(RecordCollection& coll, CustomerFile& file) {
 
 namespace {
 
-// SaveCollection, the file written with on_disk instead of the collection's stamp.
+// SaveCollection, the file written with on_disk instead of the collection's stamp, and what the
+// file does when its new contents cannot be built.
 bool WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today,
-                     const ChangeStamp* on_disk) {
+                     const ChangeStamp* on_disk, persistence::FailedRebuild on_failure) {
   if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
   const ChangeStamp old_stamp = file.stamp();
-  file.Safety();
-  if (file.save_given_back()) return false;
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.
-  const ChangeStamp stamp = on_disk != nullptr ? *on_disk : coll.stamp();
-  file.set_stamp(stamp);
-  file.FWrite_Coll(coll);
-  if (file.save_given_back()) {
+  file.set_stamp(on_disk != nullptr ? *on_disk : coll.stamp());
+  if (file.Save(coll, on_failure) == persistence::SaveResult::kGivenBack) {
     // The file kept its old contents, and the collection is still to be saved.
     file.set_stamp(old_stamp);
     return false;
   }
-  file.NewHeader(stamp);
   coll.set_modified(false);
   coll.set_unsaved(false);
   return true;
@@ -273,7 +247,7 @@ bool WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::To
 }  // namespace
 
 bool SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
-  return WriteCollection(coll, file, today, nullptr);
+  return WriteCollection(coll, file, today, nullptr, persistence::FailedRebuild::kStop);
 }
 
 bool FileLagsBehind(const RecordCollection& coll, CustomerFile& file) {
@@ -292,15 +266,6 @@ bool SaveDependentParts(Database& db, bool with_table, std::span<const int> list
                         persistence::FailedRebuild on_failure) {
   // An ending signal waits until the files agree again; the orderly end saves the rest.
   platform::SignalHold hold;
-  struct FailureMode {
-    Database& db;
-    FailureMode(Database& d, persistence::FailedRebuild what) : db(d) {
-      for (CustomerFile& f : db.files) f.set_failed_rebuild(what);
-    }
-    ~FailureMode() {
-      for (CustomerFile& f : db.files) f.set_failed_rebuild(persistence::FailedRebuild::kStop);
-    }
-  } mode(db, on_failure);
   RecordCollection& table = db.customer_table;
   CustomerFile& file = db.File(kCustomerPart);
   // A new stamp of the table differs from every list's already. The customer file of a database
@@ -311,14 +276,16 @@ bool SaveDependentParts(Database& db, bool with_table, std::span<const int> list
   const ChangeStamp mark = PendingStamp(table.stamp());
   if (with_table) {
     // Nothing follows a customer file that kept its old contents: the lists match it still.
-    if (!WriteCollection(table, file, today, pending ? &mark : nullptr)) return false;
+    if (!WriteCollection(table, file, today, pending ? &mark : nullptr, on_failure)) return false;
   } else if (pending) {
     file.CommitHeader(mark);
   }
   for (int part : lists) {
     // A list that kept its old contents leaves the pending stamp in place: the files may not
     // agree until a save of all of them is complete.
-    if (!SaveCollection(db.Collection(part), db.File(part), today)) return false;
+    if (!WriteCollection(db.Collection(part), db.File(part), today, nullptr, on_failure)) {
+      return false;
+    }
   }
   if (last_step) {
     last_step();

@@ -30,33 +30,34 @@
 
 namespace customers {
 
-// A record file whose header ends in a change stamp.
+// The change stamp as the header extension of a customer file holds it.
+inline constexpr uint16_t kStampSize = 8;
+std::string EncodeStamp(const ChangeStamp& stamp);
+// REQUIRES: bytes holds kStampSize bytes.
+ChangeStamp DecodeStamp(std::string_view bytes);
+
+// A record file whose header ends in a change stamp, kept as the header's extension: every
+// header write carries it, and every header read gives it.
 class CustomerFile : public persistence::RecordFile {
  public:
-  static constexpr uint16_t kStampSize = 8;
+  static constexpr uint16_t kStampSize = customers::kStampSize;
 
   // The header text and the stamp bytes after it.
-  void SetStampedHeader(std::string_view text);
+  void SetStampedHeader(std::string_view text) { SetHeader(text, kStampSize); }
 
-  // The record file's header, then the stamp; a failed stamp transfer prints
-  // "K WriteHeader-Fehler" / "K ReadHeader-Fehler" and clears Intact.
-  void WriteHeader() override;
-  void ReadHeader() override;
-
-  // Opens the file when it is closed, stores the stamp and rewrites the header; a failure to
-  // position prints "K NewHeader-Fehler" and clears Intact. The current record is 1 afterwards.
+  // Opens the file when it is closed, stores the stamp and rewrites the header in place; a
+  // failure to position prints "K NewHeader-Fehler" and clears Intact. The current record is 1
+  // afterwards.
   void NewHeader(const ChangeStamp& stamp);
 
   // Writes the header with the stamp in place and commits it to disk; a failure is reported as
   // "K NewHeader-Fehler" and clears Intact.
   void CommitHeader(const ChangeStamp& stamp);
 
-  // The stamp read from the file or last written to it.
-  const ChangeStamp& stamp() const { return stamp_; }
-  void set_stamp(const ChangeStamp& stamp) { stamp_ = stamp; }
-
- private:
-  ChangeStamp stamp_;
+  // The stamp read from the file or last written to it; set_stamp gives the one the next header
+  // write carries.
+  ChangeStamp stamp() const { return DecodeStamp(header_extension()); }
+  void set_stamp(const ChangeStamp& stamp) { set_header_extension(EncodeStamp(stamp)); }
 };
 
 // The four files in the order they are opened.

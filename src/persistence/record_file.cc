@@ -27,11 +27,17 @@ RecordFile::~RecordFile() {
   if (data_ >= 0) Fs().Close(data_);
 }
 
-void RecordFile::SetHeader(std::string_view text) {
+void RecordFile::SetHeader(std::string_view text, uint16_t extension_size) {
   std::string bytes(text.substr(0, 254));
   bytes.push_back(0x1A);
   header_text_ = divers::Text(bytes);
-  header_size_ = static_cast<uint16_t>(header_text_.length());
+  header_extension_.assign(extension_size, '\0');
+}
+
+void RecordFile::set_header_extension(std::string_view bytes) {
+  const size_t size = header_extension_.size();
+  header_extension_.assign(bytes.substr(0, size));
+  header_extension_.resize(size, '\0');
 }
 
 void RecordFile::ReportFailure(std::string_view text, int code, int host_error) {
@@ -71,8 +77,11 @@ int RecordFile::Write(const void* data, size_t size, size_t* done) {
   *done = 0;
   if (data_ < 0) return EBADF;
   // While the safety copy is a second name of the data file, a change in place would change the
-  // copy too.
-  if (safety_linked_ && !building_new_contents_) BreakSafetyLink();
+  // copy too. A save writes into a new file and holds its copy itself.
+  if (in_place_copy_ && in_place_copy_->linked()) {
+    const SafetyCopy::Outcome outcome = in_place_copy_->BreakLink();
+    if (!outcome.ok()) StopForCopyOutcome(outcome);
+  }
   return Fs().Write(data_, data, size, done);
 }
 
@@ -122,8 +131,7 @@ void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   file_name_ = file_name;
   record_size_ = std::clamp<uint16_t>(record_size, 1, kTransferBlock);
   position_ = 0;
-  safety_linked_ = false;
-  building_new_contents_ = false;
+  in_place_copy_.reset();
   exists_ = FileExists(Fs(), file_name_);
   is_open_ = false;
   if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
@@ -140,7 +148,6 @@ void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   if (exists_) SetAttributesForWriting();
   ReadHeader();
   count_ = FCalcSize();
-  safety_copy_ = false;
 }
 
 void RecordFile::Done() {
@@ -150,7 +157,8 @@ void RecordFile::Done() {
   }
   is_open_ = false;
   SetAttributesBetweenRuns();
-  save_hold_.reset();
+  // A copy of changes in place that FSave did not remove stays on the disk for the next start.
+  in_place_copy_.reset();
 }
 
 void RecordFile::SetAttributesForWriting() { SetFileAttributes(Fs(), file_name_, kArchive); }
@@ -170,11 +178,25 @@ void RecordFile::WriteHeader() {
     }
   }
   is_open_ = true;
+  // Text and extension in one transfer: a header is never written in two halves.
+  std::string bytes(header_text_.view());
+  bytes.append(header_extension_);
   // A failed seek has no report of its own: it shows in the transfer's, which is not attempted
   // at a wrong position.
   int code = SeekByte(0);
-  if (code == 0) code = WriteBytes(header_text_.view().data(), header_text_.length());
-  if (code != 0) ReportFailure("WriteHeader-Fehler: IOResult=", code);
+  size_t done = 0;
+  if (code == 0) {
+    const int error = Write(bytes.data(), bytes.size(), &done);
+    code = TransferCode(error, done, bytes.size(), platform::kShortWrite);
+  }
+  if (code != 0) {
+    const size_t text = header_text_.length();
+    if (done < text) ReportFailure("WriteHeader-Fehler: IOResult=", code);
+    if (!header_extension_.empty()) {
+      Line("K WriteHeader-Fehler");
+      ClearIntact();
+    }
+  }
   position_ = 1;
 }
 
@@ -192,6 +214,15 @@ void RecordFile::ReadHeader() {
   if (got != n || bytes != header_text_.view()) {
     Line(Bell(platform::Cp("Datei nicht typverträglich !")));
   }
+  if (!header_extension_.empty()) {
+    std::string extension(header_extension_.size(), '\0');
+    if (ReadBytes(extension.data(), extension.size()) == 0) {
+      header_extension_ = extension;
+    } else {
+      Line("K ReadHeader-Fehler");
+      ClearIntact();
+    }
+  }
   position_ = 1;
 }
 
@@ -203,7 +234,7 @@ void RecordFile::FSeek(int32_t n) {
   // refuse to work at such a position.
   if (n < 1) return;
   const int code =
-      SeekByte(static_cast<int64_t>(header_size_) + static_cast<int64_t>(n - 1) * record_size_);
+      SeekByte(static_cast<int64_t>(header_size()) + static_cast<int64_t>(n - 1) * record_size_);
   if (code != 0) ReportFailure("FSeek-Fehler IOResult=", code);
 }
 
@@ -224,7 +255,7 @@ int32_t RecordFile::FCalcSize() {
     length = info.size;
   }
   if (error != 0) Fatal(platform::IoErrorCode(error), "FCalcSize", file_name_, error);
-  const int64_t body = length - header_size_;
+  const int64_t body = length - header_size();
   const int64_t whole = body / record_size_;
   whole_records_ = body % record_size_ == 0;
   // Opening computes the count twice (once when the file is opened, once more at the end of
@@ -232,7 +263,7 @@ int32_t RecordFile::FCalcSize() {
   if (body % record_size_ != 0 && length != reported_length_) {
     reported_length_ = length;
     Line(Bell(platform::Cp("Datei nicht typverträglich oder Datenfehler !")));
-    Line(std::to_string(length) + " " + std::to_string(header_size_) + " " +
+    Line(std::to_string(length) + " " + std::to_string(header_size()) + " " +
          std::to_string(record_size_));
   }
   // A file shorter than its header holds no records.
@@ -279,7 +310,7 @@ void RecordFile::FDispose() {
     int error = Fs().Remove(file_name_);
     // The old contents now have the copy's name alone.
     if (error == 0) {
-      safety_linked_ = false;
+      if (in_place_copy_) in_place_copy_->DataNameGone();
       error = Fs().SyncDirectoryOf(file_name_);
     }
     if (error != 0) ReportFailure("FDispose-Fehler 2 IOResult=", platform::IoErrorCode(error));

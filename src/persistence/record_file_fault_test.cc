@@ -103,15 +103,17 @@ class SaveUnderFaults {
       file.SetStampedHeader(kHeaderText);
       file.Init(fs, console, catcher, kPath, kRecordSize, ReadOnlyFile::kRefuse);
       EXPECT_EQ(console.text(), "");
-      file.stamp.fill('n');
+      fwtest::StampedRecordFile::Stamp stamp;
+      stamp.fill('n');
+      file.set_stamp(stamp);
       fs.ResetCounter();
       before_save(fs);
       outcome.exit = catcher.Run([&] {
-        file.Safety();
         if (!case_.in_place) {
-          file.FWrite_Coll(coll_);
+          file.Save(coll_);
           return;
         }
+        file.Safety();
         file.FSeek(1);
         file.FWrite(record_bytes_.data());
         file.WriteHeader();

@@ -248,11 +248,7 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
   Open(175);
   PlainCollection coll = CollectionOf(0, 24, 175);
   fs_.ResetCounter();
-  file_.Safety();
-  EXPECT_TRUE(file_.safety_copy());
-  EXPECT_EQ(fs_.File(kCopy), kHeader + Records(100, 3, 175));
-  EXPECT_EQ(fs_.LinkCount(kPath), 2);
-  file_.FWrite_Coll(coll);
+  EXPECT_EQ(file_.Save(coll), SaveResult::kSaved);
 
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 24, 175));
   EXPECT_EQ(fs_.FileNames(), std::vector<std::string>{kPath});
@@ -261,10 +257,11 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
   EXPECT_TRUE(file_.intact());
   std::vector<std::string> writes;
   for (const std::string& op : fs_.log()) {
-    if (op.rfind("Write ", 0) == 0) writes.push_back(op);
+    if (op.rfind("Write ", 0) == 0 || op.rfind("Link ", 0) == 0) writes.push_back(op);
   }
-  // The header, 23 records, 1 record: the safety copy is the old file under a second name.
-  EXPECT_EQ(writes, (std::vector<std::string>{"Write 8", "Write 4025", "Write 175"}));
+  // The safety copy is the old file under a second name; then the header, 23 records, 1 record.
+  EXPECT_EQ(writes, (std::vector<std::string>{"Link /d/KUNDEN.KDB /d/KUNDEN.$DB", "Write 8",
+                                              "Write 4025", "Write 175"}));
   EXPECT_EQ(console_.text(), "");
 
   PlainCollection loaded;
@@ -275,8 +272,7 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
 TEST_F(RecordFileTest, AnEmptyCollectionLeavesTheHeaderOnly) {
   fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
   Open();
-  file_.Safety();
-  file_.FWrite_Coll(PlainCollection());
+  file_.Save(PlainCollection());
   EXPECT_EQ(fs_.File(kPath), kHeader);
   EXPECT_EQ(file_.FSize(), 0);
 }
@@ -424,9 +420,8 @@ TEST_F(RecordFileTest, AfterAReportedFailureTheSaveKeepsTheCopyAndStops) {
   ASSERT_FALSE(file_.intact());
   console_.Clear();
   console_.AddInputLine("");
-  file_.Safety();
+  EXPECT_EQ(catcher_.Run([&] { file_.Save(CollectionOf(5, 1, 10)); }), 1);
   EXPECT_EQ(console_.line_reads(), 1);
-  EXPECT_EQ(catcher_.Run([&] { file_.FWrite_Coll(CollectionOf(5, 1, 10)); }), 1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          Cp("\aDie Dateiverwaltung hatte mit Problemen zu kämpfen,"),
                          Cp("die Möglicherweise die aktuellen Daten korrumpierten"),
@@ -453,15 +448,18 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
     RecordFile file;
     file.SetHeader("Test V1");
     file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
-    file.Safety();
     fs.ResetCounter();
-    file.FWrite_Coll(CollectionOf(5, 3, 10));
+    file.Save(CollectionOf(5, 3, 10));
     log = fs.log();
     ASSERT_EQ(fs.File(kPath), new_file);
   }
+  // The new contents are built from the opening of the new file on.
+  size_t first = 1;
+  while (first <= log.size() && log[first - 1] != "Open /d/KUNDEN.KDB~neu") ++first;
+  ASSERT_LE(first, log.size());
   int given_back = 0;
   bool renamed = false;
-  for (size_t n = 1; n <= log.size() && !renamed; ++n) {
+  for (size_t n = first; n <= log.size() && !renamed; ++n) {
     const std::string& op = log[n - 1];
     const bool directory = op.rfind("SyncDirectory", 0) == 0;
     if (op.rfind("Write", 0) != 0 && op.rfind("Sync", 0) != 0 && op.rfind("Rename", 0) != 0) {
@@ -477,18 +475,18 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
       RecordFile file;
       file.SetHeader("Test V1");
       file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
-      file.set_failed_rebuild(mode);
-      file.Safety();
       fs.ResetCounter();
       fs.FailAt(static_cast<int64_t>(n), ENOSPC);
-      const std::optional<int> end = catcher.Run([&] { file.FWrite_Coll(CollectionOf(5, 3, 10)); });
+      SaveResult result = SaveResult::kSaved;
+      const std::optional<int> end =
+          catcher.Run([&] { result = file.Save(CollectionOf(5, 3, 10), mode); });
       if (directory) {
         // After the rename: saved, with a warning.
         EXPECT_EQ(end, std::nullopt);
         EXPECT_EQ(fs.File(kPath), new_file);
         EXPECT_FALSE(fs.HasFile(kCopy));
         EXPECT_TRUE(file.intact());
-        EXPECT_FALSE(file.save_given_back());
+        EXPECT_EQ(result, SaveResult::kSaved);
         ASSERT_FALSE(console.Lines().empty());
         EXPECT_EQ(console.Lines()[0].rfind("Warnung: Verzeichnis von /d/KUNDEN.KDB", 0), 0u);
         renamed = true;
@@ -505,14 +503,12 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
       } else {
         EXPECT_EQ(end, std::nullopt);
         EXPECT_FALSE(fs.HasFile(kCopy));
-        EXPECT_TRUE(file.save_given_back());
+        EXPECT_EQ(result, SaveResult::kGivenBack);
         EXPECT_TRUE(file.intact());
         ++given_back;
         // A second try, the disk no longer full, saves without a question.
         fs.ClearFaults();
-        file.Safety();
-        file.FWrite_Coll(CollectionOf(5, 3, 10));
-        EXPECT_FALSE(file.save_given_back());
+        EXPECT_EQ(file.Save(CollectionOf(5, 3, 10), mode), SaveResult::kSaved);
         EXPECT_EQ(fs.File(kPath), new_file);
       }
     }
@@ -557,16 +553,14 @@ TEST(RecordFileRebuild, ASafetyCopyThatCannotBeMadeIsGivenBack) {
       RecordFile file;
       file.SetHeader("Test V1");
       file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
-      file.set_failed_rebuild(FailedRebuild::kGiveBack);
       fs.ResetCounter();
       fs.FailAt(static_cast<int64_t>(n), ENOSPC);
-      const std::optional<int> end = catcher.Run([&] {
-        file.Safety();
-        if (!file.save_given_back()) file.FWrite_Coll(CollectionOf(5, 3, 10));
-      });
+      SaveResult result = SaveResult::kSaved;
+      const std::optional<int> end = catcher.Run(
+          [&] { result = file.Save(CollectionOf(5, 3, 10), FailedRebuild::kGiveBack); });
       EXPECT_EQ(end, std::nullopt);
       EXPECT_FALSE(fs.HasFile(kCopy));
-      if (file.save_given_back()) {
+      if (result == SaveResult::kGivenBack) {
         ++given_back;
         EXPECT_EQ(fs.File(kPath), old_file);
         EXPECT_FALSE(console.Lines().empty());
@@ -624,16 +618,17 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
     std::function<void(RecordFile&)> run;
     std::string contents;
   } const kSaves[] = {
-      {"rebuild", [](RecordFile& f) { f.FWrite_Coll(CollectionOf(5, 3, 10)); },
+      {"rebuild", [](RecordFile& f) { f.Save(CollectionOf(5, 3, 10)); },
        kHeader + Records(5, 3, 10)},
       {"in place",
        [](RecordFile& f) {
+         f.Safety();
          f.FSeek(2);
          f.FWrite(reinterpret_cast<const uint8_t*>(Record(9, 10).data()));
          f.FSave();
        },
        kHeader + Records(5, 1, 10) + Record(9, 10) + Record(7, 10)},
-      {"rebuild again", [](RecordFile& f) { f.FWrite_Coll(CollectionOf(1, 1, 10)); },
+      {"rebuild again", [](RecordFile& f) { f.Save(CollectionOf(1, 1, 10)); },
        kHeader + Records(1, 1, 10)},
   };
   for (ReadOnlyFile read_only : {ReadOnlyFile::kKeep, ReadOnlyFile::kRefuse}) {
@@ -648,10 +643,7 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
     EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable until the first save";
     for (const Save& save : kSaves) {
       SCOPED_TRACE(save.name);
-      const std::optional<int> end = catcher_.Run([&] {
-        file.Safety();
-        save.run(file);
-      });
+      const std::optional<int> end = catcher_.Run([&] { save.run(file); });
       EXPECT_EQ(end, std::nullopt);
       EXPECT_EQ(fs.File(kPath), save.contents);
       EXPECT_FALSE(fs.HasFile(kCopy));
@@ -662,6 +654,24 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
     EXPECT_EQ(console.text(), "");
   }
 }
+
+// A collection that notes the mode of a file when the save first reads one of its items.
+class WatchingMode : public PlainCollection {
+ public:
+  WatchingMode(fwtest::MemFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
+  std::span<const uint8_t> ItemBytes(int32_t index) const override {
+    if (mode_seen == 0) mode_seen = fs_.Mode(name_);
+    return PlainCollection::ItemBytes(index);
+  }
+  void InsertRecord(const std::string& r) {
+    PlainCollection::InsertRecord({reinterpret_cast<const uint8_t*>(r.data()), r.size()});
+  }
+  mutable uint32_t mode_seen = 0;
+
+ private:
+  fwtest::MemFileSystem& fs_;
+  std::string name_;
+};
 
 // A save keeps the file's own permission bits, and so does its safety copy; only the owner's
 // write bit comes and goes with the read-only rule.
@@ -685,12 +695,11 @@ TEST_F(RecordFileTest, SavesAndSafetyCopiesKeepTheFilesPermissionBits) {
       RecordFile file;
       file.SetHeader("Test V1");
       file.Init(fs, console, catcher_, kPath, 10, c.read_only);
-      EXPECT_EQ(catcher_.Run([&] {
-        file.Safety();
-        EXPECT_EQ(fs.Mode(kCopy), c.in_use);
-        file.FWrite_Coll(CollectionOf(5, 3, 10));
-      }),
-                std::nullopt);
+      // The copy's mode is seen where the first record is read for the new contents.
+      WatchingMode coll(fs, kCopy);
+      coll.InsertRecord(Record(5, 10));
+      EXPECT_EQ(catcher_.Run([&] { file.Save(coll); }), std::nullopt);
+      EXPECT_EQ(coll.mode_seen, c.in_use);
       EXPECT_EQ(fs.Mode(kPath), c.read_only == ReadOnlyFile::kKeep ? c.mode : c.in_use);
       file.Done();
       EXPECT_EQ(fs.Mode(kPath), c.mode);
@@ -710,6 +719,13 @@ TEST_F(RecordFileTest, DisposeDeletesAndTheNextUseRecreatesWithTheHeader) {
   file_.FAppend(reinterpret_cast<const uint8_t*>(r.data()));
   EXPECT_EQ(fs_.File(kPath), kHeader + r);
 }
+
+// The stop of a save whose new contents were reported as failed: the copy stays.
+const std::string kSaveNotComplete[] = {
+    "\aDie Sicherung der Datei /d/KUNDEN.KDB verlief nicht",
+    Cp("erfolgreich ! Bitte prüfen Sie die Daten und ersetzen diese"),
+    "ggf. durch die der Sicherheitskopie /d/KUNDEN.$DB.",
+    Cp("Die Temporärdatei muß anschließend gelöscht werden !")};
 
 TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
   const std::string r = Record(3, 10);
@@ -796,22 +812,26 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
         "FRead_Coll-Fehler in Datenmenge"},
        std::nullopt},
       // A save names a full disk (here the user's quota) in words, from the host's own error.
+      // The records are the 11th operation of the save (the copy takes 6, the header 3); the
+      // copy is kept.
       {"FWrite_Coll",
-       [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); },
-       6,
+       [&](RecordFile& f) { f.Save(CollectionOf(0, 2, 10)); },
+       11,
        EDQUOT,
        kError,
        {"FWrite_Coll-Fehler IOResult=101",
         Cp("Ursache: Speicherkontingent auf dem Datenträger erschöpft"),
-        "FWrite_Coll-Fehler in Datenmenge"},
-       std::nullopt},
+        "FWrite_Coll-Fehler in Datenmenge", kSaveNotComplete[0], kSaveNotComplete[1],
+        kSaveNotComplete[2], kSaveNotComplete[3]},
+       1},
       {"FWrite_Coll short",
-       [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); },
-       6,
+       [&](RecordFile& f) { f.Save(CollectionOf(0, 2, 10)); },
+       11,
        0,
        kShort,
-       {"FWrite_Coll-Fehler in Datenmenge"},
-       std::nullopt},
+       {"FWrite_Coll-Fehler in Datenmenge", kSaveNotComplete[0], kSaveNotComplete[1],
+        kSaveNotComplete[2], kSaveNotComplete[3]},
+       1},
       {"FDispose",
        [&](RecordFile& f) { f.FDispose(); },
        2,
@@ -867,10 +887,13 @@ TEST_F(RecordFileTest, InterruptsWaitFromTheCopyUntilItIsRemoved) {
   WatchingCollection coll;
   coll.InsertRecord(std::vector<uint8_t>(10, 1));
   EXPECT_FALSE(fwtest::EndSignalsHeld());
+  file_.Save(coll);
+  EXPECT_TRUE(coll.held_while_read);
+  EXPECT_FALSE(fwtest::EndSignalsHeld());
+  // Changes in place are held from the copy to the commit.
   file_.Safety();
   EXPECT_TRUE(fwtest::EndSignalsHeld());
-  file_.FWrite_Coll(coll);
-  EXPECT_TRUE(coll.held_while_read);
+  file_.FSave();
   EXPECT_FALSE(fwtest::EndSignalsHeld());
 }
 
@@ -889,13 +912,12 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
     {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(c.header);
-      file.stamp = {1, 2, 3, 4, 5, 6, 7, 8};
+      file.set_stamp({1, 2, 3, 4, 5, 6, 7, 8});
       file.Init(fs, console, end, kPath, 175, ReadOnlyFile::kRefuse);
       EXPECT_EQ(fs.File(kPath)->size(), c.header_size);
       EXPECT_EQ(file.header_size(), c.header_size);
-      file.stamp = {9, 9, 9, 9, 0, 0, 0, 1};
-      file.Safety();
-      file.FWrite_Coll(CollectionOf(0, 2, 175));
+      file.set_stamp({9, 9, 9, 9, 0, 0, 0, 1});
+      file.Save(CollectionOf(0, 2, 175));
       file.Done();
     }
     const std::string stamp("\x09\x09\x09\x09\x00\x00\x00\x01", 8);
@@ -903,7 +925,8 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
     fwtest::StampedRecordFile again;
     again.SetStampedHeader(c.header);
     again.Init(fs, console, end, kPath, 175, ReadOnlyFile::kRefuse);
-    EXPECT_EQ(std::string(again.stamp.begin(), again.stamp.end()), stamp);
+    const fwtest::StampedRecordFile::Stamp read = again.stamp();
+    EXPECT_EQ(std::string(read.begin(), read.end()), stamp);
     EXPECT_EQ(again.FSize(), 2);
     EXPECT_EQ(console.text(), "");
   }

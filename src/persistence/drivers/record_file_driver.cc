@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
     for (int b = 0; b < kRecordSize; ++b) record[b] = static_cast<uint8_t>(generation * 31 + i + b);
     coll.InsertRecord(record);
   }
-  file.Safety();
-  file.FWrite_Coll(coll);
+  file.Save(coll);
   file.Done();
   console.WriteLine("gespeichert: " + std::to_string(coll.ItemCount()));
   end.End(0);
