@@ -240,10 +240,13 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
   }
 }
 
-void AppointmentCheck::RunCheck() {
+persistence::Status AppointmentCheck::RunCheck() {
   // A table whose file still lacks edits (its save failed and was given back) is saved first:
   // lists built from it must never stand beside an older customer file under the same stamp.
-  if (db_->customer_table.needs_saving()) SaveDependentParts(*db_, true, {}, *today_);
+  if (db_->customer_table.needs_saving()) {
+    const persistence::Status saved = SaveDependentParts(*db_, true, {}, *today_);
+    if (saved.failed()) return saved;
+  }
   const CheckTiming timing = settings_->Timing();
   const dates::DayNumber today = today_->Number();
   DropPendingLists(*db_);
@@ -268,9 +271,11 @@ void AppointmentCheck::RunCheck() {
   // (a kill, a full disk) leaves the old LastCheck and a customer file whose stamp no list has,
   // and the next start checks again instead of showing lists of which some are old. The
   // settings are part of it: their timing is what the lists were built with.
-  SaveDependentParts(db, false, kLists, *today_,
-                     [this, today, stamp] { settings_->RecordCheck(today, stamp); });
+  const persistence::Status saved = SaveDependentParts(
+      db, false, kLists, *today_, [this, today, stamp] { settings_->RecordCheck(today, stamp); });
+  if (saved.failed()) return saved;
   Recount();
+  return persistence::Status::Ok();
 }
 
 void AppointmentCheck::Recount() {
@@ -327,13 +332,15 @@ std::string AppointmentCheck::CheckReportText() const {
          line(notices_, " Hinweis", "e");
 }
 
-void AppointmentCheck::CheckReport() {
-  RunCheck();
+persistence::Status AppointmentCheck::CheckReport() {
+  const persistence::Status checked = RunCheck();
+  if (checked.failed()) return checked;
   if (settings_->Timing().auto_open_lists) {
     RequestLists();
-    return;
+    return checked;
   }
   ShowMessage(CheckReportText(), kInformationBox | kOkButton);
+  return checked;
 }
 
 divers::Text AppointmentCheck::ReminderHorizonText(int32_t lead) {

@@ -31,27 +31,6 @@ constexpr PartInfo kParts[kDatabaseParts] = {
     {"KHT", "KundenHinweisTermine V1", persistence::ReadOnlyFile::kRefuse},
 };
 
-[[noreturn]] void StopForLock(platform::Console& console, platform::ProgramEnd& end,
-                              const std::string& customer_file, const std::string& lock_file,
-                              platform::LockResult result, int error) {
-  const std::string name = persistence::DisplayName(customer_file);
-  if (result == platform::LockResult::kBusy) {
-    console.WriteLine("\aDie Datenbank " + name + " wird bereits von einem anderen");
-    console.WriteLine(
-        platform::Cp("Fristwarte-Programm bearbeitet. Bitte beenden Sie dieses zuerst !"));
-  } else {
-    std::string line = "\aDie Sperrdatei ";
-    line.append(persistence::DisplayName(lock_file));
-    line.append(" kann nicht angelegt werden: ");
-    line.append(platform::IoErrorReason(error));
-    console.WriteLine(line);
-    console.WriteLine(
-        platform::Cp("Ohne sie wäre die Datenbank vor einem zweiten Programm nicht sicher."));
-  }
-  console.WriteLine("----- stelle Arbeit ohne Zugriff auf die Datenbank ein -----");
-  end.End(1);
-}
-
 }  // namespace
 
 std::string EncodeStamp(const ChangeStamp& stamp) {
@@ -120,19 +99,29 @@ void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles&
   locks.Release(LockFileName(files, database_name));
 }
 
-void OpenDatabase(Database& db, const platform::Host& host, const divers::ProgramFiles& files,
-                  const dates::Today& today, const divers::Text& database_name, ListLoading lists) {
+persistence::Status OpenDatabase(Database& db, const platform::Host& host,
+                                 const divers::ProgramFiles& files, const dates::Today& today,
+                                 const divers::Text& database_name, ListLoading lists) {
   platform::DatabaseLocker& locks = *host.locks;
   // An open database is closed first, its lock kept until the new one is had: reopened, the
   // same database is never unlocked in between.
   const std::string open_lock = db.open ? db.lock_file : std::string();
-  if (db.open) CloseDatabase(db, DatabaseLock::kKeep);
+  if (db.open) {
+    const persistence::Status closed = CloseDatabase(db, DatabaseLock::kKeep);
+    if (closed.failed()) return closed;
+  }
   const std::string customer_file = files.BuildFileName(database_name.view(), kParts[0].extension);
   const std::string lock_file = LockFileName(files, database_name);
   int error = 0;
   const platform::LockResult locked = locks.Acquire(lock_file, &error);
   if (locked != platform::LockResult::kLocked) {
-    StopForLock(*host.console, *host.end, customer_file, lock_file, locked, error);
+    // Nothing of the database was touched.
+    if (locked == platform::LockResult::kBusy) {
+      return persistence::Status::Failure(persistence::Status::Kind::kDatabaseBusy,
+                                          customer_file);
+    }
+    return persistence::Status::Failure(persistence::Status::Kind::kLockFailed, customer_file,
+                                        lock_file, error);
   }
   if (!open_lock.empty() && open_lock != lock_file) locks.Release(open_lock);
   db.open = true;
@@ -143,23 +132,27 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
-  // A stop while the files are opened (a due list that is refused) must not leave the customer
-  // file writable: the files opened so far are ended as at every other end. The file that
-  // stopped is left as it is.
-  int opened = 0;
-  host.end->PushExitHandler([&db, &opened] {
-    for (int part = 0; part < opened; ++part) db.File(part).Done();
-  });
   for (int part = 0; part < kDatabaseParts; ++part) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
     file.SetStampedHeader(kParts[part].header);
     file.set_stamp(initial);
     db.bound[part] = true;
-    file.Init(*host.files, *host.console, *host.end,
-              files.BuildFileName(database_name.view(), kParts[part].extension),
-              CustomerRecord::kSize, kParts[part].read_only);
-    opened = part + 1;
+    const persistence::Status status =
+        file.Init(*host.files, *host.console, *host.end,
+                  files.BuildFileName(database_name.view(), kParts[part].extension),
+                  CustomerRecord::kSize, kParts[part].read_only);
+    if (!status.ok()) {
+      // A file that is refused (a due list that is read-only) must not leave the customer file
+      // writable: the files opened so far are ended as at every other end. The file that
+      // failed is left as it is, and so is the lock: the database counts as closed.
+      for (int before = 0; before < part; ++before) db.File(before).Done();
+      db.bound.fill(false);
+      db.open = false;
+      db.lists_pending = false;
+      db.today = nullptr;
+      return status;
+    }
     coll.FreeAll();
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in
@@ -170,7 +163,7 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
     coll.Reserve((file.FSize() / 10) * 10 + 10);
     LoadCollection(coll, file);
   }
-  host.end->PopExitHandler();
+  return persistence::Status::Ok();
 }
 
 void LoadPendingLists(Database& db) {
@@ -186,14 +179,18 @@ void LoadPendingLists(Database& db) {
 
 void DropPendingLists(Database& db) { db.lists_pending = false; }
 
-void CloseDatabase(Database& db, DatabaseLock lock) {
+persistence::Status CloseDatabase(Database& db, DatabaseLock lock) {
   if (db.open) {
     std::vector<int> lists;
     for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
       if (db.bound[part] && db.Collection(part).needs_saving()) lists.push_back(part);
     }
     const bool table = db.bound[kCustomerPart] && db.customer_table.needs_saving();
-    if (table || !lists.empty()) SaveDependentParts(db, table, lists, *db.today);
+    if (table || !lists.empty()) {
+      // A failed save leaves the database open as it is: the work ends with it.
+      const persistence::Status saved = SaveDependentParts(db, table, lists, *db.today);
+      if (saved.failed()) return saved;
+    }
     for (int part = 0; part < kDatabaseParts; ++part) {
       if (!db.bound[part]) continue;
       RecordCollection& coll = db.Collection(part);
@@ -213,6 +210,7 @@ void CloseDatabase(Database& db, DatabaseLock lock) {
     db.locks = nullptr;
     db.lock_file.clear();
   }
+  return persistence::Status::Ok();
 }
 
 void LoadCollection(RecordCollection& coll, CustomerFile& file) {
@@ -227,26 +225,31 @@ namespace {
 
 // SaveCollection, the file written with on_disk instead of the collection's stamp, and what the
 // file does when its new contents cannot be built.
-bool WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today,
-                     const ChangeStamp* on_disk, persistence::FailedRebuild on_failure) {
+persistence::Status WriteCollection(RecordCollection& coll, CustomerFile& file,
+                                    const dates::Today& today, const ChangeStamp* on_disk,
+                                    persistence::FailedRebuild on_failure) {
   if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
   const ChangeStamp old_stamp = file.stamp();
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.
   file.set_stamp(on_disk != nullptr ? *on_disk : coll.stamp());
-  if (file.Save(coll, on_failure) == persistence::SaveResult::kGivenBack) {
+  const persistence::Status status = file.Save(coll, on_failure);
+  if (status.given_back()) {
     // The file kept its old contents, and the collection is still to be saved.
     file.set_stamp(old_stamp);
-    return false;
+    return status;
   }
-  coll.set_modified(false);
-  coll.set_unsaved(false);
-  return true;
+  if (status.ok()) {
+    coll.set_modified(false);
+    coll.set_unsaved(false);
+  }
+  return status;
 }
 
 }  // namespace
 
-bool SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
+persistence::Status SaveCollection(RecordCollection& coll, CustomerFile& file,
+                                   const dates::Today& today) {
   return WriteCollection(coll, file, today, nullptr, persistence::FailedRebuild::kStop);
 }
 
@@ -261,9 +264,10 @@ ChangeStamp SettledStamp(const ChangeStamp& stamp) {
   return stamp.ticks < 0 ? PendingStamp(stamp) : stamp;
 }
 
-bool SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
-                        const dates::Today& today, const std::function<void()>& last_step,
-                        persistence::FailedRebuild on_failure) {
+persistence::Status SaveDependentParts(Database& db, bool with_table,
+                                       std::span<const int> lists, const dates::Today& today,
+                                       const std::function<void()>& last_step,
+                                       persistence::FailedRebuild on_failure) {
   // An ending signal waits until the files agree again; the orderly end saves the rest.
   platform::SignalHold hold;
   RecordCollection& table = db.customer_table;
@@ -276,16 +280,18 @@ bool SaveDependentParts(Database& db, bool with_table, std::span<const int> list
   const ChangeStamp mark = PendingStamp(table.stamp());
   if (with_table) {
     // Nothing follows a customer file that kept its old contents: the lists match it still.
-    if (!WriteCollection(table, file, today, pending ? &mark : nullptr, on_failure)) return false;
+    const persistence::Status status =
+        WriteCollection(table, file, today, pending ? &mark : nullptr, on_failure);
+    if (!status.ok()) return status;
   } else if (pending) {
     file.CommitHeader(mark);
   }
   for (int part : lists) {
     // A list that kept its old contents leaves the pending stamp in place: the files may not
     // agree until a save of all of them is complete.
-    if (!WriteCollection(db.Collection(part), db.File(part), today, nullptr, on_failure)) {
-      return false;
-    }
+    const persistence::Status status =
+        WriteCollection(db.Collection(part), db.File(part), today, nullptr, on_failure);
+    if (!status.ok()) return status;
   }
   if (last_step) {
     last_step();
@@ -294,7 +300,7 @@ bool SaveDependentParts(Database& db, bool with_table, std::span<const int> list
   // Written in place: should it not reach the disk, the pending stamp makes the next start
   // check, which is all it costs.
   if (pending && !db.check_unrecorded) file.NewHeader(table.stamp());
-  return true;
+  return persistence::Status::Ok();
 }
 
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp) {

@@ -276,11 +276,12 @@ TEST(CustomerFiles, SetStampRewritesTheHeaderAndMarksTheTable) {
 TEST(CustomerFiles, ASecondProgramOnTheDatabaseStopsBeforeTouchingAnything) {
   TestDatabase db;
   db.locker.SetBusy("/fw/KUNDEN.LCK");
-  const std::optional<int> code = db.catcher.Run([&] { db.Open(); });
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN")),
+            persistence::Status::Failure(persistence::Status::Kind::kDatabaseBusy,
+                                         "/fw/KUNDEN.KDB"));
+  EXPECT_FALSE(db.database.open);
   EXPECT_TRUE(db.fs.FileNames().empty());
-  EXPECT_NE(db.console.text().find("wird bereits von einem anderen"), std::string::npos);
-  EXPECT_EQ(db.console.text()[0], '\a');
+  EXPECT_EQ(db.console.text(), "");
 }
 
 // The DOS shell and a switch close the files but keep the lock: the same database opened again

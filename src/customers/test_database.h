@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "testing/fake_database_locker.h"
 #include "testing/fake_host_clock.h"
+#include "testing/file_status_end.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
@@ -94,7 +95,8 @@ class TestDatabase {
     return std::string(kDir) + name + "." + std::string(PartExtension(part));
   }
   void Open(const std::string& name = "KUNDEN") {
-    OpenDatabase(database, host(), files, today, divers::Text(name));
+    // A database that cannot be opened ends the program, as it does at the start.
+    fwtest::EndOnFailure(OpenDatabase(database, host(), files, today, divers::Text(name)), catcher);
   }
   // The fakes below as the host the database is opened on.
   platform::Host host() {

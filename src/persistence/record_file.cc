@@ -54,17 +54,31 @@ void RecordFile::Fatal(int code, std::string_view operation, const std::string& 
   platform::RuntimeErrorStop(*end_, *console_, code, operation, DisplayName(name), host_error);
 }
 
-void RecordFile::EndProgram(int code) {
-  if (keep_read_only_) SetAttributesBetweenRuns();
-  end_->End(code);
+int RecordFile::OpenRaw(platform::OpenMode mode) {
+  const int error = Fs().Open(file_name_, mode, &data_);
+  if (error != 0) data_ = -1;
+  return error;
 }
 
 int RecordFile::OpenData(platform::OpenMode mode) {
-  const int error = Fs().Open(file_name_, mode, &data_);
-  if (error == 0) return 0;
-  data_ = -1;
+  const int error = OpenRaw(mode);
   if (platform::IsNotRegularFile(error)) StopForNotRegularFile(*console_, *end_, file_name_);
   return error;
+}
+
+void RecordFile::StopFor(const Status& status) {
+  if (status.kind() == Status::Kind::kNotRegularFile) {
+    StopForNotRegularFile(*console_, *end_, file_name_);
+  }
+  Fatal(status.code(), status.operation(), status.file(), status.host_error());
+}
+
+Status RecordFile::Stopped(Status status) {
+  // A name that is no regular file is left alone.
+  if (keep_read_only_ && status.kind() != Status::Kind::kNotRegularFile) {
+    SetAttributesBetweenRuns();
+  }
+  return status;
 }
 
 int RecordFile::Read(void* data, size_t size, size_t* done) {
@@ -78,10 +92,8 @@ int RecordFile::Write(const void* data, size_t size, size_t* done) {
   if (data_ < 0) return EBADF;
   // While the safety copy is a second name of the data file, a change in place would change the
   // copy too. A save writes into a new file and holds its copy itself.
-  if (in_place_copy_ && in_place_copy_->linked()) {
-    const SafetyCopy::Outcome outcome = in_place_copy_->BreakLink();
-    if (!outcome.ok()) StopForCopyOutcome(outcome);
-  }
+  // Should the link not break, nothing is written in place any more: FSave tells why.
+  if (in_place_copy_ && !in_place_copy_->BreakLink().ok()) return EIO;
   return Fs().Write(data_, data, size, done);
 }
 
@@ -116,9 +128,9 @@ int RecordFile::CloseData() {
   return platform::IoErrorCode(error);
 }
 
-void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
-                      platform::ProgramEnd& end, const std::string& file_name, uint16_t record_size,
-                      ReadOnlyFile read_only) {
+Status RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
+                        platform::ProgramEnd& end, const std::string& file_name,
+                        uint16_t record_size, ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
   fs_ = &fs;
   console_ = &console;
@@ -134,20 +146,24 @@ void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   in_place_copy_.reset();
   exists_ = FileExists(Fs(), file_name_);
   is_open_ = false;
-  if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
-    Line(Bell(DisplayName(file_name_) + " ist Read-only. Das Objekt hat keine"));
-    Line("Zuggriffsberechtigung und quittiert !");
-    EndProgram(1);
-  }
   temp_name_ = SafetyCopyName(file_name_);
+  if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
+    return Status::Failure(Status::Kind::kReadOnly, file_name_);
+  }
   // A copy left by an earlier run means that run may have ended in the middle of a save: stop
   // before any work is done that the next save would throw away.
-  if (FileExists(Fs(), temp_name_)) StopForLeftoverSafetyCopy();
+  if (FileExists(Fs(), temp_name_)) {
+    return Stopped(Status::Failure(Status::Kind::kLeftoverCopy, file_name_, temp_name_));
+  }
   RemoveLeftoverNewContents(Fs(), file_name_);
   RemoveLeftoverNewContents(Fs(), temp_name_);
   if (exists_) SetAttributesForWriting();
+  Status status = OpenOrCreate();
+  if (!status.ok()) return Stopped(status);
   ReadHeader();
-  count_ = FCalcSize();
+  status = Measure(&count_);
+  if (!status.ok()) return Stopped(status);
+  return Status::Ok();
 }
 
 void RecordFile::Done() {
@@ -244,7 +260,15 @@ int32_t RecordFile::FSize() {
 }
 
 int32_t RecordFile::FCalcSize() {
-  if (!exists_) return 0;
+  int32_t count = 0;
+  const Status status = Measure(&count);
+  if (!status.ok()) StopFor(status);
+  return count;
+}
+
+Status RecordFile::Measure(int32_t* count) {
+  *count = 0;
+  if (!exists_) return Status::Ok();
   int64_t length = 0;
   int error = 0;
   if (data_ >= 0) {
@@ -254,7 +278,9 @@ int32_t RecordFile::FCalcSize() {
     error = Fs().Stat(file_name_, &info);
     length = info.size;
   }
-  if (error != 0) Fatal(platform::IoErrorCode(error), "FCalcSize", file_name_, error);
+  if (error != 0) {
+    return Status::IoError(platform::IoErrorCode(error), "FCalcSize", file_name_, error);
+  }
   const int64_t body = length - header_size();
   const int64_t whole = body / record_size_;
   whole_records_ = body % record_size_ == 0;
@@ -267,26 +293,35 @@ int32_t RecordFile::FCalcSize() {
          std::to_string(record_size_));
   }
   // A file shorter than its header holds no records.
-  return static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::numeric_limits<int32_t>::max()));
+  *count =
+      static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::numeric_limits<int32_t>::max()));
+  return Status::Ok();
 }
 
-void RecordFile::OpenExisting() {
-  const int error = OpenData(platform::OpenMode::kReadWrite);
-  if (error != 0) Fatal(platform::IoErrorCode(error), "FNew", file_name_, error);
+Status RecordFile::OpenExisting() {
+  const int error = OpenRaw(platform::OpenMode::kReadWrite);
+  if (platform::IsNotRegularFile(error)) {
+    return Status::Failure(Status::Kind::kNotRegularFile, file_name_, {}, error);
+  }
+  if (error != 0) return Status::IoError(platform::IoErrorCode(error), "FNew", file_name_, error);
   exists_ = true;
   // The reopened file stands at byte 0, which is no record: the caller positions with FSeek.
   position_ = 0;
+  return Status::Ok();
 }
 
-void RecordFile::FNew() {
+Status RecordFile::OpenOrCreate() {
   if (data_ >= 0) CloseData();
   is_open_ = false;
+  Status status;
   if (FileExists(Fs(), file_name_)) {
-    OpenExisting();
+    status = OpenExisting();
   } else {
-    const int error = OpenData(platform::OpenMode::kCreateNew);
+    const int error = OpenRaw(platform::OpenMode::kCreateNew);
     if (error == EEXIST) {
-      OpenExisting();
+      status = OpenExisting();
+    } else if (platform::IsNotRegularFile(error)) {
+      status = Status::Failure(Status::Kind::kNotRegularFile, file_name_, {}, error);
     } else {
       if (error != 0) {
         ReportFailure("FNew-Fehler IOResult=", platform::IoErrorCode(error));
@@ -296,9 +331,16 @@ void RecordFile::FNew() {
       WriteHeader();
     }
   }
-  count_ = FCalcSize();
+  if (status.ok()) status = Measure(&count_);
+  if (!status.ok()) return status;
   exists_ = true;
   is_open_ = true;
+  return Status::Ok();
+}
+
+void RecordFile::FNew() {
+  const Status status = OpenOrCreate();
+  if (!status.ok()) StopFor(status);
 }
 
 void RecordFile::FDispose() {

@@ -10,8 +10,10 @@
 //   H=n+1+e  RecordSize bytes per record, records 1, 2, ... without gaps
 //
 // Problems are written as lines on the console. A failed operation is either reported (one line
-// ending in "IOResult=<code>"; Intact is cleared and the operation returns) or fatal (the
-// run-time error stop). The situations that could lose data end the program with exit code 1.
+// ending in "IOResult=<code>"; Intact is cleared and the operation returns) or ends the work:
+// the opening and the saves return a Status for the caller to decide on (the situations that
+// could lose data, and the run-time error), the other operations end the program at once with
+// the run-time error stop.
 //
 // Saving is safe against crashes and power cuts: Save takes a safety copy (SafetyCopy), builds
 // the new file beside the old one with its complete header and renames it over it, then removes
@@ -37,6 +39,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "persistence/safety_copy.h"
+#include "persistence/status.h"
 
 namespace persistence {
 
@@ -55,8 +58,7 @@ enum class ReadOnlyFile { kRefuse, kKeep };
 // failure back to the caller, which still holds the records and may try again.
 enum class FailedRebuild { kStop, kGiveBack };
 
-// How a Save that did not end the program ended.
-enum class SaveResult { kSaved, kGivenBack };
+
 
 class RecordFile {
  public:
@@ -75,10 +77,12 @@ class RecordFile {
   void set_header_extension(std::string_view bytes);
 
   // Binds and opens the file on fs, creating it with its header when missing; console takes
-  // every report and end every stop (none is owned; all outlive the binding). Ends the program
-  // with exit code 1 when the file is read-only and read_only is kRefuse, and when a safety copy
-  // of an earlier run is still there. REQUIRES: 1 <= record_size <= 4096.
-  void Init(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
+  // every report and end the stops of the other operations (none is owned; all outlive the
+  // binding). Fails with kReadOnly when the file is read-only and read_only is kRefuse (nothing
+  // touched), kLeftoverCopy when a safety copy of an earlier run is still there, kNotRegularFile,
+  // and kIoError when the file cannot be opened or measured; a file kept read-only is left
+  // read-only then. REQUIRES: 1 <= record_size <= 4096.
+  Status Init(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
             const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only);
   // Closes the file (a failure is reported as "Done-Fehler") and leaves it read-only when
   // Init was given kKeep, writable otherwise.
@@ -107,21 +111,22 @@ class RecordFile {
   // question after earlier problems, the hold of ending signals, the check for a copy left by
   // another save, the safety copy, the new contents with the complete header built beside the
   // file and renamed over it, the copy removed. A file kept read-only is writable during the
-  // save and read-only again afterwards. Every failure ends the program with exit code 1 (or
-  // through the run-time error stop for the transfers), except that with
-  // FailedRebuild::kGiveBack a safety copy or new contents that could not be built leave the
-  // file as it was (no copy, Intact as it was) and kGivenBack is returned; the failures are
-  // reported all the same. A failed flush of the directory after the rename is a warning: the
-  // file has its new contents.
-  SaveResult Save(const Collection& coll, FailedRebuild on_failure = FailedRebuild::kStop);
+  // save and read-only again afterwards. Fails with kLeftoverCopy, kSafetyCopyFailed (the file
+  // untouched), kSaveNotComplete (failures were reported: the copy is kept) or kIoError (a
+  // transfer of the copy, its removal); with FailedRebuild::kGiveBack a safety copy or new
+  // contents that could not be built leave the file as it was (no copy, Intact as it was) and
+  // the status is kGivenBack instead. The failures are reported on the console all the same. A
+  // failed flush of the directory after the rename is a warning: the file has its new contents.
+  Status Save(const Collection& coll, FailedRebuild on_failure = FailedRebuild::kStop);
 
-  // Changes in place: Safety makes the safety copy (every failure ends the program with exit
-  // code 1, or through the run-time error stop for the transfers), the record transfers below
-  // change the file, and FSave commits the file to disk and removes the copy; after a reported
-  // failure it keeps the copy and ends the program with exit code 1. Ending signals wait from
-  // Safety to FSave. A file kept read-only is writable from Safety to FSave.
-  void Safety();
-  void FSave();
+  // Changes in place: Safety makes the safety copy (failing as Save's does), the record
+  // transfers below change the file, and FSave commits the file to disk and removes the copy;
+  // after a reported failure it keeps the copy (kSaveNotComplete). A copy that is a second name
+  // of the file is made a real one before the first change; should that fail, no change is
+  // made and FSave fails with kSafetyCopyFailed. Ending signals wait from Safety to FSave. A
+  // file kept read-only is writable from Safety to FSave.
+  Status Safety();
+  Status FSave();
   // Record transfers at the current position; rec holds RecordSize bytes.
   void FWrite(const uint8_t* rec);
   void FRead(uint8_t* rec);
@@ -172,41 +177,45 @@ class RecordFile {
   // Writes text followed by the code, then a line that says what went wrong in German words
   // (from host_error, the errno value behind code, when it is known), and clears Intact.
   void ReportFailure(std::string_view text, int code, int host_error = 0);
-  // Opens the file in mode into data_; a name that is no regular file ends the program with
-  // exit code 1 (StopForNotRegularFile). Returns 0 or the errno value.
+  // Opens the file in mode into data_; 0 or the errno value. OpenData also ends the program
+  // with exit code 1 for a name that is no regular file (StopForNotRegularFile).
+  int OpenRaw(platform::OpenMode mode);
   int OpenData(platform::OpenMode mode);
-  // Opens the existing file for reading and writing; a failure is fatal.
-  void OpenExisting();
+  // Opens the existing file for reading and writing.
+  Status OpenExisting();
+  // FNew's work: opens the file, or creates it with its header (reported), and measures it.
+  Status OpenOrCreate();
+  // FCalcSize's work.
+  Status Measure(int32_t* count);
+  // The end of the program for a failure of an operation that returns no status.
+  [[noreturn]] void StopFor(const Status& status);
+  // A failure that ends the work: a file kept read-only is left read-only, also when the work
+  // ends in the middle of a save or before its first one.
+  Status Stopped(Status status);
   int CloseData();
   // Writes the items of coll from the current position, a block at a time, until one of them
   // fails (reported) or all are written.
   void WriteItems(const Collection& coll, int failures_before);
-  // The first steps of Save and Safety: the question after earlier problems, the check for a
-  // leftover copy, the file writable and open at byte 0.
-  void PrepareSafetyCopy();
+  // The first steps of Save and Safety after the question: the check for a leftover copy, the
+  // file writable and open at byte 0.
+  Status PrepareSafetyCopy();
   // Builds the new contents beside the file and renames them over it; whether they have the
   // file's name. The file is open again afterwards.
   bool RebuildFrom(const Collection& coll, SafetyCopy& copy);
-  // Removes the copy once the file is complete; a file that had problems keeps it and ends the
-  // program.
-  void CommitSafetyCopy(SafetyCopy& copy);
-  // The end of a copy that could not be made or broken: the run-time error stop for a failed
-  // transfer, the stop of the failed copy otherwise.
-  [[noreturn]] void StopForCopyOutcome(const SafetyCopy::Outcome& outcome);
+  // Removes the copy once the file is complete; a file that had problems keeps it.
+  Status CommitSafetyCopy(SafetyCopy& copy);
+  // The failure of a copy that could not be made or broken: the run-time error for a failed
+  // transfer, kSafetyCopyFailed otherwise.
+  Status CopyFailure(const SafetyCopy::Outcome& outcome);
   // The attributes of the file while it is written (archive alone: writable), and between runs
   // and saves (read-only plus archive when it is kept read-only, archive alone otherwise). A
   // failure is not reported: the attributes guard the file against other programs, and its
   // contents are the same either way.
   void SetAttributesForWriting();
   void SetAttributesBetweenRuns();
-  [[noreturn]] void StopForFailedSafetyCopy();
-  [[noreturn]] void StopForLeftoverSafetyCopy();
   // The run-time error stop; host_error is the errno value behind code, when known.
   [[noreturn]] void Fatal(int code, std::string_view operation, const std::string& name,
                           int host_error = 0);
-  // Every stop of the file ends here: a file kept read-only is left read-only, also when the
-  // program ends in the middle of a save or before its first one.
-  [[noreturn]] void EndProgram(int code);
   platform::FileSystem& Fs() const { return *fs_; }
   void Line(std::string_view cp437) const { console_->WriteLine(cp437); }
 

@@ -1,6 +1,6 @@
 // The save of a record file, and the changes in place behind a safety copy: the steps in their
-// order, and the stops of the program when the copy cannot be made, is left over from an earlier
-// run, or must be kept because the file had problems.
+// order, and the failures that end the work when the copy cannot be made, is left over from an
+// earlier save, or must be kept because the file had problems.
 #include <string>
 
 #include "persistence/file_access.h"
@@ -19,42 +19,25 @@ using record_file_internal::Bell;
 
 }  // namespace
 
-void RecordFile::StopForLeftoverSafetyCopy() {
-  Line(Bell(platform::Cp("Temporärdatei ") + DisplayName(temp_name_) + " existiert bereits !"));
-  Line(platform::Cp("möglicherweise ist die Datei ") + DisplayName(file_name_) +
-       platform::Cp(" beschädigt."));
-  Line(platform::Cp("Bitte prüfen sie dies und löschen ggf. die Temporärdatei !"));
-  Line("----- stelle Arbeit ohne Sicherung aktueller Daten ein -----");
-  EndProgram(1);
-}
-
-void RecordFile::StopForFailedSafetyCopy() {
-  const std::string temp = DisplayName(temp_name_);
-  Line(Bell(platform::Cp("Temporärdatei ") + temp + " zur Datei " + DisplayName(file_name_)));
-  Line("konnte nicht erfolgreich angelegt werden.");
-  Line("Zum Schutz Ihrer Daten wird das Programm die Datei nicht");
-  Line(platform::Cp("verändern und seine Arbeit einstellen !"));
-  Line("Sollte die Datei " + temp + platform::Cp(" existieren, löschen Sie diese"));
-  Line(platform::Cp("bitte nach Prüfung der Datenbank"));
-  EndProgram(1);
-}
-
-void RecordFile::StopForCopyOutcome(const SafetyCopy::Outcome& outcome) {
+Status RecordFile::CopyFailure(const SafetyCopy::Outcome& outcome) {
   if (outcome.kind == SafetyCopy::Outcome::kFatal) {
-    Fatal(platform::IoErrorCode(outcome.host_error), "Safety", outcome.fatal_name,
-          outcome.host_error);
+    return Stopped(Status::IoError(platform::IoErrorCode(outcome.host_error), "Safety",
+                                   outcome.fatal_name, outcome.host_error));
   }
-  StopForFailedSafetyCopy();
+  return Stopped(Status::Failure(Status::Kind::kSafetyCopyFailed, file_name_, temp_name_));
 }
 
-void RecordFile::PrepareSafetyCopy() {
-  if (FileExists(Fs(), temp_name_)) StopForLeftoverSafetyCopy();
+Status RecordFile::PrepareSafetyCopy() {
+  if (FileExists(Fs(), temp_name_)) {
+    return Stopped(Status::Failure(Status::Kind::kLeftoverCopy, file_name_, temp_name_));
+  }
   // A file kept read-only is read-only again after each save. Until this save is complete it must
   // open for writing, also when a failure leaves the old file in place.
   if (keep_read_only_) SetAttributesForWriting();
   if (!is_open_) FNew();
   const int code = SeekByte(0);
-  if (code != 0) Fatal(code, "Safety", file_name_);
+  if (code != 0) return Stopped(Status::IoError(code, "Safety", file_name_));
+  return Status::Ok();
 }
 
 bool RecordFile::RebuildFrom(const Collection& coll, SafetyCopy& copy) {
@@ -104,16 +87,16 @@ bool RecordFile::RebuildFrom(const Collection& coll, SafetyCopy& copy) {
   return replaced;
 }
 
-void RecordFile::CommitSafetyCopy(SafetyCopy& copy) {
+Status RecordFile::CommitSafetyCopy(SafetyCopy& copy) {
   if (!intact_) {
-    Line(Bell("Die Sicherung der Datei " + DisplayName(file_name_) + " verlief nicht"));
-    Line(platform::Cp("erfolgreich ! Bitte prüfen Sie die Daten und ersetzen diese"));
-    Line("ggf. durch die der Sicherheitskopie " + DisplayName(temp_name_) + ".");
-    Line(platform::Cp("Die Temporärdatei muß anschließend gelöscht werden !"));
-    EndProgram(1);
+    return Stopped(Status::Failure(Status::Kind::kSaveNotComplete, file_name_, temp_name_));
   }
   const int error = copy.Remove();
-  if (error != 0) Fatal(platform::IoErrorCode(error), "Safety-Delete", temp_name_, error);
+  if (error != 0) {
+    return Stopped(
+        Status::IoError(platform::IoErrorCode(error), "Safety-Delete", temp_name_, error));
+  }
+  return Status::Ok();
 }
 
 namespace {
@@ -127,16 +110,17 @@ void AskAfterProblems(platform::Console& console) {
 
 }  // namespace
 
-SaveResult RecordFile::Save(const Collection& coll, FailedRebuild on_failure) {
+Status RecordFile::Save(const Collection& coll, FailedRebuild on_failure) {
   const bool give_back = on_failure == FailedRebuild::kGiveBack;
   // The user may still break off at the question; from the copy on an interrupt waits until the
   // save is complete.
   if (!intact_) AskAfterProblems(*console_);
   platform::SignalHold hold;
   SafetyCopy copy(Fs(), *console_, file_name_, temp_name_);
-  PrepareSafetyCopy();
+  Status status = PrepareSafetyCopy();
+  if (!status.ok()) return status;
   SafetyCopy::Outcome made = copy.Make(data_, give_back);
-  if (made.kind == SafetyCopy::Outcome::kFatal) StopForCopyOutcome(made);
+  if (made.kind == SafetyCopy::Outcome::kFatal) return CopyFailure(made);
   const int closed = CloseData();
   is_open_ = false;
   if (closed != 0) {
@@ -148,9 +132,9 @@ SaveResult RecordFile::Save(const Collection& coll, FailedRebuild on_failure) {
     // holds its contents and may go. Should it not go, it would stop the next save; it stops now.
     if (give_back && copy.Discard()) {
       FNew();
-      return SaveResult::kGivenBack;
+      return Status::GivenBack(file_name_);
     }
-    StopForFailedSafetyCopy();
+    return CopyFailure(made);
   }
 
   const int failures_before = failures_;
@@ -160,28 +144,35 @@ SaveResult RecordFile::Save(const Collection& coll, FailedRebuild on_failure) {
   // The data file was never touched: it holds what the copy holds, and the records are still in
   // the caller's hands.
   if (given_back) intact_ = intact_before;
-  CommitSafetyCopy(copy);
+  status = CommitSafetyCopy(copy);
+  if (!status.ok()) return status;
   if (keep_read_only_) SetAttributesBetweenRuns();
-  return given_back ? SaveResult::kGivenBack : SaveResult::kSaved;
+  return given_back ? Status::GivenBack(file_name_) : Status::Ok();
 }
 
-void RecordFile::Safety() {
+Status RecordFile::Safety() {
   if (!intact_) AskAfterProblems(*console_);
   in_place_copy_.emplace(Fs(), *console_, file_name_, temp_name_);
-  PrepareSafetyCopy();
+  const Status status = PrepareSafetyCopy();
+  if (!status.ok()) return status;
   SafetyCopy::Outcome made = in_place_copy_->Make(data_, false);
-  if (made.kind == SafetyCopy::Outcome::kFatal) StopForCopyOutcome(made);
+  if (made.kind == SafetyCopy::Outcome::kFatal) return CopyFailure(made);
   const int closed = CloseData();
   is_open_ = false;
   if (closed != 0) {
     made.kind = SafetyCopy::Outcome::kReported;
     Line("Safety-Fehler 3 IOResult=" + std::to_string(closed));
   }
-  if (!made.ok()) StopForFailedSafetyCopy();
+  if (!made.ok()) return CopyFailure(made);
+  return Status::Ok();
 }
 
-void RecordFile::FSave() {
+Status RecordFile::FSave() {
   platform::SignalHold hold;
+  // A copy whose link could not be broken kept the file from every change in place.
+  if (in_place_copy_ && !in_place_copy_->break_failure().ok()) {
+    return CopyFailure(in_place_copy_->break_failure());
+  }
   if (is_open_) {
     int code = data_ < 0 ? platform::kFileNotOpen : platform::IoErrorCode(Fs().Sync(data_));
     if (code != 0) ReportFailure("FSave-Fehler IOResult=", code);
@@ -191,10 +182,12 @@ void RecordFile::FSave() {
     FNew();
   }
   if (in_place_copy_) {
-    CommitSafetyCopy(*in_place_copy_);
+    const Status status = CommitSafetyCopy(*in_place_copy_);
+    if (!status.ok()) return status;
     in_place_copy_.reset();
   }
   if (keep_read_only_) SetAttributesBetweenRuns();
+  return Status::Ok();
 }
 
 }  // namespace persistence

@@ -15,6 +15,7 @@
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
+#include "testing/file_status_end.h"
 #include "testing/stamped_record_file.h"
 
 namespace persistence {
@@ -55,9 +56,10 @@ std::string Joined(const PlainCollection& coll) {
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void Open(int record_size = 10, ReadOnlyFile read_only = ReadOnlyFile::kRefuse) {
+  Status Open(int record_size = 10, ReadOnlyFile read_only = ReadOnlyFile::kRefuse) {
     file_.SetHeader("Test V1");
-    file_.Init(fs_, console_, catcher_, kPath, static_cast<uint16_t>(record_size), read_only);
+    return file_.Init(fs_, console_, catcher_, kPath, static_cast<uint16_t>(record_size),
+                      read_only);
   }
   std::vector<std::string> Lines() const { return console_.Lines(); }
 
@@ -103,32 +105,31 @@ TEST_F(RecordFileTest, InitOnAMissingFileCreatesItWithTheHeaderOnly) {
 // directory flush; without links 4 is refused and the copy opens (5) and reads (6).
 TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
   const std::string old_file = kHeader + Records(0, 3, 10);
-  const std::string kStop = Cp("bitte nach Prüfung der Datenbank");
   struct Case {
     const char* what;
     bool links_refused;
     int64_t failing;  // 0: none
     int links;        // names of the data file afterwards
-    std::optional<int> exit;
-    std::vector<std::string> first_lines;
+    Status status;
+    std::vector<std::string> lines;
   };
   const Case kCases[] = {
-      {"linked", false, 0, 2, std::nullopt, {}},
-      {"copied without links", true, 0, 1, std::nullopt, {}},
-      {"the flush before the link fails: copied", false, 3, 1, std::nullopt, {}},
-      {"the link fails: copied", false, 4, 1, std::nullopt, {}},
+      {"linked", false, 0, 2, Status::Ok(), {}},
+      {"copied without links", true, 0, 1, Status::Ok(), {}},
+      {"the flush before the link fails: copied", false, 3, 1, Status::Ok(), {}},
+      {"the link fails: copied", false, 4, 1, Status::Ok(), {}},
       {"the directory flush after the link fails",
        false,
        5,
        2,
-       1,
+       Status::Failure(Status::Kind::kSafetyCopyFailed, kPath, kCopy),
        {"Safety-Fehler 4 IOResult=162"}},
       {"the copy cannot read",
        true,
        6,
        1,
-       162,
-       {"Runtime error 162 at Safety /d/KUNDEN.KDB: Ein-/Ausgabefehler des Datentr\x84gers"}},
+       Status::IoError(162, "Safety", kPath, EIO),
+       {}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -142,21 +143,17 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
     file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
     fs.ResetCounter();
     if (c.failing > 0) fs.FailAt(c.failing, EIO);
-    EXPECT_EQ(catcher.Run([&] { file.Safety(); }), c.exit);
-    const std::vector<std::string> lines = console.Lines();
-    ASSERT_GE(lines.size(), c.first_lines.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.first_lines.size()),
-              c.first_lines);
-    if (c.exit == 1) {
-      EXPECT_EQ(lines.back(), kStop);
-    }
+    const Status status = file.Safety();
+    EXPECT_EQ(status, c.status) << status.ToString();
+    EXPECT_EQ(console.Lines(), c.lines);
+    const bool fatal = c.status.kind() == Status::Kind::kIoError;
     EXPECT_EQ(fs.LinkCount(kPath), c.links);
     EXPECT_EQ(fs.File(kPath), old_file);
-    if (c.exit != 162) {
+    if (!fatal) {
       EXPECT_EQ(fs.File(kCopy), old_file);
     }
-    EXPECT_EQ(fs.FileNames(), (c.exit == 162 ? std::vector<std::string>{kPath}
-                                             : std::vector<std::string>{kCopy, kPath}));
+    EXPECT_EQ(fs.FileNames(), (fatal ? std::vector<std::string>{kPath}
+                                     : std::vector<std::string>{kCopy, kPath}));
   }
 }
 
@@ -216,7 +213,7 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
 }
 
 // When the link cannot become a copy, nothing is changed: the data file and its second name
-// keep the old contents and the program stops.
+// keep the old contents, every further change is refused, and FSave says why.
 TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
   const std::string old_file = kHeader + Records(0, 3, 10);
   const std::string rec = Record(7, 10);
@@ -234,9 +231,18 @@ TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
     file.Safety();
     fs.ResetCounter();
     fs.FailAt(failing, EIO);
-    const std::optional<int> exit =
-        catcher.Run([&] { file.FAppend(reinterpret_cast<const uint8_t*>(rec.data())); });
-    ASSERT_TRUE(exit.has_value());
+    const std::optional<int> exit = catcher.Run([&] {
+      file.FAppend(reinterpret_cast<const uint8_t*>(rec.data()));
+      fs.ClearFaults();
+      file.FAppend(reinterpret_cast<const uint8_t*>(rec.data()));
+    });
+    // A failed transfer of the copy's bytes is the run-time error of its own.
+    const Status saved = file.FSave();
+    if (saved.kind() != Status::Kind::kIoError) {
+      EXPECT_EQ(saved, Status::Failure(Status::Kind::kSafetyCopyFailed, kPath, kCopy));
+    }
+    EXPECT_FALSE(exit.has_value());
+    EXPECT_FALSE(file.intact());
     EXPECT_EQ(fs.File(kPath), old_file);
     EXPECT_EQ(fs.File(kCopy), old_file);
     EXPECT_EQ(fs.FileNames(), (std::vector<std::string>{kCopy, kPath}));
@@ -248,7 +254,7 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
   Open(175);
   PlainCollection coll = CollectionOf(0, 24, 175);
   fs_.ResetCounter();
-  EXPECT_EQ(file_.Save(coll), SaveResult::kSaved);
+  EXPECT_TRUE(file_.Save(coll).ok());
 
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 24, 175));
   EXPECT_EQ(fs_.FileNames(), std::vector<std::string>{kPath});
@@ -381,12 +387,10 @@ TEST_F(RecordFileTest, AnExistingTemporaryFileStopsSafetyAndTouchesNothing) {
   fs_.SetFile(kPath, kHeader + Records(0, 1, 10));
   Open();
   fs_.SetFile(kCopy, "older copy");
-  EXPECT_EQ(catcher_.Run([&] { file_.Safety(); }), 1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Cp("\aTemporärdatei /d/KUNDEN.$DB existiert bereits !"),
-                         Cp("möglicherweise ist die Datei /d/KUNDEN.KDB beschädigt."),
-                         Cp("Bitte prüfen sie dies und löschen ggf. die Temporärdatei !"),
-                         "----- stelle Arbeit ohne Sicherung aktueller Daten ein -----"}));
+  const Status leftover = Status::Failure(Status::Kind::kLeftoverCopy, kPath, kCopy);
+  EXPECT_EQ(file_.Safety(), leftover);
+  EXPECT_EQ(file_.Save(CollectionOf(0, 2, 10)), leftover);
+  EXPECT_EQ(Lines(), std::vector<std::string>{});
   EXPECT_EQ(fs_.File(kCopy), "older copy");
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
 }
@@ -394,9 +398,9 @@ TEST_F(RecordFileTest, AnExistingTemporaryFileStopsSafetyAndTouchesNothing) {
 TEST_F(RecordFileTest, ACopyLeftByAnEarlierRunStopsTheOpenBeforeAnyWork) {
   fs_.SetFile(kPath, kHeader + Records(0, 1, 10), 0444);
   fs_.SetFile(kCopy, kHeader);
-  EXPECT_EQ(catcher_.Run([&] { Open(10, ReadOnlyFile::kKeep); }), 1);
-  EXPECT_EQ(Lines().size(), 4u);
-  EXPECT_EQ(Lines()[0], Cp("\aTemporärdatei /d/KUNDEN.$DB existiert bereits !"));
+  EXPECT_EQ(Open(10, ReadOnlyFile::kKeep),
+            Status::Failure(Status::Kind::kLeftoverCopy, kPath, kCopy));
+  EXPECT_EQ(Lines(), std::vector<std::string>{});
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
   EXPECT_EQ(fs_.Mode(kPath), 0444u);
   EXPECT_EQ(fs_.File(kCopy), kHeader);
@@ -420,15 +424,12 @@ TEST_F(RecordFileTest, AfterAReportedFailureTheSaveKeepsTheCopyAndStops) {
   ASSERT_FALSE(file_.intact());
   console_.Clear();
   console_.AddInputLine("");
-  EXPECT_EQ(catcher_.Run([&] { file_.Save(CollectionOf(5, 1, 10)); }), 1);
+  EXPECT_EQ(file_.Save(CollectionOf(5, 1, 10)),
+            Status::Failure(Status::Kind::kSaveNotComplete, kPath, kCopy));
   EXPECT_EQ(console_.line_reads(), 1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          Cp("\aDie Dateiverwaltung hatte mit Problemen zu kämpfen,"),
-                         Cp("die Möglicherweise die aktuellen Daten korrumpierten"),
-                         "\aDie Sicherung der Datei /d/KUNDEN.KDB verlief nicht",
-                         Cp("erfolgreich ! Bitte prüfen Sie die Daten und ersetzen diese"),
-                         "ggf. durch die der Sicherheitskopie /d/KUNDEN.$DB.",
-                         Cp("Die Temporärdatei muß anschließend gelöscht werden !")}));
+                         Cp("die Möglicherweise die aktuellen Daten korrumpierten")}));
   EXPECT_EQ(fs_.File(kCopy), kHeader + Records(0, 2, 10));
 }
 
@@ -477,7 +478,7 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
       file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
       fs.ResetCounter();
       fs.FailAt(static_cast<int64_t>(n), ENOSPC);
-      SaveResult result = SaveResult::kSaved;
+      Status result;
       const std::optional<int> end =
           catcher.Run([&] { result = file.Save(CollectionOf(5, 3, 10), mode); });
       if (directory) {
@@ -486,7 +487,7 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
         EXPECT_EQ(fs.File(kPath), new_file);
         EXPECT_FALSE(fs.HasFile(kCopy));
         EXPECT_TRUE(file.intact());
-        EXPECT_EQ(result, SaveResult::kSaved);
+        EXPECT_TRUE(result.ok()) << result.ToString();
         ASSERT_FALSE(console.Lines().empty());
         EXPECT_EQ(console.Lines()[0].rfind("Warnung: Verzeichnis von /d/KUNDEN.KDB", 0), 0u);
         renamed = true;
@@ -498,17 +499,18 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
           std::find(lines.begin(), lines.end(), Cp("Ursache: kein Platz auf dem Datenträger")),
           lines.end());
       if (mode == FailedRebuild::kStop) {
-        EXPECT_EQ(end, 1);
+        EXPECT_EQ(end, std::nullopt);
+        EXPECT_EQ(result, Status::Failure(Status::Kind::kSaveNotComplete, kPath, kCopy));
         EXPECT_EQ(fs.File(kCopy), old_file);
       } else {
         EXPECT_EQ(end, std::nullopt);
         EXPECT_FALSE(fs.HasFile(kCopy));
-        EXPECT_EQ(result, SaveResult::kGivenBack);
+        EXPECT_TRUE(result.given_back()) << result.ToString();
         EXPECT_TRUE(file.intact());
         ++given_back;
         // A second try, the disk no longer full, saves without a question.
         fs.ClearFaults();
-        EXPECT_EQ(file.Save(CollectionOf(5, 3, 10), mode), SaveResult::kSaved);
+        EXPECT_TRUE(file.Save(CollectionOf(5, 3, 10), mode).ok());
         EXPECT_EQ(fs.File(kPath), new_file);
       }
     }
@@ -555,12 +557,12 @@ TEST(RecordFileRebuild, ASafetyCopyThatCannotBeMadeIsGivenBack) {
       file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
       fs.ResetCounter();
       fs.FailAt(static_cast<int64_t>(n), ENOSPC);
-      SaveResult result = SaveResult::kSaved;
+      Status result;
       const std::optional<int> end = catcher.Run(
           [&] { result = file.Save(CollectionOf(5, 3, 10), FailedRebuild::kGiveBack); });
       EXPECT_EQ(end, std::nullopt);
       EXPECT_FALSE(fs.HasFile(kCopy));
-      if (result == SaveResult::kGivenBack) {
+      if (result.given_back()) {
         ++given_back;
         EXPECT_EQ(fs.File(kPath), old_file);
         EXPECT_FALSE(console.Lines().empty());
@@ -591,17 +593,14 @@ TEST_F(RecordFileTest, ReadOnlyRules) {
     fs.SetFile(kPath, kHeader, c.read_only ? 0444 : 0664);
     RecordFile file;
     file.SetHeader("Test V1");
-    const std::optional<int> end =
-        catcher_.Run([&] { file.Init(fs, console, catcher_, kPath, 10, c.given); });
+    const Status opened = file.Init(fs, console, catcher_, kPath, 10, c.given);
     if (c.stops) {
-      EXPECT_EQ(end, 1);
-      EXPECT_EQ(console.Lines(),
-                (std::vector<std::string>{"\a/d/KUNDEN.KDB ist Read-only. Das Objekt hat keine",
-                                          "Zuggriffsberechtigung und quittiert !"}));
+      EXPECT_EQ(opened, Status::Failure(Status::Kind::kReadOnly, kPath));
+      EXPECT_EQ(console.text(), "");
       EXPECT_EQ(fs.Mode(kPath), 0444u);
       continue;
     }
-    EXPECT_EQ(end, std::nullopt);
+    EXPECT_TRUE(opened.ok()) << opened.ToString();
     EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable while in use";
     file.Done();
     EXPECT_EQ(fs.Mode(kPath), c.mode_after_done) << c.read_only << (c.given == ReadOnlyFile::kKeep);
@@ -720,13 +719,6 @@ TEST_F(RecordFileTest, DisposeDeletesAndTheNextUseRecreatesWithTheHeader) {
   EXPECT_EQ(fs_.File(kPath), kHeader + r);
 }
 
-// The stop of a save whose new contents were reported as failed: the copy stays.
-const std::string kSaveNotComplete[] = {
-    "\aDie Sicherung der Datei /d/KUNDEN.KDB verlief nicht",
-    Cp("erfolgreich ! Bitte prüfen Sie die Daten und ersetzen diese"),
-    "ggf. durch die der Sicherheitskopie /d/KUNDEN.$DB.",
-    Cp("Die Temporärdatei muß anschließend gelöscht werden !")};
-
 TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
   const std::string r = Record(3, 10);
   const auto* bytes = reinterpret_cast<const uint8_t*>(r.data());
@@ -813,24 +805,22 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
        std::nullopt},
       // A save names a full disk (here the user's quota) in words, from the host's own error.
       // The records are the 11th operation of the save (the copy takes 6, the header 3); the
-      // copy is kept.
+      // copy is kept, and the save ends the program.
       {"FWrite_Coll",
-       [&](RecordFile& f) { f.Save(CollectionOf(0, 2, 10)); },
+       [&](RecordFile& f) { fwtest::EndOnFailure(f.Save(CollectionOf(0, 2, 10)), catcher_); },
        11,
        EDQUOT,
        kError,
        {"FWrite_Coll-Fehler IOResult=101",
         Cp("Ursache: Speicherkontingent auf dem Datenträger erschöpft"),
-        "FWrite_Coll-Fehler in Datenmenge", kSaveNotComplete[0], kSaveNotComplete[1],
-        kSaveNotComplete[2], kSaveNotComplete[3]},
+        "FWrite_Coll-Fehler in Datenmenge"},
        1},
       {"FWrite_Coll short",
-       [&](RecordFile& f) { f.Save(CollectionOf(0, 2, 10)); },
+       [&](RecordFile& f) { fwtest::EndOnFailure(f.Save(CollectionOf(0, 2, 10)), catcher_); },
        11,
        0,
        kShort,
-       {"FWrite_Coll-Fehler in Datenmenge", kSaveNotComplete[0], kSaveNotComplete[1],
-        kSaveNotComplete[2], kSaveNotComplete[3]},
+       {"FWrite_Coll-Fehler in Datenmenge"},
        1},
       {"FDispose",
        [&](RecordFile& f) { f.FDispose(); },

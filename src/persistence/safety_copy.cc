@@ -65,8 +65,8 @@ SafetyCopy::Outcome SafetyCopy::Make(int data, bool write_failure_reported) {
 }
 
 SafetyCopy::Outcome SafetyCopy::BreakLink() {
+  if (!break_failure_.ok()) return break_failure_;
   if (!linked_) return {};
-  linked_ = false;
   // Nothing has changed since the link, so the data file still shows the contents as they stood
   // before the first change.
   int source = -1;
@@ -74,12 +74,18 @@ SafetyCopy::Outcome SafetyCopy::BreakLink() {
   if (error != 0) {
     console_.WriteLine("Safety-Fehler 2 IOResult=" +
                        std::to_string(platform::IoErrorCode(error)));
-    return Outcome::Reported();
+    break_failure_ = Outcome::Reported();
+    return break_failure_;
   }
   // The real copy replaces the second name in one rename, so the name always holds the old
   // contents in full.
   Outcome outcome = CopyFrom(source, false);
   fs_.Close(source);
+  if (outcome.ok()) {
+    linked_ = false;
+  } else {
+    break_failure_ = outcome;
+  }
   return outcome;
 }
 

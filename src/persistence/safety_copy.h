@@ -52,8 +52,10 @@ class SafetyCopy {
   // fatal: the caller gives the failure back, and the half-built copy is gone.
   Outcome Make(int data, bool write_failure_reported);
   // Turns a second name into a real copy, before the data file is changed in place; nothing
-  // when the copy is a real one already.
+  // when the copy is a real one already. Once it failed it fails again with the same outcome:
+  // the copy's name may still be a second name of the data file.
   Outcome BreakLink();
+  const Outcome& break_failure() const { return break_failure_; }
   // The data file's name is gone (the file was deleted or replaced by a rename): the copy's
   // name alone holds the old contents.
   void DataNameGone() { linked_ = false; }
@@ -75,6 +77,7 @@ class SafetyCopy {
   std::string data_name_;
   std::string copy_name_;
   bool linked_ = false;
+  Outcome break_failure_;
 };
 
 }  // namespace persistence

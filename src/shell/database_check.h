@@ -9,6 +9,8 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "dialogs/due_list.h"
+#include "platform/console.h"
+#include "platform/process.h"
 
 namespace shell {
 
@@ -19,16 +21,24 @@ bool AskToTrySaveAgain();
 // Writes the customer file from the table (the customer list's OK). A save that fails before
 // the new contents have the file's name leaves the file as it was and the table to be saved;
 // the user is asked whether to try again. False when the user gave up: the end of the program
-// saves the table once more.
-bool SaveCustomerTable(customers::Database& database, const dates::Today& today);
+// saves the table once more. Any other failure ends the program with its stop on console.
+bool SaveCustomerTable(customers::Database& database, const dates::Today& today,
+                       platform::Console& console, platform::ProgramEnd& end);
 
 // The due-list windows' side of the check and the open database.
 class DatabaseCheck : public dialogs::DueListCheck {
  public:
-  // The window shows the list of this part of the database (none of them owned).
+  // The window shows the list of this part of the database; a failed save ends the program with
+  // its stop on console (none of them owned).
   DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
-                const dates::Today& today, int part)
-      : check_(check), database_(database), today_(today), part_(part) {}
+                const dates::Today& today, int part, platform::Console& console,
+                platform::ProgramEnd& end)
+      : check_(check),
+        database_(database),
+        today_(today),
+        part_(part),
+        console_(console),
+        end_(end) {}
   void Reclassify(const customers::CustomerRecord& old_record,
                   const customers::CustomerRecord& new_record, customers::ListView* view,
                   int32_t* focus) override {
@@ -44,6 +54,8 @@ class DatabaseCheck : public dialogs::DueListCheck {
   customers::Database& database_;
   const dates::Today& today_;
   int part_;
+  platform::Console& console_;
+  platform::ProgramEnd& end_;
 };
 
 }  // namespace shell

@@ -46,7 +46,8 @@ std::vector<std::string> Replaced(const fwtest::MemFileSystem& fs) {
 TEST(DatabaseCheck, AWindowClosedWithoutAChangeWritesNothing) {
   TestDatabase db;
   PutCheckedDatabase(db);
-  DatabaseCheck check(db.check, db.database, db.today, customers::kDunningPart);
+  DatabaseCheck check(db.check, db.database, db.today, customers::kDunningPart, db.console,
+                      db.catcher);
   const std::string before = *db.fs.File(TestDatabase::Path(customers::kCustomerPart));
   db.fs.ResetCounter();
   check.SaveList(db.DunningList());
@@ -62,7 +63,8 @@ TEST(DatabaseCheck, AnEditIsWrittenIntoTheCustomerFileBeforeTheList) {
     SCOPED_TRACE(next);
     TestDatabase db;
     PutCheckedDatabase(db);
-    DatabaseCheck check(db.check, db.database, db.today, customers::kDunningPart);
+    DatabaseCheck check(db.check, db.database, db.today, customers::kDunningPart, db.console,
+                      db.catcher);
     customers::CustomerRecord edited = MakeRecord("Adler", next);
     edited.SetEditDate(kDay);
     check.Reclassify(MakeRecord("Adler", kDay - 10), edited, nullptr, nullptr);

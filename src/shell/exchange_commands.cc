@@ -22,6 +22,7 @@
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
 #include "platform/io_error.h"
+#include "shell/file_stops.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
 
@@ -223,7 +224,7 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   if (result.added > 0) {
     customers::CustomerFile& file = state.database.File(customers::kCustomerPart);
     WaitForANewStamp(con, state);
-    customers::SaveCollection(table, file, state.today);
+    EndIfFailed(customers::SaveCollection(table, file, state.today), *host.console, *host.end);
     if (!file.intact()) {
       host.probe->WriteErrorLine(
           platform::Cp("fristwarte: die Kundendatei ließ sich nicht speichern."));
