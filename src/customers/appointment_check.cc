@@ -265,14 +265,13 @@ persistence::Status AppointmentCheck::RunCheck() {
   const ChangeStamp list_stamp = today_->IsHostDate() ? stamp : MovedDayStamp(stamp);
   // The lists take the customer file's stamp together with their new contents, in one save:
   // a list file never shows the new stamp over old records.
-  static constexpr int kLists[] = {kDunningPart, kReminderPart, kNoticePart};
-  for (int part : kLists) db.Collection(part).set_stamp(list_stamp);
+  for (const DatabasePart part : kListParts) db.Collection(part).set_stamp(list_stamp);
   // The check counts as done only once all three lists are saved: a program ended in between
   // (a kill, a full disk) leaves the old LastCheck and a customer file whose stamp no list has,
   // and the next start checks again instead of showing lists of which some are old. The
   // settings are part of it: their timing is what the lists were built with.
   const persistence::Status saved = SaveDependentParts(
-      db, false, kLists, *today_, [this, today, stamp] { settings_->RecordCheck(today, stamp); });
+      db, false, kListParts, *today_, [this, today, stamp] { settings_->RecordCheck(today, stamp); });
   if (saved.failed()) return saved;
   Recount();
   return persistence::Status::Ok();
@@ -308,7 +307,7 @@ bool AppointmentCheck::CheckDue() {
       (embedded_ && (today >= next || timing.check_interval == 0)) || timing.last_check > today;
   Database& db = *db_;
   bool changed = false;
-  for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+  for (const DatabasePart part : kListParts) {
     const CustomerFile& list = db.File(part);
     if (!(list.stamp() == db.File(kCustomerPart).stamp())) changed = true;
     // A list that could not be read whole is no list of any check: shown as it is, a list cut

@@ -64,7 +64,7 @@ void CustomerFile::CommitHeader(const ChangeStamp& stamp) {
   }
 }
 
-RecordCollection& Database::Collection(int part) {
+RecordCollection& Database::Collection(DatabasePart part) {
   switch (part) {
     case kCustomerPart:
       return customer_table;
@@ -77,8 +77,8 @@ RecordCollection& Database::Collection(int part) {
   }
 }
 
-std::string_view PartExtension(int part) { return kParts[part].extension; }
-std::string_view PartHeaderText(int part) { return kParts[part].header; }
+std::string_view PartExtension(DatabasePart part) { return kParts[part].extension; }
+std::string_view PartHeaderText(DatabasePart part) { return kParts[part].header; }
 
 std::string LockFileName(const divers::ProgramFiles& files, const divers::Text& database_name) {
   return files.BuildFileName(database_name.view(), "LCK");
@@ -132,7 +132,7 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
-  for (int part = 0; part < kDatabaseParts; ++part) {
+  for (const DatabasePart part : kAllParts) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
     file.SetStampedHeader(kParts[part].header);
@@ -146,7 +146,7 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
       // A file that is refused (a due list that is read-only) must not leave the customer file
       // writable: the files opened so far are ended as at every other end. The file that
       // failed is left as it is, and so is the lock: the database counts as closed.
-      for (int before = 0; before < part; ++before) db.File(before).Done();
+      for (int before = 0; before < part; ++before) db.files[before].Done();
       db.bound.fill(false);
       db.open = false;
       db.lists_pending = false;
@@ -169,7 +169,7 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
 void LoadPendingLists(Database& db) {
   if (!db.open || !db.lists_pending) return;
   db.lists_pending = false;
-  for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+  for (const DatabasePart part : kListParts) {
     RecordCollection& coll = db.Collection(part);
     CustomerFile& file = db.File(part);
     coll.Reserve((file.FSize() / 10) * 10 + 10);
@@ -181,8 +181,8 @@ void DropPendingLists(Database& db) { db.lists_pending = false; }
 
 persistence::Status CloseDatabase(Database& db, DatabaseLock lock) {
   if (db.open) {
-    std::vector<int> lists;
-    for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+    std::vector<DatabasePart> lists;
+    for (const DatabasePart part : kListParts) {
       if (db.bound[part] && db.Collection(part).needs_saving()) lists.push_back(part);
     }
     const bool table = db.bound[kCustomerPart] && db.customer_table.needs_saving();
@@ -191,7 +191,7 @@ persistence::Status CloseDatabase(Database& db, DatabaseLock lock) {
       const persistence::Status saved = SaveDependentParts(db, table, lists, *db.today);
       if (saved.failed()) return saved;
     }
-    for (int part = 0; part < kDatabaseParts; ++part) {
+    for (const DatabasePart part : kAllParts) {
       if (!db.bound[part]) continue;
       RecordCollection& coll = db.Collection(part);
       coll.set_modified(false);
@@ -200,7 +200,7 @@ persistence::Status CloseDatabase(Database& db, DatabaseLock lock) {
       db.bound[part] = false;
     }
     // The lists first: they may still refer to the table's records.
-    for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(part).FreeAll();
+    for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(kAllParts[part]).FreeAll();
     db.open = false;
     db.lists_pending = false;
     db.today = nullptr;
@@ -265,7 +265,8 @@ ChangeStamp SettledStamp(const ChangeStamp& stamp) {
 }
 
 persistence::Status SaveDependentParts(Database& db, bool with_table,
-                                       std::span<const int> lists, const dates::Today& today,
+                                       std::span<const DatabasePart> lists,
+                                       const dates::Today& today,
                                        const std::function<void()>& last_step,
                                        persistence::FailedRebuild on_failure) {
   // An ending signal waits until the files agree again; the orderly end saves the rest.
@@ -286,7 +287,7 @@ persistence::Status SaveDependentParts(Database& db, bool with_table,
   } else if (pending) {
     file.CommitHeader(mark);
   }
-  for (int part : lists) {
+  for (const DatabasePart part : lists) {
     // A list that kept its old contents leaves the pending stamp in place: the files may not
     // agree until a save of all of them is complete.
     const persistence::Status status =

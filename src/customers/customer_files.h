@@ -61,9 +61,13 @@ class CustomerFile : public persistence::RecordFile {
   void set_stamp(const ChangeStamp& stamp) { set_header_extension(EncodeStamp(stamp)); }
 };
 
-// The four files in the order they are opened.
+// The four files in the order they are opened; a part indexes the database's arrays.
 enum DatabasePart { kCustomerPart = 0, kDunningPart = 1, kReminderPart = 2, kNoticePart = 3 };
 inline constexpr int kDatabaseParts = 4;
+inline constexpr DatabasePart kAllParts[kDatabaseParts] = {kCustomerPart, kDunningPart,
+                                                            kReminderPart, kNoticePart};
+// The three due lists, in the order they are saved.
+inline constexpr DatabasePart kListParts[] = {kDunningPart, kReminderPart, kNoticePart};
 
 // The database of the run: its four files and collections, open from OpenDatabase to
 // CloseDatabase. The program state holds the one of a run; a test builds its own.
@@ -89,13 +93,13 @@ struct Database {
   // the saves of the program's end, so that a start after a stop in between checks again.
   bool check_unrecorded = false;
 
-  RecordCollection& Collection(int part);
-  CustomerFile& File(int part) { return files[part]; }
+  RecordCollection& Collection(DatabasePart part);
+  CustomerFile& File(DatabasePart part) { return files[part]; }
 };
 
 // The extension and the header text of a part ("KDB", "Kundendatenbank V1", ...).
-std::string_view PartExtension(int part);
-std::string_view PartHeaderText(int part);
+std::string_view PartExtension(DatabasePart part);
+std::string_view PartHeaderText(DatabasePart part);
 
 // The lock file of a database, beside its customer file: the database name with "LCK".
 std::string LockFileName(const divers::ProgramFiles& files, const divers::Text& database_name);
@@ -169,7 +173,7 @@ void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& sta
 // such file and its kGivenBack is returned (the collections not saved stay to be saved); a
 // caller may try again. A failed save ends the saves at once and is returned.
 persistence::Status SaveDependentParts(
-    Database& db, bool with_table, std::span<const int> lists, const dates::Today& today,
+    Database& db, bool with_table, std::span<const DatabasePart> lists, const dates::Today& today,
     const std::function<void()>& last_step = {},
     persistence::FailedRebuild on_failure = persistence::FailedRebuild::kStop);
 

@@ -15,7 +15,7 @@
 namespace customers {
 namespace {
 
-ChangeStamp StampOf(const std::string& file, int part) {
+ChangeStamp StampOf(const std::string& file, DatabasePart part) {
   const size_t at = PartHeaderText(part).size() + 1;
   const auto* p = reinterpret_cast<const uint8_t*>(file.data() + at);
   return {divers::GetI32(p), divers::GetI32(p + 4)};
@@ -26,7 +26,7 @@ TEST(CustomerFiles, NewDatabaseGetsFourHeaderOnlyFilesWithOneStamp) {
   db.Open();
   const size_t kSizes[] = {27, 29, 36, 32};
   const ChangeStamp expected = StampNow(db.today);
-  for (int part = 0; part < kDatabaseParts; ++part) {
+  for (const DatabasePart part : kAllParts) {
     const std::optional<std::string> file = db.fs.File(TestDatabase::Path(part));
     ASSERT_TRUE(file.has_value()) << part;
     EXPECT_EQ(file->size(), kSizes[part]);
@@ -303,6 +303,36 @@ TEST(CustomerFiles, AKeptLockCarriesOverToTheNextOpenAndTheLastCloseGivesItUp) {
   CloseDatabase(db.database, DatabaseLock::kKeep);
   CloseDatabase(db.database);
   EXPECT_TRUE(db.locker.held().empty());
+}
+
+// A save writes the new contents once, the header with its stamp in one transfer, and nothing
+// into the file once they have its name; the next open reads the stamp back.
+TEST(CustomerFiles, ASaveWritesTheStampedHeaderOnceAndNothingAfterTheRename) {
+  TestDatabase db;
+  db.Open();
+  db.CustomerTable().InsertCopy(MakeRecord("Abel"));
+  db.fs.ResetCounter();
+  ASSERT_TRUE(SaveCollection(db.CustomerTable(), db.File(kCustomerPart), db.today).ok());
+  std::vector<std::string> writes;
+  bool renamed = false;
+  for (const std::string& op : db.fs.log()) {
+    if (op == "Rename /fw/KUNDEN.KDB~neu /fw/KUNDEN.KDB") renamed = true;
+    if (op.rfind("Write ", 0) == 0) {
+      EXPECT_FALSE(renamed) << "a write after the rename";
+      writes.push_back(op);
+    }
+  }
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(writes, (std::vector<std::string>{
+                        "Write 27", "Write " + std::to_string(CustomerRecord::kSize)}));
+  const ChangeStamp stamp = db.File(kCustomerPart).stamp();
+  CloseDatabase(db.database);
+  TestDatabase again;
+  again.fs.SetFile(TestDatabase::Path(kCustomerPart),
+                   *db.fs.File(TestDatabase::Path(kCustomerPart)));
+  again.Open();
+  EXPECT_EQ(again.File(kCustomerPart).stamp(), stamp);
+  EXPECT_EQ(again.CustomerTable().ItemCount(), 1);
 }
 
 TEST(CustomerFiles, AStampThatCannotBeReadIsReported) {

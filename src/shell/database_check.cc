@@ -42,9 +42,10 @@ void DatabaseCheck::SaveList(customers::RecordCollection& list) {
     const bool list_lags = customers::FileLagsBehind(list, database_.File(part_));
     if (!table && !list_lags) return;
     // The list depends on the customer file: it follows it.
-    const int lists[] = {part_};
+    const customers::DatabasePart lists[] = {part_};
     const persistence::Status saved = customers::SaveDependentParts(
-        database_, table, std::span<const int>(lists, list_lags ? 1 : 0), today_, {},
+        database_, table, std::span<const customers::DatabasePart>(lists, list_lags ? 1 : 0),
+        today_, {},
         persistence::FailedRebuild::kGiveBack);
     EndIfFailed(saved, console_, end_);
     if (saved.ok()) return;

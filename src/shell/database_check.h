@@ -31,7 +31,7 @@ class DatabaseCheck : public dialogs::DueListCheck {
   // The window shows the list of this part of the database; a failed save ends the program with
   // its stop on console (none of them owned).
   DatabaseCheck(customers::AppointmentCheck& check, customers::Database& database,
-                const dates::Today& today, int part, platform::Console& console,
+                const dates::Today& today, customers::DatabasePart part, platform::Console& console,
                 platform::ProgramEnd& end)
       : check_(check),
         database_(database),
@@ -53,7 +53,7 @@ class DatabaseCheck : public dialogs::DueListCheck {
   customers::AppointmentCheck& check_;
   customers::Database& database_;
   const dates::Today& today_;
-  int part_;
+  customers::DatabasePart part_;
   platform::Console& console_;
   platform::ProgramEnd& end_;
 };

@@ -79,7 +79,7 @@ exchange::OwnFiles ProgramsOwnFiles(const platform::Host& host, const ProgramSta
   own.Add(customers::LockFileName(state.files, state.settings.database_name.Name()),
           platform::Cp("die Sperrdatei der Datenbank"));
   const std::string data_dir = platform::DirectoryOf(state.files.data_dir + "x");
-  for (int part = 0; part < customers::kDatabaseParts; ++part) {
+  for (const customers::DatabasePart part : customers::kAllParts) {
     const std::string ext(customers::PartExtension(part));
     for (const std::string& family : {"." + ext, persistence::SafetyCopyName("." + ext)}) {
       own.AddFamily(data_dir, "", family, false,

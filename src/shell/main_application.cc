@@ -320,7 +320,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
 }
 
 void MainApplication::RunDueList(uint16_t command) {
-  const int part = command == kCmDunningList    ? customers::kDunningPart
+  const customers::DatabasePart part = command == kCmDunningList ? customers::kDunningPart
                    : command == kCmReminderList ? customers::kReminderPart
                                                 : customers::kNoticePart;
   const char kind = command == kCmDunningList    ? customers::kDunning
