@@ -88,12 +88,6 @@ ChangeStamp StampNow(const dates::Today& today) {
   return {today.Number(), today.clock().TicksNow()};
 }
 
-platform::LockResult LockDatabase(platform::DatabaseLocker& locks,
-                                  const divers::ProgramFiles& files,
-                                  const divers::Text& database_name, int* error) {
-  return locks.Acquire(LockFileName(files, database_name), error);
-}
-
 void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
                     const divers::Text& database_name) {
   locks.Release(LockFileName(files, database_name));

@@ -117,8 +117,8 @@ enum class ListLoading { kNow, kDeferred };
 // CloseDatabase to give up. Other file errors are reported by the record files. With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
-// is taken with the host's locks (a lock this program holds already, kept by CloseDatabase or
-// taken by LockDatabase, is used as it is) and kept until CloseDatabase; locks held on other
+// is taken with the host's locks (a lock this program holds already, kept by CloseDatabase, is
+// used as it is) and kept until CloseDatabase; locks held on other
 // databases are left alone. The files are on the host's file system and report on its console,
 // and today gives the stamps of the saves. Nothing of it is owned.
 persistence::Status OpenDatabase(Database& db, const platform::Host& host,
@@ -129,12 +129,6 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
 void LoadPendingLists(Database& db);
 // The lists are about to be rebuilt: their unread records are not wanted any more.
 void DropPendingLists(Database& db);
-// Takes the lock of the named database, keeping those held on other databases: a switch takes
-// the new database's lock before it lets the old one go. Held already by this program: kLocked.
-// *error is the errno of a failure.
-platform::LockResult LockDatabase(platform::DatabaseLocker& locks,
-                                  const divers::ProgramFiles& files,
-                                  const divers::Text& database_name, int* error);
 // Gives up the lock of the named database; nothing when it is not held.
 void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
                     const divers::Text& database_name);

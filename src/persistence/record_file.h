@@ -49,16 +49,14 @@ inline constexpr int kTransferBlock = 4096;
 // without copying it through its buffers.
 inline constexpr int kBulkTransfer = 1 << 20;
 
-// What Init does with a file that is read-only: refuse it (the program ends), or keep it and
-// leave the file read-only again when it is done.
+// What Init does with a file that is read-only: refuse it (kReadOnly), or keep it and leave the
+// file read-only again when it is done.
 enum class ReadOnlyFile { kRefuse, kKeep };
 
 // What Save does when the safety copy or the new contents could not be built (a full disk) and
-// the file kept its old contents: end the program, as every failed save does, or give the
+// the file kept its old contents: fail as every failed save does (the copy kept), or give the
 // failure back to the caller, which still holds the records and may try again.
 enum class FailedRebuild { kStop, kGiveBack };
-
-
 
 class RecordFile {
  public:
