@@ -126,6 +126,12 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
+  // A stop inside the file layer while the files are opened and loaded must not leave the
+  // customer file writable either: the files opened so far are ended as at every other end.
+  int opened = 0;
+  host.end->PushExitHandler([&db, &opened] {
+    for (int part = 0; part < opened; ++part) db.files[part].Done();
+  });
   for (const DatabasePart part : kAllParts) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
@@ -140,13 +146,15 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
       // A file that is refused (a due list that is read-only) must not leave the customer file
       // writable: the files opened so far are ended as at every other end. The file that
       // failed is left as it is, and so is the lock: the database counts as closed.
-      for (int before = 0; before < part; ++before) db.files[before].Done();
+      host.end->PopExitHandler();
+      for (int before = 0; before < opened; ++before) db.files[before].Done();
       db.bound.fill(false);
       db.open = false;
       db.lists_pending = false;
       db.today = nullptr;
       return status;
     }
+    opened = part + 1;
     coll.FreeAll();
     coll.set_modified(false);
     // Every collection starts from its file's stamp, so that a list saved without a check in
@@ -157,6 +165,7 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
     coll.Reserve((file.FSize() / 10) * 10 + 10);
     LoadCollection(coll, file);
   }
+  host.end->PopExitHandler();
   return persistence::Status::Ok();
 }
 
