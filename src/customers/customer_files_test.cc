@@ -284,6 +284,32 @@ TEST(CustomerFiles, ASecondProgramOnTheDatabaseStopsBeforeTouchingAnything) {
   EXPECT_EQ(db.console.text(), "");
 }
 
+// A file that cannot be opened (a due list that is read-only) fails the opening: the customer
+// file opened before it is left read-only as after any end, the database counts as closed, its
+// lock stays for the close to give up, and the same database opens once the list is writable.
+TEST(CustomerFiles, ARefusedFileFailsTheOpeningAndLeavesTheDatabaseClosed) {
+  TestDatabase db;
+  db.Open();
+  CloseDatabase(db.database);
+  db.fs.SetMode(TestDatabase::Path(kDunningPart), 0444);
+  db.console.Clear();
+  const persistence::Status opened =
+      OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN"));
+  EXPECT_EQ(opened, persistence::Status::Failure(persistence::Status::Kind::kReadOnly,
+                                                 TestDatabase::Path(kDunningPart)));
+  EXPECT_FALSE(db.database.open);
+  EXPECT_EQ(db.fs.Mode(TestDatabase::Path(kCustomerPart)) & 0222, 0u);
+  EXPECT_EQ(db.locker.held(), std::vector<std::string>{"/fw/KUNDEN.LCK"});
+  EXPECT_EQ(db.console.text(), "");
+  EXPECT_TRUE(CloseDatabase(db.database).ok());
+  EXPECT_TRUE(db.locker.held().empty());
+
+  db.fs.SetMode(TestDatabase::Path(kDunningPart), 0644);
+  EXPECT_TRUE(
+      OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN")).ok());
+  EXPECT_TRUE(db.database.open);
+}
+
 // The DOS shell and a switch close the files but keep the lock: the same database opened again
 // is never unlocked in between, an open database opened again under another name hands its lock
 // on only once the new one is had, and the last close gives up what was kept.
