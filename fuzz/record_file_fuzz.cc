@@ -8,10 +8,10 @@
 #include <string>
 
 #include "persistence/collection.h"
+#include "testing/file_status_end.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
-#include "testing/file_status_end.h"
 #include "testing/stamped_record_file.h"
 
 namespace {

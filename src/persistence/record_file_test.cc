@@ -11,11 +11,11 @@
 
 #include "platform/cp437.h"
 #include "platform/signal_hold.h"
+#include "testing/file_status_end.h"
 #include "testing/held_signals.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
-#include "testing/file_status_end.h"
 #include "testing/stamped_record_file.h"
 
 namespace persistence {
