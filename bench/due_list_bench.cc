@@ -176,7 +176,8 @@ int main(int argc, char** argv) {
     Clock::time_point close_start;
     term.Then([&] { close_start = Clock::now(); });
     term.Alt('k');  // O~K~
-    DatabaseCheck dunning_check(app, check, database, today, customers::kDunningPart);
+    DatabaseCheck dunning_check(app, check, database, today, customers::kDunningPart, real.console,
+                                real.end);
     open_start = Clock::now();
     dialogs::OpenDueList(app, customers::kDunning, database.dunning_list, deadlines, dates,
                          &search, &spooler, dunning_check);
@@ -189,7 +190,8 @@ int main(int argc, char** argv) {
     term.Type("3 Wochen");
     term.Then([&] { close_start = Clock::now(); });
     term.Alt('k');
-    DatabaseCheck notice_check(app, check, database, today, customers::kNoticePart);
+    DatabaseCheck notice_check(app, check, database, today, customers::kNoticePart, real.console,
+                               real.end);
     const uint16_t notice_end =
         dialogs::OpenDueList(app, customers::kNotice, database.notice_list, deadlines, dates,
                              &search, &spooler, notice_check);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "persistence/collection.h"
+#include "testing/file_status_end.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
@@ -37,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   persistence::PlainCollection coll;
   const auto ended = catcher.Run([&] {
     file.SetStampedHeader(FUZZ_HEADER);
-    file.Init(fs, console, catcher, kPath, kRecordSize, persistence::ReadOnlyFile::kRefuse);
+    fwtest::EndOnFailure(
+        file.Init(fs, console, catcher, kPath, kRecordSize, persistence::ReadOnlyFile::kRefuse),
+        catcher);
     file.FRead_Coll(coll);
     const size_t whole = size > header_size ? (size - header_size) / kRecordSize : 0;
     Require(static_cast<size_t>(coll.ItemCount()) == whole);
@@ -52,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       file.FSeek(n);
       file.FRead(record);
     }
-    file.Safety();
-    file.FWrite_Coll(coll);
+    // A failed save ends the run as it ends the program.
+    fwtest::EndOnFailure(file.Save(coll), catcher);
   });
   if (ended) {
     // Only the stops that protect data may end a run: a failed read before the save.

@@ -240,10 +240,13 @@ void AppointmentCheck::Reclassify(const CustomerRecord& old_given, const Custome
   }
 }
 
-void AppointmentCheck::RunCheck() {
+persistence::Status AppointmentCheck::RunCheck() {
   // A table whose file still lacks edits (its save failed and was given back) is saved first:
   // lists built from it must never stand beside an older customer file under the same stamp.
-  if (db_->customer_table.needs_saving()) SaveDependentParts(*db_, true, {}, *today_);
+  if (db_->customer_table.needs_saving()) {
+    const persistence::Status saved = SaveDependentParts(*db_, true, {}, *today_);
+    if (saved.failed()) return saved;
+  }
   const CheckTiming timing = settings_->Timing();
   const dates::DayNumber today = today_->Number();
   DropPendingLists(*db_);
@@ -262,15 +265,16 @@ void AppointmentCheck::RunCheck() {
   const ChangeStamp list_stamp = today_->IsHostDate() ? stamp : MovedDayStamp(stamp);
   // The lists take the customer file's stamp together with their new contents, in one save:
   // a list file never shows the new stamp over old records.
-  static constexpr int kLists[] = {kDunningPart, kReminderPart, kNoticePart};
-  for (int part : kLists) db.Collection(part).set_stamp(list_stamp);
+  for (const DatabasePart part : kListParts) db.Collection(part).set_stamp(list_stamp);
   // The check counts as done only once all three lists are saved: a program ended in between
   // (a kill, a full disk) leaves the old LastCheck and a customer file whose stamp no list has,
   // and the next start checks again instead of showing lists of which some are old. The
   // settings are part of it: their timing is what the lists were built with.
-  SaveDependentParts(db, false, kLists, *today_,
-                     [this, today, stamp] { settings_->RecordCheck(today, stamp); });
+  const persistence::Status saved = SaveDependentParts(
+      db, false, kListParts, *today_, [this, today, stamp] { settings_->RecordCheck(today, stamp); });
+  if (saved.failed()) return saved;
   Recount();
+  return persistence::Status::Ok();
 }
 
 void AppointmentCheck::Recount() {
@@ -303,7 +307,7 @@ bool AppointmentCheck::CheckDue() {
       (embedded_ && (today >= next || timing.check_interval == 0)) || timing.last_check > today;
   Database& db = *db_;
   bool changed = false;
-  for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+  for (const DatabasePart part : kListParts) {
     const CustomerFile& list = db.File(part);
     if (!(list.stamp() == db.File(kCustomerPart).stamp())) changed = true;
     // A list that could not be read whole is no list of any check: shown as it is, a list cut
@@ -327,13 +331,15 @@ std::string AppointmentCheck::CheckReportText() const {
          line(notices_, " Hinweis", "e");
 }
 
-void AppointmentCheck::CheckReport() {
-  RunCheck();
+persistence::Status AppointmentCheck::CheckReport() {
+  const persistence::Status checked = RunCheck();
+  if (checked.failed()) return checked;
   if (settings_->Timing().auto_open_lists) {
     RequestLists();
-    return;
+    return checked;
   }
   ShowMessage(CheckReportText(), kInformationBox | kOkButton);
+  return checked;
 }
 
 divers::Text AppointmentCheck::ReminderHorizonText(int32_t lead) {

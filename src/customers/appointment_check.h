@@ -16,6 +16,7 @@
 #include "dates/calendar.h"
 #include "dates/today.h"
 #include "divers/counted_string.h"
+#include "persistence/status.h"
 #include "platform/console.h"
 
 namespace customers {
@@ -117,8 +118,9 @@ class AppointmentCheck {
 
   // Rebuilds the three lists from the customer table, saves them with the customer file's
   // stamp, records the check and recounts. The result is that of reclassifying every customer
-  // in table order, built in O(n log n).
-  void RunCheck();
+  // in table order, built in O(n log n). A failed save ends the check and is returned (the
+  // counters stay as they were).
+  persistence::Status RunCheck();
 
   // Counters := list sizes; with an application, the list commands follow them.
   void Recount();
@@ -129,8 +131,8 @@ class AppointmentCheck {
   bool CheckDue();
 
   // The "~C~heck" command: RunCheck, then either the request to open the lists (with
-  // AutoOpenLists) or a message with the counts.
-  void CheckReport();
+  // AutoOpenLists) or a message with the counts; a failed save is returned instead.
+  persistence::Status CheckReport();
   // The text of that message.
   std::string CheckReportText() const;
 

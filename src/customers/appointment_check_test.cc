@@ -268,7 +268,7 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   EXPECT_FALSE(db.CustomerTable().modified());
 
   // The files hold the lists under the customer file's stamp.
-  const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
+  const DatabasePart parts[3] = {kDunningPart, kReminderPart, kNoticePart};
   for (int k = 0; k < 3; ++k) {
     std::vector<CustomerRecord> records;
     const RecordCollection& list = db.database.Collection(parts[k]);
@@ -295,13 +295,13 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
 // (the program stops, or goes on after a reported failure) never leaves a recorded check over
 // lists that are not the check's.
 TEST(RunCheck, IsRecordedOnlyAfterAllThreeListsAreSaved) {
-  const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
+  const DatabasePart parts[3] = {kDunningPart, kReminderPart, kNoticePart};
   const std::vector<CustomerRecord> customers =
       RandomCustomers(60, TestDatabase().today.Number(), 9);
   auto prepare = [&](TestDatabase& db) {
     db.fs.SetFile(TestDatabase::Path(kCustomerPart),
                   FileImage(kCustomerPart, {12345, 678}, customers));
-    for (int part : parts) {
+    for (const DatabasePart part : parts) {
       db.fs.SetFile(TestDatabase::Path(part), FileImage(part, {12345, 678}, {MakeRecord("Alt")}));
     }
     db.Open();
@@ -314,7 +314,7 @@ TEST(RunCheck, IsRecordedOnlyAfterAllThreeListsAreSaved) {
     db.fs.ResetCounter();
     db.check.RunCheck();
     operations = db.fs.operations();
-    for (int part : parts) checked.push_back(*db.fs.File(TestDatabase::Path(part)));
+    for (const DatabasePart part : parts) checked.push_back(*db.fs.File(TestDatabase::Path(part)));
   }
   int recorded = 0;
   for (int64_t n = 1; n <= operations; ++n) {
@@ -322,10 +322,10 @@ TEST(RunCheck, IsRecordedOnlyAfterAllThreeListsAreSaved) {
     prepare(db);
     db.fs.ResetCounter();
     db.fs.FailAt(n, ENOSPC, fwtest::FaultKind::kError, fwtest::FaultDuration::kFromThenOn);
-    db.catcher.Run([&] { db.check.RunCheck(); });
+    db.catcher.Run([&] { fwtest::EndOnFailure(db.check.RunCheck(), db.catcher); });
     db.fs.ClearFaults();
     // A stopped program saves nothing more here.
-    for (int part = 0; part < kDatabaseParts; ++part) {
+    for (const DatabasePart part : kAllParts) {
       db.database.Collection(part).set_modified(false);
     }
     if (db.settings.checks == 0) continue;
@@ -341,7 +341,7 @@ TEST(RunCheck, IsRecordedOnlyAfterAllThreeListsAreSaved) {
 // Opening without the lists' records changes nothing that a check writes, counts or says, and
 // nothing is left for the close to save.
 TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
-  const int parts[3] = {kDunningPart, kReminderPart, kNoticePart};
+  const DatabasePart parts[3] = {kDunningPart, kReminderPart, kNoticePart};
   std::vector<std::string> results[2];
   int round = 0;
   for (ListLoading loading : {ListLoading::kNow, ListLoading::kDeferred}) {
@@ -356,14 +356,14 @@ TEST(RunCheck, AfterADeferredOpenWritesWhatItWritesAfterAFullOne) {
     OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN"), loading);
     db.check.RunCheck();
     std::vector<std::string>& r = results[round++];
-    for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
+    for (const DatabasePart part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
     r.push_back(std::to_string(db.check.dunning_count()) + " " +
                 std::to_string(db.check.reminder_count()) + " " +
                 std::to_string(db.check.notice_count()));
     db.fs.ResetCounter();
     CloseDatabase(db.database);
     for (const std::string& op : db.fs.log()) EXPECT_EQ(op.rfind("Rename", 0), std::string::npos);
-    for (int part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
+    for (const DatabasePart part : parts) r.push_back(*db.fs.File(TestDatabase::Path(part)));
     r.push_back(db.console.text());
   }
   EXPECT_EQ(results[0], results[1]);

@@ -31,66 +31,23 @@ constexpr PartInfo kParts[kDatabaseParts] = {
     {"KHT", "KundenHinweisTermine V1", persistence::ReadOnlyFile::kRefuse},
 };
 
-void PutStamp(uint8_t* out, const ChangeStamp& stamp) {
-  divers::PutI32(out, stamp.day);
-  divers::PutI32(out + 4, stamp.ticks);
-}
-
-[[noreturn]] void StopForLock(platform::Console& console, platform::ProgramEnd& end,
-                              const std::string& customer_file, const std::string& lock_file,
-                              platform::LockResult result, int error) {
-  const std::string name = persistence::DisplayName(customer_file);
-  if (result == platform::LockResult::kBusy) {
-    console.WriteLine("\aDie Datenbank " + name + " wird bereits von einem anderen");
-    console.WriteLine(
-        platform::Cp("Fristwarte-Programm bearbeitet. Bitte beenden Sie dieses zuerst !"));
-  } else {
-    std::string line = "\aDie Sperrdatei ";
-    line.append(persistence::DisplayName(lock_file));
-    line.append(" kann nicht angelegt werden: ");
-    line.append(platform::IoErrorReason(error));
-    console.WriteLine(line);
-    console.WriteLine(
-        platform::Cp("Ohne sie wäre die Datenbank vor einem zweiten Programm nicht sicher."));
-  }
-  console.WriteLine("----- stelle Arbeit ohne Zugriff auf die Datenbank ein -----");
-  end.End(1);
-}
-
 }  // namespace
 
-void CustomerFile::SetStampedHeader(std::string_view text) {
-  SetHeader(text);
-  ExtendHeader(kStampSize);
+std::string EncodeStamp(const ChangeStamp& stamp) {
+  uint8_t bytes[kStampSize];
+  divers::PutI32(bytes, stamp.day);
+  divers::PutI32(bytes + 4, stamp.ticks);
+  return std::string(reinterpret_cast<const char*>(bytes), kStampSize);
 }
 
-void CustomerFile::WriteHeader() {
-  persistence::RecordFile::WriteHeader();
-  uint8_t bytes[kStampSize];
-  PutStamp(bytes, stamp_);
-  // The stamp has its own place: after a header text written short it must not land inside it.
-  int code = SeekByte(header_text().length());
-  if (code == 0) code = WriteBytes(bytes, kStampSize);
-  if (code != 0) {
-    console().WriteLine("K WriteHeader-Fehler");
-    ClearIntact();
-  }
-}
-
-void CustomerFile::ReadHeader() {
-  persistence::RecordFile::ReadHeader();
-  uint8_t bytes[kStampSize];
-  if (ReadBytes(bytes, kStampSize) != 0) {
-    console().WriteLine("K ReadHeader-Fehler");
-    ClearIntact();
-    return;
-  }
-  stamp_ = {divers::GetI32(bytes), divers::GetI32(bytes + 4)};
+ChangeStamp DecodeStamp(std::string_view bytes) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  return {divers::GetI32(data), divers::GetI32(data + 4)};
 }
 
 void CustomerFile::NewHeader(const ChangeStamp& stamp) {
   if (!is_open()) FNew();
-  stamp_ = stamp;
+  set_stamp(stamp);
   if (SeekByte(0) != 0) {
     console().WriteLine("K NewHeader-Fehler");
     ClearIntact();
@@ -107,7 +64,7 @@ void CustomerFile::CommitHeader(const ChangeStamp& stamp) {
   }
 }
 
-RecordCollection& Database::Collection(int part) {
+RecordCollection& Database::Collection(DatabasePart part) {
   switch (part) {
     case kCustomerPart:
       return customer_table;
@@ -120,8 +77,8 @@ RecordCollection& Database::Collection(int part) {
   }
 }
 
-std::string_view PartExtension(int part) { return kParts[part].extension; }
-std::string_view PartHeaderText(int part) { return kParts[part].header; }
+std::string_view PartExtension(DatabasePart part) { return kParts[part].extension; }
+std::string_view PartHeaderText(DatabasePart part) { return kParts[part].header; }
 
 std::string LockFileName(const divers::ProgramFiles& files, const divers::Text& database_name) {
   return files.BuildFileName(database_name.view(), "LCK");
@@ -131,30 +88,34 @@ ChangeStamp StampNow(const dates::Today& today) {
   return {today.Number(), today.clock().TicksNow()};
 }
 
-platform::LockResult LockDatabase(platform::DatabaseLocker& locks,
-                                  const divers::ProgramFiles& files,
-                                  const divers::Text& database_name, int* error) {
-  return locks.Acquire(LockFileName(files, database_name), error);
-}
-
 void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
                     const divers::Text& database_name) {
   locks.Release(LockFileName(files, database_name));
 }
 
-void OpenDatabase(Database& db, const platform::Host& host, const divers::ProgramFiles& files,
-                  const dates::Today& today, const divers::Text& database_name, ListLoading lists) {
+persistence::Status OpenDatabase(Database& db, const platform::Host& host,
+                                 const divers::ProgramFiles& files, const dates::Today& today,
+                                 const divers::Text& database_name, ListLoading lists) {
   platform::DatabaseLocker& locks = *host.locks;
   // An open database is closed first, its lock kept until the new one is had: reopened, the
   // same database is never unlocked in between.
   const std::string open_lock = db.open ? db.lock_file : std::string();
-  if (db.open) CloseDatabase(db, DatabaseLock::kKeep);
+  if (db.open) {
+    const persistence::Status closed = CloseDatabase(db, DatabaseLock::kKeep);
+    if (closed.failed()) return closed;
+  }
   const std::string customer_file = files.BuildFileName(database_name.view(), kParts[0].extension);
   const std::string lock_file = LockFileName(files, database_name);
   int error = 0;
   const platform::LockResult locked = locks.Acquire(lock_file, &error);
   if (locked != platform::LockResult::kLocked) {
-    StopForLock(*host.console, *host.end, customer_file, lock_file, locked, error);
+    // Nothing of the database was touched.
+    if (locked == platform::LockResult::kBusy) {
+      return persistence::Status::Failure(persistence::Status::Kind::kDatabaseBusy,
+                                          customer_file);
+    }
+    return persistence::Status::Failure(persistence::Status::Kind::kLockFailed, customer_file,
+                                        lock_file, error);
   }
   if (!open_lock.empty() && open_lock != lock_file) locks.Release(open_lock);
   db.open = true;
@@ -165,22 +126,34 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
-  // A stop while the files are opened (a due list that is refused) must not leave the customer
-  // file writable: the files opened so far are ended as at every other end. The file that
-  // stopped is left as it is.
+  // A stop inside the file layer while the files are opened and loaded must not leave the
+  // customer file writable either: the files opened so far are ended as at every other end.
   int opened = 0;
   host.end->PushExitHandler([&db, &opened] {
-    for (int part = 0; part < opened; ++part) db.File(part).Done();
+    for (int part = 0; part < opened; ++part) db.files[part].Done();
   });
-  for (int part = 0; part < kDatabaseParts; ++part) {
+  for (const DatabasePart part : kAllParts) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
     file.SetStampedHeader(kParts[part].header);
     file.set_stamp(initial);
     db.bound[part] = true;
-    file.Init(*host.files, *host.console, *host.end,
-              files.BuildFileName(database_name.view(), kParts[part].extension),
-              CustomerRecord::kSize, kParts[part].read_only);
+    const persistence::Status status =
+        file.Init(*host.files, *host.console, *host.end,
+                  files.BuildFileName(database_name.view(), kParts[part].extension),
+                  CustomerRecord::kSize, kParts[part].read_only);
+    if (!status.ok()) {
+      // A file that is refused (a due list that is read-only) must not leave the customer file
+      // writable: the files opened so far are ended as at every other end. The file that
+      // failed is left as it is, and so is the lock: the database counts as closed.
+      host.end->PopExitHandler();
+      for (int before = 0; before < opened; ++before) db.files[before].Done();
+      db.bound.fill(false);
+      db.open = false;
+      db.lists_pending = false;
+      db.today = nullptr;
+      return status;
+    }
     opened = part + 1;
     coll.FreeAll();
     coll.set_modified(false);
@@ -193,12 +166,13 @@ void OpenDatabase(Database& db, const platform::Host& host, const divers::Progra
     LoadCollection(coll, file);
   }
   host.end->PopExitHandler();
+  return persistence::Status::Ok();
 }
 
 void LoadPendingLists(Database& db) {
   if (!db.open || !db.lists_pending) return;
   db.lists_pending = false;
-  for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+  for (const DatabasePart part : kListParts) {
     RecordCollection& coll = db.Collection(part);
     CustomerFile& file = db.File(part);
     coll.Reserve((file.FSize() / 10) * 10 + 10);
@@ -208,15 +182,19 @@ void LoadPendingLists(Database& db) {
 
 void DropPendingLists(Database& db) { db.lists_pending = false; }
 
-void CloseDatabase(Database& db, DatabaseLock lock) {
+persistence::Status CloseDatabase(Database& db, DatabaseLock lock) {
   if (db.open) {
-    std::vector<int> lists;
-    for (int part : {kDunningPart, kReminderPart, kNoticePart}) {
+    std::vector<DatabasePart> lists;
+    for (const DatabasePart part : kListParts) {
       if (db.bound[part] && db.Collection(part).needs_saving()) lists.push_back(part);
     }
     const bool table = db.bound[kCustomerPart] && db.customer_table.needs_saving();
-    if (table || !lists.empty()) SaveDependentParts(db, table, lists, *db.today);
-    for (int part = 0; part < kDatabaseParts; ++part) {
+    if (table || !lists.empty()) {
+      // A failed save leaves the database open as it is: the work ends with it.
+      const persistence::Status saved = SaveDependentParts(db, table, lists, *db.today);
+      if (saved.failed()) return saved;
+    }
+    for (const DatabasePart part : kAllParts) {
       if (!db.bound[part]) continue;
       RecordCollection& coll = db.Collection(part);
       coll.set_modified(false);
@@ -225,7 +203,7 @@ void CloseDatabase(Database& db, DatabaseLock lock) {
       db.bound[part] = false;
     }
     // The lists first: they may still refer to the table's records.
-    for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(part).FreeAll();
+    for (int part = kDatabaseParts - 1; part >= 0; --part) db.Collection(kAllParts[part]).FreeAll();
     db.open = false;
     db.lists_pending = false;
     db.today = nullptr;
@@ -235,6 +213,7 @@ void CloseDatabase(Database& db, DatabaseLock lock) {
     db.locks = nullptr;
     db.lock_file.clear();
   }
+  return persistence::Status::Ok();
 }
 
 void LoadCollection(RecordCollection& coll, CustomerFile& file) {
@@ -247,33 +226,34 @@ void LoadCollection(RecordCollection& coll, CustomerFile& file) {
 
 namespace {
 
-// SaveCollection, the file written with on_disk instead of the collection's stamp.
-bool WriteCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today,
-                     const ChangeStamp* on_disk) {
+// SaveCollection, the file written with on_disk instead of the collection's stamp, and what the
+// file does when its new contents cannot be built.
+persistence::Status WriteCollection(RecordCollection& coll, CustomerFile& file,
+                                    const dates::Today& today, const ChangeStamp* on_disk,
+                                    persistence::FailedRebuild on_failure) {
   if (coll.modified() && !coll.is_due_list()) coll.set_stamp(StampNow(today));
   const ChangeStamp old_stamp = file.stamp();
-  file.Safety();
-  if (file.save_given_back()) return false;
   // The new contents carry the new stamp from the start: a file with changed records must never
   // stand on disk under its old stamp, which would hide the change from the next start.
-  const ChangeStamp stamp = on_disk != nullptr ? *on_disk : coll.stamp();
-  file.set_stamp(stamp);
-  file.FWrite_Coll(coll);
-  if (file.save_given_back()) {
+  file.set_stamp(on_disk != nullptr ? *on_disk : coll.stamp());
+  const persistence::Status status = file.Save(coll, on_failure);
+  if (status.given_back()) {
     // The file kept its old contents, and the collection is still to be saved.
     file.set_stamp(old_stamp);
-    return false;
+    return status;
   }
-  file.NewHeader(stamp);
-  coll.set_modified(false);
-  coll.set_unsaved(false);
-  return true;
+  if (status.ok()) {
+    coll.set_modified(false);
+    coll.set_unsaved(false);
+  }
+  return status;
 }
 
 }  // namespace
 
-bool SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today) {
-  return WriteCollection(coll, file, today, nullptr);
+persistence::Status SaveCollection(RecordCollection& coll, CustomerFile& file,
+                                   const dates::Today& today) {
+  return WriteCollection(coll, file, today, nullptr, persistence::FailedRebuild::kStop);
 }
 
 bool FileLagsBehind(const RecordCollection& coll, CustomerFile& file) {
@@ -287,20 +267,13 @@ ChangeStamp SettledStamp(const ChangeStamp& stamp) {
   return stamp.ticks < 0 ? PendingStamp(stamp) : stamp;
 }
 
-bool SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
-                        const dates::Today& today, const std::function<void()>& last_step,
-                        persistence::FailedRebuild on_failure) {
+persistence::Status SaveDependentParts(Database& db, bool with_table,
+                                       std::span<const DatabasePart> lists,
+                                       const dates::Today& today,
+                                       const std::function<void()>& last_step,
+                                       persistence::FailedRebuild on_failure) {
   // An ending signal waits until the files agree again; the orderly end saves the rest.
   platform::SignalHold hold;
-  struct FailureMode {
-    Database& db;
-    FailureMode(Database& d, persistence::FailedRebuild what) : db(d) {
-      for (CustomerFile& f : db.files) f.set_failed_rebuild(what);
-    }
-    ~FailureMode() {
-      for (CustomerFile& f : db.files) f.set_failed_rebuild(persistence::FailedRebuild::kStop);
-    }
-  } mode(db, on_failure);
   RecordCollection& table = db.customer_table;
   CustomerFile& file = db.File(kCustomerPart);
   // A new stamp of the table differs from every list's already. The customer file of a database
@@ -311,14 +284,18 @@ bool SaveDependentParts(Database& db, bool with_table, std::span<const int> list
   const ChangeStamp mark = PendingStamp(table.stamp());
   if (with_table) {
     // Nothing follows a customer file that kept its old contents: the lists match it still.
-    if (!WriteCollection(table, file, today, pending ? &mark : nullptr)) return false;
+    const persistence::Status status =
+        WriteCollection(table, file, today, pending ? &mark : nullptr, on_failure);
+    if (!status.ok()) return status;
   } else if (pending) {
     file.CommitHeader(mark);
   }
-  for (int part : lists) {
+  for (const DatabasePart part : lists) {
     // A list that kept its old contents leaves the pending stamp in place: the files may not
     // agree until a save of all of them is complete.
-    if (!SaveCollection(db.Collection(part), db.File(part), today)) return false;
+    const persistence::Status status =
+        WriteCollection(db.Collection(part), db.File(part), today, nullptr, on_failure);
+    if (!status.ok()) return status;
   }
   if (last_step) {
     last_step();
@@ -327,7 +304,7 @@ bool SaveDependentParts(Database& db, bool with_table, std::span<const int> list
   // Written in place: should it not reach the disk, the pending stamp makes the next start
   // check, which is all it costs.
   if (pending && !db.check_unrecorded) file.NewHeader(table.stamp());
-  return true;
+  return persistence::Status::Ok();
 }
 
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp) {

@@ -25,43 +25,49 @@
 #include "divers/counted_string.h"
 #include "divers/program_files.h"
 #include "persistence/record_file.h"
+#include "persistence/status.h"
 #include "platform/file_lock.h"
 #include "platform/host.h"
 
 namespace customers {
 
-// A record file whose header ends in a change stamp.
+// The change stamp as the header extension of a customer file holds it.
+inline constexpr uint16_t kStampSize = 8;
+std::string EncodeStamp(const ChangeStamp& stamp);
+// REQUIRES: bytes holds kStampSize bytes.
+ChangeStamp DecodeStamp(std::string_view bytes);
+
+// A record file whose header ends in a change stamp, kept as the header's extension: every
+// header write carries it, and every header read gives it.
 class CustomerFile : public persistence::RecordFile {
  public:
-  static constexpr uint16_t kStampSize = 8;
+  static constexpr uint16_t kStampSize = customers::kStampSize;
 
   // The header text and the stamp bytes after it.
-  void SetStampedHeader(std::string_view text);
+  void SetStampedHeader(std::string_view text) { SetHeader(text, kStampSize); }
 
-  // The record file's header, then the stamp; a failed stamp transfer prints
-  // "K WriteHeader-Fehler" / "K ReadHeader-Fehler" and clears Intact.
-  void WriteHeader() override;
-  void ReadHeader() override;
-
-  // Opens the file when it is closed, stores the stamp and rewrites the header; a failure to
-  // position prints "K NewHeader-Fehler" and clears Intact. The current record is 1 afterwards.
+  // Opens the file when it is closed, stores the stamp and rewrites the header in place; a
+  // failure to position prints "K NewHeader-Fehler" and clears Intact. The current record is 1
+  // afterwards.
   void NewHeader(const ChangeStamp& stamp);
 
   // Writes the header with the stamp in place and commits it to disk; a failure is reported as
   // "K NewHeader-Fehler" and clears Intact.
   void CommitHeader(const ChangeStamp& stamp);
 
-  // The stamp read from the file or last written to it.
-  const ChangeStamp& stamp() const { return stamp_; }
-  void set_stamp(const ChangeStamp& stamp) { stamp_ = stamp; }
-
- private:
-  ChangeStamp stamp_;
+  // The stamp read from the file or last written to it; set_stamp gives the one the next header
+  // write carries.
+  ChangeStamp stamp() const { return DecodeStamp(header_extension()); }
+  void set_stamp(const ChangeStamp& stamp) { set_header_extension(EncodeStamp(stamp)); }
 };
 
-// The four files in the order they are opened.
+// The four files in the order they are opened; a part indexes the database's arrays.
 enum DatabasePart { kCustomerPart = 0, kDunningPart = 1, kReminderPart = 2, kNoticePart = 3 };
 inline constexpr int kDatabaseParts = 4;
+inline constexpr DatabasePart kAllParts[kDatabaseParts] = {kCustomerPart, kDunningPart,
+                                                            kReminderPart, kNoticePart};
+// The three due lists, in the order they are saved.
+inline constexpr DatabasePart kListParts[] = {kDunningPart, kReminderPart, kNoticePart};
 
 // The database of the run: its four files and collections, open from OpenDatabase to
 // CloseDatabase. The program state holds the one of a run; a test builds its own.
@@ -87,13 +93,13 @@ struct Database {
   // the saves of the program's end, so that a start after a stop in between checks again.
   bool check_unrecorded = false;
 
-  RecordCollection& Collection(int part);
-  CustomerFile& File(int part) { return files[part]; }
+  RecordCollection& Collection(DatabasePart part);
+  CustomerFile& File(DatabasePart part) { return files[part]; }
 };
 
 // The extension and the header text of a part ("KDB", "Kundendatenbank V1", ...).
-std::string_view PartExtension(int part);
-std::string_view PartHeaderText(int part);
+std::string_view PartExtension(DatabasePart part);
+std::string_view PartHeaderText(DatabasePart part);
 
 // The lock file of a database, beside its customer file: the database name with "LCK".
 std::string LockFileName(const divers::ProgramFiles& files, const divers::Text& database_name);
@@ -104,28 +110,25 @@ enum class ListLoading { kNow, kDeferred };
 
 // Opens or creates the four files of the named database in the program's directory and loads
 // the four collections. A missing file is created with a header carrying one stamp taken at the
-// start, the same for all four. Ends the program with exit code 1 (before touching any file)
-// when another program holds the database, and when the lock file cannot be had at all. File
-// errors are reported by the record files (several of them stop the program). With
+// start, the same for all four. Fails with kDatabaseBusy when another program holds the
+// database and kLockFailed when the lock file cannot be had at all (before touching any file),
+// and with a record file's failure to open (persistence::RecordFile::Init): then the files
+// opened before it are ended, the database counts as closed and its lock stays held for
+// CloseDatabase to give up. Other file errors are reported by the record files. With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
-// is taken with the host's locks (a lock this program holds already, kept by CloseDatabase or
-// taken by LockDatabase, is used as it is) and kept until CloseDatabase; locks held on other
+// is taken with the host's locks (a lock this program holds already, kept by CloseDatabase, is
+// used as it is) and kept until CloseDatabase; locks held on other
 // databases are left alone. The files are on the host's file system and report on its console,
 // and today gives the stamps of the saves. Nothing of it is owned.
-void OpenDatabase(Database& db, const platform::Host& host, const divers::ProgramFiles& files,
-                  const dates::Today& today, const divers::Text& database_name,
-                  ListLoading lists = ListLoading::kNow);
+persistence::Status OpenDatabase(Database& db, const platform::Host& host,
+                                 const divers::ProgramFiles& files, const dates::Today& today,
+                                 const divers::Text& database_name,
+                                 ListLoading lists = ListLoading::kNow);
 // Reads the due lists that OpenDatabase left unread; nothing when none waits.
 void LoadPendingLists(Database& db);
 // The lists are about to be rebuilt: their unread records are not wanted any more.
 void DropPendingLists(Database& db);
-// Takes the lock of the named database, keeping those held on other databases: a switch takes
-// the new database's lock before it lets the old one go. Held already by this program: kLocked.
-// *error is the errno of a failure.
-platform::LockResult LockDatabase(platform::DatabaseLocker& locks,
-                                  const divers::ProgramFiles& files,
-                                  const divers::Text& database_name, int* error);
 // Gives up the lock of the named database; nothing when it is not held.
 void UnlockDatabase(platform::DatabaseLocker& locks, const divers::ProgramFiles& files,
                     const divers::Text& database_name);
@@ -137,16 +140,17 @@ enum class DatabaseLock { kRelease, kKeep };
 // Saves each collection whose file lags behind it (Modified or unsaved), the customer table
 // first (SaveDependentParts), then ends its file (the customer file is left read-only); with
 // DatabaseLock::kRelease it then gives the lock up, also one kept by an earlier close. Nothing
-// else when the database is not open.
-void CloseDatabase(Database& db, DatabaseLock lock = DatabaseLock::kRelease);
+// else when the database is not open. A failed save is returned at once, the database left
+// open as it is.
+persistence::Status CloseDatabase(Database& db, DatabaseLock lock = DatabaseLock::kRelease);
 
 // Reads every record of the collection's file into it in one pass; Modified := false.
 void LoadCollection(RecordCollection& coll, CustomerFile& file);
 // Rewrites the file from the collection behind a safety copy, always, changed or not. A modified
-// customer table first takes a new stamp (StampNow of today); due lists keep theirs. False when
-// the file gave a failed rebuild back (persistence::FailedRebuild::kGiveBack): then it keeps its
-// old contents and stamp, and the collection stays to be saved.
-bool SaveCollection(RecordCollection& coll, CustomerFile& file, const dates::Today& today);
+// customer table first takes a new stamp (StampNow of today); due lists keep theirs. The save's
+// status (persistence::RecordFile::Save); after a failure the collection stays to be saved.
+persistence::Status SaveCollection(RecordCollection& coll, CustomerFile& file,
+                                   const dates::Today& today);
 // Stamp := stamp, rewrite the file's header; a customer table is then Modified.
 void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
 
@@ -158,12 +162,14 @@ void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& sta
 // between therefore leaves a customer file whose stamp no list has, and the next start checks
 // instead of showing lists of which some are old; with a last_step (the check's record) that
 // holds until the last step is done, through any save in between (Database::check_unrecorded).
-// A clean run leaves the files as the plain saves in the same order do. on_failure is what the files do when their new contents cannot be
-// built: with kGiveBack the saves end at the first such file and false is returned (the
-// collections not saved stay to be saved); a caller may try again.
-bool SaveDependentParts(Database& db, bool with_table, std::span<const int> lists,
-                        const dates::Today& today, const std::function<void()>& last_step = {},
-                        persistence::FailedRebuild on_failure = persistence::FailedRebuild::kStop);
+// A clean run leaves the files as the plain saves in the same order do. on_failure is what the
+// files do when their new contents cannot be built: with kGiveBack the saves end at the first
+// such file and its kGivenBack is returned (the collections not saved stay to be saved); a
+// caller may try again. A failed save ends the saves at once and is returned.
+persistence::Status SaveDependentParts(
+    Database& db, bool with_table, std::span<const DatabasePart> lists, const dates::Today& today,
+    const std::function<void()>& last_step = {},
+    persistence::FailedRebuild on_failure = persistence::FailedRebuild::kStop);
 
 // Whether a save of the collection has anything to write: it changed since the load or the
 // last save, or its file is not whole (a failure, a length that is no whole number of records,

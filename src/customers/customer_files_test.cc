@@ -15,7 +15,7 @@
 namespace customers {
 namespace {
 
-ChangeStamp StampOf(const std::string& file, int part) {
+ChangeStamp StampOf(const std::string& file, DatabasePart part) {
   const size_t at = PartHeaderText(part).size() + 1;
   const auto* p = reinterpret_cast<const uint8_t*>(file.data() + at);
   return {divers::GetI32(p), divers::GetI32(p + 4)};
@@ -26,7 +26,7 @@ TEST(CustomerFiles, NewDatabaseGetsFourHeaderOnlyFilesWithOneStamp) {
   db.Open();
   const size_t kSizes[] = {27, 29, 36, 32};
   const ChangeStamp expected = StampNow(db.today);
-  for (int part = 0; part < kDatabaseParts; ++part) {
+  for (const DatabasePart part : kAllParts) {
     const std::optional<std::string> file = db.fs.File(TestDatabase::Path(part));
     ASSERT_TRUE(file.has_value()) << part;
     EXPECT_EQ(file->size(), kSizes[part]);
@@ -276,11 +276,38 @@ TEST(CustomerFiles, SetStampRewritesTheHeaderAndMarksTheTable) {
 TEST(CustomerFiles, ASecondProgramOnTheDatabaseStopsBeforeTouchingAnything) {
   TestDatabase db;
   db.locker.SetBusy("/fw/KUNDEN.LCK");
-  const std::optional<int> code = db.catcher.Run([&] { db.Open(); });
-  EXPECT_EQ(code, 1);
+  EXPECT_EQ(OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN")),
+            persistence::Status::Failure(persistence::Status::Kind::kDatabaseBusy,
+                                         "/fw/KUNDEN.KDB"));
+  EXPECT_FALSE(db.database.open);
   EXPECT_TRUE(db.fs.FileNames().empty());
-  EXPECT_NE(db.console.text().find("wird bereits von einem anderen"), std::string::npos);
-  EXPECT_EQ(db.console.text()[0], '\a');
+  EXPECT_EQ(db.console.text(), "");
+}
+
+// A file that cannot be opened (a due list that is read-only) fails the opening: the customer
+// file opened before it is left read-only as after any end, the database counts as closed, its
+// lock stays for the close to give up, and the same database opens once the list is writable.
+TEST(CustomerFiles, ARefusedFileFailsTheOpeningAndLeavesTheDatabaseClosed) {
+  TestDatabase db;
+  db.Open();
+  CloseDatabase(db.database);
+  db.fs.SetMode(TestDatabase::Path(kDunningPart), 0444);
+  db.console.Clear();
+  const persistence::Status opened =
+      OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN"));
+  EXPECT_EQ(opened, persistence::Status::Failure(persistence::Status::Kind::kReadOnly,
+                                                 TestDatabase::Path(kDunningPart)));
+  EXPECT_FALSE(db.database.open);
+  EXPECT_EQ(db.fs.Mode(TestDatabase::Path(kCustomerPart)) & 0222, 0u);
+  EXPECT_EQ(db.locker.held(), std::vector<std::string>{"/fw/KUNDEN.LCK"});
+  EXPECT_EQ(db.console.text(), "");
+  EXPECT_TRUE(CloseDatabase(db.database).ok());
+  EXPECT_TRUE(db.locker.held().empty());
+
+  db.fs.SetMode(TestDatabase::Path(kDunningPart), 0644);
+  EXPECT_TRUE(
+      OpenDatabase(db.database, db.host(), db.files, db.today, divers::Text("KUNDEN")).ok());
+  EXPECT_TRUE(db.database.open);
 }
 
 // The DOS shell and a switch close the files but keep the lock: the same database opened again
@@ -302,6 +329,36 @@ TEST(CustomerFiles, AKeptLockCarriesOverToTheNextOpenAndTheLastCloseGivesItUp) {
   CloseDatabase(db.database, DatabaseLock::kKeep);
   CloseDatabase(db.database);
   EXPECT_TRUE(db.locker.held().empty());
+}
+
+// A save writes the new contents once, the header with its stamp in one transfer, and nothing
+// into the file once they have its name; the next open reads the stamp back.
+TEST(CustomerFiles, ASaveWritesTheStampedHeaderOnceAndNothingAfterTheRename) {
+  TestDatabase db;
+  db.Open();
+  db.CustomerTable().InsertCopy(MakeRecord("Abel"));
+  db.fs.ResetCounter();
+  ASSERT_TRUE(SaveCollection(db.CustomerTable(), db.File(kCustomerPart), db.today).ok());
+  std::vector<std::string> writes;
+  bool renamed = false;
+  for (const std::string& op : db.fs.log()) {
+    if (op == "Rename /fw/KUNDEN.KDB~neu /fw/KUNDEN.KDB") renamed = true;
+    if (op.rfind("Write ", 0) == 0) {
+      EXPECT_FALSE(renamed) << "a write after the rename";
+      writes.push_back(op);
+    }
+  }
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(writes, (std::vector<std::string>{
+                        "Write 27", "Write " + std::to_string(CustomerRecord::kSize)}));
+  const ChangeStamp stamp = db.File(kCustomerPart).stamp();
+  CloseDatabase(db.database);
+  TestDatabase again;
+  again.fs.SetFile(TestDatabase::Path(kCustomerPart),
+                   *db.fs.File(TestDatabase::Path(kCustomerPart)));
+  again.Open();
+  EXPECT_EQ(again.File(kCustomerPart).stamp(), stamp);
+  EXPECT_EQ(again.CustomerTable().ItemCount(), 1);
 }
 
 TEST(CustomerFiles, AStampThatCannotBeReadIsReported) {

@@ -45,9 +45,9 @@ void Edit(TestDatabase& db, dates::DayNumber next) {
 
 // The dunning window closed, then the end of the program.
 void CloseWindowAndEnd(TestDatabase& db) {
-  const int lists[] = {kDunningPart};
-  SaveDependentParts(db.database, true, lists, db.today);
-  CloseDatabase(db.database);
+  const DatabasePart lists[] = {kDunningPart};
+  fwtest::EndOnFailure(SaveDependentParts(db.database, true, lists, db.today), db.catcher);
+  fwtest::EndOnFailure(CloseDatabase(db.database), db.catcher);
 }
 
 // The files of from, the safety copies deleted as their message asks, opened in a new program.
@@ -61,7 +61,7 @@ void OpenCopy(const fwtest::MemFileSystem& from, TestDatabase& to) {
 
 // The stopped program is gone: nothing of it is saved any more.
 void Abandon(TestDatabase& db) {
-  for (int part = 0; part < kDatabaseParts; ++part) {
+  for (const DatabasePart part : kAllParts) {
     db.database.Collection(part).set_modified(false);
     db.database.Collection(part).set_unsaved(false);
   }
@@ -172,7 +172,7 @@ TEST(DependentSave, ACheckStoppedAtAnyOperationLeavesListsThatMatchOrACheck) {
       db.fs.ResetCounter();
       db.fs.FailAt(n, EIO, fwtest::FaultKind::kError,
                    end_saves ? fwtest::FaultDuration::kOnce : fwtest::FaultDuration::kFromThenOn);
-      db.catcher.Run([&] { db.check.RunCheck(); });
+      db.catcher.Run([&] { fwtest::EndOnFailure(db.check.RunCheck(), db.catcher); });
       if (end_saves) {
         db.fs.ClearFaults();
         db.catcher.Run([&] { CloseDatabase(db.database); });

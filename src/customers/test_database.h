@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "testing/fake_database_locker.h"
 #include "testing/fake_host_clock.h"
+#include "testing/file_status_end.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
@@ -42,7 +43,7 @@ inline std::string StampBytes(const ChangeStamp& s) {
 }
 
 // A whole customer file: header text, 0x1A, stamp, records.
-inline std::string FileImage(int part, const ChangeStamp& stamp,
+inline std::string FileImage(DatabasePart part, const ChangeStamp& stamp,
                              const std::vector<CustomerRecord>& records) {
   std::string bytes(PartHeaderText(part));
   bytes.push_back('\x1A');
@@ -90,11 +91,12 @@ class TestDatabase {
     clock_.Set(year, month, day, 10, 0, 0);
     today.Refresh();
   }
-  static std::string Path(int part, const std::string& name = "KUNDEN") {
+  static std::string Path(DatabasePart part, const std::string& name = "KUNDEN") {
     return std::string(kDir) + name + "." + std::string(PartExtension(part));
   }
   void Open(const std::string& name = "KUNDEN") {
-    OpenDatabase(database, host(), files, today, divers::Text(name));
+    // A database that cannot be opened ends the program, as it does at the start.
+    fwtest::EndOnFailure(OpenDatabase(database, host(), files, today, divers::Text(name)), catcher);
   }
   // The fakes below as the host the database is opened on.
   platform::Host host() {
@@ -106,7 +108,7 @@ class TestDatabase {
     h.end = &catcher;
     return h;
   }
-  CustomerFile& File(int part) { return database.File(part); }
+  CustomerFile& File(DatabasePart part) { return database.File(part); }
   RecordCollection& CustomerTable() { return database.customer_table; }
   RecordCollection& DunningList() { return database.dunning_list; }
   RecordCollection& ReminderList() { return database.reminder_list; }

@@ -152,26 +152,11 @@ void StopForNotRegularFile(platform::Console& console, platform::ProgramEnd& end
   end.End(1);
 }
 
-void RequireWritableDirectory(platform::FileSystem& fs, platform::Console& console,
-                              platform::ProgramEnd& end, const std::string& file_name) {
+Status CheckWritableDirectory(platform::FileSystem& fs, const std::string& file_name) {
   const std::string dir = platform::DirectoryOf(file_name);
   const int error = fs.CheckWritable(dir);
-  if (error == 0) return;
-  std::string first(1, '\a');
-  first.append("In das Verzeichnis ");
-  first.append(DisplayName(dir));
-  first.append(" kann Fristwarte nicht schreiben: ");
-  first.append(platform::IoErrorReason(error));
-  first.append(".");
-  console.WriteLine(first);
-  console.WriteLine(
-      platform::Cp("Dort legt es seine Einstellungen, die Kundendateien und deren Sicherungen an."));
-  console.WriteLine(
-      platform::Cp("Bitte geben Sie sich dort Schreibrecht, oder kopieren Sie das Programm mit"));
-  console.WriteLine(
-      platform::Cp("seinen Dateien in ein Verzeichnis, in dem Sie schreiben dürfen, und starten"));
-  console.WriteLine("Sie es dort.");
-  end.End(1);
+  if (error == 0) return Status::Ok();
+  return Status::Failure(Status::Kind::kDirectoryNotWritable, dir, {}, error);
 }
 
 std::string DisplayName(const std::string& name) {

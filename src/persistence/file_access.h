@@ -13,6 +13,7 @@
 #include "divers/counted_string.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "persistence/status.h"
 #include "platform/process.h"
 
 namespace persistence {
@@ -92,12 +93,11 @@ void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
 [[noreturn]] void StopForNotRegularFile(platform::Console& console, platform::ProgramEnd& end,
                                         const std::string& name);
 
-// Stops the program with exit code 1 unless it may create, rename and remove files in the
-// directory that holds file_name, where it keeps its settings, the customer files and their
-// safety copies: a read-only medium or a directory without the right would fail the first save
-// and lose the work of the session. The message names the directory and what to do.
-void RequireWritableDirectory(platform::FileSystem& fs, platform::Console& console,
-                              platform::ProgramEnd& end, const std::string& file_name);
+// Fails with kDirectoryNotWritable (the directory, the errno value) unless the program may
+// create, rename and remove files in the directory that holds file_name, where it keeps its
+// settings, the customer files and their safety copies: a read-only medium or a directory
+// without the right would fail the first save and lose the work of the session.
+Status CheckWritableDirectory(platform::FileSystem& fs, const std::string& file_name);
 
 // A host path as a CP437 text for the console: UTF-8 names are converted, other bytes kept.
 std::string DisplayName(const std::string& name);

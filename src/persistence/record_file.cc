@@ -27,11 +27,17 @@ RecordFile::~RecordFile() {
   if (data_ >= 0) Fs().Close(data_);
 }
 
-void RecordFile::SetHeader(std::string_view text) {
+void RecordFile::SetHeader(std::string_view text, uint16_t extension_size) {
   std::string bytes(text.substr(0, 254));
   bytes.push_back(0x1A);
   header_text_ = divers::Text(bytes);
-  header_size_ = static_cast<uint16_t>(header_text_.length());
+  header_extension_.assign(extension_size, '\0');
+}
+
+void RecordFile::set_header_extension(std::string_view bytes) {
+  const size_t size = header_extension_.size();
+  header_extension_.assign(bytes.substr(0, size));
+  header_extension_.resize(size, '\0');
 }
 
 void RecordFile::ReportFailure(std::string_view text, int code, int host_error) {
@@ -48,17 +54,31 @@ void RecordFile::Fatal(int code, std::string_view operation, const std::string& 
   platform::RuntimeErrorStop(*end_, *console_, code, operation, DisplayName(name), host_error);
 }
 
-void RecordFile::EndProgram(int code) {
-  if (keep_read_only_) SetAttributesBetweenRuns();
-  end_->End(code);
+int RecordFile::OpenRaw(platform::OpenMode mode) {
+  const int error = Fs().Open(file_name_, mode, &data_);
+  if (error != 0) data_ = -1;
+  return error;
 }
 
 int RecordFile::OpenData(platform::OpenMode mode) {
-  const int error = Fs().Open(file_name_, mode, &data_);
-  if (error == 0) return 0;
-  data_ = -1;
+  const int error = OpenRaw(mode);
   if (platform::IsNotRegularFile(error)) StopForNotRegularFile(*console_, *end_, file_name_);
   return error;
+}
+
+void RecordFile::StopFor(const Status& status) {
+  if (status.kind() == Status::Kind::kNotRegularFile) {
+    StopForNotRegularFile(*console_, *end_, file_name_);
+  }
+  Fatal(status.code(), status.operation(), status.file(), status.host_error());
+}
+
+Status RecordFile::Stopped(Status status) {
+  // A name that is no regular file is left alone.
+  if (keep_read_only_ && status.kind() != Status::Kind::kNotRegularFile) {
+    SetAttributesBetweenRuns();
+  }
+  return status;
 }
 
 int RecordFile::Read(void* data, size_t size, size_t* done) {
@@ -71,8 +91,9 @@ int RecordFile::Write(const void* data, size_t size, size_t* done) {
   *done = 0;
   if (data_ < 0) return EBADF;
   // While the safety copy is a second name of the data file, a change in place would change the
-  // copy too.
-  if (safety_linked_ && !building_new_contents_) BreakSafetyLink();
+  // copy too. A save writes into a new file and holds its copy itself.
+  // Should the link not break, nothing is written in place any more: FSave tells why.
+  if (in_place_copy_ && !in_place_copy_->BreakLink().ok()) return EIO;
   return Fs().Write(data_, data, size, done);
 }
 
@@ -107,9 +128,9 @@ int RecordFile::CloseData() {
   return platform::IoErrorCode(error);
 }
 
-void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
-                      platform::ProgramEnd& end, const std::string& file_name, uint16_t record_size,
-                      ReadOnlyFile read_only) {
+Status RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
+                        platform::ProgramEnd& end, const std::string& file_name,
+                        uint16_t record_size, ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
   fs_ = &fs;
   console_ = &console;
@@ -122,25 +143,27 @@ void RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   file_name_ = file_name;
   record_size_ = std::clamp<uint16_t>(record_size, 1, kTransferBlock);
   position_ = 0;
-  safety_linked_ = false;
-  building_new_contents_ = false;
+  in_place_copy_.reset();
   exists_ = FileExists(Fs(), file_name_);
   is_open_ = false;
-  if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
-    Line(Bell(DisplayName(file_name_) + " ist Read-only. Das Objekt hat keine"));
-    Line("Zuggriffsberechtigung und quittiert !");
-    EndProgram(1);
-  }
   temp_name_ = SafetyCopyName(file_name_);
+  if ((GetFileAttributes(Fs(), file_name_) & kReadOnly) && !keep_read_only_) {
+    return Status::Failure(Status::Kind::kReadOnly, file_name_);
+  }
   // A copy left by an earlier run means that run may have ended in the middle of a save: stop
   // before any work is done that the next save would throw away.
-  if (FileExists(Fs(), temp_name_)) StopForLeftoverSafetyCopy();
+  if (FileExists(Fs(), temp_name_)) {
+    return Stopped(Status::Failure(Status::Kind::kLeftoverCopy, file_name_, temp_name_));
+  }
   RemoveLeftoverNewContents(Fs(), file_name_);
   RemoveLeftoverNewContents(Fs(), temp_name_);
   if (exists_) SetAttributesForWriting();
+  Status status = OpenOrCreate();
+  if (!status.ok()) return Stopped(status);
   ReadHeader();
-  count_ = FCalcSize();
-  safety_copy_ = false;
+  status = Measure(&count_);
+  if (!status.ok()) return Stopped(status);
+  return Status::Ok();
 }
 
 void RecordFile::Done() {
@@ -150,7 +173,8 @@ void RecordFile::Done() {
   }
   is_open_ = false;
   SetAttributesBetweenRuns();
-  save_hold_.reset();
+  // A copy of changes in place that FSave did not remove stays on the disk for the next start.
+  in_place_copy_.reset();
 }
 
 void RecordFile::SetAttributesForWriting() { SetFileAttributes(Fs(), file_name_, kArchive); }
@@ -170,11 +194,25 @@ void RecordFile::WriteHeader() {
     }
   }
   is_open_ = true;
+  // Text and extension in one transfer: a header is never written in two halves.
+  std::string bytes(header_text_.view());
+  bytes.append(header_extension_);
   // A failed seek has no report of its own: it shows in the transfer's, which is not attempted
   // at a wrong position.
   int code = SeekByte(0);
-  if (code == 0) code = WriteBytes(header_text_.view().data(), header_text_.length());
-  if (code != 0) ReportFailure("WriteHeader-Fehler: IOResult=", code);
+  size_t done = 0;
+  if (code == 0) {
+    const int error = Write(bytes.data(), bytes.size(), &done);
+    code = TransferCode(error, done, bytes.size(), platform::kShortWrite);
+  }
+  if (code != 0) {
+    const size_t text = header_text_.length();
+    if (done < text) ReportFailure("WriteHeader-Fehler: IOResult=", code);
+    if (!header_extension_.empty()) {
+      Line("K WriteHeader-Fehler");
+      ClearIntact();
+    }
+  }
   position_ = 1;
 }
 
@@ -192,6 +230,15 @@ void RecordFile::ReadHeader() {
   if (got != n || bytes != header_text_.view()) {
     Line(Bell(platform::Cp("Datei nicht typverträglich !")));
   }
+  if (!header_extension_.empty()) {
+    std::string extension(header_extension_.size(), '\0');
+    if (ReadBytes(extension.data(), extension.size()) == 0) {
+      header_extension_ = extension;
+    } else {
+      Line("K ReadHeader-Fehler");
+      ClearIntact();
+    }
+  }
   position_ = 1;
 }
 
@@ -203,7 +250,7 @@ void RecordFile::FSeek(int32_t n) {
   // refuse to work at such a position.
   if (n < 1) return;
   const int code =
-      SeekByte(static_cast<int64_t>(header_size_) + static_cast<int64_t>(n - 1) * record_size_);
+      SeekByte(static_cast<int64_t>(header_size()) + static_cast<int64_t>(n - 1) * record_size_);
   if (code != 0) ReportFailure("FSeek-Fehler IOResult=", code);
 }
 
@@ -213,7 +260,15 @@ int32_t RecordFile::FSize() {
 }
 
 int32_t RecordFile::FCalcSize() {
-  if (!exists_) return 0;
+  int32_t count = 0;
+  const Status status = Measure(&count);
+  if (!status.ok()) StopFor(status);
+  return count;
+}
+
+Status RecordFile::Measure(int32_t* count) {
+  *count = 0;
+  if (!exists_) return Status::Ok();
   int64_t length = 0;
   int error = 0;
   if (data_ >= 0) {
@@ -223,8 +278,10 @@ int32_t RecordFile::FCalcSize() {
     error = Fs().Stat(file_name_, &info);
     length = info.size;
   }
-  if (error != 0) Fatal(platform::IoErrorCode(error), "FCalcSize", file_name_, error);
-  const int64_t body = length - header_size_;
+  if (error != 0) {
+    return Status::IoError(platform::IoErrorCode(error), "FCalcSize", file_name_, error);
+  }
+  const int64_t body = length - header_size();
   const int64_t whole = body / record_size_;
   whole_records_ = body % record_size_ == 0;
   // Opening computes the count twice (once when the file is opened, once more at the end of
@@ -232,30 +289,39 @@ int32_t RecordFile::FCalcSize() {
   if (body % record_size_ != 0 && length != reported_length_) {
     reported_length_ = length;
     Line(Bell(platform::Cp("Datei nicht typverträglich oder Datenfehler !")));
-    Line(std::to_string(length) + " " + std::to_string(header_size_) + " " +
+    Line(std::to_string(length) + " " + std::to_string(header_size()) + " " +
          std::to_string(record_size_));
   }
   // A file shorter than its header holds no records.
-  return static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::numeric_limits<int32_t>::max()));
+  *count =
+      static_cast<int32_t>(std::clamp<int64_t>(whole, 0, std::numeric_limits<int32_t>::max()));
+  return Status::Ok();
 }
 
-void RecordFile::OpenExisting() {
-  const int error = OpenData(platform::OpenMode::kReadWrite);
-  if (error != 0) Fatal(platform::IoErrorCode(error), "FNew", file_name_, error);
+Status RecordFile::OpenExisting() {
+  const int error = OpenRaw(platform::OpenMode::kReadWrite);
+  if (platform::IsNotRegularFile(error)) {
+    return Status::Failure(Status::Kind::kNotRegularFile, file_name_, {}, error);
+  }
+  if (error != 0) return Status::IoError(platform::IoErrorCode(error), "FNew", file_name_, error);
   exists_ = true;
   // The reopened file stands at byte 0, which is no record: the caller positions with FSeek.
   position_ = 0;
+  return Status::Ok();
 }
 
-void RecordFile::FNew() {
+Status RecordFile::OpenOrCreate() {
   if (data_ >= 0) CloseData();
   is_open_ = false;
+  Status status;
   if (FileExists(Fs(), file_name_)) {
-    OpenExisting();
+    status = OpenExisting();
   } else {
-    const int error = OpenData(platform::OpenMode::kCreateNew);
+    const int error = OpenRaw(platform::OpenMode::kCreateNew);
     if (error == EEXIST) {
-      OpenExisting();
+      status = OpenExisting();
+    } else if (platform::IsNotRegularFile(error)) {
+      status = Status::Failure(Status::Kind::kNotRegularFile, file_name_, {}, error);
     } else {
       if (error != 0) {
         ReportFailure("FNew-Fehler IOResult=", platform::IoErrorCode(error));
@@ -265,9 +331,16 @@ void RecordFile::FNew() {
       WriteHeader();
     }
   }
-  count_ = FCalcSize();
+  if (status.ok()) status = Measure(&count_);
+  if (!status.ok()) return status;
   exists_ = true;
   is_open_ = true;
+  return Status::Ok();
+}
+
+void RecordFile::FNew() {
+  const Status status = OpenOrCreate();
+  if (!status.ok()) StopFor(status);
 }
 
 void RecordFile::FDispose() {
@@ -279,7 +352,7 @@ void RecordFile::FDispose() {
     int error = Fs().Remove(file_name_);
     // The old contents now have the copy's name alone.
     if (error == 0) {
-      safety_linked_ = false;
+      if (in_place_copy_) in_place_copy_->DataNameGone();
       error = Fs().SyncDirectoryOf(file_name_);
     }
     if (error != 0) ReportFailure("FDispose-Fehler 2 IOResult=", platform::IoErrorCode(error));

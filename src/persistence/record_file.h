@@ -1,28 +1,29 @@
-// RecordFile: one disk file of a text header and fixed-size records, with record access, the
-// transfer of all records to and from a collection, and the safety copy that protects a file
-// while it is rewritten. The customer files derive from it and extend the header by overriding
-// WriteHeader and ReadHeader.
+// RecordFile: one disk file of a header and fixed-size records, with record access, the
+// transfer of all records to and from a collection, and the save that rewrites the whole file
+// behind a safety copy. The header is a text and, after it, extension bytes of fixed size that
+// the owner of the file gives as data (the customer files keep their change stamp there).
 //
 // File layout (little-endian, no stored record count):
 //   0        n bytes   the header text (CP437, no length byte)
 //   n        1 byte    0x1A
-//   n+1      e bytes   the header extension of a derived type (e = 0 here)
+//   n+1      e bytes   the header extension (e = 0 when there is none)
 //   H=n+1+e  RecordSize bytes per record, records 1, 2, ... without gaps
 //
 // Problems are written as lines on the console. A failed operation is either reported (one line
-// ending in "IOResult=<code>"; Intact is cleared and the operation returns) or fatal (the
-// run-time error stop). The situations that could lose data end the program with exit code 1.
+// ending in "IOResult=<code>"; Intact is cleared and the operation returns) or ends the work:
+// the opening and the saves return a Status for the caller to decide on (the situations that
+// could lose data, and the run-time error), the other operations end the program at once with
+// the run-time error stop.
 //
-// Saving is safe against crashes and power cuts: the safety copy is a second name (hard link) of
-// the flushed data file, made a real copy before the data file is changed in place, or, where the
-// file system has no links, a copy built under a temporary name and renamed into place once
-// flushed; FWrite_Coll builds the new file beside the old one and
-// renames it over it; directories are flushed after every rename and removal. The data file
-// therefore always holds its old or its new contents, and a file under the safety-copy name is
-// always complete.
+// Saving is safe against crashes and power cuts: Save takes a safety copy (SafetyCopy), builds
+// the new file beside the old one with its complete header and renames it over it, then removes
+// the copy; directories are flushed after every rename and removal. The data file therefore
+// always holds its old or its new contents, a file under the safety-copy name is always
+// complete, and nothing is written into the file once its new contents have its name. Changes
+// in place are framed by Safety and FSave instead.
 //
-// record_file.cc holds the open, the header and the record transfers, record_file_safety.cc the
-// safety copy, record_file_coll.cc the transfers of all records to and from a collection.
+// record_file.cc holds the open, the header and the record transfers, record_file_save.cc the
+// save and the stops around the safety copy, record_file_coll.cc the transfers of all records.
 #ifndef FRISTWARTE_PERSISTENCE_RECORD_FILE_H_
 #define FRISTWARTE_PERSISTENCE_RECORD_FILE_H_
 
@@ -37,16 +38,10 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "platform/signal_hold.h"
+#include "persistence/safety_copy.h"
+#include "persistence/status.h"
 
 namespace persistence {
-
-// The name of a file's safety copy: a trailing '.' is dropped; when the last '.' of the file's
-// own name has one to three characters after it, the first of them becomes '$' (or '&' when it
-// already is '$'); otherwise "$00" is appended. KUNDEN.KDB gives KUNDEN.$DB, A.$XY gives A.&XY,
-// KUNDEN and KUNDEN. give KUNDEN$00, NAME.TEXT gives NAME.TEXT$00. Dots in directory names do
-// not count, so the copy always lies beside the file.
-std::string SafetyCopyName(const std::string& file_name);
 
 // The largest block the bulk transfers move in one call.
 inline constexpr int kTransferBlock = 4096;
@@ -54,106 +49,111 @@ inline constexpr int kTransferBlock = 4096;
 // without copying it through its buffers.
 inline constexpr int kBulkTransfer = 1 << 20;
 
-// What Init does with a file that is read-only: refuse it (the program ends), or keep it and
-// leave the file read-only again when it is done.
+// What Init does with a file that is read-only: refuse it (kReadOnly), or keep it and leave the
+// file read-only again when it is done.
 enum class ReadOnlyFile { kRefuse, kKeep };
 
-// What Safety and FWrite_Coll do when the safety copy or the new contents could not be built (a
-// full disk) and the file kept its old contents: end the program, as every failed save does, or
-// give the failure back to the caller, which still holds the records and may try again
-// (save_given_back()).
+// What Save does when the safety copy or the new contents could not be built (a full disk) and
+// the file kept its old contents: fail as every failed save does (the copy kept), or give the
+// failure back to the caller, which still holds the records and may try again.
 enum class FailedRebuild { kStop, kGiveBack };
 
 class RecordFile {
  public:
   RecordFile() = default;
   // Closes the file if it is still open, without any report; Done is the orderly end.
-  virtual ~RecordFile();
+  ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;
 
-  // Sets the header text (cut to 254 characters) followed by 0x1A, and HeaderSize to its length.
-  // Called before Init.
-  void SetHeader(std::string_view text);
-  // A derived type that writes extra header bytes adds their number right after SetHeader.
-  void ExtendHeader(uint16_t extra) { header_size_ = static_cast<uint16_t>(header_size_ + extra); }
+  // Sets the header text (cut to 254 characters) followed by 0x1A, and extension_size bytes of
+  // header extension after it (zeros until set_header_extension). Called before Init.
+  void SetHeader(std::string_view text, uint16_t extension_size = 0);
+  // The extension bytes read from the file by the last ReadHeader, or last set; what the next
+  // header write writes. REQUIRES: bytes has the extension's size.
+  std::string_view header_extension() const { return header_extension_; }
+  void set_header_extension(std::string_view bytes);
 
   // Binds and opens the file on fs, creating it with its header when missing; console takes
-  // every report and end every stop (none is owned; all outlive the binding). Ends the program
-  // with exit code 1 when the file is read-only and read_only is kRefuse, and when a safety copy
-  // of an earlier run is still there. REQUIRES: 1 <= record_size <= 4096.
-  void Init(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
+  // every report and end the stops of the other operations (none is owned; all outlive the
+  // binding). Fails with kReadOnly when the file is read-only and read_only is kRefuse (nothing
+  // touched), kLeftoverCopy when a safety copy of an earlier run is still there, kNotRegularFile,
+  // and kIoError when the file cannot be opened or measured; a file kept read-only is left
+  // read-only then. REQUIRES: 1 <= record_size <= 4096.
+  Status Init(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
             const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only);
   // Closes the file (a failure is reported as "Done-Fehler") and leaves it read-only when
   // Init was given kKeep, writable otherwise.
   void Done();
 
-  // Writes the header at offset 0 (creating the file first when it does not exist); a failure is
-  // reported as "WriteHeader-Fehler: ". An override writes its extension after calling this.
-  virtual void WriteHeader();
-  // Reads and compares the header at offset 0; a failure is reported as "ReadHeader-Fehler: ",
-  // a different header with "Datei nicht typverträglich !" (tolerated). An override reads its
-  // extension after calling this.
-  virtual void ReadHeader();
+  // Writes the whole header, text and extension in one transfer, at offset 0 (creating the file
+  // first when it does not exist); a failure is reported as "WriteHeader-Fehler: " for the text
+  // and "K WriteHeader-Fehler" for the extension.
+  void WriteHeader();
+  // Reads and compares the header text at offset 0, then reads the extension; a failure is
+  // reported as "ReadHeader-Fehler: " ("K ReadHeader-Fehler" for the extension, which then keeps
+  // its bytes), a different text with "Datei nicht typverträglich !" (tolerated).
+  void ReadHeader();
   // Positions at record n; n outside 1 .. FSize() + 1 gives "Seekfehler !" and goes on.
-  virtual void FSeek(int32_t n);
-  virtual int32_t FSize();
+  void FSeek(int32_t n);
+  int32_t FSize();
   // The record count from the file length; reports a length that is not a whole number of
   // records. The length is fatal.
-  virtual int32_t FCalcSize();
+  int32_t FCalcSize();
   // Opens the file (fatal), or creates it with its header (reported).
-  virtual void FNew();
+  void FNew();
   // Closes and deletes the file.
-  virtual void FDispose();
-  // Makes the safety copy; every failure ends the program with exit code 1 (or through the
-  // run-time error stop for the transfers). A file kept read-only is writable from here until
-  // the save is complete. With FailedRebuild::kGiveBack a copy that could not be made or written
-  // is removed again and save_given_back() is true instead; the failure is reported all the same.
-  virtual void Safety();
-  // Commits the file to disk and removes the safety copy; after a reported failure it keeps the
-  // copy and ends the program with exit code 1. A file kept read-only is read-only again
-  // afterwards.
-  virtual void FSave();
+  void FDispose();
+
+  // Replaces the file's records by the items of coll, in collection order, in one save: the
+  // question after earlier problems, the hold of ending signals, the check for a copy left by
+  // another save, the safety copy, the new contents with the complete header built beside the
+  // file and renamed over it, the copy removed. A file kept read-only is writable during the
+  // save and read-only again afterwards. Fails with kLeftoverCopy, kSafetyCopyFailed (the file
+  // untouched), kSaveNotComplete (failures were reported: the copy is kept) or kIoError (a
+  // transfer of the copy, its removal); with FailedRebuild::kGiveBack a safety copy or new
+  // contents that could not be built leave the file as it was (no copy, Intact as it was) and
+  // the status is kGivenBack instead. The failures are reported on the console all the same. A
+  // failed flush of the directory after the rename is a warning: the file has its new contents.
+  Status Save(const Collection& coll, FailedRebuild on_failure = FailedRebuild::kStop);
+
+  // Changes in place: Safety makes the safety copy (failing as Save's does), the record
+  // transfers below change the file, and FSave commits the file to disk and removes the copy;
+  // after a reported failure it keeps the copy (kSaveNotComplete). A copy that is a second name
+  // of the file is made a real one before the first change; should that fail, no change is
+  // made and FSave fails with kSafetyCopyFailed. Ending signals wait from Safety to FSave. A
+  // file kept read-only is writable from Safety to FSave.
+  Status Safety();
+  Status FSave();
   // Record transfers at the current position; rec holds RecordSize bytes.
-  virtual void FWrite(const uint8_t* rec);
-  virtual void FRead(uint8_t* rec);
-  virtual void FAppend(const uint8_t* rec);
-  virtual int32_t FPos() { return position_; }
+  void FWrite(const uint8_t* rec);
+  void FRead(uint8_t* rec);
+  void FAppend(const uint8_t* rec);
+  int32_t FPos() const { return position_; }
 
   // Inserts every record of the file into coll, in file order.
   void FRead_Coll(Collection& coll);
-  // Replaces the file's records by the items of coll, in collection order, then removes the
-  // safety copy and leaves a file kept read-only read-only again, as FSave does. With
-  // FailedRebuild::kGiveBack, new contents that could not be built leave the file as it was
-  // before Safety (no copy, Intact as it was) and save_given_back() true; the failures are
-  // reported all the same. A failed flush of the directory after the rename is a warning: the
-  // file has its new contents.
-  void FWrite_Coll(const Collection& coll);
-  void set_failed_rebuild(FailedRebuild what) { failed_rebuild_ = what; }
-  // Whether the last Safety or FWrite_Coll gave its failure back: the file is as it was before
-  // the save began, and nothing else of the save is to be done.
-  bool save_given_back() const { return save_given_back_; }
 
   const divers::Text& header_text() const { return header_text_; }
-  uint16_t header_size() const { return header_size_; }
+  uint16_t header_size() const {
+    return static_cast<uint16_t>(header_text_.length() + header_extension_.size());
+  }
   uint16_t record_size() const { return record_size_; }
   const std::string& file_name() const { return file_name_; }
   const std::string& temp_name() const { return temp_name_; }
   bool exists() const { return exists_; }
   bool is_open() const { return is_open_; }
   bool intact() const { return intact_; }
-  bool safety_copy() const { return safety_copy_; }
+  // Whether a safety copy of changes in place stands (from Safety to FSave).
+  bool safety_copy() const { return in_place_copy_.has_value(); }
   bool keep_read_only() const { return keep_read_only_; }
   // Whether the file's length was its header and whole records when it was last measured
   // (FCalcSize); a file cut inside a record, or inside its header, was not.
   bool whole_records() const { return whole_records_; }
 
  protected:
-  // Transfers at the data file's current byte position, for the header extension of a derived
-  // type. They return 0 or the I/O error code (a short transfer is 100 or 101) and report
-  // nothing themselves.
-  int WriteBytes(const void* data, size_t size);
-  int ReadBytes(void* data, size_t size);
+  // Positions at a byte of the data file, for the owner's own header rewrites; 0 or the I/O
+  // error code.
   int SeekByte(int64_t offset);
   // Commits what was written through the open handle to disk; 0 or the I/O error code.
   int SyncData();
@@ -162,46 +162,58 @@ class RecordFile {
     intact_ = false;
     ++failures_;
   }
-  // Writes text followed by the code, then a line that says what went wrong in German words
-  // (from host_error, the errno value behind code, when it is known), and clears Intact.
-  void ReportFailure(std::string_view text, int code, int host_error = 0);
   // The console the file reports on. REQUIRES: Init has run.
   platform::Console& console() const { return *console_; }
 
  private:
+  // Transfers at the data file's current byte position. They return 0 or the I/O error code (a
+  // short transfer is 100 or 101) and report nothing themselves.
+  int WriteBytes(const void* data, size_t size);
+  int ReadBytes(void* data, size_t size);
   int Read(void* data, size_t size, size_t* done);
   int Write(const void* data, size_t size, size_t* done);
-  // Opens the file in mode into data_; a name that is no regular file ends the program with
-  // exit code 1 (StopForNotRegularFile). Returns 0 or the errno value.
+  // Writes text followed by the code, then a line that says what went wrong in German words
+  // (from host_error, the errno value behind code, when it is known), and clears Intact.
+  void ReportFailure(std::string_view text, int code, int host_error = 0);
+  // Opens the file in mode into data_; 0 or the errno value. OpenData also ends the program
+  // with exit code 1 for a name that is no regular file (StopForNotRegularFile).
+  int OpenRaw(platform::OpenMode mode);
   int OpenData(platform::OpenMode mode);
-  // Opens the existing file for reading and writing; a failure is fatal.
-  void OpenExisting();
+  // Opens the existing file for reading and writing.
+  Status OpenExisting();
+  // FNew's work: opens the file, or creates it with its header (reported), and measures it.
+  Status OpenOrCreate();
+  // FCalcSize's work.
+  Status Measure(int32_t* count);
+  // The end of the program for a failure of an operation that returns no status.
+  [[noreturn]] void StopFor(const Status& status);
+  // A failure that ends the work: a file kept read-only is left read-only, also when the work
+  // ends in the middle of a save or before its first one.
+  Status Stopped(Status status);
   int CloseData();
   // Writes the items of coll from the current position, a block at a time, until one of them
   // fails (reported) or all are written.
   void WriteItems(const Collection& coll, int failures_before);
-  // The common end of FSave and FWrite_Coll.
-  void RemoveSafetyCopy();
+  // The first steps of Save and Safety after the question: the check for a leftover copy, the
+  // file writable and open at byte 0.
+  Status PrepareSafetyCopy();
+  // Builds the new contents beside the file and renames them over it; whether they have the
+  // file's name. The file is open again afterwards.
+  bool RebuildFrom(const Collection& coll, SafetyCopy& copy);
+  // Removes the copy once the file is complete; a file that had problems keeps it.
+  Status CommitSafetyCopy(SafetyCopy& copy);
+  // The failure of a copy that could not be made or broken: the run-time error for a failed
+  // transfer, kSafetyCopyFailed otherwise.
+  Status CopyFailure(const SafetyCopy::Outcome& outcome);
   // The attributes of the file while it is written (archive alone: writable), and between runs
   // and saves (read-only plus archive when it is kept read-only, archive alone otherwise). A
   // failure is not reported: the attributes guard the file against other programs, and its
   // contents are the same either way.
   void SetAttributesForWriting();
   void SetAttributesBetweenRuns();
-  // Copies the file from source's position to its end under the safety-copy name (built under a
-  // temporary name, flushed, renamed into place); false after a reported failure.
-  bool CopySafety(int source);
-  // Turns a safety copy that is a second name of the data file into a real copy, before the data
-  // file is changed in place; a failure ends the program.
-  void BreakSafetyLink();
-  [[noreturn]] void StopForFailedSafetyCopy();
-  [[noreturn]] void StopForLeftoverSafetyCopy();
   // The run-time error stop; host_error is the errno value behind code, when known.
   [[noreturn]] void Fatal(int code, std::string_view operation, const std::string& name,
                           int host_error = 0);
-  // Every stop of the file ends here: a file kept read-only is left read-only, also when the
-  // program ends in the middle of a save or before its first one.
-  [[noreturn]] void EndProgram(int code);
   platform::FileSystem& Fs() const { return *fs_; }
   void Line(std::string_view cp437) const { console_->WriteLine(cp437); }
 
@@ -209,29 +221,22 @@ class RecordFile {
   platform::Console* console_ = nullptr;
   platform::ProgramEnd* end_ = nullptr;
   divers::Text header_text_;
-  uint16_t header_size_ = 0;
+  std::string header_extension_;
   uint16_t record_size_ = 1;
   std::string file_name_;
-  int data_ = -1;  // handle of the data file, -1 when none
+  std::string temp_name_;  // the safety copy's name
+  int data_ = -1;          // handle of the data file, -1 when none
   bool exists_ = false;
   bool is_open_ = false;
   bool intact_ = true;
-  bool safety_copy_ = false;
-  // The safety copy is a second name of the data file (a hard link), not a copy of its bytes.
-  bool safety_linked_ = false;
-  // FWrite_Coll is writing the new contents beside the data file.
-  bool building_new_contents_ = false;
-  FailedRebuild failed_rebuild_ = FailedRebuild::kStop;
-  bool save_given_back_ = false;
-  std::string temp_name_;
   bool keep_read_only_ = false;
   int32_t count_ = 0;
   int32_t position_ = 0;
   bool whole_records_ = true;
   int failures_ = 0;              // reported failures since Init
   int64_t reported_length_ = -1;  // the file length of the last "Datenfehler" report
-  // Interrupts wait from the start of Safety until the copy is removed again.
-  std::optional<platform::SignalHold> save_hold_;
+  // The safety copy of changes in place, from Safety to FSave; a save keeps its own.
+  std::optional<SafetyCopy> in_place_copy_;
 };
 
 }  // namespace persistence

@@ -1,5 +1,5 @@
 // The transfer of all records of a record file to and from a collection: the load at the open
-// and the rebuild of the file at a save.
+// and the records of the new contents at a save.
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -11,7 +11,6 @@
 #include "persistence/record_file_internal.h"
 #include "platform/cp437.h"
 #include "platform/io_error.h"
-#include "platform/signal_hold.h"
 
 namespace persistence {
 namespace {
@@ -42,7 +41,7 @@ void RecordFile::FRead_Coll(Collection& coll) {
       // A large transfer that failed is repeated a block at a time from its first record, so
       // that a failing disk costs no more records than it does in single blocks.
       per_transfer = per_block;
-      const int64_t first = static_cast<int64_t>(header_size_) + int64_t{taken} * record_size_;
+      const int64_t first = static_cast<int64_t>(header_size()) + int64_t{taken} * record_size_;
       if (SeekByte(first) == 0) continue;
     }
     if (error != 0) {
@@ -112,70 +111,6 @@ void RecordFile::WriteItems(const Collection& coll, int failures_before) {
     }
     written += static_cast<int32_t>(put / record_size_);
   }
-}
-
-void RecordFile::FWrite_Coll(const Collection& coll) {
-  platform::SignalHold hold;
-  const int failures_before = failures_;
-  const bool intact_before = intact_;
-  save_given_back_ = false;
-  // The old file stays in place until the complete new one replaces it.
-  if (is_open_ && data_ >= 0) {
-    const int code = CloseData();
-    if (code != 0) ReportFailure("FDispose-Fehler 1 IOResult=", code);
-  }
-  data_ = -1;
-  is_open_ = false;
-  const bool was_there = exists_;
-  const bool replaced = ReplaceFile(
-      Fs(), file_name_,
-      [&](int handle) {
-        // The new file is this file now, for the header and the records.
-        data_ = handle;
-        exists_ = true;
-        is_open_ = true;
-        count_ = 0;
-        building_new_contents_ = true;
-        WriteHeader();
-        FSeek(1);
-        WriteItems(coll, failures_before);
-        building_new_contents_ = false;
-        return failures_ == failures_before;
-      },
-      [&](ReplaceStep step, int code) {
-        if (step == ReplaceStep::kCreate) {
-          ReportFailure("FNew-Fehler IOResult=", code);
-        } else if (step == ReplaceStep::kFlushDirectory) {
-          // The new contents have the file's name and are on the disk; only whether the name
-          // survives a power cut is in doubt, and the copy would not help there.
-          Line("Warnung: Verzeichnis von " + DisplayName(file_name_) +
-               platform::Cp(" nicht auf den Datenträger geschrieben IOResult=") +
-               std::to_string(code));
-          Line("Ursache: " + platform::IoCodeReason(code));
-        } else if (failures_ == failures_before) {
-          // A failure after an earlier one has nothing to add.
-          ReportFailure("FWrite_Coll-Fehler IOResult=", code);
-        }
-      });
-  if (replaced) {
-    // The old contents now have the copy's name alone.
-    safety_linked_ = false;
-  } else {
-    // The data file keeps its old contents.
-    exists_ = was_there;
-  }
-  data_ = -1;
-  is_open_ = false;
-  FNew();
-  if (!replaced && failed_rebuild_ == FailedRebuild::kGiveBack && failures_ != failures_before) {
-    // The data file was never touched: it holds what the copy holds, and the records are still
-    // in the caller's hands.
-    intact_ = intact_before;
-    save_given_back_ = true;
-  }
-  RemoveSafetyCopy();
-  // The handle stays writable for what follows the records, such as a new header.
-  if (keep_read_only_) SetAttributesBetweenRuns();
 }
 
 }  // namespace persistence

@@ -14,6 +14,7 @@
 
 #include "persistence/record_file.h"
 #include "platform/cp437.h"
+#include "testing/file_status_end.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
@@ -70,6 +71,8 @@ std::string InPlaceImage(int old_records) {
 
 struct Outcome {
   std::optional<int> exit;
+  // The failure that ended the save, when one did (not a stop inside the file layer).
+  Status failure;
   std::vector<std::string> lines;
   std::optional<std::string> data;
   std::optional<std::string> copy;
@@ -103,20 +106,26 @@ class SaveUnderFaults {
       file.SetStampedHeader(kHeaderText);
       file.Init(fs, console, catcher, kPath, kRecordSize, ReadOnlyFile::kRefuse);
       EXPECT_EQ(console.text(), "");
-      file.stamp.fill('n');
+      fwtest::StampedRecordFile::Stamp stamp;
+      stamp.fill('n');
+      file.set_stamp(stamp);
       fs.ResetCounter();
       before_save(fs);
+      auto end_on = [&](const Status& status) {
+        if (status.failed()) outcome.failure = status;
+        fwtest::EndOnFailure(status, catcher);
+      };
       outcome.exit = catcher.Run([&] {
-        file.Safety();
         if (!case_.in_place) {
-          file.FWrite_Coll(coll_);
+          end_on(file.Save(coll_));
           return;
         }
+        end_on(file.Safety());
         file.FSeek(1);
         file.FWrite(record_bytes_.data());
         file.WriteHeader();
         file.FAppend(record_bytes_.data() + kRecordSize);
-        file.FSave();
+        end_on(file.FSave());
       });
       if (operations) *operations = fs.operations();
       fs.ClearFaults();
@@ -144,16 +153,20 @@ class SaveUnderFaults {
       EXPECT_FALSE(o.copy.has_value());
       return;
     }
-    ASSERT_FALSE(o.lines.empty());
-    const std::string& last = o.lines.back();
+    // A stop inside the file layer says why on the console; a failure returned says it itself.
+    if (!o.failure.failed()) {
+      ASSERT_FALSE(o.lines.empty());
+    }
+    const std::string last = o.lines.empty() ? std::string() : o.lines.back();
     if (*o.exit == 1) {
       EXPECT_TRUE(*o.data == old_ || o.copy == old_) << "the old contents are lost";
-      const std::string kept = platform::Cp("Die Temporärdatei muß anschließend gelöscht werden !");
-      const std::string no_copy = platform::Cp("bitte nach Prüfung der Datenbank");
-      EXPECT_TRUE(last == kept || last == no_copy) << last;
+      const Status::Kind kind = o.failure.kind();
+      EXPECT_TRUE(kind == Status::Kind::kSaveNotComplete ||
+                  kind == Status::Kind::kSafetyCopyFailed)
+          << o.failure.ToString();
       // The kept copy follows a failure that was reported on its own line; a failed copy is
-      // explained by its message.
-      if (last != kept) return;
+      // explained by its stop.
+      if (kind != Status::Kind::kSaveNotComplete) return;
       bool reported = false;
       for (const std::string& line : o.lines) {
         reported |= line.find("IOResult=") != std::string::npos ||
@@ -162,7 +175,12 @@ class SaveUnderFaults {
       }
       EXPECT_TRUE(reported) << "a stop without the report of its cause";
     } else {
-      EXPECT_EQ(last.rfind("Runtime error " + std::to_string(*o.exit) + " at ", 0), 0u) << last;
+      // The run-time error, from the file layer itself or as the failure of the save.
+      if (o.failure.failed()) {
+        EXPECT_EQ(o.failure.kind(), Status::Kind::kIoError) << o.failure.ToString();
+      } else {
+        EXPECT_EQ(last.rfind("Runtime error " + std::to_string(*o.exit) + " at ", 0), 0u) << last;
+      }
       // A fatal stop comes before the new contents are in place, or after the copy was no
       // longer needed.
       EXPECT_TRUE(*o.data == old_ || o.copy == old_ || (*o.data == new_ && !o.copy))
@@ -181,17 +199,12 @@ class SaveUnderFaults {
     fwtest::ProgramEndCatcher catcher;
     fwtest::StampedRecordFile file;
     file.SetStampedHeader(kHeaderText);
-    const std::optional<int> exit = catcher.Run(
-        [&] { file.Init(fs, console, catcher, kPath, kRecordSize, ReadOnlyFile::kRefuse); });
+    const Status opened = file.Init(fs, console, catcher, kPath, kRecordSize,
+                                    ReadOnlyFile::kRefuse);
     if (o.copy) {
-      EXPECT_EQ(exit, 1);
-      EXPECT_FALSE(console.Lines().empty());
-      if (!console.Lines().empty()) {
-        EXPECT_EQ(console.Lines()[0],
-                  platform::Cp("\aTemporärdatei /d/KUNDEN.$DB existiert bereits !"));
-      }
+      EXPECT_EQ(opened, Status::Failure(Status::Kind::kLeftoverCopy, kPath, kCopy));
     } else if (o.data) {
-      EXPECT_EQ(exit, std::nullopt);
+      EXPECT_TRUE(opened.ok()) << opened.ToString();
       EXPECT_EQ(fs.FileNames(), std::vector<std::string>{kPath});
     }
   }

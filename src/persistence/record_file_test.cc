@@ -11,6 +11,7 @@
 
 #include "platform/cp437.h"
 #include "platform/signal_hold.h"
+#include "testing/file_status_end.h"
 #include "testing/held_signals.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
@@ -55,9 +56,10 @@ std::string Joined(const PlainCollection& coll) {
 
 class RecordFileTest : public ::testing::Test {
  protected:
-  void Open(int record_size = 10, ReadOnlyFile read_only = ReadOnlyFile::kRefuse) {
+  Status Open(int record_size = 10, ReadOnlyFile read_only = ReadOnlyFile::kRefuse) {
     file_.SetHeader("Test V1");
-    file_.Init(fs_, console_, catcher_, kPath, static_cast<uint16_t>(record_size), read_only);
+    return file_.Init(fs_, console_, catcher_, kPath, static_cast<uint16_t>(record_size),
+                      read_only);
   }
   std::vector<std::string> Lines() const { return console_.Lines(); }
 
@@ -103,32 +105,31 @@ TEST_F(RecordFileTest, InitOnAMissingFileCreatesItWithTheHeaderOnly) {
 // directory flush; without links 4 is refused and the copy opens (5) and reads (6).
 TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
   const std::string old_file = kHeader + Records(0, 3, 10);
-  const std::string kStop = Cp("bitte nach Prüfung der Datenbank");
   struct Case {
     const char* what;
     bool links_refused;
     int64_t failing;  // 0: none
     int links;        // names of the data file afterwards
-    std::optional<int> exit;
-    std::vector<std::string> first_lines;
+    Status status;
+    std::vector<std::string> lines;
   };
   const Case kCases[] = {
-      {"linked", false, 0, 2, std::nullopt, {}},
-      {"copied without links", true, 0, 1, std::nullopt, {}},
-      {"the flush before the link fails: copied", false, 3, 1, std::nullopt, {}},
-      {"the link fails: copied", false, 4, 1, std::nullopt, {}},
+      {"linked", false, 0, 2, Status::Ok(), {}},
+      {"copied without links", true, 0, 1, Status::Ok(), {}},
+      {"the flush before the link fails: copied", false, 3, 1, Status::Ok(), {}},
+      {"the link fails: copied", false, 4, 1, Status::Ok(), {}},
       {"the directory flush after the link fails",
        false,
        5,
        2,
-       1,
+       Status::Failure(Status::Kind::kSafetyCopyFailed, kPath, kCopy),
        {"Safety-Fehler 4 IOResult=162"}},
       {"the copy cannot read",
        true,
        6,
        1,
-       162,
-       {"Runtime error 162 at Safety /d/KUNDEN.KDB: Ein-/Ausgabefehler des Datentr\x84gers"}},
+       Status::IoError(162, "Safety", kPath, EIO),
+       {}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -142,21 +143,17 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
     file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
     fs.ResetCounter();
     if (c.failing > 0) fs.FailAt(c.failing, EIO);
-    EXPECT_EQ(catcher.Run([&] { file.Safety(); }), c.exit);
-    const std::vector<std::string> lines = console.Lines();
-    ASSERT_GE(lines.size(), c.first_lines.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.first_lines.size()),
-              c.first_lines);
-    if (c.exit == 1) {
-      EXPECT_EQ(lines.back(), kStop);
-    }
+    const Status status = file.Safety();
+    EXPECT_EQ(status, c.status) << status.ToString();
+    EXPECT_EQ(console.Lines(), c.lines);
+    const bool fatal = c.status.kind() == Status::Kind::kIoError;
     EXPECT_EQ(fs.LinkCount(kPath), c.links);
     EXPECT_EQ(fs.File(kPath), old_file);
-    if (c.exit != 162) {
+    if (!fatal) {
       EXPECT_EQ(fs.File(kCopy), old_file);
     }
-    EXPECT_EQ(fs.FileNames(), (c.exit == 162 ? std::vector<std::string>{kPath}
-                                             : std::vector<std::string>{kCopy, kPath}));
+    EXPECT_EQ(fs.FileNames(), (fatal ? std::vector<std::string>{kPath}
+                                     : std::vector<std::string>{kCopy, kPath}));
   }
 }
 
@@ -216,7 +213,7 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
 }
 
 // When the link cannot become a copy, nothing is changed: the data file and its second name
-// keep the old contents and the program stops.
+// keep the old contents, every further change is refused, and FSave says why.
 TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
   const std::string old_file = kHeader + Records(0, 3, 10);
   const std::string rec = Record(7, 10);
@@ -234,9 +231,18 @@ TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
     file.Safety();
     fs.ResetCounter();
     fs.FailAt(failing, EIO);
-    const std::optional<int> exit =
-        catcher.Run([&] { file.FAppend(reinterpret_cast<const uint8_t*>(rec.data())); });
-    ASSERT_TRUE(exit.has_value());
+    const std::optional<int> exit = catcher.Run([&] {
+      file.FAppend(reinterpret_cast<const uint8_t*>(rec.data()));
+      fs.ClearFaults();
+      file.FAppend(reinterpret_cast<const uint8_t*>(rec.data()));
+    });
+    // A failed transfer of the copy's bytes is the run-time error of its own.
+    const Status saved = file.FSave();
+    if (saved.kind() != Status::Kind::kIoError) {
+      EXPECT_EQ(saved, Status::Failure(Status::Kind::kSafetyCopyFailed, kPath, kCopy));
+    }
+    EXPECT_FALSE(exit.has_value());
+    EXPECT_FALSE(file.intact());
     EXPECT_EQ(fs.File(kPath), old_file);
     EXPECT_EQ(fs.File(kCopy), old_file);
     EXPECT_EQ(fs.FileNames(), (std::vector<std::string>{kCopy, kPath}));
@@ -248,11 +254,7 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
   Open(175);
   PlainCollection coll = CollectionOf(0, 24, 175);
   fs_.ResetCounter();
-  file_.Safety();
-  EXPECT_TRUE(file_.safety_copy());
-  EXPECT_EQ(fs_.File(kCopy), kHeader + Records(100, 3, 175));
-  EXPECT_EQ(fs_.LinkCount(kPath), 2);
-  file_.FWrite_Coll(coll);
+  EXPECT_TRUE(file_.Save(coll).ok());
 
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 24, 175));
   EXPECT_EQ(fs_.FileNames(), std::vector<std::string>{kPath});
@@ -261,10 +263,11 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
   EXPECT_TRUE(file_.intact());
   std::vector<std::string> writes;
   for (const std::string& op : fs_.log()) {
-    if (op.rfind("Write ", 0) == 0) writes.push_back(op);
+    if (op.rfind("Write ", 0) == 0 || op.rfind("Link ", 0) == 0) writes.push_back(op);
   }
-  // The header, 23 records, 1 record: the safety copy is the old file under a second name.
-  EXPECT_EQ(writes, (std::vector<std::string>{"Write 8", "Write 4025", "Write 175"}));
+  // The safety copy is the old file under a second name; then the header, 23 records, 1 record.
+  EXPECT_EQ(writes, (std::vector<std::string>{"Link /d/KUNDEN.KDB /d/KUNDEN.$DB", "Write 8",
+                                              "Write 4025", "Write 175"}));
   EXPECT_EQ(console_.text(), "");
 
   PlainCollection loaded;
@@ -275,8 +278,7 @@ TEST_F(RecordFileTest, SaveWritesTheCollectionInBlocksOf23AndLeavesNoCopy) {
 TEST_F(RecordFileTest, AnEmptyCollectionLeavesTheHeaderOnly) {
   fs_.SetFile(kPath, kHeader + Records(0, 2, 10));
   Open();
-  file_.Safety();
-  file_.FWrite_Coll(PlainCollection());
+  file_.Save(PlainCollection());
   EXPECT_EQ(fs_.File(kPath), kHeader);
   EXPECT_EQ(file_.FSize(), 0);
 }
@@ -385,12 +387,10 @@ TEST_F(RecordFileTest, AnExistingTemporaryFileStopsSafetyAndTouchesNothing) {
   fs_.SetFile(kPath, kHeader + Records(0, 1, 10));
   Open();
   fs_.SetFile(kCopy, "older copy");
-  EXPECT_EQ(catcher_.Run([&] { file_.Safety(); }), 1);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         Cp("\aTemporärdatei /d/KUNDEN.$DB existiert bereits !"),
-                         Cp("möglicherweise ist die Datei /d/KUNDEN.KDB beschädigt."),
-                         Cp("Bitte prüfen sie dies und löschen ggf. die Temporärdatei !"),
-                         "----- stelle Arbeit ohne Sicherung aktueller Daten ein -----"}));
+  const Status leftover = Status::Failure(Status::Kind::kLeftoverCopy, kPath, kCopy);
+  EXPECT_EQ(file_.Safety(), leftover);
+  EXPECT_EQ(file_.Save(CollectionOf(0, 2, 10)), leftover);
+  EXPECT_EQ(Lines(), std::vector<std::string>{});
   EXPECT_EQ(fs_.File(kCopy), "older copy");
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
 }
@@ -398,9 +398,9 @@ TEST_F(RecordFileTest, AnExistingTemporaryFileStopsSafetyAndTouchesNothing) {
 TEST_F(RecordFileTest, ACopyLeftByAnEarlierRunStopsTheOpenBeforeAnyWork) {
   fs_.SetFile(kPath, kHeader + Records(0, 1, 10), 0444);
   fs_.SetFile(kCopy, kHeader);
-  EXPECT_EQ(catcher_.Run([&] { Open(10, ReadOnlyFile::kKeep); }), 1);
-  EXPECT_EQ(Lines().size(), 4u);
-  EXPECT_EQ(Lines()[0], Cp("\aTemporärdatei /d/KUNDEN.$DB existiert bereits !"));
+  EXPECT_EQ(Open(10, ReadOnlyFile::kKeep),
+            Status::Failure(Status::Kind::kLeftoverCopy, kPath, kCopy));
+  EXPECT_EQ(Lines(), std::vector<std::string>{});
   EXPECT_EQ(fs_.File(kPath), kHeader + Records(0, 1, 10));
   EXPECT_EQ(fs_.Mode(kPath), 0444u);
   EXPECT_EQ(fs_.File(kCopy), kHeader);
@@ -424,16 +424,12 @@ TEST_F(RecordFileTest, AfterAReportedFailureTheSaveKeepsTheCopyAndStops) {
   ASSERT_FALSE(file_.intact());
   console_.Clear();
   console_.AddInputLine("");
-  file_.Safety();
+  EXPECT_EQ(file_.Save(CollectionOf(5, 1, 10)),
+            Status::Failure(Status::Kind::kSaveNotComplete, kPath, kCopy));
   EXPECT_EQ(console_.line_reads(), 1);
-  EXPECT_EQ(catcher_.Run([&] { file_.FWrite_Coll(CollectionOf(5, 1, 10)); }), 1);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
                          Cp("\aDie Dateiverwaltung hatte mit Problemen zu kämpfen,"),
-                         Cp("die Möglicherweise die aktuellen Daten korrumpierten"),
-                         "\aDie Sicherung der Datei /d/KUNDEN.KDB verlief nicht",
-                         Cp("erfolgreich ! Bitte prüfen Sie die Daten und ersetzen diese"),
-                         "ggf. durch die der Sicherheitskopie /d/KUNDEN.$DB.",
-                         Cp("Die Temporärdatei muß anschließend gelöscht werden !")}));
+                         Cp("die Möglicherweise die aktuellen Daten korrumpierten")}));
   EXPECT_EQ(fs_.File(kCopy), kHeader + Records(0, 2, 10));
 }
 
@@ -453,15 +449,18 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
     RecordFile file;
     file.SetHeader("Test V1");
     file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
-    file.Safety();
     fs.ResetCounter();
-    file.FWrite_Coll(CollectionOf(5, 3, 10));
+    file.Save(CollectionOf(5, 3, 10));
     log = fs.log();
     ASSERT_EQ(fs.File(kPath), new_file);
   }
+  // The new contents are built from the opening of the new file on.
+  size_t first = 1;
+  while (first <= log.size() && log[first - 1] != "Open /d/KUNDEN.KDB~neu") ++first;
+  ASSERT_LE(first, log.size());
   int given_back = 0;
   bool renamed = false;
-  for (size_t n = 1; n <= log.size() && !renamed; ++n) {
+  for (size_t n = first; n <= log.size() && !renamed; ++n) {
     const std::string& op = log[n - 1];
     const bool directory = op.rfind("SyncDirectory", 0) == 0;
     if (op.rfind("Write", 0) != 0 && op.rfind("Sync", 0) != 0 && op.rfind("Rename", 0) != 0) {
@@ -477,18 +476,18 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
       RecordFile file;
       file.SetHeader("Test V1");
       file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
-      file.set_failed_rebuild(mode);
-      file.Safety();
       fs.ResetCounter();
       fs.FailAt(static_cast<int64_t>(n), ENOSPC);
-      const std::optional<int> end = catcher.Run([&] { file.FWrite_Coll(CollectionOf(5, 3, 10)); });
+      Status result;
+      const std::optional<int> end =
+          catcher.Run([&] { result = file.Save(CollectionOf(5, 3, 10), mode); });
       if (directory) {
         // After the rename: saved, with a warning.
         EXPECT_EQ(end, std::nullopt);
         EXPECT_EQ(fs.File(kPath), new_file);
         EXPECT_FALSE(fs.HasFile(kCopy));
         EXPECT_TRUE(file.intact());
-        EXPECT_FALSE(file.save_given_back());
+        EXPECT_TRUE(result.ok()) << result.ToString();
         ASSERT_FALSE(console.Lines().empty());
         EXPECT_EQ(console.Lines()[0].rfind("Warnung: Verzeichnis von /d/KUNDEN.KDB", 0), 0u);
         renamed = true;
@@ -500,19 +499,18 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
           std::find(lines.begin(), lines.end(), Cp("Ursache: kein Platz auf dem Datenträger")),
           lines.end());
       if (mode == FailedRebuild::kStop) {
-        EXPECT_EQ(end, 1);
+        EXPECT_EQ(end, std::nullopt);
+        EXPECT_EQ(result, Status::Failure(Status::Kind::kSaveNotComplete, kPath, kCopy));
         EXPECT_EQ(fs.File(kCopy), old_file);
       } else {
         EXPECT_EQ(end, std::nullopt);
         EXPECT_FALSE(fs.HasFile(kCopy));
-        EXPECT_TRUE(file.save_given_back());
+        EXPECT_TRUE(result.given_back()) << result.ToString();
         EXPECT_TRUE(file.intact());
         ++given_back;
         // A second try, the disk no longer full, saves without a question.
         fs.ClearFaults();
-        file.Safety();
-        file.FWrite_Coll(CollectionOf(5, 3, 10));
-        EXPECT_FALSE(file.save_given_back());
+        EXPECT_TRUE(file.Save(CollectionOf(5, 3, 10), mode).ok());
         EXPECT_EQ(fs.File(kPath), new_file);
       }
     }
@@ -557,16 +555,14 @@ TEST(RecordFileRebuild, ASafetyCopyThatCannotBeMadeIsGivenBack) {
       RecordFile file;
       file.SetHeader("Test V1");
       file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
-      file.set_failed_rebuild(FailedRebuild::kGiveBack);
       fs.ResetCounter();
       fs.FailAt(static_cast<int64_t>(n), ENOSPC);
-      const std::optional<int> end = catcher.Run([&] {
-        file.Safety();
-        if (!file.save_given_back()) file.FWrite_Coll(CollectionOf(5, 3, 10));
-      });
+      Status result;
+      const std::optional<int> end = catcher.Run(
+          [&] { result = file.Save(CollectionOf(5, 3, 10), FailedRebuild::kGiveBack); });
       EXPECT_EQ(end, std::nullopt);
       EXPECT_FALSE(fs.HasFile(kCopy));
-      if (file.save_given_back()) {
+      if (result.given_back()) {
         ++given_back;
         EXPECT_EQ(fs.File(kPath), old_file);
         EXPECT_FALSE(console.Lines().empty());
@@ -597,17 +593,14 @@ TEST_F(RecordFileTest, ReadOnlyRules) {
     fs.SetFile(kPath, kHeader, c.read_only ? 0444 : 0664);
     RecordFile file;
     file.SetHeader("Test V1");
-    const std::optional<int> end =
-        catcher_.Run([&] { file.Init(fs, console, catcher_, kPath, 10, c.given); });
+    const Status opened = file.Init(fs, console, catcher_, kPath, 10, c.given);
     if (c.stops) {
-      EXPECT_EQ(end, 1);
-      EXPECT_EQ(console.Lines(),
-                (std::vector<std::string>{"\a/d/KUNDEN.KDB ist Read-only. Das Objekt hat keine",
-                                          "Zuggriffsberechtigung und quittiert !"}));
+      EXPECT_EQ(opened, Status::Failure(Status::Kind::kReadOnly, kPath));
+      EXPECT_EQ(console.text(), "");
       EXPECT_EQ(fs.Mode(kPath), 0444u);
       continue;
     }
-    EXPECT_EQ(end, std::nullopt);
+    EXPECT_TRUE(opened.ok()) << opened.ToString();
     EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable while in use";
     file.Done();
     EXPECT_EQ(fs.Mode(kPath), c.mode_after_done) << c.read_only << (c.given == ReadOnlyFile::kKeep);
@@ -624,16 +617,17 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
     std::function<void(RecordFile&)> run;
     std::string contents;
   } const kSaves[] = {
-      {"rebuild", [](RecordFile& f) { f.FWrite_Coll(CollectionOf(5, 3, 10)); },
+      {"rebuild", [](RecordFile& f) { f.Save(CollectionOf(5, 3, 10)); },
        kHeader + Records(5, 3, 10)},
       {"in place",
        [](RecordFile& f) {
+         f.Safety();
          f.FSeek(2);
          f.FWrite(reinterpret_cast<const uint8_t*>(Record(9, 10).data()));
          f.FSave();
        },
        kHeader + Records(5, 1, 10) + Record(9, 10) + Record(7, 10)},
-      {"rebuild again", [](RecordFile& f) { f.FWrite_Coll(CollectionOf(1, 1, 10)); },
+      {"rebuild again", [](RecordFile& f) { f.Save(CollectionOf(1, 1, 10)); },
        kHeader + Records(1, 1, 10)},
   };
   for (ReadOnlyFile read_only : {ReadOnlyFile::kKeep, ReadOnlyFile::kRefuse}) {
@@ -648,10 +642,7 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
     EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable until the first save";
     for (const Save& save : kSaves) {
       SCOPED_TRACE(save.name);
-      const std::optional<int> end = catcher_.Run([&] {
-        file.Safety();
-        save.run(file);
-      });
+      const std::optional<int> end = catcher_.Run([&] { save.run(file); });
       EXPECT_EQ(end, std::nullopt);
       EXPECT_EQ(fs.File(kPath), save.contents);
       EXPECT_FALSE(fs.HasFile(kCopy));
@@ -662,6 +653,24 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
     EXPECT_EQ(console.text(), "");
   }
 }
+
+// A collection that notes the mode of a file when the save first reads one of its items.
+class WatchingMode : public PlainCollection {
+ public:
+  WatchingMode(fwtest::MemFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
+  std::span<const uint8_t> ItemBytes(int32_t index) const override {
+    if (mode_seen == 0) mode_seen = fs_.Mode(name_);
+    return PlainCollection::ItemBytes(index);
+  }
+  void InsertRecord(const std::string& r) {
+    PlainCollection::InsertRecord({reinterpret_cast<const uint8_t*>(r.data()), r.size()});
+  }
+  mutable uint32_t mode_seen = 0;
+
+ private:
+  fwtest::MemFileSystem& fs_;
+  std::string name_;
+};
 
 // A save keeps the file's own permission bits, and so does its safety copy; only the owner's
 // write bit comes and goes with the read-only rule.
@@ -685,12 +694,11 @@ TEST_F(RecordFileTest, SavesAndSafetyCopiesKeepTheFilesPermissionBits) {
       RecordFile file;
       file.SetHeader("Test V1");
       file.Init(fs, console, catcher_, kPath, 10, c.read_only);
-      EXPECT_EQ(catcher_.Run([&] {
-        file.Safety();
-        EXPECT_EQ(fs.Mode(kCopy), c.in_use);
-        file.FWrite_Coll(CollectionOf(5, 3, 10));
-      }),
-                std::nullopt);
+      // The copy's mode is seen where the first record is read for the new contents.
+      WatchingMode coll(fs, kCopy);
+      coll.InsertRecord(Record(5, 10));
+      EXPECT_EQ(catcher_.Run([&] { file.Save(coll); }), std::nullopt);
+      EXPECT_EQ(coll.mode_seen, c.in_use);
       EXPECT_EQ(fs.Mode(kPath), c.read_only == ReadOnlyFile::kKeep ? c.mode : c.in_use);
       file.Done();
       EXPECT_EQ(fs.Mode(kPath), c.mode);
@@ -796,22 +804,24 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
         "FRead_Coll-Fehler in Datenmenge"},
        std::nullopt},
       // A save names a full disk (here the user's quota) in words, from the host's own error.
+      // The records are the 11th operation of the save (the copy takes 6, the header 3); the
+      // copy is kept, and the save ends the program.
       {"FWrite_Coll",
-       [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); },
-       6,
+       [&](RecordFile& f) { fwtest::EndOnFailure(f.Save(CollectionOf(0, 2, 10)), catcher_); },
+       11,
        EDQUOT,
        kError,
        {"FWrite_Coll-Fehler IOResult=101",
         Cp("Ursache: Speicherkontingent auf dem Datenträger erschöpft"),
         "FWrite_Coll-Fehler in Datenmenge"},
-       std::nullopt},
+       1},
       {"FWrite_Coll short",
-       [&](RecordFile& f) { f.FWrite_Coll(CollectionOf(0, 2, 10)); },
-       6,
+       [&](RecordFile& f) { fwtest::EndOnFailure(f.Save(CollectionOf(0, 2, 10)), catcher_); },
+       11,
        0,
        kShort,
        {"FWrite_Coll-Fehler in Datenmenge"},
-       std::nullopt},
+       1},
       {"FDispose",
        [&](RecordFile& f) { f.FDispose(); },
        2,
@@ -867,10 +877,13 @@ TEST_F(RecordFileTest, InterruptsWaitFromTheCopyUntilItIsRemoved) {
   WatchingCollection coll;
   coll.InsertRecord(std::vector<uint8_t>(10, 1));
   EXPECT_FALSE(fwtest::EndSignalsHeld());
+  file_.Save(coll);
+  EXPECT_TRUE(coll.held_while_read);
+  EXPECT_FALSE(fwtest::EndSignalsHeld());
+  // Changes in place are held from the copy to the commit.
   file_.Safety();
   EXPECT_TRUE(fwtest::EndSignalsHeld());
-  file_.FWrite_Coll(coll);
-  EXPECT_TRUE(coll.held_while_read);
+  file_.FSave();
   EXPECT_FALSE(fwtest::EndSignalsHeld());
 }
 
@@ -889,13 +902,12 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
     {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(c.header);
-      file.stamp = {1, 2, 3, 4, 5, 6, 7, 8};
+      file.set_stamp({1, 2, 3, 4, 5, 6, 7, 8});
       file.Init(fs, console, end, kPath, 175, ReadOnlyFile::kRefuse);
       EXPECT_EQ(fs.File(kPath)->size(), c.header_size);
       EXPECT_EQ(file.header_size(), c.header_size);
-      file.stamp = {9, 9, 9, 9, 0, 0, 0, 1};
-      file.Safety();
-      file.FWrite_Coll(CollectionOf(0, 2, 175));
+      file.set_stamp({9, 9, 9, 9, 0, 0, 0, 1});
+      file.Save(CollectionOf(0, 2, 175));
       file.Done();
     }
     const std::string stamp("\x09\x09\x09\x09\x00\x00\x00\x01", 8);
@@ -903,7 +915,8 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
     fwtest::StampedRecordFile again;
     again.SetStampedHeader(c.header);
     again.Init(fs, console, end, kPath, 175, ReadOnlyFile::kRefuse);
-    EXPECT_EQ(std::string(again.stamp.begin(), again.stamp.end()), stamp);
+    const fwtest::StampedRecordFile::Stamp read = again.stamp();
+    EXPECT_EQ(std::string(read.begin(), read.end()), stamp);
     EXPECT_EQ(again.FSize(), 2);
     EXPECT_EQ(console.text(), "");
   }

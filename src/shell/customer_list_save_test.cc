@@ -19,6 +19,7 @@
 #include "divers/program_files.h"
 #include "platform/cp437.h"
 #include "shell/app_test_support.h"
+#include "shell/file_stops.h"
 #include "shell/main_application.h"
 #include "shell/program_state.h"
 #include "testing/fake_terminal.h"
@@ -111,9 +112,11 @@ class OkSave {
     } else {
       table.DeleteAt(0);
       prepare();
+      // The file layer's save with the program's stop decision.
       o.exit = catcher.Run([&] {
-        customers::SaveDependentParts(db, true, {}, program.today, {},
-                                      persistence::FailedRebuild::kGiveBack);
+        EndIfFailed(customers::SaveDependentParts(db, true, {}, program.today, {},
+                                                  persistence::FailedRebuild::kGiveBack),
+                    state.console_, catcher);
       });
     }
     operations_ = fs.operations();

@@ -4,6 +4,7 @@
 
 #include "persistence/record_file.h"
 #include "platform/cp437.h"
+#include "shell/file_stops.h"
 #include "tui/events.h"
 #include "tui/message_box.h"
 
@@ -21,13 +22,13 @@ bool AskToTrySaveAgain(tui::DialogHost& host) {
                          tui::kMfError | tui::kMfYesButton | tui::kMfCancelButton) == tui::kCmYes;
 }
 
-bool SaveCustomerTable(tui::DialogHost& host, customers::Database& database,
-                       const dates::Today& today) {
+bool SaveCustomerTable(tui::DialogHost& host, customers::Database& database, const dates::Today& today,
+                       platform::Console& console, platform::ProgramEnd& end) {
   for (;;) {
-    if (customers::SaveDependentParts(database, true, {}, today, {},
-                                      persistence::FailedRebuild::kGiveBack)) {
-      return true;
-    }
+    const persistence::Status saved = customers::SaveDependentParts(
+        database, true, {}, today, {}, persistence::FailedRebuild::kGiveBack);
+    EndIfFailed(saved, console, end);
+    if (saved.ok()) return true;
     if (!AskToTrySaveAgain(host)) return false;
   }
 }
@@ -41,12 +42,13 @@ void DatabaseCheck::SaveList(customers::RecordCollection& list) {
     const bool list_lags = customers::FileLagsBehind(list, database_.File(part_));
     if (!table && !list_lags) return;
     // The list depends on the customer file: it follows it.
-    const int lists[] = {part_};
-    if (customers::SaveDependentParts(database_, table,
-                                      std::span<const int>(lists, list_lags ? 1 : 0), today_, {},
-                                      persistence::FailedRebuild::kGiveBack)) {
-      return;
-    }
+    const customers::DatabasePart lists[] = {part_};
+    const persistence::Status saved = customers::SaveDependentParts(
+        database_, table, std::span<const customers::DatabasePart>(lists, list_lags ? 1 : 0),
+        today_, {},
+        persistence::FailedRebuild::kGiveBack);
+    EndIfFailed(saved, console_, end_);
+    if (saved.ok()) return;
     // The files kept their old contents and the edits are still here: the user may make room
     // and try again, or go on, and the end of the program tries once more.
     if (!AskToTrySaveAgain(host_)) return;

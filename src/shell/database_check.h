@@ -9,6 +9,8 @@
 #include "customers/customer_files.h"
 #include "dates/today.h"
 #include "dialogs/due_list.h"
+#include "platform/console.h"
+#include "platform/process.h"
 #include "tui/dialog_host.h"
 
 namespace shell {
@@ -20,18 +22,28 @@ bool AskToTrySaveAgain(tui::DialogHost& host);
 // Writes the customer file from the table (the customer list's OK). A save that fails before
 // the new contents have the file's name leaves the file as it was and the table to be saved;
 // the user is asked in the host whether to try again. False when the user gave up: the end of
-// the program saves the table once more.
+// the program saves the table once more. Any other failure ends the program with its stop on
+// console.
 bool SaveCustomerTable(tui::DialogHost& host, customers::Database& database,
-                       const dates::Today& today);
+                       const dates::Today& today, platform::Console& console,
+                       platform::ProgramEnd& end);
 
 // The due-list windows' side of the check and the open database.
 class DatabaseCheck : public dialogs::DueListCheck {
  public:
   // The window shows the list of this part of the database (none of them owned); a failed save
-  // asks in the host whether to try again.
+  // that kept the files as they were asks in the host whether to try again, any other failure
+  // ends the program with its stop on console.
   DatabaseCheck(tui::DialogHost& host, customers::AppointmentCheck& check,
-                customers::Database& database, const dates::Today& today, int part)
-      : host_(host), check_(check), database_(database), today_(today), part_(part) {}
+                customers::Database& database, const dates::Today& today,
+                customers::DatabasePart part, platform::Console& console, platform::ProgramEnd& end)
+      : host_(host),
+        check_(check),
+        database_(database),
+        today_(today),
+        part_(part),
+        console_(console),
+        end_(end) {}
   void Reclassify(const customers::CustomerRecord& old_record,
                   const customers::CustomerRecord& new_record, customers::ListView* view,
                   int32_t* focus) override {
@@ -47,7 +59,9 @@ class DatabaseCheck : public dialogs::DueListCheck {
   customers::AppointmentCheck& check_;
   customers::Database& database_;
   const dates::Today& today_;
-  int part_;
+  customers::DatabasePart part_;
+  platform::Console& console_;
+  platform::ProgramEnd& end_;
 };
 
 }  // namespace shell

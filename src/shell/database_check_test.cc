@@ -48,7 +48,8 @@ TEST(DatabaseCheck, AWindowClosedWithoutAChangeWritesNothing) {
   TestDatabase db;
   PutCheckedDatabase(db);
   fwtest::ScriptedDialogHost host;  // a save that goes well asks nothing
-  DatabaseCheck check(host, db.check, db.database, db.today, customers::kDunningPart);
+  DatabaseCheck check(host, db.check, db.database, db.today, customers::kDunningPart, db.console,
+                      db.catcher);
   const std::string before = *db.fs.File(TestDatabase::Path(customers::kCustomerPart));
   db.fs.ResetCounter();
   check.SaveList(db.DunningList());
@@ -65,7 +66,8 @@ TEST(DatabaseCheck, AnEditIsWrittenIntoTheCustomerFileBeforeTheList) {
     TestDatabase db;
     PutCheckedDatabase(db);
     fwtest::ScriptedDialogHost host;
-    DatabaseCheck check(host, db.check, db.database, db.today, customers::kDunningPart);
+    DatabaseCheck check(host, db.check, db.database, db.today, customers::kDunningPart,
+                        db.console, db.catcher);
     customers::CustomerRecord edited = MakeRecord("Adler", next);
     edited.SetEditDate(kDay);
     check.Reclassify(MakeRecord("Adler", kDay - 10), edited, nullptr, nullptr);

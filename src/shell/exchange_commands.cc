@@ -26,6 +26,7 @@
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
 #include "platform/io_error.h"
+#include "shell/file_stops.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
 
@@ -89,7 +90,7 @@ exchange::OwnFiles ProgramsOwnFiles(const platform::Host& host, const ProgramSta
   own.Add(customers::LockFileName(state.files, state.settings.database_name.Name()),
           platform::Cp("die Sperrdatei der Datenbank"));
   const std::string data_dir = platform::DirectoryOf(state.files.data_dir + "x");
-  for (int part = 0; part < customers::kDatabaseParts; ++part) {
+  for (const customers::DatabasePart part : customers::kAllParts) {
     const std::string ext(customers::PartExtension(part));
     for (const std::string& family : {"." + ext, persistence::SafetyCopyName("." + ext)}) {
       own.AddFamily(data_dir, "", family, false,
@@ -267,7 +268,7 @@ int ImportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   if (result.added > 0) {
     customers::CustomerFile& file = state.database.File(customers::kCustomerPart);
     WaitForANewStamp(con, state);
-    customers::SaveCollection(table, file, state.today);
+    EndIfFailed(customers::SaveCollection(table, file, state.today), *host.console, *host.end);
     if (!file.intact()) {
       host.probe->WriteErrorLine(
           platform::Cp("fristwarte: die Kundendatei ließ sich nicht speichern."));

@@ -21,6 +21,7 @@
 #include "platform/end_signals.h"
 #include "shell/database_check.h"
 #include "shell/desktop_settings.h"
+#include "shell/file_stops.h"
 #include "shell/pattern_background.h"
 #include "shell/settings_blocks.h"
 #include "shell/timing_commands.h"
@@ -282,7 +283,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
       active_list_ = 0;
       break;
     case kCmCheck:
-      check_.CheckReport();
+      EndIfFailed(check_.CheckReport(), *host_.console, *host_.end);
       break;
     case kCmSwitchDatabase:
       SwitchDatabase();
@@ -319,7 +320,7 @@ void MainApplication::HandleEvent(tui::Event& event) {
 }
 
 void MainApplication::RunDueList(uint16_t command) {
-  const int part = command == kCmDunningList    ? customers::kDunningPart
+  const customers::DatabasePart part = command == kCmDunningList ? customers::kDunningPart
                    : command == kCmReminderList ? customers::kReminderPart
                                                 : customers::kNoticePart;
   const char kind = command == kCmDunningList    ? customers::kDunning
@@ -330,7 +331,8 @@ void MainApplication::RunDueList(uint16_t command) {
                                         check_.ReminderHorizonText(timing.reminder_lead).str()};
   const dialogs::EntryDates dates{state_.today.Number(), state_.today.DefaultDeadline(),
                                   &state_.today};
-  DatabaseCheck check(*this, check_, state_.database, state_.today, part);
+  DatabaseCheck check(*this, check_, state_.database, state_.today, part, *host_.console,
+                      *host_.end);
   dialogs::OpenDueList(*this, kind, state_.database.Collection(part), deadlines, dates,
                        &search_settings_, host_.print, check);
 }
@@ -353,7 +355,7 @@ void MainApplication::OpenCustomerList() {
                                   &state_.today};
   if (dialogs::OpenCustomerList(*this, table, dates, &search_settings_, host_.print) ==
       tui::kCmOK) {
-    SaveCustomerTable(*this, state_.database, state_.today);
+    SaveCustomerTable(*this, state_.database, state_.today, *host_.console, *host_.end);
   }
 }
 
@@ -364,11 +366,15 @@ void MainApplication::RunCommandShell() {
 void MainApplication::DosShell() {
   // The files are saved and closed for the shell, but the lock stays: no other program (one
   // started from the shell included) may take the database while the user is away.
-  customers::CloseDatabase(state_.database, customers::DatabaseLock::kKeep);
+  platform::Console& console = *host_.console;
+  platform::ProgramEnd& end = *host_.end;
+  EndIfFailed(customers::CloseDatabase(state_.database, customers::DatabaseLock::kKeep), console,
+              end);
   RunCommandShell();
-  customers::OpenDatabase(state_.database, host_, state_.files, state_.today,
-                          state_.settings.database_name.Name());
-  if (check_.CheckDue()) check_.RunCheck();
+  EndIfFailed(customers::OpenDatabase(state_.database, host_, state_.files, state_.today,
+                                      state_.settings.database_name.Name()),
+              console, end);
+  if (check_.CheckDue()) EndIfFailed(check_.RunCheck(), console, end);
   check_.Recount();
   Redraw();
 }
@@ -408,8 +414,8 @@ void UseDatabaseName(ProgramState& state, const divers::Text& name) {
 }
 
 // Why the lock of a database to switch to could not be had, for a message box.
-std::string LockRefusal(const divers::Text& name, platform::LockResult result) {
-  if (result == platform::LockResult::kBusy) {
+std::string LockRefusal(const divers::Text& name, const persistence::Status& status) {
+  if (status.kind() == persistence::Status::Kind::kDatabaseBusy) {
     return platform::Cp("\003Die Datenbank ") + name.str() +
            platform::Cp(" wird bereits\r\003von einem anderen Programm bearbeitet !");
   }
@@ -420,9 +426,12 @@ std::string LockRefusal(const divers::Text& name, platform::LockResult result) {
 }  // namespace
 
 void MainApplication::SwitchDatabase() {
+  platform::Console& console = *host_.console;
+  platform::ProgramEnd& end = *host_.end;
   // The files are closed before the dialog, whatever the user chooses; the lock stays until the
   // new database is open, so that the user can always come back to the old one.
-  customers::CloseDatabase(state_.database, customers::DatabaseLock::kKeep);
+  EndIfFailed(customers::CloseDatabase(state_.database, customers::DatabaseLock::kKeep), console,
+              end);
   platform::DatabaseLocker& locks = *host_.locks;
   const divers::Text previous = state_.settings.database_name.Name();
   divers::Text name = previous;
@@ -438,32 +447,37 @@ void MainApplication::SwitchDatabase() {
     name = previous;
   }
   // Two names may give one lock file; the lock is what tells databases apart here.
-  bool other = customers::LockFileName(state_.files, name) !=
-               customers::LockFileName(state_.files, previous);
-  if (other) {
-    int error = 0;
-    const platform::LockResult locked = customers::LockDatabase(locks, state_.files, name, &error);
-    if (locked != platform::LockResult::kLocked) {
-      // Opening it would end the program; the user keeps the database he had instead.
-      tui::MessageBox(*this, LockRefusal(name, locked), tui::kMfError | tui::kMfOKButton);
-      name = previous;
-      other = false;
-    }
-  }
+  const bool other = customers::LockFileName(state_.files, name) !=
+                     customers::LockFileName(state_.files, previous);
   UseDatabaseName(state_, name);
-  customers::OpenDatabase(state_.database, host_, state_.files, state_.today, name);
-  if (other && !DatabaseUsable(state_.database)) {
-    // The file layer has reported why; the program goes on with the database it had, whose lock
-    // it still holds.
-    customers::CloseDatabase(state_.database);
+  const persistence::Status opened =
+      customers::OpenDatabase(state_.database, host_, state_.files, state_.today, name);
+  const bool refused = opened.kind() == persistence::Status::Kind::kDatabaseBusy ||
+                       opened.kind() == persistence::Status::Kind::kLockFailed;
+  // Any other failure to open ends the program as at the start.
+  if (!refused) EndIfFailed(opened, console, end);
+  if (refused || (other && !DatabaseUsable(state_.database))) {
+    // The user keeps the database he had, whose lock the program still holds: a database that
+    // another program has, or whose lock file cannot be made, was not touched; for one whose
+    // files had problems the file layer has reported why.
+    if (refused) {
+      tui::MessageBox(*this, LockRefusal(name, opened), tui::kMfError | tui::kMfOKButton);
+    }
+    if (!refused) EndIfFailed(customers::CloseDatabase(state_.database), console, end);
     UseDatabaseName(state_, previous);
-    customers::OpenDatabase(state_.database, host_, state_.files, state_.today, previous);
-    check_.Recount();
-    return;
+    EndIfFailed(
+        customers::OpenDatabase(state_.database, host_, state_.files, state_.today, previous),
+        console, end);
+    // A refusal leaves the switch as one to the database the user had.
+    if (!refused) {
+      check_.Recount();
+      return;
+    }
+  } else if (other) {
+    customers::UnlockDatabase(locks, state_.files, previous);
   }
-  if (other) customers::UnlockDatabase(locks, state_.files, previous);
   if (result == tui::kCmOK) {
-    check_.CheckReport();
+    EndIfFailed(check_.CheckReport(), console, end);
     if (state_.settings.timing.AutoOpenLists()) check_.RequestLists();
   } else {
     check_.Recount();

@@ -90,7 +90,8 @@ class AppDatabaseTest : public ::testing::Test {
 
 TEST_F(AppDatabaseTest, TheCustomerListWritesTheCustomerFileOnOkOnly) {
   AddDueCustomers(0, 2);
-  customers::SaveCollection(state_.program.database.customer_table, state_.program.database.File(0),
+  customers::SaveCollection(state_.program.database.customer_table,
+                            state_.program.database.File(customers::kCustomerPart),
                             state_.program.today);
   const size_t two = 27 + 2 * customers::CustomerRecord::kSize;
   ASSERT_EQ(fs_.File("/fw/KUNDEN.KDB")->size(), two);
@@ -168,8 +169,8 @@ TEST_F(AppDatabaseTest, TheDunningListWorkedThroughWritesItsFilesAndRecounts) {
   app.Run();
   EXPECT_TRUE(term.ScriptDone()) << term.Unplayed();
   // A file: its header text, 0x1A, the stamp, the records.
-  auto header_of = [](int part) { return customers::PartHeaderText(part).size() + 1 + 8; };
-  auto records_in = [&](int part) {
+  auto header_of = [](customers::DatabasePart part) { return customers::PartHeaderText(part).size() + 1 + 8; };
+  auto records_in = [&](customers::DatabasePart part) {
     const size_t header = header_of(part);
     return (fs_.File("/fw/KUNDEN." + std::string(customers::PartExtension(part)))->size() -
             header) /

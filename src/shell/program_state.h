@@ -42,7 +42,9 @@ struct ProgramState {
   explicit ProgramState(const platform::Host& host) : ProgramState(host, timing) {}
   // A check on other timing settings than the block's (not owned).
   ProgramState(const platform::Host& host, customers::CheckSettings& check_settings)
-      : heap(*host.memory, *host.console),
+      : console(host.console),
+        end(host.end),
+        heap(*host.memory, *host.console),
         clock(*host.clock),
         today(clock),
         timing(settings.timing, settings_file),
@@ -50,6 +52,10 @@ struct ProgramState {
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;
 
+  // Where the stop of a failed file operation is told, and the end of the program it takes
+  // (the host's; see file_stops.h).
+  platform::Console* console;
+  platform::ProgramEnd* end;
   // The command line and the program's file names, as the helpers' start-up found them.
   divers::CommandLine command_line;
   divers::ProgramFiles files;

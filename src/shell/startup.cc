@@ -19,6 +19,7 @@
 #include "platform/end_signals.h"
 #include "platform/process.h"
 #include "shell/exchange_commands.h"
+#include "shell/file_stops.h"
 #include "shell/long_options.h"
 #include "shell/main_application.h"
 #include "shell/program_state.h"
@@ -108,8 +109,9 @@ void DeriveDatabaseName(ProgramState& state, platform::Console& console) {
   if (state.command_line.info_mode()) console.WriteLine("Datenbankname " + block.Name().str());
 }
 
-void ShutdownHandler(ProgramState& state) {
-  customers::CloseDatabase(state.database);
+void ShutdownHandler(ProgramState& state, platform::Console& console, platform::ProgramEnd& end) {
+  // A save that fails here ends the program at once with its stop.
+  EndIfFailed(customers::CloseDatabase(state.database), console, end);
   state.settings_file.Done();
 }
 
@@ -141,12 +143,12 @@ std::string NoTerminalLine() {
       "Fristwarte: kein Terminal - die Vollbild-Oberfläche braucht eines; Ende nach dem Bericht.");
 }
 
-void StartUpToDatabase(const platform::Host& host, const std::vector<std::string>& args,
-                       ProgramState& state,
-                       const std::function<void(ProgramState&)>& before_open) {
-  // 1. The units, in their order.
+namespace {
+
+// The units in their order, on the arguments.
+void StartUnits(const platform::Host& host, const std::vector<std::string>& args,
+                ProgramState& state) {
   platform::Console& con = *host.console;
-  platform::ProgramEnd& end = *host.end;
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   StartUtilityUnit(host, static_cast<int>(argv.size()), argv.data(), state.clock,
@@ -155,29 +157,93 @@ void StartUpToDatabase(const platform::Host& host, const std::vector<std::string
   state.check.set_info_mode(info_mode);
   state.today.Start(con, info_mode);
   if (info_mode) persistence::WriteUnitBanners(con);
-  platform::EndIfSignalled(end);
+}
 
-  // 2.-4. The settings, in the directory that holds every file of the program.
+// The settings, in the directory that holds every file of the program, which must be writable.
+void LoadTheSettings(const platform::Host& host, ProgramState& state) {
   const std::string settings_name = state.files.BuildFileName("", "INI");
-  persistence::RequireWritableDirectory(*host.files, con, end, settings_name);
+  EndIfFailed(persistence::CheckWritableDirectory(*host.files, settings_name), *host.console,
+              *host.end);
   state.settings_file_found = persistence::FileExists(*host.files, settings_name);
   state.settings_file.Init(*host.files, settings_name, divers::Text(kSettingsHeader), state.heap,
-                           con, end, host.probe);
+                           *host.console, *host.end, host.probe);
   RegisterAndLoadSettings(state);
   state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
+}
 
-  // 5.-6. The command line and the database name.
-  ReplaceUnusableDatabaseName(state, con);
+// The database name: the stored one unless unusable, the command line's, or the derived one.
+void ChooseTheDatabaseName(const platform::Host& host, ProgramState& state) {
+  ReplaceUnusableDatabaseName(state, *host.console);
   EvaluateCommandLine(state, *host.files, *host.probe);
-  DeriveDatabaseName(state, con);
+  DeriveDatabaseName(state, *host.console);
+}
+
+// The database, and from now on the shutdown handler at every end. The due lists are read only
+// if the check does not rebuild them anyway.
+void OpenTheDatabase(const platform::Host& host, ProgramState& state) {
+  EndIfFailed(customers::OpenDatabase(state.database, host, state.files, state.today,
+                                      state.settings.database_name.Name(),
+                                      customers::ListLoading::kDeferred),
+              *host.console, *host.end);
+  platform::Console& console = *host.console;
+  platform::ProgramEnd& end = *host.end;
+  end.PushExitHandler([&state, &console, &end] { ShutdownHandler(state, console, end); });
+}
+
+// The information lines of information mode, with a pause to read them.
+void WriteInformationLines(platform::Console& con, const customers::AppointmentCheck& check) {
+  con.WriteLine(BannerLine());
+  con.WriteLine(RecordSizeLine());
+  con.WriteLine(check.embedded() ? "embedded mode" : "interactive mode");
+  con.WriteLine("Kommandozeilen-Parameter:");
+  con.WriteLine(platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "));
+  con.WriteLine("");
+  con.Delay(kInfoPauseMs);
+}
+
+// The check decision, the check or the load of the lists, and the report.
+void CheckAndReport(const platform::Host& host, ProgramState& state) {
+  platform::Console& con = *host.console;
+  customers::AppointmentCheck& check = state.check;
+  if (check.CheckDue()) {
+    con.WriteLine(platform::Cp("Datenbank wird geprüft..."));
+    EndIfFailed(check.RunCheck(), con, *host.end);
+  } else {
+    customers::LoadPendingLists(state.database);
+    check.Recount();
+  }
+  platform::EndIfSignalled(*host.end);
+  for (const std::string& line :
+       ReportLines(check.dunning_count(), check.reminder_count(), check.notice_count())) {
+    con.WriteLine(line);
+  }
+  con.Flush();
+}
+
+// The full-screen phase, which needs a terminal.
+void RunFullScreenWhenPossible(const platform::Host& host, ProgramState& state) {
+  if (!host.probe->StdioIsTerminal()) {
+    host.probe->WriteErrorLine(NoTerminalLine());
+  } else if (host.terminal != nullptr) {
+    state.settings_file.SetWaitLines(nullptr);
+    RunInteractivePhase(host, state);
+    state.settings_file.SetWaitLines(host.probe);
+  }
+}
+
+}  // namespace
+
+void StartUpToDatabase(const platform::Host& host, const std::vector<std::string>& args,
+                       ProgramState& state,
+                       const std::function<void(ProgramState&)>& before_open) {
+  platform::ProgramEnd& end = *host.end;
+  StartUnits(host, args, state);
+  platform::EndIfSignalled(end);
+  LoadTheSettings(host, state);
+  ChooseTheDatabaseName(host, state);
   platform::EndIfSignalled(end);
   if (before_open) before_open(state);
-
-  // 7.-8. The database, and from now on the shutdown handler at every end.
-  // The due lists are read only if the check below does not rebuild them anyway.
-  customers::OpenDatabase(state.database, host, state.files, state.today,
-                          state.settings.database_name.Name(), customers::ListLoading::kDeferred);
-  end.PushExitHandler([&state] { ShutdownHandler(state); });
+  OpenTheDatabase(host, state);
   platform::EndIfSignalled(end);
 }
 
@@ -211,49 +277,13 @@ void RunProgram(const platform::Host& host, int argc, const char* const* argv) {
   ProgramState state(host);
   StartUpToDatabase(host, options.rest, state);
   const bool info_mode = state.command_line.info_mode();
-  customers::AppointmentCheck& check = state.check;
-
-  // 9. The information lines.
-  if (info_mode) {
-    con.WriteLine(BannerLine());
-    con.WriteLine(RecordSizeLine());
-    con.WriteLine(check.embedded() ? "embedded mode" : "interactive mode");
-    con.WriteLine("Kommandozeilen-Parameter:");
-    con.WriteLine(platform::Cp("/CHECK für AutoCheck    /? für Infos    /F=<Datenbankname> "));
-    con.WriteLine("");
-    con.Delay(kInfoPauseMs);
-  }
-
-  // 10.-11. The check decision and the report.
-  if (check.CheckDue()) {
-    con.WriteLine(platform::Cp("Datenbank wird geprüft..."));
-    check.RunCheck();
-  } else {
-    customers::LoadPendingLists(state.database);
-    check.Recount();
-  }
-  platform::EndIfSignalled(end);
-  for (const std::string& line :
-       ReportLines(check.dunning_count(), check.reminder_count(), check.notice_count())) {
-    con.WriteLine(line);
-  }
-  con.Flush();
-
-  // 12. In information mode the user reads the lines first.
+  if (info_mode) WriteInformationLines(con, state.check);
+  CheckAndReport(host, state);
+  // In information mode the user reads the lines first.
   if (info_mode) platform::WaitForEnter(con);
   platform::EndIfSignalled(end);
-
-  // 13.-15. The full-screen phase, which needs a terminal.
-  if (!host.probe->StdioIsTerminal()) {
-    host.probe->WriteErrorLine(NoTerminalLine());
-  } else if (host.terminal != nullptr) {
-    state.settings_file.SetWaitLines(nullptr);
-    RunInteractivePhase(host, state);
-    state.settings_file.SetWaitLines(host.probe);
-  }
+  RunFullScreenWhenPossible(host, state);
   platform::EndIfSignalled(end);
-
-  // 16.
   end.End(0);
 }
 

@@ -22,7 +22,7 @@ namespace shell {
 // terminal to take.
 [[noreturn]] void RunProgram(const platform::Host& host, int argc, const char* const* argv);
 
-// Steps 1 to 8 of the sequence, which the exchange of customers shares: the units start on the
+// The first steps of the sequence, which the exchange of customers shares: the units start on the
 // arguments (the program's name first), the settings are loaded, the command line is evaluated
 // and the database opened (its due lists left unread), with the shutdown handler from then on.
 // Ends the program as those steps do (a database held by another program, the file layer's
@@ -51,9 +51,9 @@ void EvaluateCommandLine(ProgramState& state, platform::FileSystem& fs,
                          platform::TerminalProbe& errors);
 // An empty database name becomes the program's file name up to its first "." and is saved.
 void DeriveDatabaseName(ProgramState& state, platform::Console& console);
-// The program's exit handler: closes the state's database (saving modified collections) and the
-// settings file.
-void ShutdownHandler(ProgramState& state);
+// The program's exit handler: closes the state's database (saving modified collections; a failed
+// save ends the program with its stop on console) and the settings file.
+void ShutdownHandler(ProgramState& state, platform::Console& console, platform::ProgramEnd& end);
 
 // Console texts.
 std::string BannerLine();

@@ -5,6 +5,7 @@
 #include "dialogs/date_time_dialog.h"
 #include "divers/clock.h"
 #include "shell/desktop_settings.h"
+#include "shell/file_stops.h"
 
 namespace shell {
 
@@ -41,7 +42,7 @@ void EditTimingSettings(tui::DialogHost& host, ProgramState& state) {
       // a timing change counts only once its lists are saved.
       [&timing](const dialogs::TimingValues& values) { StoreTimingValues(values, &timing); },
       [&state](dates::DaySpan span) { state.today.SetDefaultDeadline(span); },
-      [&state] { state.check.CheckReport(); },
+      [&state] { EndIfFailed(state.check.CheckReport(), *state.console, *state.end); },
   };
   dialogs::EditTiming(host, state.today, TimingValuesOf(timing), actions);
 }
@@ -55,7 +56,7 @@ void EditProgramClock(tui::DialogHost& host, ProgramState& state) {
       },
       [&state](const dialogs::ClockDate& d) { state.clock.SetDosDate(d.day, d.month, d.year); },
       [&state] { state.today.Refresh(); },
-      [&state] { state.check.CheckReport(); },
+      [&state] { EndIfFailed(state.check.CheckReport(), *state.console, *state.end); },
   };
   dialogs::EditDateTime(host, state.today, actions);
 }

@@ -44,8 +44,7 @@ void BM_SaveCollection(benchmark::State& state) {
   file.SetHeader("Kundendatenbank V1");
   file.Init(files, console, end, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   for (auto _ : state) {
-    file.Safety();
-    file.FWrite_Coll(coll);
+    file.Save(coll);
   }
   file.Done();
   state.SetComplexityN(state.range(0));
@@ -58,8 +57,7 @@ void BM_LoadCollection(benchmark::State& state) {
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
   file.Init(files, console, end, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
-  file.Safety();
-  file.FWrite_Coll(Records(static_cast<int>(state.range(0))));
+  file.Save(Records(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     persistence::PlainCollection loaded;
     file.FRead_Coll(loaded);

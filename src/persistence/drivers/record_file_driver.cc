@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
+#include "shell/file_stops.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
   platform::ProgramEnd end;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(files, console, end, name, kRecordSize, persistence::ReadOnlyFile::kRefuse);
+  // The program's own stops, so that a run after a crash stops as the program does.
+  shell::EndIfFailed(
+      file.Init(files, console, end, name, kRecordSize, persistence::ReadOnlyFile::kRefuse),
+      console, end);
   persistence::PlainCollection loaded;
   file.FRead_Coll(loaded);
   console.WriteLine("geladen: " + std::to_string(loaded.ItemCount()));
@@ -40,8 +44,7 @@ int main(int argc, char** argv) {
     for (int b = 0; b < kRecordSize; ++b) record[b] = static_cast<uint8_t>(generation * 31 + i + b);
     coll.InsertRecord(record);
   }
-  file.Safety();
-  file.FWrite_Coll(coll);
+  shell::EndIfFailed(file.Save(coll), console, end);
   file.Done();
   console.WriteLine("gespeichert: " + std::to_string(coll.ItemCount()));
   end.End(0);
