@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "dates/calendar.h"
 #include "exchange/csv.h"
@@ -39,16 +42,84 @@ std::string IsoText(dates::DayNumber day) {
   return text;
 }
 
-// The texts of a record's cells, as the CSV export writes them (dates aside).
-struct RowTexts {
-  std::string name, kinds, state, comment;
+// A day's cell: none (no date), a date cell, or a text cell with the CSV export's form.
+struct DayCell {
+  enum Kind { kNone, kDate, kText } kind = kNone;
+  lxw_datetime when = {};
+  std::string text;
 };
 
-RowTexts TextsOf(const CustomerRecord& record) {
-  return {GuardedCell(Utf8(record.GetName().view())),
-          Utf8(customers::KindsText(record.Kinds()).view()),
-          std::string(customers::StateText(record.State()).view()),
-          GuardedCell(Utf8(record.GetComment().view()))};
+DayCell DayCellOf(dates::DayNumber day) {
+  DayCell cell;
+  if (day <= 0) return cell;
+  if (!IsDateCellDay(day)) {
+    cell.kind = DayCell::kText;
+    cell.text = IsoText(day);
+    return cell;
+  }
+  int32_t d = 0, m = 0, y = 0;
+  dates::DecodeDayNumber(day, &d, &m, &y);
+  cell.kind = DayCell::kDate;
+  cell.when = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), 0, 0, 0};
+  return cell;
+}
+
+// The cells of a record as the CSV export writes its fields (dates aside).
+struct RowCells {
+  std::string name, kinds, state, comment;
+  DayCell first, last, next, edited;
+};
+
+// A run of rows formatted ahead of the library, and the widths their texts ask for.
+struct RowBatch {
+  std::vector<RowCells> rows;
+  double width[kCsvColumns] = {};
+};
+
+// A CP437 text has a character per byte; the guard before a formula adds one.
+double ShownWidth(std::string_view cp437) {
+  return static_cast<double>(cp437.size() + (GuardedCell(cp437).size() - cp437.size()));
+}
+
+RowBatch FormatRows(const customers::RecordCollection& table, int32_t begin, int32_t end) {
+  RowBatch batch;
+  batch.rows.resize(static_cast<size_t>(end - begin));
+  for (int32_t i = begin; i < end; ++i) {
+    const CustomerRecord& record = table.At(i);
+    RowCells& row = batch.rows[static_cast<size_t>(i - begin)];
+    const divers::Text kinds = customers::KindsText(record.Kinds());
+    const divers::Text state = customers::StateText(record.State());
+    row.name = GuardedCell(Utf8(record.GetName().view()));
+    row.kinds = Utf8(kinds.view());
+    row.state = std::string(state.view());
+    row.comment = GuardedCell(Utf8(record.GetComment().view()));
+    row.first = DayCellOf(record.FirstContact());
+    row.last = DayCellOf(record.LastContact());
+    row.next = DayCellOf(record.NextAppointment());
+    row.edited = DayCellOf(record.EditDate());
+    double* width = batch.width;
+    width[kName] = std::max(width[kName], ShownWidth(record.GetName().view()));
+    width[kKinds] = std::max(width[kKinds], static_cast<double>(kinds.length()));
+    width[kState] = std::max(width[kState], static_cast<double>(state.length()));
+    width[kComment] = std::max(width[kComment], ShownWidth(record.GetComment().view()));
+  }
+  return batch;
+}
+
+// The rows a batch holds: large enough that starting its thread costs nothing next to the
+// library's writing, small enough that two batches in memory are nothing next to the table.
+constexpr int32_t kBatchRows = 16384;
+
+// Formats the batch that begins at begin in a thread of its own while the caller writes the one
+// before; where no thread can be started, the batch is formatted when it is asked for.
+std::future<RowBatch> FormatAhead(const customers::RecordCollection& table, int32_t begin) {
+  const int32_t end = std::min(table.ItemCount(), begin + kBatchRows);
+  auto format = [&table, begin, end] { return FormatRows(table, begin, end); };
+  try {
+    return std::async(std::launch::async, format);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, format);
+  }
 }
 
 // Collects the first error of the library's calls.
@@ -61,15 +132,10 @@ class Sheet {
     // An empty text cell would be a cell holding "": a spreadsheet keeps none.
     if (!text.empty()) Check(worksheet_write_string(sheet_, row, col, text.c_str(), format));
   }
-  void Day(lxw_row_t row, lxw_col_t col, dates::DayNumber day) {
-    if (day <= 0) return;
-    if (!IsDateCellDay(day)) {
-      Text(row, col, IsoText(day));
-      return;
-    }
-    int32_t d = 0, m = 0, y = 0;
-    dates::DecodeDayNumber(day, &d, &m, &y);
-    lxw_datetime when = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), 0, 0, 0};
+  void Day(lxw_row_t row, lxw_col_t col, const DayCell& day) {
+    if (day.kind == DayCell::kText) Text(row, col, day.text);
+    if (day.kind != DayCell::kDate) return;
+    lxw_datetime when = day.when;
     Check(worksheet_write_datetime(sheet_, row, col, &when, date_format_));
   }
   void Check(lxw_error error) {
@@ -105,25 +171,6 @@ void ExportWorkbook(const customers::RecordCollection& table, OutputFile& out) {
     out.Fail(file.error());
     return;
   }
-  // Column widths from the longest text of each column, before the rows are written.
-  const std::vector<std::string>& names = CsvColumnNames();
-  double width[kCsvColumns];
-  for (int c = 0; c < kCsvColumns; ++c) width[c] = static_cast<double>(Characters(Utf8(names[c])));
-  for (int c : {kFirst, kLast, kNext, kEdited}) width[c] = std::max(width[c], 10.0);
-  // A CP437 text has a character per byte; the guard adds one.
-  auto shown = [](std::string_view cp437) {
-    return static_cast<double>(cp437.size() + (GuardedCell(cp437).size() - cp437.size()));
-  };
-  for (int32_t i = 0; i < table.ItemCount(); ++i) {
-    const CustomerRecord& record = table.At(i);
-    width[kName] = std::max(width[kName], shown(record.GetName().view()));
-    width[kKinds] = std::max(width[kKinds],
-                             static_cast<double>(customers::KindsText(record.Kinds()).length()));
-    width[kState] = std::max(width[kState],
-                             static_cast<double>(customers::StateText(record.State()).length()));
-    width[kComment] = std::max(width[kComment], shown(record.GetComment().view()));
-  }
-
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
   lxw_workbook* book = workbook_new_opt(file.path().c_str(), &options);
@@ -137,29 +184,42 @@ void ExportWorkbook(const customers::RecordCollection& table, OutputFile& out) {
   lxw_format* date_format = workbook_add_format(book);
   format_set_num_format(date_format, "DD.MM.YYYY");
   Sheet sheet(worksheet, date_format);
+  worksheet_freeze_panes(worksheet, 1, 0);
+  sheet.Check(worksheet_autofilter(worksheet, 0, 0, static_cast<lxw_row_t>(table.ItemCount()),
+                                   kCsvColumns - 1));
+  const std::vector<std::string>& names = CsvColumnNames();
+  double width[kCsvColumns];
+  for (int c = 0; c < kCsvColumns; ++c) {
+    width[c] = static_cast<double>(Characters(Utf8(names[c])));
+    sheet.Text(0, static_cast<lxw_col_t>(c), Utf8(names[c]), bold);
+  }
+  for (int c : {kFirst, kLast, kNext, kEdited}) width[c] = std::max(width[c], 10.0);
+  // The library spends most of its time on writing the cells; the texts of the next rows are
+  // made meanwhile, so that the export takes about as long as the library alone.
+  std::future<RowBatch> ahead = FormatAhead(table, 0);
+  for (int32_t begin = 0; begin < table.ItemCount(); begin += kBatchRows) {
+    const RowBatch batch = ahead.get();
+    if (begin + kBatchRows < table.ItemCount()) ahead = FormatAhead(table, begin + kBatchRows);
+    for (int c = 0; c < kCsvColumns; ++c) width[c] = std::max(width[c], batch.width[c]);
+    for (size_t i = 0; i < batch.rows.size(); ++i) {
+      const RowCells& cells = batch.rows[i];
+      const auto row = static_cast<lxw_row_t>(begin + static_cast<int32_t>(i) + 1);
+      sheet.Text(row, kName, cells.name);
+      sheet.Day(row, kFirst, cells.first);
+      sheet.Day(row, kLast, cells.last);
+      sheet.Text(row, kKinds, cells.kinds);
+      sheet.Day(row, kNext, cells.next);
+      sheet.Text(row, kState, cells.state);
+      sheet.Text(row, kComment, cells.comment);
+      sheet.Day(row, kEdited, cells.edited);
+    }
+  }
+  // The columns are kept apart from the rows and written when the book is closed, so their
+  // widths can follow the rows they fit.
   for (int c = 0; c < kCsvColumns; ++c) {
     // Two characters more for the autofilter's button in the header.
     sheet.Check(worksheet_set_column(worksheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                                      std::min(width[c] + 2, kMostWidth), nullptr));
-  }
-  worksheet_freeze_panes(worksheet, 1, 0);
-  sheet.Check(worksheet_autofilter(worksheet, 0, 0, static_cast<lxw_row_t>(table.ItemCount()),
-                                   kCsvColumns - 1));
-  for (int c = 0; c < kCsvColumns; ++c) {
-    sheet.Text(0, static_cast<lxw_col_t>(c), Utf8(names[c]), bold);
-  }
-  for (int32_t i = 0; i < table.ItemCount(); ++i) {
-    const CustomerRecord& record = table.At(i);
-    const RowTexts t = TextsOf(record);
-    const auto row = static_cast<lxw_row_t>(i + 1);
-    sheet.Text(row, kName, t.name);
-    sheet.Day(row, kFirst, record.FirstContact());
-    sheet.Day(row, kLast, record.LastContact());
-    sheet.Text(row, kKinds, t.kinds);
-    sheet.Day(row, kNext, record.NextAppointment());
-    sheet.Text(row, kState, t.state);
-    sheet.Text(row, kComment, t.comment);
-    sheet.Day(row, kEdited, record.EditDate());
   }
   const lxw_error closed = workbook_close(book);
   if (sheet.error() != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
