@@ -46,7 +46,7 @@ std::string IsoText(dates::DayNumber day) {
 // A day's cell: none (no date), a date cell, or a text cell with the CSV export's form.
 struct DayCell {
   enum Kind { kNone, kDate, kText } kind = kNone;
-  lxw_datetime when = {};
+  double serial = 0;  // the spreadsheet's count of the day
   std::string text;
 };
 
@@ -61,7 +61,8 @@ DayCell DayCellOf(dates::DayNumber day) {
   int32_t d = 0, m = 0, y = 0;
   dates::DecodeDayNumber(day, &d, &m, &y);
   cell.kind = DayCell::kDate;
-  cell.when = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), 0, 0, 0};
+  lxw_datetime when = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), 0, 0, 0};
+  cell.serial = lxw_datetime_to_excel_datetime(&when);
   return cell;
 }
 
@@ -137,9 +138,11 @@ class Sheet {
   }
   void Day(lxw_row_t row, lxw_col_t col, const DayCell& day) {
     if (day.kind == DayCell::kText) Text(row, col, day.text);
-    if (day.kind != DayCell::kDate) return;
-    lxw_datetime when = day.when;
-    Check(worksheet_write_datetime(sheet_, row, col, &when, date_format_));
+    // A date cell is the day's number shown in the date format, as the library's own date
+    // writing makes it; the number is worked out with the row's texts, beside the writing.
+    if (day.kind == DayCell::kDate) {
+      Check(worksheet_write_number(sheet_, row, col, day.serial, date_format_));
+    }
   }
   void Check(lxw_error error) {
     if (error_ == LXW_NO_ERROR) error_ = error;
