@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -105,15 +104,17 @@ TEST(CustomerWorkbook, ALargeTableKeepsEveryRowInOrderAndItsColumnsFitTheLastRow
   ASSERT_FALSE(sheet.empty());
 
   // 1.1.1944 is the day 16072 of the spreadsheet's count (and the program's calendar agrees
-  // with it up to 1.1.2000).
-  const std::regex cells(
-      "<c r=\"A([0-9]+)\" t=\"inlineStr\"><is><t>Kunde ([0-9]+)</t></is></c>"
-      "<c r=\"B[0-9]+\" s=\"[0-9]+\"><v>([0-9]+)</v></c>");
+  // with it up to 1.1.2000). Each row is looked for after the one before.
+  size_t at = 0;
   int rows = 0;
-  for (auto it = std::sregex_iterator(sheet.begin(), sheet.end(), cells);
-       it != std::sregex_iterator() && rows == std::stoi((*it)[2]); ++it, ++rows) {
-    EXPECT_EQ(std::stoi((*it)[1]), rows + 2);
-    EXPECT_EQ(std::stoi((*it)[3]), 16072 + rows % 10000);
+  for (; rows < kRows; ++rows) {
+    char cells[160];
+    std::snprintf(cells, sizeof cells,
+                  "<row r=\"%d\"><c r=\"A%d\" t=\"inlineStr\"><is><t>Kunde %05d</t></is></c>"
+                  "<c r=\"B%d\" s=\"2\"><v>%d</v></c>",
+                  rows + 2, rows + 2, rows, rows + 2, 16072 + rows % 10000);
+    at = sheet.find(cells, at);
+    if (at == std::string::npos) break;
   }
   EXPECT_EQ(rows, kRows);
   // The day no real calendar has is a text in every row, the last one too.
