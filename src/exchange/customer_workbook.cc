@@ -112,7 +112,7 @@ constexpr size_t kRowBufferBytes = 1 << 20;
 
 // The rows a batch holds: large enough that starting its thread costs nothing next to the
 // library's writing, small enough that two batches in memory are nothing next to the table.
-constexpr int32_t kBatchRows = 16384;
+constexpr int32_t kBatchRows = 4096;
 
 // Formats the batch that begins at begin in a thread of its own while the caller writes the one
 // before; where no thread can be started, the batch is formatted when it is asked for.
