@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the CSV import, first into an empty customer table and then into one
 // that holds a customer; the bytes in every encoding the import reads (UTF-8, UTF-16 in both byte
-// orders, Windows-1252) convert into valid UTF-8 or are refused; every row read is written back
-// and read again, and must give the same fields.
+// orders, with a mark or, when the first line shows it, without; Windows-1252) convert into valid
+// UTF-8 or are refused; every row read is written back and read again, and must give the same
+// fields.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,6 +54,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (decoded.problem.empty() && mark.size() == 2 &&
         decoded.encoding == exchange::TextEncoding::kUtf8) {
       __builtin_trap();  // a UTF-16 mark was not taken for one
+    }
+  }
+
+  // The bytes as ASCII in UTF-16 without a mark, in either byte order: a first line of four units
+  // or more is taken for UTF-16 of that order and reads back as the ASCII text.
+  std::string ascii;
+  for (char c : text.substr(0, 256)) {
+    ascii.push_back((c & 0x7F) != 0 ? static_cast<char>(c & 0x7F) : ' ');
+  }
+  for (bool little_endian : {true, false}) {
+    std::string bytes;
+    for (char c : ascii) bytes += little_endian ? std::string{c, '\0'} : std::string{'\0', c};
+    const exchange::DecodedText decoded = exchange::DecodeToUtf8(&bytes);
+    const size_t line = std::min(ascii.find_first_of("\r\n"), ascii.size());
+    if (std::min(line + 1, ascii.size()) >= 4 &&
+        (decoded.encoding != (little_endian ? exchange::TextEncoding::kUtf16Le
+                                            : exchange::TextEncoding::kUtf16Be) ||
+         !decoded.problem.empty() || bytes != ascii)) {
+      __builtin_trap();
     }
   }
 

@@ -32,6 +32,8 @@ start_corpus() {
     printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xe4chster Termin;Zustand;Kommentar;bearbeitet am\r\nM\xfcller;1944-01-01;1.1.2050;;;;3 \x80;\r\n' >"$dir/ansi"
     { printf '\xff\xfe'; printf 'Name\t1. Kontakt\tletzter Kontakt\tErgebnis\tn\xc3\xa4chster Termin\tZustand\tKommentar\tbearbeitet am\r\nA\t1994-03-05\t\t\t\t\t\t\r\n' |
         iconv -f UTF-8 -t UTF-16LE; } >"$dir/utf16"
+    printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xc3\xa4chster Termin;Zustand;Kommentar;bearbeitet am\nA;;;;;;;\n' |
+      iconv -f UTF-8 -t UTF-16BE >"$dir/utf16_unmarked"
     printf 'Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xc3\xa4chster Termin;Zustand;Kommentar;bearbeitet am\rA;;;;;;;\rB;1.1.44;;;;;;\r' >"$dir/cr"
     return
   fi

@@ -297,10 +297,11 @@ TEST_F(CustomerCsv, FormulaLikeNamesAndCommentsAreGuardedAndComeBackUnchanged) {
 }
 
 // The forms in which spreadsheets save a CSV file: Windows-1252 with ";", UTF-16 with tabs
-// ("Unicode text"), line ends of CR alone; each is read with its encoding named.
+// ("Unicode text", and without its mark as other tools write it), line ends of CR alone; each is
+// read with its encoding named.
 TEST_F(CustomerCsv, ImportReadsTheEncodingsAndLineEndsSpreadsheetsWrite) {
-  auto utf16 = [](std::u16string_view text, bool little_endian) {
-    std::string bytes = little_endian ? "\xFF\xFE" : "\xFE\xFF";
+  auto utf16 = [](std::u16string_view text, bool little_endian, bool marked = true) {
+    std::string bytes = !marked ? "" : little_endian ? "\xFF\xFE" : "\xFE\xFF";
     for (char16_t c : text) {
       const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
       bytes += little_endian ? std::string{lo, hi} : std::string{hi, lo};
@@ -324,6 +325,8 @@ TEST_F(CustomerCsv, ImportReadsTheEncodingsAndLineEndsSpreadsheetsWrite) {
        TextEncoding::kWindows1252},
       {"UTF-16 LE", utf16(tab_text, true), TextEncoding::kUtf16Le},
       {"UTF-16 BE", utf16(tab_text, false), TextEncoding::kUtf16Be},
+      {"UTF-16 LE without mark", utf16(tab_text, true, false), TextEncoding::kUtf16Le},
+      {"UTF-16 BE without mark", utf16(tab_text, false, false), TextEncoding::kUtf16Be},
       {"CR", "Name;1. Kontakt;letzter Kontakt;Ergebnis;n\xC3\xA4" "chster Termin;Zustand;Kommentar;"
              "bearbeitet am\r\"M\xC3\xBC" "ller, J\xC3\xBCrgen\";1944-01-01;1.1.2050;\"Besuch, Gespr\xC3\xA4"
              "ch\";;;3,50 \xE2\x82\xAC \xE2\x80\x9Eneu\xE2\x80\x9C;\r",

@@ -19,6 +19,34 @@ constexpr size_t kPiece = 1 << 16;
 // How much of the input is passed before its pages go back.
 constexpr size_t kRelease = size_t{8} << 20;
 
+// How much of the first line is looked at for UTF-16 without a mark, in 16-bit units, and how
+// little will do.
+constexpr size_t kMostSampleUnits = 1024;
+constexpr size_t kLeastSampleUnits = 4;
+
+// Whether the text is UTF-16 without a byte-order mark (some tools write it so): its first line
+// is mostly ASCII, and so has a NUL byte beside most of its characters, on the high side of each
+// unit in the byte order. Neither UTF-8 nor Windows-1252 text holds a NUL byte at all, so the
+// test is strict only to take nothing for UTF-16 that merely has a NUL here and there: at least
+// three quarters of the units up to the first line end (or of the first 1024) must be ASCII in
+// that order, none may be a NUL itself, and the line must have four units or more.
+bool LooksLikeUnmarkedUtf16(std::string_view text, bool little_endian) {
+  size_t units = 0;
+  size_t ascii = 0;
+  for (size_t i = 0; i + 1 < text.size() && units < kMostSampleUnits; i += 2) {
+    const auto first = static_cast<unsigned char>(text[i]);
+    const auto second = static_cast<unsigned char>(text[i + 1]);
+    const unsigned char low = little_endian ? first : second;
+    const unsigned char high = little_endian ? second : first;
+    if (low == 0 && high == 0) return false;
+    ++units;
+    if (high != 0 || low >= 0x80) continue;
+    ++ascii;
+    if (low == '\n' || low == '\r') break;
+  }
+  return units >= kLeastSampleUnits && ascii * 4 >= units * 3;
+}
+
 // The 1-based line a UTF-8 text reaches at its end; CR LF, LF and a lone CR each end a line.
 int LineAtEnd(std::string_view utf8) {
   int line = 1;
@@ -97,6 +125,7 @@ DecodedText DecodeToUtf8(std::string* text) {
   DecodedText result;
   const std::string_view view(*text);
   const char* from = nullptr;
+  size_t skip = 0;  // the byte-order mark
   if (view.starts_with(kUtf8Mark)) {
     // The mark says UTF-8: a byte that is not is refused with its field, not read otherwise.
     text->erase(0, kUtf8Mark.size());
@@ -105,16 +134,23 @@ DecodedText DecodeToUtf8(std::string* text) {
   if (view.starts_with(kUtf16LeMark)) {
     result.encoding = TextEncoding::kUtf16Le;
     from = "UTF-16LE";
+    skip = kUtf16LeMark.size();
   } else if (view.starts_with(kUtf16BeMark)) {
     result.encoding = TextEncoding::kUtf16Be;
     from = "UTF-16BE";
-  }
-  if (from == nullptr) {
-    if (IsValidUtf8(*text)) return result;
+    skip = kUtf16BeMark.size();
+  } else if (LooksLikeUnmarkedUtf16(view, /*little_endian=*/true)) {
+    result.encoding = TextEncoding::kUtf16Le;
+    from = "UTF-16LE";
+  } else if (LooksLikeUnmarkedUtf16(view, /*little_endian=*/false)) {
+    result.encoding = TextEncoding::kUtf16Be;
+    from = "UTF-16BE";
+  } else if (IsValidUtf8(*text)) {
+    return result;
+  } else {
     result.encoding = TextEncoding::kWindows1252;
     from = "WINDOWS-1252";
   }
-  const size_t skip = result.encoding == TextEncoding::kWindows1252 ? 0 : 2;
   std::string utf8;
   // Room for the usual text, mostly ASCII with some umlauts, so that it is never copied; the
   // pages beyond what is written are never touched.

@@ -4,8 +4,8 @@
 # detected, German locale), saved back as CSV and imported into an empty database gives every
 # name, kind, state and date unchanged (1944 and 2050 too); the xlsx export opened and saved the
 # same way gives every cell unchanged, comments that look like numbers or formulas included. Files
-# in the forms another spreadsheet saves (Windows-1252, UTF-16 with tabs, CR alone) import with
-# their encoding named. Skipped (77) when LibreOffice is not installed.
+# in the forms another spreadsheet saves (Windows-1252, UTF-16 with tabs, CR alone) and UTF-16
+# without a byte-order mark import with their encoding named. Skipped (77) when LibreOffice is not installed.
 #
 # Usage: spreadsheet_exchange_test.sh PROGRAM
 set -u
@@ -30,18 +30,24 @@ printf '%s\r\n"Müller, Jürgen";1944-01-01;01.01.2050;"Besuch, Gespräch";;;3,5
 printf '%s\r\nUnicode;5.3.1994;;Muster;;;;\r\n' "$header" | tr ';' '\t' |
   { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$scratch/unicode.txt"
 printf '%s\rMac;1994-03-05;;/;;terminlos;;\r' "$header" >"$scratch/mac.csv"
+# UTF-16 as other tools write it: without a byte-order mark.
+printf '%s\r\nOhne;5.3.1994;;Muster;;;;\r\n' "$header" | iconv -f UTF-8 -t UTF-16LE >"$scratch/ohne.csv"
 run "$forms" --import-csv "$scratch/ansi.csv"
 expect_eq "Windows-1252" "$rc $out $err" \
   "0 1 Kunde hinzugefügt. fristwarte: $scratch/ansi.csv als Windows-1252 gelesen."
 run "$forms" --import-csv "$scratch/unicode.txt"
 expect_eq "UTF-16" "$rc $out $err" \
   "0 1 Kunde hinzugefügt. fristwarte: $scratch/unicode.txt als UTF-16 LE gelesen."
+run "$forms" --import-csv "$scratch/ohne.csv"
+expect_eq "UTF-16 without a mark" "$rc $out $err" \
+  "0 1 Kunde hinzugefügt. fristwarte: $scratch/ohne.csv als UTF-16 LE gelesen."
 run "$forms" --import-csv "$scratch/mac.csv"
 expect_eq "CR alone" "$rc $out $err" "0 1 Kunde hinzugefügt. "
 run "$forms" --export-csv -
 expect_eq "forms: rows" "$(rows "$scratch/out" | tail -n +2)" \
 "Mac;1994-03-05;;/;;terminlos;;1994-03-05
 \"Müller, Jürgen\";1944-01-01;2050-01-01;\"Besuch, Gespräch\";;terminlos;\"3,50 EUR \"\"neu\"\"\";1994-03-05
+Ohne;1994-03-05;;Muster;;terminlos;;1994-03-05
 Unicode;1994-03-05;;Muster;;terminlos;;1994-03-05"
 # A two-digit year is refused, never put into a century.
 printf '%s\r\nAlt;1.1.44;;;;;;\r\n' "$header" >"$scratch/kurz.csv"
