@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "customers/form_pattern.h"
+#include "customers/name_comparison.h"
 #include "customers/name_order.h"
 #include "customers/table_order.h"
 #include "divers/text_helpers.h"
