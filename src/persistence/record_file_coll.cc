@@ -29,7 +29,8 @@ void RecordFile::FRead_Coll(Collection& coll) {
   const std::span<uint8_t> room = coll.AppendRoom(FSize(), record_size_);
   const bool direct = !room.empty();
   const int32_t per_block = std::max(1, kTransferBlock / record_size_);
-  int32_t per_transfer = direct ? std::max(per_block, FSize()) : per_block;
+  int32_t per_transfer =
+      direct ? std::max({per_block, kBulkTransfer / record_size_, FSize()}) : per_block;
   std::vector<uint8_t> buffer(direct ? 0 : static_cast<size_t>(per_block) * record_size_);
   int32_t taken = 0;
   while (taken < FSize()) {
