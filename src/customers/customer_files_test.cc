@@ -63,9 +63,9 @@ TEST(CustomerFiles, DuplicateNamesOnLoadKeepTheFirstAndTheNextSaveDropsTheOther)
             FileImage(kCustomerPart, old_stamp, {MakeRecord("Abel"), first, MakeRecord("Zoe")}));
 }
 
-// A large customer file is read straight into the table in large transfers. A transfer that
-// fails is repeated a block at a time: a passing fault costs nothing; a lasting one keeps the
-// records read before it and is reported as any failed read.
+// A large customer file is read straight into the table in one large transfer. A transfer that
+// fails is repeated a block at a time: a passing fault costs nothing; a lasting one is reported
+// as any failed read.
 TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBlocks) {
   std::vector<CustomerRecord> records;
   char name[16];
@@ -91,7 +91,7 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
     }
     EXPECT_TRUE(db.console.text().empty()) << db.console.text();
   }
-  ASSERT_EQ(bulk_reads.size(), 3u);  // 5991, 5991 and 1018 records of a megabyte at most
+  ASSERT_EQ(bulk_reads.size(), 1u);  // all 13000 records in one transfer
   for (size_t k = 0; k < bulk_reads.size(); ++k) {
     for (const fwtest::FaultDuration duration :
          {fwtest::FaultDuration::kOnce, fwtest::FaultDuration::kFromThenOn}) {
@@ -104,7 +104,7 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
       db.fs.FailAt(bulk_reads[k], EIO, fwtest::FaultKind::kError, duration);
       // A lasting fault stops the program at the next file it opens, after the table's load.
       db.catcher.Run([&] { db.Open(); });
-      const int32_t kept = lasting ? static_cast<int32_t>(k) * 5991 : 13000;
+      const int32_t kept = lasting ? 0 : 13000;
       ASSERT_EQ(db.CustomerTable().ItemCount(), kept);
       for (int32_t i = 0; i < kept; ++i) {
         ASSERT_EQ(db.CustomerTable().At(i).bytes, records[i].bytes);

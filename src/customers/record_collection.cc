@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "customers/form_pattern.h"
+#include "customers/name_comparison.h"
 #include "customers/name_order.h"
 #include "customers/table_order.h"
 #include "divers/text_helpers.h"
@@ -91,9 +93,6 @@ std::span<uint8_t> RecordCollection::AppendRoom(int32_t count, size_t record_siz
   if (!loading_ || record_size != CustomerRecord::kSize || count <= 0) return {};
   BeforeChange();
   records_.reserve(records_.size() + static_cast<size_t>(count));
-  // The file is read into memory that is present already: its pages are made on several
-  // threads instead of one at a time as the read reaches them.
-  records_.Prefault(static_cast<size_t>(count));
   return {records_.Tail()->bytes.data(), static_cast<size_t>(count) * CustomerRecord::kSize};
 }
 

@@ -53,12 +53,6 @@ void RecordStore::Grow(size_t at_least) {
   capacity_ = capacity;
 }
 
-void RecordStore::Prefault(size_t count) {
-  // Only memory of its own blocks: the ordinary allocator's is small and mostly present.
-  if (capacity_ * sizeof(CustomerRecord) < platform::kLargeBlock) return;
-  platform::PrefaultLarge(records_ + size_, count * sizeof(CustomerRecord));
-}
-
 void RecordStore::push_back(const CustomerRecord& record) {
   const CustomerRecord copy = record;  // it may stand in the memory a growth gives back
   if (size_ == capacity_) Grow(size_ + 1);

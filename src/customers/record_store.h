@@ -33,9 +33,6 @@ class RecordStore {
   // part of the store with Extend. REQUIRES: count <= capacity() - size() after a reserve.
   CustomerRecord* Tail() { return records_ + size_; }
   void Extend(size_t count) { size_ += count; }
-  // Makes the memory for count records behind the last one present before it is written, on
-  // several threads for a large store (see large_memory.h). REQUIRES: as for Tail.
-  void Prefault(size_t count);
 
   void push_back(const CustomerRecord& record);
   // Puts a copy at index, the records from there on one place further. REQUIRES: index <= size().

@@ -22,12 +22,14 @@ constexpr int32_t kPrefetchAhead = 8;
 
 void RecordFile::FRead_Coll(Collection& coll) {
   FSeek(1);
-  // A collection that offers room for all records gets them read straight into it, in large
-  // transfers; any other one takes them a block at a time.
+  // A collection that offers room for all records gets them read straight into it, in one
+  // transfer that the file layer may share out over several threads; any other one takes them a
+  // block at a time.
   const std::span<uint8_t> room = coll.AppendRoom(FSize(), record_size_);
   const bool direct = !room.empty();
   const int32_t per_block = std::max(1, kTransferBlock / record_size_);
-  int32_t per_transfer = direct ? std::max(per_block, kBulkTransfer / record_size_) : per_block;
+  int32_t per_transfer =
+      direct ? std::max({per_block, kBulkTransfer / record_size_, FSize()}) : per_block;
   std::vector<uint8_t> buffer(direct ? 0 : static_cast<size_t>(per_block) * record_size_);
   int32_t taken = 0;
   while (taken < FSize()) {

@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -178,6 +179,48 @@ TEST_F(FileBufferTest, ReadsInBlocksAndAfterSeeksDeliverTheFilesBytes) {
   ASSERT_EQ(fs_.Read(h, large.data() + 3, large.size() - 3, &done), 0);
   EXPECT_EQ(large, file.substr(7, large.size()));
   EXPECT_EQ(fs_.Close(h), 0);
+}
+
+// A read large enough to be shared out over threads gives the same bytes as one read would,
+// ends where the file ends, and leaves the handle where it stopped for the next read or write.
+TEST_F(FileBufferTest, AReadSharedOutOverThreadsGivesTheBytesAndLeavesTheHandleWhereItStopped) {
+  constexpr size_t kLarge = RealFileSystem::kParallelRead;
+  constexpr size_t kPart = RealFileSystem::kParallelPart;
+  const size_t size = 2 * kLarge + kPart / 2 + 17;
+  struct Case {
+    const char* what;
+    size_t from;    // where the large read begins, after a small read that many bytes long
+    size_t wanted;  // how many bytes it asks for
+  } const kCases[] = {
+      {"parts that begin inside a block", 5, kLarge + 3},
+      {"all the rest of the file exactly", 1, size - 1},
+      {"more than the file holds", 9, 3 * kLarge},
+      {"an end inside the last part", kPart + 1, size - kPart - 1 - kPart / 3},
+  };
+  const std::string file = MakeFile("f", size);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    int h = -1;
+    ASSERT_EQ(fs_.Open(Path("f"), OpenMode::kReadWrite, &h), 0);
+    std::string got(c.from, '\0');
+    size_t done = 0;
+    ASSERT_EQ(fs_.Read(h, got.data(), c.from, &done), 0);
+    std::string large(c.wanted, '\0');
+    ASSERT_EQ(fs_.Read(h, large.data(), large.size(), &done), 0);
+    const size_t end = std::min(size, c.from + c.wanted);
+    ASSERT_EQ(done, end - c.from);
+    EXPECT_TRUE(large.substr(0, done) == file.substr(c.from, done));
+    char next[4];
+    ASSERT_EQ(fs_.Read(h, next, 3, &done), 0);
+    EXPECT_EQ(std::string(next, done), file.substr(end, 3));
+    ASSERT_EQ(fs_.Write(h, "XY", 2, &done), 0);
+    EXPECT_EQ(fs_.Close(h), 0);
+    const size_t written_at = end + std::min<size_t>(3, size - end);
+    const std::string after = Contents(Path("f"));
+    EXPECT_EQ(after.size(), std::max(size, written_at + 2));
+    EXPECT_EQ(after.substr(written_at, 2), "XY");
+    MakeFile("f", size);
+  }
 }
 
 TEST_F(FileBufferTest, AWriteAfterAReadLandsWhereTheReadStopped) {

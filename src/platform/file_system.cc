@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/end_signals.h"
+#include "platform/parallel_work.h"
 
 namespace platform {
 namespace {
@@ -71,6 +72,37 @@ ssize_t ReadOnce(int fd, char* data, size_t size, Interrupt interrupt = Interrup
     n = ::read(fd, data, size);
   } while (n < 0 && errno == EINTR && GoOn(interrupt));
   return n;
+}
+
+// Reads size bytes at offset into data on several threads, kParallelPart bytes at a time; *done
+// the bytes read up to the first part that failed or came short (the end of the file).
+int ParallelRead(int fd, char* data, size_t size, int64_t offset, size_t* done) {
+  constexpr size_t kPart = RealFileSystem::kParallelPart;
+  const size_t parts = (size + kPart - 1) / kPart;
+  std::vector<size_t> got(parts, 0);
+  std::vector<int> failed(parts, 0);
+  // The measure of the work: a thread for each kParallelRead bytes.
+  const size_t total = size / (RealFileSystem::kParallelRead / kWorthThreads);
+  RunInParallel(static_cast<int>(parts), total, [&](int part) {
+    const size_t index = static_cast<size_t>(part);
+    const size_t begin = index * kPart;
+    const size_t wanted = std::min(kPart, size - begin);
+    while (got[index] < wanted) {
+      const ssize_t n = ::pread(fd, data + begin + got[index], wanted - got[index],
+                                offset + static_cast<int64_t>(begin + got[index]));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) failed[index] = errno;
+      if (n <= 0) return;
+      got[index] += static_cast<size_t>(n);
+    }
+  });
+  *done = 0;
+  for (size_t i = 0; i < parts; ++i) {
+    *done += got[i];
+    if (failed[i] != 0) return failed[i];
+    if (got[i] < std::min(kPart, size - i * kPart)) break;
+  }
+  return 0;
 }
 
 // Writes everything, retrying short writes and EINTR; 0 or an errno value, *done the bytes
@@ -267,6 +299,22 @@ int RealFileSystem::Read(int handle, void* data, size_t size, size_t* done) {
     if (!direct) {
       if (!h->in) h->in = std::make_unique_for_overwrite<char[]>(kReadAhead);
       target = h->in.get();
+    }
+    if (direct && wanted >= kParallelRead && h->at >= 0) {
+      size_t got = 0;
+      const int error = ParallelRead(handle, target, wanted, h->at, &got);
+      *done += got;
+      h->at += static_cast<int64_t>(got);
+      // The parts were read at their places: the descriptor's offset follows them here.
+      if (::lseek(handle, h->at, SEEK_SET) < 0 && error == 0) {
+        h->at = -1;
+        return errno;
+      }
+      if (error != 0) {
+        h->at = -1;
+        return error;
+      }
+      break;
     }
     const ssize_t n = ReadOnce(handle, target, direct ? wanted : kReadAhead);
     if (n < 0) {

@@ -154,6 +154,11 @@ class FileSystem {
 // call on the handle; the bytes it held are lost, and every later Sync and Close of that handle
 // fails with it too. A program that ends without closing its files loses what was still
 // buffered (the saves sync and close before they rename).
+// A read of kParallelRead bytes or more into the caller's memory is shared out over several
+// threads (platform/parallel_work.h), each reading its parts at their places in the file: most
+// of what a large read costs is the system's work for the fresh pages it fills, which runs side
+// by side on different processors. It transfers what one read would: the bytes up to the first
+// part that fails or meets the end of the file.
 // Read-ahead data is dropped whenever this program writes, renames or removes a file, so a
 // handle never reads bytes older than its own program's writes. Devices and pipes are opened
 // only in the modes that take any kind, and are passed straight through, as are descriptors not
@@ -165,6 +170,9 @@ class RealFileSystem : public FileSystem {
  public:
   static constexpr size_t kWriteBuffer = 1 << 18;
   static constexpr size_t kReadAhead = 1 << 18;
+  // See above: the smallest read that is shared out, and the part each thread reads at a time.
+  static constexpr size_t kParallelRead = size_t{8} << 20;
+  static constexpr size_t kParallelPart = size_t{1} << 20;
   // Large writes have the system start writing them to the disk once this many bytes of them
   // have come together, so that the disk works while the rest is written and a Sync after a
   // large save waits for little more than its last part.

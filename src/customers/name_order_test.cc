@@ -1,0 +1,107 @@
+// The order by name a load works out for a customer file out of order, on one thread and on
+// several: that of the whole comparison forms, one record per form, the first one read kept.
+#include "customers/name_order.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "customers/record_collection.h"
+#include "customers/test_database.h"
+#include "divers/text_helpers.h"
+
+namespace customers {
+namespace {
+
+std::vector<std::string> AllBytes(const RecordCollection& coll) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < coll.ItemCount(); ++i) {
+    out.emplace_back(reinterpret_cast<const char*>(coll.At(i).bytes.data()), CustomerRecord::kSize);
+  }
+  return out;
+}
+
+std::vector<std::string> AllBytes(const std::vector<CustomerRecord>& records) {
+  std::vector<std::string> out;
+  for (const CustomerRecord& r : records) {
+    out.emplace_back(reinterpret_cast<const char*>(r.bytes.data()), CustomerRecord::kSize);
+  }
+  return out;
+}
+
+std::string FormOf(const CustomerRecord& r) {
+  return divers::ComparisonForm(r.GetName().view()).str();
+}
+
+TEST(NameOrder, NamesSortByTheirWholeComparisonFormAcrossTheInlineKey) {
+  // Umlauts and sharp s become two letters, blanks and punctuation vanish: names of up to 40
+  // characters give forms of 0 to 80 bytes that end on either side of the 24 bytes the sort of
+  // a file out of order takes from each name, often with equal beginnings.
+  const char* const kPieces[] = {"\x8E", "\xE1", "a", "A", "-", " ", "\x9A", "b", "\x84"};
+  std::mt19937 random(11);
+  std::vector<CustomerRecord> records;
+  for (int i = 0; i < 600; ++i) {
+    std::string name = i % 2 ? std::string(11, '\x8E') : std::string();
+    const int pieces = static_cast<int>(random() % 30);
+    for (int p = 0; p < pieces && name.size() < 40; ++p) name += kPieces[random() % 9];
+    records.push_back(MakeRecord(name.substr(0, 40), static_cast<int32_t>(i)));
+  }
+  RecordCollection one_by_one(KeyKind::kName, CollectionRole::kCustomerTable);
+  for (const auto& r : records) one_by_one.InsertCopy(r);
+  RecordCollection bulk(KeyKind::kName, CollectionRole::kCustomerTable);
+  bulk.BeginLoad(static_cast<int32_t>(records.size()));
+  for (const auto& r : records) bulk.InsertRecord(r.bytes);
+  bulk.EndLoad();
+  EXPECT_EQ(AllBytes(bulk), AllBytes(one_by_one));
+
+  // Strictly ascending in comparison form, one record per form, each found by its name.
+  std::vector<std::string> forms;
+  for (const auto& r : records) forms.push_back(divers::ComparisonForm(r.GetName().view()).str());
+  std::sort(forms.begin(), forms.end());
+  forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+  ASSERT_EQ(bulk.ItemCount(), static_cast<int32_t>(forms.size()));
+  for (int32_t i = 0; i < bulk.ItemCount(); ++i) {
+    EXPECT_EQ(divers::ComparisonForm(bulk.At(i).GetName().view()).str(), forms[i]) << i;
+    EXPECT_EQ(bulk.FindByName(bulk.At(i).GetName().view()), i);
+  }
+}
+
+// A file large enough that its load shares the sort and the moves out over several threads
+// gives the same table as a model: names with long equal beginnings, names that differ only
+// after the first 24 bytes of their forms, and names taken several times in other spellings.
+TEST(NameOrder, ALargeFileOutOfOrderLoadsLikeAModel) {
+  const std::string kLong = "Gesellschaft f\x81r Datentechnik und Stra\xE1";  // form of 46 bytes
+  const char* const kStems[] = {"M\x81ller & Partner ", "Mueller-Partner ", "Schneider ", "a", ""};
+  std::mt19937 random(17);
+  std::vector<CustomerRecord> file;
+  for (int i = 0; i < 60000; ++i) {
+    const unsigned kind = random() % 4;
+    std::string name = kind == 0   ? kLong + std::to_string(random() % 5000)
+                       : kind == 1 ? kStems[random() % 5] + std::to_string(random() % 40000)
+                       : kind == 2
+                           ? std::string(kStems[random() % 5]) + "ab" + std::to_string(i % 7)
+                           : std::to_string(random() % 100000);
+    if (random() % 5 == 0) name = divers::UpperCase(name).str() + " .";  // the same form
+    CustomerRecord r = MakeRecord(name.substr(0, 40), 728000 + static_cast<int32_t>(i % 50));
+    r.SetComment(Comment("Nr. " + std::to_string(i)));
+    file.push_back(r);
+  }
+  std::map<std::string, CustomerRecord> first_of_name;
+  for (const CustomerRecord& r : file) first_of_name.emplace(FormOf(r), r);
+  std::vector<CustomerRecord> model;
+  for (const auto& [form, r] : first_of_name) model.push_back(r);
+
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
+  table.BeginLoad(static_cast<int32_t>(file.size()));
+  for (const CustomerRecord& r : file) table.InsertRecord(r.bytes);
+  table.EndLoad();
+  ASSERT_EQ(table.ItemCount(), static_cast<int32_t>(model.size()));
+  EXPECT_TRUE(AllBytes(table) == AllBytes(model));
+}
+
+}  // namespace
+}  // namespace customers
