@@ -497,8 +497,12 @@ TEST(SignalHold, HeldSignalsArriveWhenTheLastHoldEnds) {
 }
 
 // A hold must not outlast a save that cannot end: a signal that has waited long enough ends the
-// program by itself, and says so.
+// program by itself, and says so. The child is forked while the parent's watchdog runs, as a
+// test forks after others made theirs: the child's hold must be watched by the child's own
+// watchdog, not by the parent's thread that the child never got.
 TEST(SignalHold, ASignalThatWaitsTooLongEndsTheProgramByItself) {
+  SignalWatchdog parents;
+  { SignalHold taken_before_the_fork; }
   int out[2];
   ASSERT_EQ(pipe(out), 0);
   const pid_t child = fork();
@@ -506,11 +510,12 @@ TEST(SignalHold, ASignalThatWaitsTooLongEndsTheProgramByItself) {
   if (child == 0) {
     dup2(out[1], STDOUT_FILENO);
     signal(SIGTERM, SIG_DFL);
+    SignalWatchdog own;
     SignalHold hold;
     // Sent to the process, as from outside.
     kill(getpid(), SIGTERM);
     // A save that does not come back: far longer than any wait the hold allows.
-    for (int i = 0; i < 10 * kLongestSignalWait; ++i) sleep(1);
+    for (int i = 0; i < 3 * kLongestSignalWait; ++i) sleep(1);
     _exit(0);
   }
   close(out[1]);
