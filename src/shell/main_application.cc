@@ -343,6 +343,12 @@ void MainApplication::EnableCommand(uint16_t command, bool enabled) {
   }
 }
 
+// The check knows nothing of the UI and keeps its own copy of the message box bits it uses; they
+// are handed on as they come.
+static_assert(customers::kErrorBox == tui::kMfError);
+static_assert(customers::kInformationBox == tui::kMfInformation);
+static_assert(customers::kOkButton == tui::kMfOKButton);
+
 void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
   tui::MessageBox(text, options);
 }
