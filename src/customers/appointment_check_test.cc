@@ -6,10 +6,10 @@
 #include <map>
 #include <random>
 
-#include "customers/test_database.h"
 #include "dates/date_reading.h"
 #include "divers/params.h"
 #include "platform/cp437.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "customers/test_database.h"
 #include "dates/date_reading.h"
 #include "dates/deadline.h"
 #include "platform/cp437.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {

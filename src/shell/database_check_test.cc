@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "customers/customer_files.h"
-#include "customers/test_database.h"
+#include "testing/test_database.h"
 
 namespace shell {
 namespace {
