@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
     term.Alt('k');  // O~K~
     DatabaseCheck dunning_check(check, database, today, customers::kDunningPart);
     open_start = Clock::now();
-    dialogs::OpenDueList(customers::kDunning, database.dunning_list, deadlines, dates, &search,
-                         &spooler, dunning_check);
+    dialogs::OpenDueList(static_cast<char>(customers::kDunning), database.dunning_list, deadlines,
+                         dates, &search, &spooler, dunning_check);
     const double close_ms = MillisecondsSince(close_start);
     const bool dunning_played = term.ScriptDone();
 
@@ -191,8 +191,8 @@ int main(int argc, char** argv) {
     term.Alt('k');
     DatabaseCheck notice_check(check, database, today, customers::kNoticePart);
     const uint16_t notice_end =
-        dialogs::OpenDueList(customers::kNotice, database.notice_list, deadlines, dates, &search,
-                             &spooler, notice_check);
+        dialogs::OpenDueList(static_cast<char>(customers::kNotice), database.notice_list,
+                             deadlines, dates, &search, &spooler, notice_check);
     const double auto_close_ms = MillisecondsSince(close_start);
 
     // CheckReport's check, without its message or the windows it asks for.

@@ -322,9 +322,9 @@ void MainApplication::RunDueList(uint16_t command) {
   const int part = command == kCmDunningList    ? customers::kDunningPart
                    : command == kCmReminderList ? customers::kReminderPart
                                                 : customers::kNoticePart;
-  const char kind = command == kCmDunningList    ? customers::kDunning
-                    : command == kCmReminderList ? customers::kReminder
-                                                 : customers::kNotice;
+  const char kind = static_cast<char>(command == kCmDunningList    ? customers::kDunning
+                                      : command == kCmReminderList ? customers::kReminder
+                                                                   : customers::kNotice);
   const customers::CheckTiming timing = check_.settings().Timing();
   const dialogs::DueDeadlines deadlines{timing.dunning_deadline, timing.notice_deadline,
                                         check_.ReminderHorizonText(timing.reminder_lead).str()};
