@@ -477,6 +477,7 @@ TEST(RealMemoryInfo, ALimitOnTheDataSegmentBoundsTheAnswer) {
 volatile sig_atomic_t g_terms = 0;
 
 TEST(SignalHold, HeldSignalsArriveWhenTheLastHoldEnds) {
+  g_terms = 0;  // the test may run more than once in a process
   struct sigaction action = {};
   struct sigaction previous = {};
   action.sa_handler = [](int) { g_terms = g_terms + 1; };
