@@ -27,10 +27,11 @@ sigset_t g_saved;
 // While a hold lasts, the watchdog's thread looks once a second whether an ending signal waits
 // and counts the seconds it has waited. The thread holds back every ending signal for good, so
 // that it never takes one meant for the program. The process it belongs to is kept beside it:
-// after a fork the child sees the parent's state but not its thread.
+// after a fork the child sees the parent's state, but the thread is the parent's.
 struct SignalWatchdog::State {
   pid_t owner = 0;
   pthread_t thread{};
+  bool running = false;  // whether thread runs; only the thread that owns the watchdog changes it
   std::mutex mutex;
   std::condition_variable changed;
   bool holding = false;
@@ -101,9 +102,65 @@ void* Watch(void* argument) {
   }
 }
 
+bool StartThread(SignalWatchdog::State* dog) {
+  {
+    std::lock_guard<std::mutex> lock(dog->mutex);
+    dog->stopping = false;
+  }
+  // The thread takes the mask over: with every signal held back it never receives one that the
+  // program waits for (a resize of the terminal, the end of a child).
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  dog->running = pthread_create(&dog->thread, nullptr, Watch, dog) == 0;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return dog->running;
+}
+
+void StopThread(SignalWatchdog::State* dog) {
+  if (!dog->running) return;
+  {
+    std::lock_guard<std::mutex> lock(dog->mutex);
+    dog->stopping = true;
+    dog->changed.notify_all();
+  }
+  pthread_join(dog->thread, nullptr);
+  dog->running = false;
+}
+
+// A fork copies only the thread that forks. So that the child starts with no lock of the
+// watchdog held and nothing of it half done (its thread may be anywhere in its loop, in the C
+// library or in a sanitizer's bookkeeping), the thread is stopped before the fork and started
+// again after it in the parent; the child has none and may make its own. The fork lock keeps a
+// second fork from starting the thread again while the first one copies the process.
+std::mutex g_fork_mutex;
+SignalWatchdog::State* g_paused = nullptr;
+
+void BeforeFork() {
+  g_fork_mutex.lock();
+  g_paused = WatchdogOfThisProcess();
+  if (g_paused != nullptr) StopThread(g_paused);
+}
+
+void AfterForkInParent() {
+  // Should the thread not start again, the holds still hold; they only never give up.
+  if (g_paused != nullptr) StartThread(g_paused);
+  g_paused = nullptr;
+  g_fork_mutex.unlock();
+}
+
+void AfterForkInChild() {
+  g_paused = nullptr;
+  g_fork_mutex.unlock();
+}
+
 }  // namespace
 
 SignalWatchdog::SignalWatchdog() : state_(new State) {
+  static const bool fork_handlers =
+      pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild) == 0;
+  (void)fork_handlers;
   state_->owner = getpid();
   state_->held = EndingSignals();
   state_->give_up_line = Cp437ToUtf8(
@@ -113,15 +170,7 @@ SignalWatchdog::SignalWatchdog() : state_(new State) {
       ControlBytes::kKeep);
   // A watchdog made while a hold lasts watches that hold from now on.
   state_->holding = g_depth > 0;
-  // The thread takes the mask over: with every signal held back it never receives one that the
-  // program waits for (a resize of the terminal, the end of a child).
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
-  const int error = pthread_create(&state_->thread, nullptr, Watch, state_);
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  if (error != 0) {
+  if (!StartThread(state_)) {
     // Without the thread the holds still hold; they only never give up.
     delete state_;
     state_ = nullptr;
@@ -132,17 +181,12 @@ SignalWatchdog::SignalWatchdog() : state_(new State) {
 
 SignalWatchdog::~SignalWatchdog() {
   if (state_ == nullptr) return;
-  // In a forked child the thread is not there to stop, and its lock may be held for good: the
-  // parent's state is left as it is.
+  // An object of the parent's that ends in a forked child leaves the parent's state alone: the
+  // thread is the parent's.
   if (state_->owner != getpid()) return;
-  {
-    std::lock_guard<std::mutex> lock(state_->mutex);
-    state_->stopping = true;
-    state_->changed.notify_all();
-  }
-  pthread_join(state_->thread, nullptr);
-  State* expected = state_;
+  SignalWatchdog::State* expected = state_;
   g_watchdog.compare_exchange_strong(expected, nullptr);
+  StopThread(state_);
   delete state_;
 }
 

@@ -20,10 +20,10 @@ inline constexpr int kLongestSignalWait = 10;
 // Owns the thread that watches the holds of the process: it starts the thread and, when it ends,
 // stops and joins it. main() keeps one for the run of the program; a test that wants the
 // give-up makes its own, so that no thread outlives the test. At most one runs in a process at a
-// time. A child forked while one runs is not watched by it (the thread stays behind in the
-// parent), never touches its state (a lock the thread held at the fork stays held in the child
-// for good), and may make its own; an object of the parent's that ends in the child leaves the
-// parent's thread alone.
+// time, made and ended on the thread that takes the holds. A fork stops the thread before it
+// copies the process and starts it again in the parent, so that the child inherits no lock of
+// the watchdog and nothing half started: the child is not watched (it may make its own), and an
+// object of the parent's that ends in the child leaves the parent's state alone.
 class SignalWatchdog {
  public:
   SignalWatchdog();
