@@ -245,8 +245,8 @@ int main(int argc, char** argv) {
                                 real.end);
     const WrittenFiles dunning_files(SavedFiles(scratch.dir(), customers::kDunningPart));
     open_start = Clock::now();
-    dialogs::OpenDueList(app, customers::kDunning, database.dunning_list, deadlines, dates,
-                         &search, &spooler, dunning_check);
+    dialogs::OpenDueList(app, static_cast<char>(customers::kDunning), database.dunning_list,
+                         deadlines, dates, &search, &spooler, dunning_check);
     const double close_ms = MillisecondsSince(close_start);
     const double dunning_check_save_ms = dunning_check.save_ms;
     const std::vector<std::string> dunning_written = dunning_files.Replaced();
@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
                                real.end);
     const WrittenFiles notice_files(SavedFiles(scratch.dir(), customers::kNoticePart));
     const uint16_t notice_end =
-        dialogs::OpenDueList(app, customers::kNotice, database.notice_list, deadlines, dates,
-                             &search, &spooler, notice_check);
+        dialogs::OpenDueList(app, static_cast<char>(customers::kNotice), database.notice_list,
+                             deadlines, dates, &search, &spooler, notice_check);
     const double auto_close_ms = MillisecondsSince(close_start);
     const std::vector<std::string> notice_written = notice_files.Replaced();
 

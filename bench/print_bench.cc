@@ -25,7 +25,7 @@ void Fill(customers::RecordCollection* list, int64_t n) {
     std::snprintf(name, sizeof name, "M\x81ller %07lld", static_cast<long long>(i));
     r.SetName(customers::Name(name));
     r.SetState(static_cast<customers::AppointmentState>(i % 3));
-    if (i % 3 != customers::kUnscheduled) r.SetNextAppointment(kToday - 40 + i % 80);
+    if (r.State() != customers::kUnscheduled) r.SetNextAppointment(kToday - 40 + i % 80);
     if (i % 4 != 0)
       r.SetComment(
           customers::Comment("ruft zur\x81"

@@ -12,6 +12,7 @@
 #include "platform/print_spooler.h"
 #include "platform/process.h"
 #include "platform/shell_process.h"
+#include "platform/signal_hold.h"
 #include "platform/standard_descriptors.h"
 #include "platform/terminal_probe.h"
 #include "shell/startup.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   // Before anything can open a file: a closed standard descriptor would make it that file.
   platform::OpenMissingStandardDescriptors();
   platform::InstallEndSignals();
+  // Watches every save's signal hold for the whole run, so that a save that cannot end gives
+  // way to an ending signal.
+  platform::SignalWatchdog watchdog;
   platform::ProgramEnd end;
   platform::RealFileSystem files;
   platform::RealHostClock clock;

@@ -13,7 +13,7 @@
 #include "caldav/fake_calendar_server.h"
 #include "caldav/sync_state.h"
 #include "customers/record_collection.h"
-#include "customers/test_database.h"
+#include "testing/test_database.h"
 #include "exchange/appointment_calendar.h"
 #include "platform/cp437.h"
 #include "testing/mem_file_system.h"

@@ -15,16 +15,12 @@
 namespace customers {
 namespace {
 
-constexpr uint16_t kDunningCommand = 111;
-
 // The stamp of lists checked on a moved day: the customer file's with a tick bit that no clock
 // sets (a day has fewer than 2^21 ticks), so it equals no stamp a save gives.
 constexpr int32_t kMovedDayTick = int32_t{1} << 30;
 ChangeStamp MovedDayStamp(const ChangeStamp& stamp) {
   return {stamp.day, stamp.ticks ^ kMovedDayTick};
 }
-constexpr uint16_t kReminderCommand = 112;
-constexpr uint16_t kNoticeCommand = 113;
 
 // Day numbers are signed 32-bit and their arithmetic wraps, as it does in the stored files'
 // program; damaged dates must not make the computation undefined.
@@ -282,9 +278,9 @@ void AppointmentCheck::Recount() {
   reminders_ = db_->reminder_list.ItemCount();
   notices_ = db_->notice_list.ItemCount();
   if (ui_) {
-    ui_->EnableCommand(kDunningCommand, dunning_ > 0);
-    ui_->EnableCommand(kReminderCommand, reminders_ > 0);
-    ui_->EnableCommand(kNoticeCommand, notices_ > 0);
+    ui_->EnableCommand(kDunningListCommand, dunning_ > 0);
+    ui_->EnableCommand(kReminderListCommand, reminders_ > 0);
+    ui_->EnableCommand(kNoticeListCommand, notices_ > 0);
   }
 }
 

@@ -42,17 +42,24 @@ class CheckSettings {
   virtual void RecordCheck(dates::DayNumber day, const ChangeStamp& stamp) = 0;
 };
 
-// Message box options: the kind plus the buttons.
+// Message box options: the kind plus the buttons. The application shows the check's boxes with
+// these options as they come, so they are the message box's own bits (the shell checks that).
 inline constexpr uint16_t kErrorBox = 1;
 inline constexpr uint16_t kInformationBox = 2;
 inline constexpr uint16_t kOkButton = 0x400;
+
+// The commands of the three due lists, which the check enables and disables: the shell's menu
+// commands are these numbers.
+inline constexpr uint16_t kDunningListCommand = 111;
+inline constexpr uint16_t kReminderListCommand = 112;
+inline constexpr uint16_t kNoticeListCommand = 113;
 
 class CheckUi {
  public:
   virtual ~CheckUi() = default;
   // A message box; lines start with 0x03 (centred) and are separated by CR.
   virtual void ShowMessage(const std::string& text, uint16_t options) = 0;
-  // Commands 111, 112, 113 (the three lists) follow the counters.
+  // The three lists' commands follow the counters.
   virtual void EnableCommand(uint16_t command, bool enabled) = 0;
 };
 

@@ -6,10 +6,10 @@
 #include <map>
 #include <random>
 
-#include "customers/test_database.h"
 #include "dates/date_reading.h"
 #include "divers/params.h"
 #include "platform/cp437.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {
@@ -42,25 +42,25 @@ TEST(Classify, CasesAroundDay1000) {
     dates::DayNumber edit;
     DueKind want;
   } const kCases[] = {
-      {kScheduled, 997, 0, 'M'},
-      {kScheduled, 998, 0, 'E'},
-      {kScheduled, 1000, 0, 'E'},
-      {kScheduled, 1007, 0, 'E'},
-      {kScheduled, 1008, 0, ' '},
-      {kScheduled, 0, 0, 'M'},
-      {kInWork, 1005, 1000, 'E'},
-      {kInWork, 1005, 999, 'M'},
-      {kUnscheduled, 0, 940, 'H'},
-      {kUnscheduled, 0, 941, ' '},
-      {3, 0, 0, ' '},
-      {9, 997, 0, ' '},
+      {kScheduled, 997, 0, kDunning},
+      {kScheduled, 998, 0, kReminder},
+      {kScheduled, 1000, 0, kReminder},
+      {kScheduled, 1007, 0, kReminder},
+      {kScheduled, 1008, 0, kNotDue},
+      {kScheduled, 0, 0, kDunning},
+      {kInWork, 1005, 1000, kReminder},
+      {kInWork, 1005, 999, kDunning},
+      {kUnscheduled, 0, 940, kNotice},
+      {kUnscheduled, 0, 941, kNotDue},
+      {AppointmentState{3}, 0, 0, kNotDue},
+      {AppointmentState{9}, 997, 0, kNotDue},
       // Damaged dates wrap around instead of overflowing: 1000 - INT32_MIN is negative.
-      {kScheduled, INT32_MIN, 0, 'E'},
-      {kUnscheduled, 0, INT32_MAX, ' '},
+      {kScheduled, INT32_MIN, 0, kReminder},
+      {kUnscheduled, 0, INT32_MAX, kNotDue},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(Classify(MakeRecord("x", c.next, c.state, c.edit), t, 1000), c.want)
-        << int{c.state} << " " << c.next << " " << c.edit;
+        << static_cast<int>(c.state) << " " << c.next << " " << c.edit;
   }
 }
 

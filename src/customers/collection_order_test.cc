@@ -14,8 +14,8 @@
 
 #include "customers/appointment_check.h"
 #include "customers/record_collection.h"
-#include "customers/test_database.h"
 #include "divers/text_helpers.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {

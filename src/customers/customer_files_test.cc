@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "customers/test_database.h"
 #include "divers/clock.h"
 #include "persistence/file_access.h"
 #include "platform/cp437.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {

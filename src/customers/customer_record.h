@@ -23,18 +23,24 @@ inline constexpr ContactKinds kSample = 4;  // "Muster"
 inline constexpr ContactKinds kTalk = 8;    // "Gespräch"
 inline constexpr ContactKinds kOther = 16;  // "sonstiges", written "?"
 
-// The state of the next appointment.
-using AppointmentState = uint8_t;
-inline constexpr AppointmentState kScheduled = 0;
-inline constexpr AppointmentState kInWork = 1;
-inline constexpr AppointmentState kUnscheduled = 2;
+// The state of the next appointment, stored as this byte. A damaged file may hold any other
+// value; it is kept as it is and shown as an error.
+enum class AppointmentState : uint8_t {
+  kScheduled = 0,
+  kInWork = 1,
+  kUnscheduled = 2,
+};
+using enum AppointmentState;
 
-// The result of classifying a record, and the selector of a due list.
-using DueKind = char;
-inline constexpr DueKind kDunning = 'M';
-inline constexpr DueKind kReminder = 'E';
-inline constexpr DueKind kNotice = 'H';
-inline constexpr DueKind kNotDue = ' ';
+// The result of classifying a record, and the selector of a due list; the letters are those the
+// due lists are known by.
+enum class DueKind : char {
+  kDunning = 'M',
+  kReminder = 'E',
+  kNotice = 'H',
+  kNotDue = ' ',
+};
+using enum DueKind;
 
 using Name = divers::CountedString<40>;
 using Comment = divers::CountedString<80>;
@@ -63,8 +69,8 @@ struct CustomerRecord {
   void SetNextAppointment(dates::DayNumber d) { divers::PutI32(&bytes[53], d); }
   Comment GetComment() const { return Comment::LoadFrom(&bytes[57]); }
   void SetComment(const Comment& comment) { comment.StoreTo(&bytes[57]); }
-  AppointmentState State() const { return bytes[138]; }
-  void SetState(AppointmentState s) { bytes[138] = s; }
+  AppointmentState State() const { return static_cast<AppointmentState>(bytes[138]); }
+  void SetState(AppointmentState s) { bytes[138] = static_cast<uint8_t>(s); }
   dates::DayNumber EditDate() const { return divers::GetI32(&bytes[139]); }
   void SetEditDate(dates::DayNumber d) { divers::PutI32(&bytes[139], d); }
   // Reserved0 and Reserved to zero, as the customer dialog stores a record.

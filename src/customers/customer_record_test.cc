@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "customers/test_database.h"
 #include "dates/date_reading.h"
 #include "dates/deadline.h"
 #include "platform/cp437.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {
@@ -66,8 +66,8 @@ TEST(CustomerRecordTexts, StateAndPositionTexts) {
   EXPECT_EQ(StateText(kScheduled).str(), "");
   EXPECT_EQ(StateText(kInWork).str(), "in Arbeit");
   EXPECT_EQ(StateText(kUnscheduled).str(), "terminlos");
-  EXPECT_EQ(StateText(3).str(), "Fehler");
-  EXPECT_EQ(StateText(9).str(), "Fehler");
+  EXPECT_EQ(StateText(AppointmentState{3}).str(), "Fehler");
+  EXPECT_EQ(StateText(AppointmentState{9}).str(), "Fehler");
   EXPECT_EQ(PositionText(0, 0).str(), "1/0");
   EXPECT_EQ(PositionText(41, 100000).str(), "42/100000");
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "customers/customer_files.h"
-#include "customers/test_database.h"
 #include "testing/mem_file_system.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {

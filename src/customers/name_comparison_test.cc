@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "customers/record_collection.h"
-#include "customers/test_database.h"
+#include "testing/test_database.h"
 #include "platform/cp437.h"
 
 namespace customers {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "customers/record_collection.h"
-#include "customers/test_database.h"
+#include "testing/test_database.h"
 #include "divers/text_helpers.h"
 
 namespace customers {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "customers/test_database.h"
 #include "divers/text_helpers.h"
 #include "platform/cp437.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {

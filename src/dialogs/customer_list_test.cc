@@ -42,13 +42,14 @@ TEST(CustomerLine, PadsTheNameTo42ColumnsAndAddsTheState) {
       {customers::kScheduled, 56, forty + "  "},
       {customers::kInWork, 56, forty + "  in Arbeit"},
       {customers::kUnscheduled, 56, forty + "  terminlos"},
-      {3, 56, forty + "  Fehler"},
-      {9, 56, forty + "  Fehler"},
+      {customers::AppointmentState{3}, 56, forty + "  Fehler"},
+      {customers::AppointmentState{9}, 56, forty + "  Fehler"},
       {customers::kInWork, 45, forty + "  in "},
       {customers::kInWork, 0, ""},
   };
   for (const Case& c : kCases) {
-    EXPECT_EQ(CustomerLine(Customer(forty, 0, c.state), c.width), c.want) << int{c.state};
+    EXPECT_EQ(CustomerLine(Customer(forty, 0, c.state), c.width), c.want)
+        << static_cast<int>(c.state);
   }
   EXPECT_EQ(CustomerLine(Customer("Abel", 0, customers::kUnscheduled), 80),
             "Abel" + std::string(38, ' ') + "terminlos");

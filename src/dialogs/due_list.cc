@@ -11,7 +11,8 @@ namespace dialogs {
 namespace {
 
 customers::DueKind UpperKind(char kind) {
-  return kind >= 'a' && kind <= 'z' ? static_cast<char>(kind - 'a' + 'A') : kind;
+  return static_cast<customers::DueKind>(
+      kind >= 'a' && kind <= 'z' ? static_cast<char>(kind - 'a' + 'A') : kind);
 }
 
 }  // namespace

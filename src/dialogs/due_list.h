@@ -57,7 +57,7 @@ class DueListDialog : public ListWindow, public customers::ListView {
                 const DueListTitles& titles, const EntryDates& dates, SearchSettings* search,
                 platform::PrintSpooler* spooler, DueListCheck* check);
 
-  char kind() const { return kind_; }
+  customers::DueKind kind() const { return kind_; }
 
   // After every event: a list that has become empty closes the window (as if with OK).
   void HandleEvent(tui::Event& event) override;
@@ -72,7 +72,7 @@ class DueListDialog : public ListWindow, public customers::ListView {
   void DoCommand(uint16_t command) override;
 
  private:
-  char kind_;
+  customers::DueKind kind_;
   DueListCheck* check_;
   bool closing_ = false;
 };

@@ -477,6 +477,7 @@ TEST(RealMemoryInfo, ALimitOnTheDataSegmentBoundsTheAnswer) {
 volatile sig_atomic_t g_terms = 0;
 
 TEST(SignalHold, HeldSignalsArriveWhenTheLastHoldEnds) {
+  g_terms = 0;  // the test may run more than once in a process
   struct sigaction action = {};
   struct sigaction previous = {};
   action.sa_handler = [](int) { g_terms = g_terms + 1; };
@@ -497,33 +498,61 @@ TEST(SignalHold, HeldSignalsArriveWhenTheLastHoldEnds) {
 }
 
 // A hold must not outlast a save that cannot end: a signal that has waited long enough ends the
-// program by itself, and says so.
+// program by itself, and says so. Each child is forked while the parent's watchdog runs, as a
+// test forks after others made theirs: the child's hold must be watched by a watchdog of the
+// child's own, also after that watchdog went through a fork of its own (the program's shell
+// command forks). The children wait at the same time.
 TEST(SignalHold, ASignalThatWaitsTooLongEndsTheProgramByItself) {
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    signal(SIGTERM, SIG_DFL);
-    SignalHold hold;
-    // Sent to the process, as from outside.
-    kill(getpid(), SIGTERM);
-    // A save that does not come back: far longer than any wait the hold allows.
-    for (int i = 0; i < 10 * kLongestSignalWait; ++i) sleep(1);
-    _exit(0);
+  SignalWatchdog parents;
+  { SignalHold taken_before_the_fork; }
+  struct Case {
+    const char* name;
+    bool forks_before_the_hold;
+  };
+  const Case kCases[] = {{"a watchdog made after the fork", false},
+                         {"a watchdog that went through a fork of its own", true}};
+  struct Child {
+    pid_t pid;
+    int out;
+  };
+  std::vector<Child> children;
+  for (const Case& c : kCases) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      signal(SIGTERM, SIG_DFL);
+      SignalWatchdog own;
+      if (c.forks_before_the_hold) {
+        const pid_t grandchild = fork();
+        if (grandchild == 0) _exit(0);
+        waitpid(grandchild, nullptr, 0);
+      }
+      SignalHold hold;
+      // Sent to the process, as from outside.
+      kill(getpid(), SIGTERM);
+      // A save that does not come back: far longer than any wait the hold allows.
+      for (int i = 0; i < 3 * kLongestSignalWait; ++i) sleep(1);
+      _exit(0);
+    }
+    close(out[1]);
+    children.push_back({child, out[0]});
   }
-  close(out[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  std::string said;
-  char buffer[512];
-  ssize_t n;
-  while ((n = read(out[0], buffer, sizeof buffer)) > 0) said.append(buffer, n);
-  close(out[0]);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the child waited out its save";
-  EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_NE(said.find("Eine Sicherung kommt nicht zum Ende"), std::string::npos) << said;
+  for (size_t i = 0; i < children.size(); ++i) {
+    int status = 0;
+    ASSERT_EQ(waitpid(children[i].pid, &status, 0), children[i].pid);
+    std::string said;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(children[i].out, buffer, sizeof buffer)) > 0) said.append(buffer, n);
+    close(children[i].out);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
+        << kCases[i].name << ": the child waited out its save";
+    EXPECT_NE(said.find("Eine Sicherung kommt nicht zum Ende"), std::string::npos)
+        << kCases[i].name << ": " << said;
+  }
 }
 
 }  // namespace

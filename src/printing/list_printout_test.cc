@@ -66,7 +66,8 @@ TEST(ListPrintout, EachKindOfAppointmentAsOneBlock) {
       {"in work, even when overdue", Customer("Ebert", kToday - 30, customers::kInWork),
        "  1)  Kunde: Ebert\r\n"
        "n\204chster Termin am Sa,5.2.1994    Termin in Arbeit\r\n"},
-      {"a state the program never writes", Customer("Fink", kToday + 1, 9),
+      {"a state the program never writes",
+       Customer("Fink", kToday + 1, customers::AppointmentState{9}),
        "  1)  Kunde: Fink\r\n"
        "n\204chster Termin am Di,8.3.1994    ZustandsFehler!\r\n"},
   };

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "customers/customer_files.h"
-#include "persistence/record_file.h"
 #include "divers/program_files.h"
+#include "persistence/record_file.h"
 #include "platform/cp437.h"
-#include "shell/app_test_support.h"
 #include "shell/file_stops.h"
 #include "shell/main_application.h"
 #include "shell/program_state.h"
+#include "testing/app_test_support.h"
 #include "testing/fake_terminal.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "customers/customer_files.h"
-#include "customers/test_database.h"
 #include "testing/scripted_dialog_host.h"
+#include "testing/test_database.h"
 
 namespace shell {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "shell/program_test_support.h"
+#include "testing/program_test_support.h"
 
 namespace shell {
 namespace {

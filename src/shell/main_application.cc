@@ -323,9 +323,9 @@ void MainApplication::RunDueList(uint16_t command) {
   const customers::DatabasePart part = command == kCmDunningList ? customers::kDunningPart
                    : command == kCmReminderList ? customers::kReminderPart
                                                 : customers::kNoticePart;
-  const char kind = command == kCmDunningList    ? customers::kDunning
-                    : command == kCmReminderList ? customers::kReminder
-                                                 : customers::kNotice;
+  const char kind = static_cast<char>(command == kCmDunningList    ? customers::kDunning
+                                      : command == kCmReminderList ? customers::kReminder
+                                                                   : customers::kNotice);
   const customers::CheckTiming timing = check_.settings().Timing();
   const dialogs::DueDeadlines deadlines{timing.dunning_deadline, timing.notice_deadline,
                                         check_.ReminderHorizonText(timing.reminder_lead).str()};
@@ -344,6 +344,12 @@ void MainApplication::EnableCommand(uint16_t command, bool enabled) {
     commands().Disable(command);
   }
 }
+
+// The check knows nothing of the UI and keeps its own copy of the message box bits it uses; they
+// are handed on as they come.
+static_assert(customers::kErrorBox == tui::kMfError);
+static_assert(customers::kInformationBox == tui::kMfInformation);
+static_assert(customers::kOkButton == tui::kMfOKButton);
 
 void MainApplication::ShowMessage(const std::string& text, uint16_t options) {
   tui::MessageBox(*this, text, options);

@@ -24,9 +24,9 @@ namespace shell {
 enum AppCommand : uint16_t {
   kCmInfo = 100,
   kCmCustomers = 110,
-  kCmDunningList = 111,
-  kCmReminderList = 112,
-  kCmNoticeList = 113,
+  kCmDunningList = customers::kDunningListCommand,
+  kCmReminderList = customers::kReminderListCommand,
+  kCmNoticeList = customers::kNoticeListCommand,
   kCmCheck = 120,
   kCmSwitchDatabase = 121,
   kCmTiming = 130,

@@ -14,8 +14,8 @@
 #include "dialogs/database_switch.h"
 #include "dialogs/mouse_options.h"
 #include "divers/program_files.h"
-#include "shell/app_test_support.h"
 #include "shell/main_application.h"
+#include "testing/app_test_support.h"
 #include "testing/fake_terminal.h"
 #include "testing/mem_file_system.h"
 #include "tui/help_compiler.h"
@@ -134,9 +134,11 @@ void CollectContexts(const tui::Menu& menu, std::set<uint16_t>* contexts) {
 
 // Every help context the program uses has a topic in the help source that the build compiles.
 TEST_F(AppHelpTest, TheHelpSourceHasATopicForEveryContextInUse) {
+  // CTest names the source tree; run by hand, the test finds it from its own file.
   const char* source_dir = std::getenv("FW_SOURCE_DIR");
-  if (source_dir == nullptr) GTEST_SKIP() << "FW_SOURCE_DIR names the source tree";
-  std::ifstream in(std::string(source_dir) + "/help/fristwarte.help", std::ios::binary);
+  std::string root = source_dir != nullptr ? source_dir : std::string(__FILE__);
+  if (source_dir == nullptr) root = root.substr(0, root.rfind('/')) + "/../..";
+  std::ifstream in(root + "/help/fristwarte.help", std::ios::binary);
   ASSERT_TRUE(in.good());
   std::stringstream text;
   text << in.rdbuf();

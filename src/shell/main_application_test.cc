@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "shell/app_test_support.h"
+#include "testing/app_test_support.h"
 #include "testing/fake_terminal.h"
 #include "tui/command_set.h"
 #include "tui/help_window.h"

@@ -11,11 +11,11 @@
 #include "divers/clock.h"
 #include "platform/cp437.h"
 #include "platform/end_signals.h"
-#include "shell/app_test_support.h"
-#include "shell/program_test_support.h"
 #include "shell/settings_blocks.h"
+#include "testing/app_test_support.h"
 #include "testing/fake_host.h"
 #include "testing/program_end.h"
+#include "testing/program_test_support.h"
 
 namespace shell {
 namespace {

@@ -10,8 +10,8 @@
 #include "divers/params.h"
 #include "platform/cp437.h"
 #include "platform/process.h"
-#include "shell/app_test_support.h"
 #include "shell/startup.h"
+#include "testing/app_test_support.h"
 #include "testing/fake_host.h"
 #include "testing/program_end.h"
 

@@ -75,7 +75,7 @@ class DueListFixture : public ::testing::Test {
   // for notices.
   customers::RecordCollection& ListOf(char kind) {
     list_ = std::make_unique<customers::RecordCollection>(
-        kind == customers::kNotice ? customers::KeyKind::kName
+        kind == static_cast<char>(customers::kNotice) ? customers::KeyKind::kName
                                    : customers::KeyKind::kNextAppointment,
         customers::CollectionRole::kDueList);
     check_.lists = {list_.get()};

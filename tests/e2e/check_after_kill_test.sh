@@ -8,17 +8,12 @@
 #
 # Usage: check_after_kill_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 command -v strace >/dev/null || { echo "strace is missing"; exit 1; }
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$lib" ] || { echo "libfaketime is missing"; exit 1; }
+. "$here/console_lib.sh"
+lib=$(faketime_library) || exit 1
 # shellcheck source=fixture_lib.sh
 . "$here/fixture_lib.sh"
-scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 lists="fristwarte.KMT fristwarte.KET fristwarte.KHT"
 copies='fristwarte.$DB fristwarte.$MT fristwarte.$ET fristwarte.$HT'
 # The time library is preloaded directly, so that a kill of the program is a kill of the command.

@@ -12,8 +12,8 @@
 set -u
 program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$lib" ] || { echo "libfaketime is missing"; exit 1; }
+. "$here/faketime_lib.sh"
+lib=$(faketime_library) || exit 1
 # The program is run with the time library preloaded directly (not through faketime, which
 # would run it as a child), so that a kill of the program is a kill of the command.
 run="env LD_PRELOAD=$lib FAKETIME='2024-03-04 10:00:00' ./fristwarte </dev/null"

@@ -9,8 +9,7 @@ set -u
 . "$(dirname "$0")/console_lib.sh"
 . "$(dirname "$0")/fixture_lib.sh"
 # The library itself: the faketime wrapper needs a standard output of its own.
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$lib" ] || { echo "libfaketime is missing"; exit 1; }
+lib=$(faketime_library) || exit 1
 export LD_PRELOAD="$lib" FAKETIME='1994-03-05 10:00:00'
 dir="$scratch/db"
 mkdir -p "$dir"

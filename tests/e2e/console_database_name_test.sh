@@ -8,18 +8,11 @@
 #
 # Usage: console_database_name_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
+. "$(dirname "$0")/console_lib.sh"
 
 dir=$scratch/a/b/db
 mkdir -p "$dir"
 ln -s "$program" "$dir/fristwarte"
-export FAKETIME_DONT_FAKE_MONOTONIC=1
-unset TEMP
 run() {
   (cd "$dir" && faketime '2024-03-04 10:00:00' ./fristwarte "$@" </dev/null >"$scratch/out" \
      2>"$scratch/err")

@@ -8,23 +8,13 @@
 #
 # Usage: console_signals_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
 command -v strace >/dev/null || { echo "strace is missing"; exit 1; }
-scratch=$(mktemp -d)
-cleanup() {
-  [ -n "${holder:-}" ] && kill "$holder" 2>/dev/null
-  chmod -R u+w "$scratch"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
+. "$(dirname "$0")/console_lib.sh"
+stop_children() { [ -n "${holder:-}" ] && kill "$holder" 2>/dev/null; }
 
 dir=$scratch/db
 mkdir -p "$dir"
 ln -s "$program" "$dir/fristwarte"
-export FAKETIME_DONT_FAKE_MONOTONIC=1
 day='2024-03-04 10:00:00'
 stamp() { od -An -tx1 -j"$2" -N8 "$1"; }
 record() {

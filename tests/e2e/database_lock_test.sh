@@ -9,6 +9,7 @@ set -euo pipefail
 program="$1"
 session=fw
 source "$(dirname "$0")/tmux_lib.sh"
+faketime_lib=$(faketime_library) || exit 1
 source "$(dirname "$0")/fixture_lib.sh"
 fixed_date=$(fake_date '1994-03-05 10:00:00')
 counters() { pane | sed -n 25p | cut -c 1-54; }

@@ -8,8 +8,7 @@
 set -u
 . "$(dirname "$0")/console_lib.sh"
 . "$(dirname "$0")/fixture_lib.sh"
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$lib" ] || { echo "libfaketime is missing"; exit 1; }
+lib=$(faketime_library) || exit 1
 dir=$scratch/db
 mkdir -p "$dir"
 ln -s "$program" "$dir/fristwarte"

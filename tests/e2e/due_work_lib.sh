@@ -6,20 +6,9 @@
 # the confirmed edit must be in the customer file when the end was orderly, and the next start
 # (with /CHECK on the day of the last check, which checks only when the files ask for it) must
 # report what a fresh check of the same customer file reports.
-program="$1"
-session=fw
-source "$(dirname "$0")/tmux_lib.sh"
-source "$(dirname "$0")/fixture_lib.sh"
-command -v strace >/dev/null || { echo "strace is missing"; exit 1; }
-fixed_date=$(fake_date '1994-03-05 10:00:00')
-day="env LD_PRELOAD=$faketime_lib FAKETIME='1994-03-05 11:00:00'"
-failures=0
-report_failure() { echo "FAIL: $*"; failures=$((failures + 1)); }
-copies='fristwarte.$DB fristwarte.$MT fristwarte.$ET fristwarte.$HT fristwarte.$NI'
+source "$(dirname "${BASH_SOURCE[0]}")/first_start_lib.sh" "$1"
 
 # The old state: five customers due, more not due, after a first start that checked.
-old="$dir/old"
-mkdir -p "$old"
 {
   customer_header
   record "Adler" $((today - 10)) 0 $((today - 10))
@@ -30,12 +19,7 @@ mkdir -p "$old"
   for ((i = 0; i < 40; i++)); do record "Zahn $i" $((today + 30 + i)) 0 $((today - 3)); done
 } >"$old/fristwarte.KDB"
 timing_settings 1 >"$old/fristwarte.INI"
-cp "$program" "$old/fristwarte"
-(cd "$old" && eval "$day ./fristwarte /CHECK" </dev/null >/dev/null 2>&1) || {
-  echo "the first start failed"
-  exit 1
-}
-work="$dir/work"
+first_start
 reset_work() {
   rm -rf "$work"
   cp -a "$old" "$work"

@@ -13,24 +13,14 @@
 #
 # Usage: exchange_blocking_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/console_lib.sh"
 . "$(dirname "$0")/fixture_lib.sh"
-scratch=$(mktemp -d)
 holders=()
-cleanup() {
-  for pid in "${holders[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-  chmod -R u+w "$scratch"
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
-unset TEMP XDG_DATA_HOME
+stop_children() { for pid in "${holders[@]}"; do kill -KILL "$pid" 2>/dev/null; done; }
+unset XDG_DATA_HOME
 # The date is fixed by the time library itself, so that a program started in the background is
 # $! (the faketime wrapper would stand between).
-faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$faketime_lib" ] || { echo "libfaketime is missing"; exit 1; }
+faketime_lib=$(faketime_library) || exit 1
 fixed_date=(env "LD_PRELOAD=$faketime_lib" "FAKETIME=@1994-03-05 10:00:00"
             FAKETIME_DONT_FAKE_MONOTONIC=1)
 dir=$scratch/db

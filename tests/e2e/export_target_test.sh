@@ -10,18 +10,12 @@
 #
 # Usage: export_target_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/console_lib.sh"
 . "$(dirname "$0")/fixture_lib.sh"
-scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
-unset TEMP XDG_DATA_HOME
+unset XDG_DATA_HOME
 # The date is fixed by the time library itself: the faketime wrapper's semaphore can clash with
 # another test's run that has the same process number.
-faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$faketime_lib" ] || { echo "libfaketime is missing"; exit 1; }
+faketime_lib=$(faketime_library) || exit 1
 
 # A copy of the program with a help file beside it, so that an export that went onto them
 # would damage nothing outside this test; the database lies beside a link to it.

@@ -7,21 +7,15 @@
 #
 # Usage: file_modes_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
-. "$(dirname "$0")/fixture_lib.sh"
 if ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null || [ "$(id -u)" != 0 ]; then
   echo "skipped: needs root, a user nobody and setpriv"
   exit 0
 fi
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/console_lib.sh"
+. "$(dirname "$0")/fixture_lib.sh"
 chmod 755 "$scratch"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
-unset TEMP XDG_DATA_HOME
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$lib" ] || { echo "libfaketime is missing"; exit 1; }
+unset XDG_DATA_HOME
+lib=$(faketime_library) || exit 1
 cp "$program" "$scratch/fristwarte"
 chmod 755 "$scratch/fristwarte"
 dir=$scratch/db

@@ -9,12 +9,8 @@
 #
 # Usage: hung_save_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
 command -v cc >/dev/null || { echo "no C compiler for the hanging flush: not tried"; exit 0; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/console_lib.sh"
 
 cat >"$scratch/hang.c" <<'C'
 #include <fcntl.h>

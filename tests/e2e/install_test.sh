@@ -12,6 +12,7 @@ program="$1"
 build="$(cd "$(dirname "$program")" && pwd)"
 session=fw
 source "$(dirname "$0")/tmux_lib.sh"
+faketime_lib=$(faketime_library) || exit 1
 fixed_date=$(fake_date '1994-03-05 10:00:00')
 chmod 755 "$dir"
 trap 'chmod -R u+w "$dir" 2>/dev/null || true; cleanup' EXIT

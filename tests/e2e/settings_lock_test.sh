@@ -8,22 +8,17 @@
 #
 # Usage: settings_lock_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
 if ! id nobody >/dev/null 2>&1 || ! command -v setpriv >/dev/null || ! command -v flock >/dev/null ||
   [ "$(id -u)" != 0 ]; then
   echo "skipped: needs root, a user nobody, setpriv and flock"
   exit 0
 fi
-scratch=$(mktemp -d)
+. "$(dirname "$0")/console_lib.sh"
 holder=
-trap '[ -n "$holder" ] && kill "$holder" 2>/dev/null; rm -rf "$scratch"' EXIT
+stop_children() { [ -n "$holder" ] && kill "$holder" 2>/dev/null; }
 chmod 755 "$scratch"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
-unset TEMP XDG_DATA_HOME
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$lib" ] || { echo "libfaketime is missing"; exit 1; }
+unset XDG_DATA_HOME
+lib=$(faketime_library) || exit 1
 dir=$scratch/db
 mkdir -p "$dir"
 chmod 755 "$dir"

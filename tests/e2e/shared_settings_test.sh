@@ -10,7 +10,7 @@
 #
 # Usage: shared_settings_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/console_lib.sh"
 here=$(cd "$(dirname "$0")" && pwd)
 bin_dir=$(dirname "$program")
 driver=
@@ -18,15 +18,9 @@ for d in "$bin_dir/src/persistence" "$bin_dir/persistence" "$bin_dir/../src/pers
   [ -x "$d/settings_file_driver" ] && { driver=$d/settings_file_driver; break; }
 done
 [ -n "$driver" ] || { echo "settings_file_driver is missing"; exit 1; }
-lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$lib" ] || { echo "libfaketime is missing"; exit 1; }
+lib=$(faketime_library) || exit 1
 # shellcheck source=fixture_lib.sh
 . "$here/fixture_lib.sh"
-scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
 leftovers() { (cd "$1" && ls -A | grep -c -- '~neu$' || true); }
 
 # --- 1. Six drivers, each on its own block.

@@ -12,21 +12,15 @@
 #
 # Usage: special_files_test.sh PROGRAM
 set -u
-program=$(cd "$(dirname "${1:?usage: $0 PROGRAM}")" && pwd)/$(basename "$1")
-scratch=$(mktemp -d)
+. "$(dirname "$0")/console_lib.sh"
 chmod 755 "$scratch"
-trap 'chmod -R u+w "$scratch" 2>/dev/null; rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_eq() { [ "$2" == "$3" ] || fail "$1: expected [$3], got [$2]"; }
 expect_line() { grep -qxF -- "$3" <<<"$2" || fail "$1: no line [$3] in [$2]"; }
 
 # The date is fixed by the time library itself: the faketime wrapper leaves a semaphore behind
 # when a run is killed, and a later wrapper with the same process number fails.
-faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
-[ -n "$faketime_lib" ] || { echo "libfaketime is missing"; exit 1; }
+faketime_lib=$(faketime_library) || exit 1
 fixed_date=(env "LD_PRELOAD=$faketime_lib" "FAKETIME=@2024-03-04 10:00:00")
-unset TEMP XDG_DATA_HOME
+unset XDG_DATA_HOME
 # A program that cannot write beside itself would keep its files in the home: never the real one.
 export HOME=$scratch/no-home
 dir=$scratch/db

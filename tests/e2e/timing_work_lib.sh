@@ -5,21 +5,10 @@
 # /CHECK on the day of the last check, which checks only when the files ask for it) must report
 # what a fresh check of the files reports: the old timing with lists of the old check, or the new
 # timing with lists of the new one, never the new timing over old lists or a mix of both.
-program="$1"
-session=fw
-source "$(dirname "$0")/tmux_lib.sh"
-source "$(dirname "$0")/fixture_lib.sh"
-command -v strace >/dev/null || { echo "strace is missing"; exit 1; }
-fixed_date=$(fake_date '1994-03-05 10:00:00')
-day="env LD_PRELOAD=$faketime_lib FAKETIME='1994-03-05 11:00:00'"
-failures=0
-report_failure() { echo "FAIL: $*"; failures=$((failures + 1)); }
-copies='fristwarte.$DB fristwarte.$MT fristwarte.$ET fristwarte.$HT fristwarte.$NI'
+source "$(dirname "${BASH_SOURCE[0]}")/first_start_lib.sh" "$1"
 
 # The old state after a first start that checked: appointments over the weeks around the day and
 # customers without one, untouched for 40 to 70 days, so that the new deadlines move many of them.
-old="$dir/old"
-mkdir -p "$old"
 {
   customer_header
   for ((i = 0; i < 60; i++)); do
@@ -28,12 +17,7 @@ mkdir -p "$old"
   done
 } >"$old/fristwarte.KDB"
 timing_settings 0 >"$old/fristwarte.INI"
-cp "$program" "$old/fristwarte"
-(cd "$old" && eval "$day ./fristwarte /CHECK" </dev/null >/dev/null 2>&1) || {
-  echo "the first start failed"
-  exit 1
-}
-work="$dir/work"
+first_start
 console_report() { sed -n '/^Fristwarte hat/,$p'; }
 
 # The program in the work directory with its full screen, the timing dialog filled in and not

@@ -12,10 +12,11 @@ trap cleanup EXIT
 # fake_date 'YYYY-MM-DD HH:MM:SS': the words that start a program with its clock starting at that
 # moment and running on. The time library is preloaded directly: the faketime wrapper leaves a
 # semaphore behind when tmux ends it, and a later wrapper with the same process number fails.
-faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1)
+source "$(dirname "${BASH_SOURCE[0]}")/faketime_lib.sh"
 fake_date() {
-  [ -n "$faketime_lib" ] || { echo "libfaketime is missing" >&2; exit 1; }
-  echo "env LD_PRELOAD=$faketime_lib FAKETIME='@$1'"
+  local lib
+  lib=$(faketime_library) || exit 1
+  echo "env LD_PRELOAD=$lib FAKETIME='@$1'"
 }
 
 # The text of the pane; line N (from 0) of it.

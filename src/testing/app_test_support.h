@@ -1,7 +1,7 @@
 // What the application's tests share: a fresh program state on a host of fakes with a fixed
 // clock and a fixed amount of free memory, and due lists of a given size.
-#ifndef FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
-#define FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
+#ifndef FRISTWARTE_TESTING_APP_TEST_SUPPORT_H_
+#define FRISTWARTE_TESTING_APP_TEST_SUPPORT_H_
 
 #include <string>
 
@@ -63,4 +63,4 @@ class AppState {
 
 }  // namespace shell
 
-#endif  // FRISTWARTE_SHELL_APP_TEST_SUPPORT_H_
+#endif  // FRISTWARTE_TESTING_APP_TEST_SUPPORT_H_

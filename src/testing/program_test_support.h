@@ -1,7 +1,7 @@
 // For the tests that run the whole program: the program as /fw/fristwarte on a host of fakes,
 // started with parameters and ended through an end of its own each time.
-#ifndef FRISTWARTE_SHELL_PROGRAM_TEST_SUPPORT_H_
-#define FRISTWARTE_SHELL_PROGRAM_TEST_SUPPORT_H_
+#ifndef FRISTWARTE_TESTING_PROGRAM_TEST_SUPPORT_H_
+#define FRISTWARTE_TESTING_PROGRAM_TEST_SUPPORT_H_
 
 #include <optional>
 #include <vector>
@@ -45,4 +45,4 @@ class ProgramOnFakes {
 
 }  // namespace shell
 
-#endif  // FRISTWARTE_SHELL_PROGRAM_TEST_SUPPORT_H_
+#endif  // FRISTWARTE_TESTING_PROGRAM_TEST_SUPPORT_H_

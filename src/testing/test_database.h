@@ -1,8 +1,8 @@
-// For the tests of this folder: a program in /fw/ on an in-memory file system, a fixed clock, a
-// recording console, a fake lock, a check on settings the test sets, and helpers that build records
-// and customer files.
-#ifndef FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
-#define FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
+// For the tests of the customer files and of what sits on them: a program in /fw/ on an
+// in-memory file system, a fixed clock, a recording console, a fake lock, a check on settings the
+// test sets, and helpers that build records and customer files.
+#ifndef FRISTWARTE_TESTING_TEST_DATABASE_H_
+#define FRISTWARTE_TESTING_TEST_DATABASE_H_
 
 #include <string>
 #include <vector>
@@ -129,4 +129,4 @@ class TestDatabase {
 
 }  // namespace customers
 
-#endif  // FRISTWARTE_CUSTOMERS_TEST_DATABASE_H_
+#endif  // FRISTWARTE_TESTING_TEST_DATABASE_H_
