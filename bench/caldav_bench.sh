@@ -12,32 +12,18 @@ shift
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(1000)
 scratch=$(mktemp -d)
-server_pid=
+. "$(dirname "$0")/../tests/e2e/radicale_lib.sh"
 cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+  stop_radicale
   rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-printf 'bench:bench\n' >"$scratch/users"
+radicale_setup "$scratch" bench bench
+port=$radicale_port
 printf 'machine 127.0.0.1 login bench password bench\n' >"$scratch/netrc"
 export NETRC="$scratch/netrc"
-cat >"$scratch/radicale.conf" <<CONF
-[server]
-hosts = 127.0.0.1:$port
-[auth]
-type = htpasswd
-htpasswd_filename = $scratch/users
-htpasswd_encryption = plain
-[storage]
-filesystem_folder = $scratch/store
-[logging]
-level = info
-CONF
-radicale --config "$scratch/radicale.conf" >"$scratch/radicale.log" 2>&1 &
-server_pid=$!
-for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
+start_radicale || exit 1
 
 # rows N CHANGED: N customers with appointments, the first CHANGED of them on another day.
 rows() {

@@ -11,52 +11,26 @@
 #
 # Usage: caldav_sync_test.sh PROGRAM
 set -u
-server_pid=
 silent_pid=
 stop_children() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  stop_radicale
   [ -n "$silent_pid" ] && kill "$silent_pid" 2>/dev/null
 }
 . "$(dirname "$0")/console_lib.sh"
+. "$(dirname "$0")/radicale_lib.sh"
 if ! command -v radicale >/dev/null || ! command -v curl >/dev/null; then
   echo "SKIPPED: radicale or curl is not installed (Debian packages radicale, curl)" >&2
   exit 77
 fi
 
-port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-base="http://127.0.0.1:$port"
+radicale_setup "$scratch" anna geheim owner_only
+port=$radicale_port
+base=$radicale_base
 calendar="$base/anna/termine/"
-printf 'anna:geheim\n' >"$scratch/users"
-cat >"$scratch/radicale.conf" <<EOF
-[server]
-hosts = 127.0.0.1:$port
-[auth]
-type = htpasswd
-htpasswd_filename = $scratch/users
-htpasswd_encryption = plain
-[rights]
-type = owner_only
-[storage]
-filesystem_folder = $scratch/store
-[logging]
-level = info
-EOF
 start_server() {
-  radicale --config "$scratch/radicale.conf" >>"$scratch/radicale.log" 2>&1 &
-  server_pid=$!
-  local i
-  for i in $(seq 100); do
-    curl -s -o /dev/null "$base/" && return 0
-    sleep 0.1
-  done
-  fail "radicale did not start: $(tail -5 "$scratch/radicale.log")"
-  exit 1
+  start_radicale || { fail "radicale did not start"; exit 1; }
 }
-stop_server() {
-  kill "$server_pid"
-  wait "$server_pid" 2>/dev/null
-  server_pid=
-}
+stop_server() { stop_radicale; }
 start_server
 as_anna=(-s -u anna:geheim)
 expect_eq "calendar made" \
