@@ -43,7 +43,7 @@ Loaded Load(fwtest::MemFileSystem& fs) {
   Loaded loaded;
   fwtest::StampedRecordFile file;
   file.SetStampedHeader(kHeaderText);
-  file.Init(fs, console, end, kPath, kRecordSize, ReadOnlyFile::kRefuse);
+  file.Init(fs, console, kPath, kRecordSize, ReadOnlyFile::kRefuse);
   file.FRead_Coll(loaded.coll);
   loaded.count = file.FSize();
   loaded.intact = file.intact();

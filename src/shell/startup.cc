@@ -209,7 +209,7 @@ void CheckAndReport(const platform::Host& host, ProgramState& state) {
     con.WriteLine(platform::Cp("Datenbank wird geprüft..."));
     EndIfFailed(check.RunCheck(), con, *host.end);
   } else {
-    customers::LoadPendingLists(state.database);
+    EndIfFailed(customers::LoadPendingLists(state.database), con, *host.end);
     check.Recount();
   }
   platform::EndIfSignalled(*host.end);
