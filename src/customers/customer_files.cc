@@ -133,12 +133,7 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
-  // A stop inside the file layer while the files are opened and loaded must not leave the
-  // customer file writable either: the files opened so far are ended as at every other end.
   int opened = 0;
-  host.end->PushExitHandler([&db, &opened] {
-    for (int part = 0; part < opened; ++part) db.files[part].Done();
-  });
   for (const DatabasePart part : kAllParts) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
@@ -149,11 +144,10 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
         file.Init(*host.files, *host.console,
                   files.BuildFileName(database_name.view(), kParts[part].extension),
                   CustomerRecord::kSize, kParts[part].read_only);
-    // A file that is refused (a due list that is read-only) must not leave the customer file
-    // writable: the files opened so far are ended as at every other end. The file that failed
-    // is left as it is, and so is the lock: the database counts as closed.
+    // A file that is refused (a due list that is read-only) or cannot be read must not leave
+    // the customer file writable: the files opened so far are ended as at every other end. The
+    // file that failed is left as it is, and so is the lock: the database counts as closed.
     const auto fail = [&](const persistence::Status& failure) {
-      host.end->PopExitHandler();
       for (int before = 0; before < opened; ++before) db.files[before].Done();
       db.bound.fill(false);
       db.open = false;
@@ -174,7 +168,6 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
     const persistence::Status loaded = LoadCollection(coll, file);
     if (!loaded.ok()) return fail(loaded);
   }
-  host.end->PopExitHandler();
   return persistence::Status::Ok();
 }
 

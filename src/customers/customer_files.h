@@ -114,7 +114,8 @@ enum class ListLoading { kNow, kDeferred };
 // database and kLockFailed when the lock file cannot be had at all (before touching any file),
 // and with a record file's failure to open (persistence::RecordFile::Init): then the files
 // opened before it are ended, the database counts as closed and its lock stays held for
-// CloseDatabase to give up. Other file errors are reported by the record files. With
+// CloseDatabase to give up; the same for a file that cannot be opened again to be read
+// (LoadCollection). Other file errors are reported by the record files. With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
 // is taken with the host's locks (a lock this program holds already, kept by CloseDatabase, is
