@@ -889,7 +889,9 @@ TEST(RecordFileReopen, AnOperationThatCannotOpenTheFileAgainFailsWithItsStatus) 
        io_error},
       {"FNew no regular file", [&](RecordFile& f) { return f.FNew(); }, EISDIR,
        ReadOnlyFile::kKeep, not_regular},
-      {"Safety", [&](RecordFile& f) { return f.Safety(); }, EIO, ReadOnlyFile::kRefuse, io_error},
+      // The save makes a file kept read-only writable first: it is read-only again.
+      {"Safety kept read-only", [&](RecordFile& f) { return f.Safety(); }, EIO,
+       ReadOnlyFile::kKeep, io_error},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -906,10 +908,10 @@ TEST(RecordFileReopen, AnOperationThatCannotOpenTheFileAgainFailsWithItsStatus) 
     {
       fwtest::MemFileSystem probe;
       fwtest::RecordingConsole quiet;
-      probe.SetFile(kPath, old_file);
+      probe.SetFile(kPath, old_file, c.read_only == ReadOnlyFile::kKeep ? 0444 : 0644);
       RecordFile twin;
       twin.SetHeader("Test V1");
-      ASSERT_TRUE(twin.Init(probe, quiet, kPath, 10, ReadOnlyFile::kRefuse).ok());
+      ASSERT_TRUE(twin.Init(probe, quiet, kPath, 10, c.read_only).ok());
       twin.Done();
       probe.ResetCounter();
       c.action(twin);
