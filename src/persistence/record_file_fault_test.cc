@@ -196,7 +196,6 @@ class SaveUnderFaults {
   // A copy left behind stops the next open; otherwise the open leaves nothing but the file.
   static void CheckNextOpen(fwtest::MemFileSystem& fs, const Outcome& o) {
     fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher catcher;
     fwtest::StampedRecordFile file;
     file.SetStampedHeader(kHeaderText);
     const Status opened = file.Init(fs, console, kPath, kRecordSize,

@@ -135,7 +135,6 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
     SCOPED_TRACE(c.what);
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher catcher;
     fs.SetFile(kPath, old_file);
     fs.set_links_refused(c.links_refused);
     RecordFile file;
@@ -178,7 +177,6 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
     SCOPED_TRACE(c.what);
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher end;
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
@@ -199,7 +197,6 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
   }
   fwtest::MemFileSystem fs;
   fwtest::RecordingConsole console;
-  fwtest::ProgramEndCatcher end;
   fs.SetFile(kPath, old_file);
   RecordFile file;
   file.SetHeader("Test V1");
@@ -1019,7 +1016,6 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
   for (const auto& c : kCases) {
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher end;
     {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(c.header);
