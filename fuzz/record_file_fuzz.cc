@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto ended = catcher.Run([&] {
     file.SetStampedHeader(FUZZ_HEADER);
     fwtest::EndOnFailure(
-        file.Init(fs, console, catcher, kPath, kRecordSize, persistence::ReadOnlyFile::kRefuse),
+        file.Init(fs, console, kPath, kRecordSize, persistence::ReadOnlyFile::kRefuse),
         catcher);
-    file.FRead_Coll(coll);
+    fwtest::EndOnFailure(file.FRead_Coll(coll), catcher);
     const size_t whole = size > header_size ? (size - header_size) / kRecordSize : 0;
     Require(static_cast<size_t>(coll.ItemCount()) == whole);
     for (int32_t i = 0; i < coll.ItemCount(); ++i) {
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Single records, including positions outside the file.
     uint8_t record[kRecordSize];
     for (int32_t n : {0, 1, coll.ItemCount(), coll.ItemCount() + 1, coll.ItemCount() + 2}) {
-      file.FSeek(n);
-      file.FRead(record);
+      fwtest::EndOnFailure(file.FSeek(n), catcher);
+      fwtest::EndOnFailure(file.FRead(record), catcher);
     }
     // A failed save ends the run as it ends the program.
     fwtest::EndOnFailure(file.Save(coll), catcher);

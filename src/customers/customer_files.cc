@@ -45,23 +45,30 @@ ChangeStamp DecodeStamp(std::string_view bytes) {
   return {divers::GetI32(data), divers::GetI32(data + 4)};
 }
 
-void CustomerFile::NewHeader(const ChangeStamp& stamp) {
-  if (!is_open()) FNew();
+persistence::Status CustomerFile::NewHeader(const ChangeStamp& stamp) {
+  if (!is_open()) {
+    const persistence::Status status = FNew();
+    if (!status.ok()) return status;
+  }
   set_stamp(stamp);
   if (SeekByte(0) != 0) {
     console().WriteLine("K NewHeader-Fehler");
     ClearIntact();
   }
+  // The file is open: neither has to open it, which alone could fail them.
   WriteHeader();
   FSeek(1);
+  return persistence::Status::Ok();
 }
 
-void CustomerFile::CommitHeader(const ChangeStamp& stamp) {
-  NewHeader(stamp);
+persistence::Status CustomerFile::CommitHeader(const ChangeStamp& stamp) {
+  const persistence::Status status = NewHeader(stamp);
+  if (!status.ok()) return status;
   if (SyncData() != 0) {
     console().WriteLine("K NewHeader-Fehler");
     ClearIntact();
   }
+  return status;
 }
 
 RecordCollection& Database::Collection(DatabasePart part) {
@@ -126,12 +133,7 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
 
   const ChangeStamp initial = StampNow(today);
   db.lists_pending = lists == ListLoading::kDeferred;
-  // A stop inside the file layer while the files are opened and loaded must not leave the
-  // customer file writable either: the files opened so far are ended as at every other end.
   int opened = 0;
-  host.end->PushExitHandler([&db, &opened] {
-    for (int part = 0; part < opened; ++part) db.files[part].Done();
-  });
   for (const DatabasePart part : kAllParts) {
     CustomerFile& file = db.File(part);
     RecordCollection& coll = db.Collection(part);
@@ -139,21 +141,21 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
     file.set_stamp(initial);
     db.bound[part] = true;
     const persistence::Status status =
-        file.Init(*host.files, *host.console, *host.end,
+        file.Init(*host.files, *host.console,
                   files.BuildFileName(database_name.view(), kParts[part].extension),
                   CustomerRecord::kSize, kParts[part].read_only);
-    if (!status.ok()) {
-      // A file that is refused (a due list that is read-only) must not leave the customer file
-      // writable: the files opened so far are ended as at every other end. The file that
-      // failed is left as it is, and so is the lock: the database counts as closed.
-      host.end->PopExitHandler();
+    // A file that is refused (a due list that is read-only) or cannot be read must not leave
+    // the customer file writable: the files opened so far are ended as at every other end. The
+    // file that failed is left as it is, and so is the lock: the database counts as closed.
+    const auto fail = [&](const persistence::Status& failure) {
       for (int before = 0; before < opened; ++before) db.files[before].Done();
       db.bound.fill(false);
       db.open = false;
       db.lists_pending = false;
       db.today = nullptr;
-      return status;
-    }
+      return failure;
+    };
+    if (!status.ok()) return fail(status);
     opened = part + 1;
     coll.FreeAll();
     coll.set_modified(false);
@@ -163,21 +165,23 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
     coll.set_stamp(part == kCustomerPart ? SettledStamp(file.stamp()) : file.stamp());
     if (part != kCustomerPart && db.lists_pending) continue;
     coll.Reserve((file.FSize() / 10) * 10 + 10);
-    LoadCollection(coll, file);
+    const persistence::Status loaded = LoadCollection(coll, file);
+    if (!loaded.ok()) return fail(loaded);
   }
-  host.end->PopExitHandler();
   return persistence::Status::Ok();
 }
 
-void LoadPendingLists(Database& db) {
-  if (!db.open || !db.lists_pending) return;
+persistence::Status LoadPendingLists(Database& db) {
+  if (!db.open || !db.lists_pending) return persistence::Status::Ok();
   db.lists_pending = false;
   for (const DatabasePart part : kListParts) {
     RecordCollection& coll = db.Collection(part);
     CustomerFile& file = db.File(part);
     coll.Reserve((file.FSize() / 10) * 10 + 10);
-    LoadCollection(coll, file);
+    const persistence::Status status = LoadCollection(coll, file);
+    if (!status.ok()) return status;
   }
+  return persistence::Status::Ok();
 }
 
 void DropPendingLists(Database& db) { db.lists_pending = false; }
@@ -216,12 +220,13 @@ persistence::Status CloseDatabase(Database& db, DatabaseLock lock) {
   return persistence::Status::Ok();
 }
 
-void LoadCollection(RecordCollection& coll, CustomerFile& file) {
+persistence::Status LoadCollection(RecordCollection& coll, CustomerFile& file) {
   coll.BeginLoad(file.FSize());
-  file.FRead_Coll(coll);
+  const persistence::Status status = file.FRead_Coll(coll);
   coll.EndLoad();
   coll.set_modified(false);
   coll.set_unsaved(false);
+  return status;
 }
 
 namespace {
@@ -288,7 +293,8 @@ persistence::Status SaveDependentParts(Database& db, bool with_table,
         WriteCollection(table, file, today, pending ? &mark : nullptr, on_failure);
     if (!status.ok()) return status;
   } else if (pending) {
-    file.CommitHeader(mark);
+    const persistence::Status status = file.CommitHeader(mark);
+    if (!status.ok()) return status;
   }
   for (const DatabasePart part : lists) {
     // A list that kept its old contents leaves the pending stamp in place: the files may not
@@ -303,14 +309,16 @@ persistence::Status SaveDependentParts(Database& db, bool with_table,
   }
   // Written in place: should it not reach the disk, the pending stamp makes the next start
   // check, which is all it costs.
-  if (pending && !db.check_unrecorded) file.NewHeader(table.stamp());
+  if (pending && !db.check_unrecorded) return file.NewHeader(table.stamp());
   return persistence::Status::Ok();
 }
 
-void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp) {
+persistence::Status SetStamp(RecordCollection& coll, CustomerFile& file,
+                             const ChangeStamp& stamp) {
   coll.set_stamp(stamp);
-  file.NewHeader(stamp);
+  const persistence::Status status = file.NewHeader(stamp);
   if (!coll.is_due_list()) coll.set_modified(true);
+  return status;
 }
 
 }  // namespace customers

@@ -48,12 +48,12 @@ class CustomerFile : public persistence::RecordFile {
 
   // Opens the file when it is closed, stores the stamp and rewrites the header in place; a
   // failure to position prints "K NewHeader-Fehler" and clears Intact. The current record is 1
-  // afterwards.
-  void NewHeader(const ChangeStamp& stamp);
+  // afterwards. Fails as persistence::RecordFile::FNew when the file cannot be opened again.
+  persistence::Status NewHeader(const ChangeStamp& stamp);
 
   // Writes the header with the stamp in place and commits it to disk; a failure is reported as
-  // "K NewHeader-Fehler" and clears Intact.
-  void CommitHeader(const ChangeStamp& stamp);
+  // "K NewHeader-Fehler" and clears Intact. Fails as NewHeader.
+  persistence::Status CommitHeader(const ChangeStamp& stamp);
 
   // The stamp read from the file or last written to it; set_stamp gives the one the next header
   // write carries.
@@ -114,7 +114,8 @@ enum class ListLoading { kNow, kDeferred };
 // database and kLockFailed when the lock file cannot be had at all (before touching any file),
 // and with a record file's failure to open (persistence::RecordFile::Init): then the files
 // opened before it are ended, the database counts as closed and its lock stays held for
-// CloseDatabase to give up. Other file errors are reported by the record files. With
+// CloseDatabase to give up; the same for a file that cannot be opened again to be read
+// (LoadCollection). Other file errors are reported by the record files. With
 // ListLoading::kDeferred the three due lists stay empty and unmodified (their headers and
 // stamps are read), so that a check that rebuilds them never reads their old records. The lock
 // is taken with the host's locks (a lock this program holds already, kept by CloseDatabase, is
@@ -125,8 +126,9 @@ persistence::Status OpenDatabase(Database& db, const platform::Host& host,
                                  const divers::ProgramFiles& files, const dates::Today& today,
                                  const divers::Text& database_name,
                                  ListLoading lists = ListLoading::kNow);
-// Reads the due lists that OpenDatabase left unread; nothing when none waits.
-void LoadPendingLists(Database& db);
+// Reads the due lists that OpenDatabase left unread; nothing when none waits. Fails as
+// LoadCollection.
+persistence::Status LoadPendingLists(Database& db);
 // The lists are about to be rebuilt: their unread records are not wanted any more.
 void DropPendingLists(Database& db);
 // Gives up the lock of the named database; nothing when it is not held.
@@ -144,15 +146,17 @@ enum class DatabaseLock { kRelease, kKeep };
 // open as it is.
 persistence::Status CloseDatabase(Database& db, DatabaseLock lock = DatabaseLock::kRelease);
 
-// Reads every record of the collection's file into it in one pass; Modified := false.
-void LoadCollection(RecordCollection& coll, CustomerFile& file);
+// Reads every record of the collection's file into it in one pass; Modified := false. Fails as
+// persistence::RecordFile::FRead_Coll, when the file cannot be opened again.
+persistence::Status LoadCollection(RecordCollection& coll, CustomerFile& file);
 // Rewrites the file from the collection behind a safety copy, always, changed or not. A modified
 // customer table first takes a new stamp (StampNow of today); due lists keep theirs. The save's
 // status (persistence::RecordFile::Save); after a failure the collection stays to be saved.
 persistence::Status SaveCollection(RecordCollection& coll, CustomerFile& file,
                                    const dates::Today& today);
-// Stamp := stamp, rewrite the file's header; a customer table is then Modified.
-void SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
+// Stamp := stamp, rewrite the file's header; a customer table is then Modified. Fails as
+// CustomerFile::NewHeader.
+persistence::Status SetStamp(RecordCollection& coll, CustomerFile& file, const ChangeStamp& stamp);
 
 // Saves the customer table (with_table) and then the due lists of the given parts, as one step
 // that an ending signal waits for. The lists depend on the customer file, so it goes first; and

@@ -9,19 +9,17 @@
 #include "divers/text_helpers.h"
 #include "platform/file_system.h"
 #include "platform/host_env.h"
-#include "platform/process.h"
 
 namespace divers {
 
-void StartHelpers(platform::FileSystem& fs, platform::HostEnv& env, platform::Console& console,
-                  platform::ProgramEnd& end, int argc, const char* const* argv,
-                  CommandLine* command_line, ProgramFiles* files) {
+DirFailure StartHelpers(platform::FileSystem& fs, platform::HostEnv& env, int argc,
+                        const char* const* argv, CommandLine* command_line, ProgramFiles* files) {
   std::vector<std::string> parameters;
   for (int i = 1; i < argc; ++i) parameters.push_back(HostToText(argv[i]).str());
   *command_line = CommandLine(std::move(parameters));
 
   std::string current;
-  if (!env.CurrentDir(&current)) platform::RuntimeErrorStop(end, console, 3, "GetDir", "");
+  if (!env.CurrentDir(&current)) return {3, "GetDir", "", 0};
   FindProgramPaths(env, argc > 0 && argv[0] != nullptr ? argv[0] : "", files);
   // A database named on the command line lying beside the program keeps the data there, as the
   // default one does.
@@ -37,8 +35,9 @@ void StartHelpers(platform::FileSystem& fs, platform::HostEnv& env, platform::Co
     databases.push_back(spelled.str());
     databases.insert(databases.end(), spellings.begin(), spellings.end());
   }
-  FindDataDir(fs, env, console, end, databases, files);
-  FindTempDir(env, console, end, files);
+  const DirFailure made = FindDataDir(fs, env, databases, files);
+  if (made.failed()) return made;
+  return FindTempDir(env, files);
 }
 
 Text UnitBannerLine(std::string_view unit_name, std::string_view version, std::string_view rest) {

@@ -8,7 +8,6 @@
 #include "platform/file_system.h"
 #include "platform/host_env.h"
 #include "platform/io_error.h"
-#include "platform/process.h"
 
 // The build says where it installs the help file, relative to the program's directory.
 #ifndef FW_HELP_DIR_FROM_BIN
@@ -173,24 +172,23 @@ void FindProgramPaths(platform::HostEnv& env, std::string_view invocation, Progr
   files->program_name = slash == std::string::npos ? program : program.substr(slash + 1);
 }
 
-void FindDataDir(platform::FileSystem& fs, platform::HostEnv& env, platform::Console& console,
-                 platform::ProgramEnd& end, const std::vector<std::string>& database_names,
-                 ProgramFiles* files) {
+DirFailure FindDataDir(platform::FileSystem& fs, platform::HostEnv& env,
+                       const std::vector<std::string>& database_names, ProgramFiles* files) {
   files->data_dir = files->program_dir;
-  if (fs.CheckWritable(files->program_dir) == 0) return;
-  if (HoldsProgramData(fs, *files, database_names)) return;
+  if (fs.CheckWritable(files->program_dir) == 0) return {};
+  if (HoldsProgramData(fs, *files, database_names)) return {};
   std::optional<std::string> home = AbsoluteDirFromEnv(env, "XDG_DATA_HOME");
   if (!home) {
     home = AbsoluteDirFromEnv(env, "HOME");
-    if (!home) return;
+    if (!home) return {};
     *home += ".local/share/";
   }
   const std::string dir = ResolveDots(*home + std::string(kDataFolder));
   if (const int error = MakeMissingDirectories(fs, dir); error != 0) {
-    platform::RuntimeErrorStop(end, console, platform::IoErrorCode(error), "MkDir",
-                               HostToText(dir).view(), error);
+    return {platform::IoErrorCode(error), "MkDir", HostToText(dir).str(), error};
   }
   files->data_dir = dir;
+  return {};
 }
 
 std::string_view InstalledHelpDir() { return FW_HELP_DIR_FROM_BIN "/"; }
@@ -215,8 +213,7 @@ std::string FindHelpFile(platform::FileSystem& fs, platform::HostEnv& env,
   return names.front();
 }
 
-void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
-                 ProgramFiles* files) {
+DirFailure FindTempDir(platform::HostEnv& env, ProgramFiles* files) {
   std::string start;
   env.CurrentDir(&start);
   std::string temp;
@@ -225,10 +222,11 @@ void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::P
   if (temp.empty() || env.ChangeDir(temp) != 0) {
     temp = files->data_dir;
   } else if (const int error = env.ChangeDir(start); error != 0) {
-    platform::RuntimeErrorStop(end, console, error, "ChDir", HostToText(start).view());
+    return {error, "ChDir", HostToText(start).str(), 0};
   }
   files->start_dir = WithSlash(start);
   files->temp_dir = WithSlash(temp);
+  return {};
 }
 
 std::string ProgramFiles::BuildFileName(std::string_view name, std::string_view extension) const {

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "divers/counted_string.h"
-#include "platform/console.h"
+#include "divers/dir_failure.h"
 #include "platform/file_system.h"
 #include "platform/host_env.h"
-#include "platform/process.h"
 
 namespace divers {
 
@@ -63,12 +62,11 @@ inline constexpr std::string_view kDatabaseExtensions[] = {"KDB", "KMT", "KET", 
 // ~/.local/share when that is unset, empty or not absolute; the missing directories of that
 // path are created (mode 0700). When neither XDG_DATA_HOME nor HOME names an absolute directory
 // there is no other place: data_dir is the program's directory, where the files then fail as
-// they would without this choice. A directory that cannot be created stops the program with the
-// run-time error of the failed creation ("MkDir"), reported on console.
+// they would without this choice. A directory that cannot be created fails with the run-time
+// error of the failed creation ("MkDir").
 // REQUIRES: FindProgramPaths has run.
-void FindDataDir(platform::FileSystem& fs, platform::HostEnv& env, platform::Console& console,
-                 platform::ProgramEnd& end, const std::vector<std::string>& database_names,
-                 ProgramFiles* files);
+DirFailure FindDataDir(platform::FileSystem& fs, platform::HostEnv& env,
+                       const std::vector<std::string>& database_names, ProgramFiles* files);
 
 // The help file's directory of an installed program relative to the program's directory
 // ("../share/fristwarte/"), as the build installs them.
@@ -84,10 +82,9 @@ std::string FindHelpFile(platform::FileSystem& fs, platform::HostEnv& env,
 
 // Sets start_dir to the current directory and temp_dir to the directory named by the environment
 // variable "TEMP" when it can be entered, else to the data directory. Returns to the start
-// directory afterwards; when that fails the program stops with the run-time error of the failed
-// directory change, reported on console. REQUIRES: FindDataDir has run.
-void FindTempDir(platform::HostEnv& env, platform::Console& console, platform::ProgramEnd& end,
-                 ProgramFiles* files);
+// directory afterwards; when that fails it fails with the run-time error of the failed directory
+// change ("ChDir"), both directories left unset. REQUIRES: FindDataDir has run.
+DirFailure FindTempDir(platform::HostEnv& env, ProgramFiles* files);
 
 // A host path or argument as a program text: UTF-8 becomes CP437, a character the code page lacks
 // becomes "_". Longer texts are cut at 255.

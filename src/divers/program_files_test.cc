@@ -13,10 +13,9 @@
 #include "divers/helpers_startup.h"
 #include "divers/params.h"
 #include "platform/cp437.h"
+#include "platform/io_error.h"
 #include "testing/fake_host_env.h"
 #include "testing/mem_file_system.h"
-#include "testing/program_end.h"
-#include "testing/recording_console.h"
 #include "testing/scratch_dir.h"
 
 namespace divers {
@@ -26,8 +25,6 @@ class ProgramFilesTest : public ::testing::Test {
  protected:
   fwtest::MemFileSystem fs_;
   fwtest::FakeHostEnv env_;
-  fwtest::RecordingConsole console_;
-  fwtest::ProgramEndCatcher end_;
 };
 
 TEST_F(ProgramFilesTest, FindsTheProgramsDirectoryFromTheNameItWasStartedBy) {
@@ -99,25 +96,21 @@ TEST_F(ProgramFilesTest, TakesTempWhenItCanBeEnteredAndReturnsToTheStartDirector
     if (c.temp && c.enterable) env.AddDir(c.temp);
     if (c.temp && c.refused) env.RefuseDir(c.temp);
     ProgramFiles files{"/opt/fw/", "fristwarte", "", "", "/home/u/.local/share/fristwarte/"};
-    fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher end;
-    FindTempDir(env, console, end, &files);
+    EXPECT_FALSE(FindTempDir(env, &files).failed());
     EXPECT_EQ(files.temp_dir, c.want) << (c.temp ? c.temp : "(unset)");
     EXPECT_EQ(files.start_dir, "/home/u/");
     EXPECT_EQ(env.current_dir(), "/home/u");
   }
 }
 
-TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryStopsTheProgram) {
-  fwtest::RecordingConsole console;
-  fwtest::ProgramEndCatcher catcher;
+TEST_F(ProgramFilesTest, AFailedReturnToTheStartDirectoryFailsWithItsRunTimeError) {
   env_.SetCurrentDir("/home/u");
   env_.SetVar("TEMP", "/tmp");
   env_.AddDir("/tmp");
   env_.RefuseDir("/home/u");
   ProgramFiles files{"/opt/fw/", "fristwarte", "", "", "/opt/fw/"};
-  EXPECT_EQ(catcher.Run([&] { FindTempDir(env_, console, catcher, &files); }), 5);
-  EXPECT_EQ(console.text(), "Runtime error 5 at ChDir /home/u: Zugriff verweigert\n");
+  EXPECT_EQ(FindTempDir(env_, &files), (DirFailure{5, "ChDir", "/home/u", 0}));
+  EXPECT_EQ(files.temp_dir, "");
 }
 
 TEST_F(ProgramFilesTest, BuildsTheNamesOfTheProgramsFiles) {
@@ -181,7 +174,7 @@ TEST_F(ProgramFilesTest, KeepsTheDataBesideAWritableProgramElseInTheUsersDataDir
     if (c.xdg_data_home) env.SetVar("XDG_DATA_HOME", c.xdg_data_home);
     if (c.home) env.SetVar("HOME", c.home);
     ProgramFiles files{"/opt/fw/", "fristwarte", "/home/u/", "", ""};
-    FindDataDir(fs, env, console_, end_, {"fristwarte"}, &files);
+    EXPECT_FALSE(FindDataDir(fs, env, {"fristwarte"}, &files).failed());
     const std::string label = std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + " " +
                               (c.home ? c.home : "(unset)");
     EXPECT_EQ(files.data_dir, c.want) << label;
@@ -194,7 +187,6 @@ TEST_F(ProgramFilesTest, KeepsTheDataBesideAWritableProgramElseInTheUsersDataDir
     }
     EXPECT_EQ(files.BuildFileName("", "INI"), want + "fristwarte.INI") << label;
   }
-  EXPECT_EQ(console_.text(), "");
 }
 
 TEST_F(ProgramFilesTest, DataBesideAProgramThatCannotWriteThereStaysThere) {
@@ -224,15 +216,14 @@ TEST_F(ProgramFilesTest, DataBesideAProgramThatCannotWriteThereStaysThere) {
     fwtest::FakeHostEnv env;
     env.SetVar("HOME", "/home/u");
     ProgramFiles files{"/opt/fw/", "fristwarte", "/home/u/", "", ""};
-    FindDataDir(fs, env, console_, end_, c.databases, &files);
+    EXPECT_FALSE(FindDataDir(fs, env, c.databases, &files).failed());
     EXPECT_EQ(files.data_dir, c.want) << (c.files.empty() ? "(none)" : c.files.front());
     EXPECT_EQ(fs.HasDirectory("/home/u/.local/share/fristwarte"),
               c.want != std::string("/opt/fw/"));
   }
-  EXPECT_EQ(console_.text(), "");
 }
 
-TEST_F(ProgramFilesTest, ADataDirectoryThatCannotBeMadeStopsTheProgram) {
+TEST_F(ProgramFilesTest, ADataDirectoryThatCannotBeMadeFailsWithItsRunTimeError) {
   struct {
     const char* blocker;  // a file where a directory has to go
     bool home_read_only;
@@ -251,14 +242,12 @@ TEST_F(ProgramFilesTest, ADataDirectoryThatCannotBeMadeStopsTheProgram) {
     if (c.home_read_only) fs.SetReadOnlyDirectory("/home/u");
     fwtest::FakeHostEnv env;
     env.SetVar("HOME", "/home/u");
-    fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher catcher;
     ProgramFiles files{"/usr/local/bin/", "fristwarte", "/home/u/", "", ""};
-    EXPECT_EQ(catcher.Run([&] { FindDataDir(fs, env, console, catcher, {"fristwarte"}, &files); }),
-              c.want_code);
-    EXPECT_EQ(console.text(), "Runtime error " + std::to_string(c.want_code) +
-                                  " at MkDir /home/u/.local/share/fristwarte/: " +
-                                  c.want_reason + "\n");
+    const DirFailure failure = FindDataDir(fs, env, {"fristwarte"}, &files);
+    EXPECT_EQ(failure.code, c.want_code);
+    EXPECT_EQ(failure.operation, "MkDir");
+    EXPECT_EQ(failure.directory, "/home/u/.local/share/fristwarte/");
+    EXPECT_EQ(platform::IoErrorReason(failure.host_error), c.want_reason);
   }
 }
 
@@ -342,7 +331,7 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   const char* argv[] = {"fristwarte", "/F=Müller", "/?"};
   CommandLine line;
   ProgramFiles files;
-  StartHelpers(fs_, env_, console_, end_, 3, argv, &line, &files);
+  EXPECT_FALSE(StartHelpers(fs_, env_, 3, argv, &line, &files).failed());
   EXPECT_TRUE(line.info_mode());
   EXPECT_EQ(line.parameters(), (std::vector<std::string>{platform::Cp("/F=Müller"), "/?"}));
   Text value;
@@ -354,21 +343,18 @@ TEST_F(ProgramFilesTest, StartHelpersTakesTheCommandLineAndFindsTheFiles) {
   EXPECT_EQ(files.temp_dir, "/tmp/");
 
   const char* plain[] = {"/opt/fw/fristwarte", "/CHECK"};
-  StartHelpers(fs_, env_, console_, end_, 2, plain, &line, &files);
+  EXPECT_FALSE(StartHelpers(fs_, env_, 2, plain, &line, &files).failed());
   EXPECT_FALSE(line.info_mode());
   EXPECT_EQ(line.parameters(), std::vector<std::string>{"/CHECK"});
 }
 
-TEST_F(ProgramFilesTest, StartHelpersStopsWhenTheCurrentDirectoryCannotBeRead) {
-  fwtest::RecordingConsole console;
-  fwtest::ProgramEndCatcher catcher;
+TEST_F(ProgramFilesTest, StartHelpersFailsWhenTheCurrentDirectoryCannotBeRead) {
   env_.SetCurrentDir("");
   const char* argv[] = {"fristwarte"};
   CommandLine line;
   ProgramFiles files;
-  EXPECT_EQ(catcher.Run([&] { StartHelpers(fs_, env_, console, catcher, 1, argv, &line, &files); }),
-            3);
-  EXPECT_EQ(console.text(), "Runtime error 3 at GetDir: Pfad nicht gefunden\n");
+  EXPECT_EQ(StartHelpers(fs_, env_, 1, argv, &line, &files), (DirFailure{3, "GetDir", "", 0}));
+  EXPECT_EQ(files.program_name, "") << "nothing after the failed step is done";
 }
 
 TEST(UnitBannerLine, PadsTheUnitNameTo32Characters) {

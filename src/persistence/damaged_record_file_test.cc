@@ -10,7 +10,6 @@
 #include "platform/cp437.h"
 #include "testing/file_damage.h"
 #include "testing/mem_file_system.h"
-#include "testing/program_end.h"
 #include "testing/recording_console.h"
 #include "testing/stamped_record_file.h"
 
@@ -39,11 +38,10 @@ struct Loaded {
 // Opens and loads the file as it lies on fs.
 Loaded Load(fwtest::MemFileSystem& fs) {
   fwtest::RecordingConsole console;
-  fwtest::ProgramEndCatcher end;
   Loaded loaded;
   fwtest::StampedRecordFile file;
   file.SetStampedHeader(kHeaderText);
-  file.Init(fs, console, end, kPath, kRecordSize, ReadOnlyFile::kRefuse);
+  file.Init(fs, console, kPath, kRecordSize, ReadOnlyFile::kRefuse);
   file.FRead_Coll(loaded.coll);
   loaded.count = file.FSize();
   loaded.intact = file.intact();

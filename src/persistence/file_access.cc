@@ -5,7 +5,6 @@
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
-#include "platform/process.h"
 #include "platform/signal_hold.h"
 
 namespace persistence {
@@ -125,31 +124,14 @@ std::string SettingsHeaderBlock(const divers::Text& text) {
   return block;
 }
 
-void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
-                      platform::ProgramEnd& end, const std::string& name, const std::string& temp,
-                      const divers::Text& text) {
+Status CreateHeaderFile(platform::FileSystem& fs, const std::string& name,
+                        const std::string& temp, const divers::Text& text) {
   const char* operation = "";
   int host_error = 0;
   const int code =
       ReplaceFileContents(fs, name, temp, SettingsHeaderBlock(text), &operation, &host_error);
-  if (code != 0) {
-    platform::RuntimeErrorStop(end, console, code, std::string("CreateHeaderFile ") + operation,
-                               DisplayName(name), host_error);
-  }
-}
-
-void StopForNotRegularFile(platform::Console& console, platform::ProgramEnd& end,
-                           const std::string& name) {
-  std::string first(1, '\a');
-  first.append(DisplayName(name));
-  first.append(platform::Cp(" ist keine gewöhnliche Datei (sondern ein Verzeichnis, ein"));
-  console.WriteLine(first);
-  console.WriteLine(
-      platform::Cp("Gerät, eine benannte Pipe oder ein Verweis darauf). Das Programm liest und"));
-  console.WriteLine(
-      "schreibt sie nicht. Bitte entfernen Sie sie oder ersetzen Sie sie durch die richtige Datei !");
-  console.WriteLine("----- stelle Arbeit ohne Zugriff auf die Datei ein -----");
-  end.End(1);
+  if (code == 0) return Status::Ok();
+  return Status::IoError(code, std::string("CreateHeaderFile ") + operation, name, host_error);
 }
 
 Status CheckWritableDirectory(platform::FileSystem& fs, const std::string& file_name) {

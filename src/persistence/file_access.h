@@ -11,10 +11,8 @@
 #include <string_view>
 
 #include "divers/counted_string.h"
-#include "platform/console.h"
 #include "platform/file_system.h"
 #include "persistence/status.h"
-#include "platform/process.h"
 
 namespace persistence {
 
@@ -82,16 +80,9 @@ void RemoveLeftoverNewContents(platform::FileSystem& fs, const std::string& name
 std::string SettingsHeaderBlock(const divers::Text& text);
 
 // Creates (or replaces) the file name holding exactly the header block of text, built under the
-// name temp. A failure ends the program through the run-time error stop, reported on console.
-void CreateHeaderFile(platform::FileSystem& fs, platform::Console& console,
-                      platform::ProgramEnd& end, const std::string& name, const std::string& temp,
-                      const divers::Text& text);
-
-// The stop for a data file that is no regular file (a directory, a device, a FIFO, or a link to
-// one of them): names it, says what to do, and ends the program with exit code 1. Nothing has
-// been read from it or written to it.
-[[noreturn]] void StopForNotRegularFile(platform::Console& console, platform::ProgramEnd& end,
-                                        const std::string& name);
+// name temp. Fails with kIoError ("CreateHeaderFile " and the failed step) on name.
+Status CreateHeaderFile(platform::FileSystem& fs, const std::string& name,
+                        const std::string& temp, const divers::Text& text);
 
 // Fails with kDirectoryNotWritable (the directory, the errno value) unless the program may
 // create, rename and remove files in the directory that holds file_name, where it keeps its

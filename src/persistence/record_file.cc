@@ -9,7 +9,6 @@
 #include "persistence/record_file_internal.h"
 #include "platform/cp437.h"
 #include "platform/io_error.h"
-#include "platform/process.h"
 
 namespace persistence {
 namespace {
@@ -48,29 +47,10 @@ void RecordFile::ReportFailure(std::string_view text, int code, int host_error) 
   ClearIntact();
 }
 
-void RecordFile::Fatal(int code, std::string_view operation, const std::string& name,
-                       int host_error) {
-  if (keep_read_only_) SetAttributesBetweenRuns();
-  platform::RuntimeErrorStop(*end_, *console_, code, operation, DisplayName(name), host_error);
-}
-
 int RecordFile::OpenRaw(platform::OpenMode mode) {
   const int error = Fs().Open(file_name_, mode, &data_);
   if (error != 0) data_ = -1;
   return error;
-}
-
-int RecordFile::OpenData(platform::OpenMode mode) {
-  const int error = OpenRaw(mode);
-  if (platform::IsNotRegularFile(error)) StopForNotRegularFile(*console_, *end_, file_name_);
-  return error;
-}
-
-void RecordFile::StopFor(const Status& status) {
-  if (status.kind() == Status::Kind::kNotRegularFile) {
-    StopForNotRegularFile(*console_, *end_, file_name_);
-  }
-  Fatal(status.code(), status.operation(), status.file(), status.host_error());
 }
 
 Status RecordFile::Stopped(Status status) {
@@ -129,12 +109,11 @@ int RecordFile::CloseData() {
 }
 
 Status RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
-                        platform::ProgramEnd& end, const std::string& file_name,
-                        uint16_t record_size, ReadOnlyFile read_only) {
+                        const std::string& file_name, uint16_t record_size,
+                        ReadOnlyFile read_only) {
   if (data_ >= 0) Fs().Close(data_);
   fs_ = &fs;
   console_ = &console;
-  end_ = &end;
   data_ = -1;
   intact_ = true;
   failures_ = 0;
@@ -160,7 +139,8 @@ Status RecordFile::Init(platform::FileSystem& fs, platform::Console& console,
   if (exists_) SetAttributesForWriting();
   Status status = OpenOrCreate();
   if (!status.ok()) return Stopped(status);
-  ReadHeader();
+  status = ReadHeader();
+  if (!status.ok()) return Stopped(status);
   status = Measure(&count_);
   if (!status.ok()) return Stopped(status);
   return Status::Ok();
@@ -183,14 +163,18 @@ void RecordFile::SetAttributesBetweenRuns() {
   SetFileAttributes(Fs(), file_name_, keep_read_only_ ? (kReadOnly | kArchive) : kArchive);
 }
 
-void RecordFile::WriteHeader() {
+Status RecordFile::WriteHeader() {
   if (!exists_ && !is_open_) {
     // Never truncate here: a file that turns out to exist keeps everything after its header.
-    int error = OpenData(platform::OpenMode::kCreateNew);
-    if (error == EEXIST) error = OpenData(platform::OpenMode::kReadWrite);
+    int error = OpenRaw(platform::OpenMode::kCreateNew);
+    if (error == EEXIST) error = OpenRaw(platform::OpenMode::kReadWrite);
+    // Nothing has been read from such a name or written to it.
+    if (platform::IsNotRegularFile(error)) {
+      return Status::Failure(Status::Kind::kNotRegularFile, file_name_, {}, error);
+    }
     if (error != 0) {
       ReportFailure("WriteHeader-Fehler: IOResult=", platform::IoErrorCode(error));
-      return;
+      return Status::Ok();
     }
   }
   is_open_ = true;
@@ -214,10 +198,14 @@ void RecordFile::WriteHeader() {
     }
   }
   position_ = 1;
+  return Status::Ok();
 }
 
-void RecordFile::ReadHeader() {
-  if (!is_open_) FNew();
+Status RecordFile::ReadHeader() {
+  if (!is_open_) {
+    Status status = FNew();
+    if (!status.ok()) return status;
+  }
   const size_t n = static_cast<size_t>(header_text_.length());
   std::string bytes(n, '\0');
   size_t got = 0;
@@ -240,30 +228,28 @@ void RecordFile::ReadHeader() {
     }
   }
   position_ = 1;
+  return Status::Ok();
 }
 
-void RecordFile::FSeek(int32_t n) {
-  if (!is_open_) FNew();
+Status RecordFile::FSeek(int32_t n) {
+  if (!is_open_) {
+    Status status = FNew();
+    if (!status.ok()) return status;
+  }
   if (n < 1 || n > FSize() + 1) Line(Bell("Seekfehler !"));
   position_ = n;
   // Nothing before record 1 is addressed: the header stays out of reach of the transfers, which
   // refuse to work at such a position.
-  if (n < 1) return;
+  if (n < 1) return Status::Ok();
   const int code =
       SeekByte(static_cast<int64_t>(header_size()) + static_cast<int64_t>(n - 1) * record_size_);
   if (code != 0) ReportFailure("FSeek-Fehler IOResult=", code);
+  return Status::Ok();
 }
 
-int32_t RecordFile::FSize() {
-  if (count_ < 0) count_ = FCalcSize();
-  return count_;
-}
-
-int32_t RecordFile::FCalcSize() {
-  int32_t count = 0;
-  const Status status = Measure(&count);
-  if (!status.ok()) StopFor(status);
-  return count;
+Status RecordFile::FCalcSize(int32_t* count) {
+  const Status status = Measure(count);
+  return status.ok() ? status : Stopped(status);
 }
 
 Status RecordFile::Measure(int32_t* count) {
@@ -328,7 +314,7 @@ Status RecordFile::OpenOrCreate() {
       } else {
         is_open_ = true;
       }
-      WriteHeader();
+      status = WriteHeader();
     }
   }
   if (status.ok()) status = Measure(&count_);
@@ -338,9 +324,9 @@ Status RecordFile::OpenOrCreate() {
   return Status::Ok();
 }
 
-void RecordFile::FNew() {
+Status RecordFile::FNew() {
   const Status status = OpenOrCreate();
-  if (!status.ok()) StopFor(status);
+  return status.ok() ? status : Stopped(status);
 }
 
 void RecordFile::FDispose() {
@@ -364,8 +350,11 @@ void RecordFile::FDispose() {
   is_open_ = false;
 }
 
-void RecordFile::FWrite(const uint8_t* rec) {
-  if (!is_open_) FNew();
+Status RecordFile::FWrite(const uint8_t* rec) {
+  if (!is_open_) {
+    Status status = FNew();
+    if (!status.ok()) return status;
+  }
   if (position_ < 1) {
     ReportFailure("FWrite-Fehler IOResult=", platform::kSeekError);
   } else {
@@ -374,22 +363,32 @@ void RecordFile::FWrite(const uint8_t* rec) {
     if (code != 0) ReportFailure("FWrite-Fehler IOResult=", code);
   }
   ++position_;
+  return Status::Ok();
 }
 
-void RecordFile::FRead(uint8_t* rec) {
-  if (!is_open_) FNew();
+Status RecordFile::FRead(uint8_t* rec) {
+  if (!is_open_) {
+    Status status = FNew();
+    if (!status.ok()) return status;
+  }
   const int code = position_ < 1 ? platform::kSeekError : ReadBytes(rec, record_size_);
   if (code != 0) ReportFailure("FRead-Fehler IOResult=", code);
   ++position_;
+  return Status::Ok();
 }
 
-void RecordFile::FAppend(const uint8_t* rec) {
-  if (!is_open_) FNew();
+Status RecordFile::FAppend(const uint8_t* rec) {
+  if (!is_open_) {
+    Status status = FNew();
+    if (!status.ok()) return status;
+  }
+  // The file is open: the seek cannot fail the work.
   if (position_ != FSize() + 1) FSeek(FSize() + 1);
   const int code = WriteBytes(rec, record_size_);
   ++count_;
   if (code != 0) ReportFailure("FAppend-Fehler IOResult=", code);
   ++position_;
+  return Status::Ok();
 }
 
 }  // namespace persistence

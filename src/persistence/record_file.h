@@ -10,10 +10,11 @@
 //   H=n+1+e  RecordSize bytes per record, records 1, 2, ... without gaps
 //
 // Problems are written as lines on the console. A failed operation is either reported (one line
-// ending in "IOResult=<code>"; Intact is cleared and the operation returns) or ends the work:
-// the opening and the saves return a Status for the caller to decide on (the situations that
-// could lose data, and the run-time error), the other operations end the program at once with
-// the run-time error stop.
+// ending in "IOResult=<code>"; Intact is cleared and the operation returns) or ends the work: it
+// returns a failed Status for the caller to decide on (the situations that could lose data, and
+// the run-time error), and nothing of the file layer ends the program. Besides the opening and
+// the saves, an operation on a file that is not open opens it again first (FNew); only that can
+// fail it, with kNotRegularFile or kIoError, and the caller is expected to stop then.
 //
 // Saving is safe against crashes and power cuts: Save takes a safety copy (SafetyCopy), builds
 // the new file beside the old one with its complete header and renames it over it, then removes
@@ -37,7 +38,6 @@
 #include "persistence/collection.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/process.h"
 #include "persistence/safety_copy.h"
 #include "persistence/status.h"
 
@@ -75,33 +75,38 @@ class RecordFile {
   void set_header_extension(std::string_view bytes);
 
   // Binds and opens the file on fs, creating it with its header when missing; console takes
-  // every report and end the stops of the other operations (none is owned; all outlive the
-  // binding). Fails with kReadOnly when the file is read-only and read_only is kRefuse (nothing
+  // every report (neither is owned; both outlive the binding). Fails with kReadOnly when the file is read-only and read_only is kRefuse (nothing
   // touched), kLeftoverCopy when a safety copy of an earlier run is still there, kNotRegularFile,
   // and kIoError when the file cannot be opened or measured; a file kept read-only is left
   // read-only then. REQUIRES: 1 <= record_size <= 4096.
-  Status Init(platform::FileSystem& fs, platform::Console& console, platform::ProgramEnd& end,
-            const std::string& file_name, uint16_t record_size, ReadOnlyFile read_only);
+  Status Init(platform::FileSystem& fs, platform::Console& console, const std::string& file_name,
+              uint16_t record_size, ReadOnlyFile read_only);
   // Closes the file (a failure is reported as "Done-Fehler") and leaves it read-only when
   // Init was given kKeep, writable otherwise.
   void Done();
 
   // Writes the whole header, text and extension in one transfer, at offset 0 (creating the file
   // first when it does not exist); a failure is reported as "WriteHeader-Fehler: " for the text
-  // and "K WriteHeader-Fehler" for the extension.
-  void WriteHeader();
+  // and "K WriteHeader-Fehler" for the extension. Fails only with kNotRegularFile, when the file
+  // it would create is there and no regular file.
+  Status WriteHeader();
   // Reads and compares the header text at offset 0, then reads the extension; a failure is
   // reported as "ReadHeader-Fehler: " ("K ReadHeader-Fehler" for the extension, which then keeps
-  // its bytes), a different text with "Datei nicht typverträglich !" (tolerated).
-  void ReadHeader();
-  // Positions at record n; n outside 1 .. FSize() + 1 gives "Seekfehler !" and goes on.
-  void FSeek(int32_t n);
-  int32_t FSize();
-  // The record count from the file length; reports a length that is not a whole number of
-  // records. The length is fatal.
-  int32_t FCalcSize();
-  // Opens the file (fatal), or creates it with its header (reported).
-  void FNew();
+  // its bytes), a different text with "Datei nicht typverträglich !" (tolerated). Fails as FNew
+  // when the file is not open.
+  Status ReadHeader();
+  // Positions at record n; n outside 1 .. FSize() + 1 gives "Seekfehler !" and goes on. Fails
+  // as FNew when the file is not open.
+  Status FSeek(int32_t n);
+  // The record count as last measured or changed by the transfers.
+  int32_t FSize() const { return count_; }
+  // Measures the record count from the file length into count; reports a length that is not a
+  // whole number of records. Fails with kIoError ("FCalcSize") when the length cannot be had.
+  Status FCalcSize(int32_t* count);
+  // Opens the file, or creates it with its header (a failure of that is reported). Fails with
+  // kNotRegularFile, or kIoError ("FNew") when the existing file cannot be opened; a file kept
+  // read-only is left read-only then.
+  Status FNew();
   // Closes and deletes the file.
   void FDispose();
 
@@ -125,14 +130,16 @@ class RecordFile {
   // file kept read-only is writable from Safety to FSave.
   Status Safety();
   Status FSave();
-  // Record transfers at the current position; rec holds RecordSize bytes.
-  void FWrite(const uint8_t* rec);
-  void FRead(uint8_t* rec);
-  void FAppend(const uint8_t* rec);
+  // Record transfers at the current position; rec holds RecordSize bytes. A failed transfer is
+  // reported; they fail as FNew when the file is not open.
+  Status FWrite(const uint8_t* rec);
+  Status FRead(uint8_t* rec);
+  Status FAppend(const uint8_t* rec);
   int32_t FPos() const { return position_; }
 
-  // Inserts every record of the file into coll, in file order.
-  void FRead_Coll(Collection& coll);
+  // Inserts every record of the file into coll, in file order. Fails as FNew when the file is
+  // not open.
+  Status FRead_Coll(Collection& coll);
 
   const divers::Text& header_text() const { return header_text_; }
   uint16_t header_size() const {
@@ -175,18 +182,14 @@ class RecordFile {
   // Writes text followed by the code, then a line that says what went wrong in German words
   // (from host_error, the errno value behind code, when it is known), and clears Intact.
   void ReportFailure(std::string_view text, int code, int host_error = 0);
-  // Opens the file in mode into data_; 0 or the errno value. OpenData also ends the program
-  // with exit code 1 for a name that is no regular file (StopForNotRegularFile).
+  // Opens the file in mode into data_; 0 or the errno value.
   int OpenRaw(platform::OpenMode mode);
-  int OpenData(platform::OpenMode mode);
   // Opens the existing file for reading and writing.
   Status OpenExisting();
   // FNew's work: opens the file, or creates it with its header (reported), and measures it.
   Status OpenOrCreate();
   // FCalcSize's work.
   Status Measure(int32_t* count);
-  // The end of the program for a failure of an operation that returns no status.
-  [[noreturn]] void StopFor(const Status& status);
   // A failure that ends the work: a file kept read-only is left read-only, also when the work
   // ends in the middle of a save or before its first one.
   Status Stopped(Status status);
@@ -197,9 +200,10 @@ class RecordFile {
   // The first steps of Save and Safety after the question: the check for a leftover copy, the
   // file writable and open at byte 0.
   Status PrepareSafetyCopy();
-  // Builds the new contents beside the file and renames them over it; whether they have the
-  // file's name. The file is open again afterwards.
-  bool RebuildFrom(const Collection& coll, SafetyCopy& copy);
+  // Builds the new contents beside the file and renames them over it; *replaced says whether
+  // they have the file's name. The file is open again afterwards, or the status of that opening
+  // is returned.
+  Status RebuildFrom(const Collection& coll, SafetyCopy& copy, bool* replaced);
   // Removes the copy once the file is complete; a file that had problems keeps it.
   Status CommitSafetyCopy(SafetyCopy& copy);
   // The failure of a copy that could not be made or broken: the run-time error for a failed
@@ -211,15 +215,11 @@ class RecordFile {
   // contents are the same either way.
   void SetAttributesForWriting();
   void SetAttributesBetweenRuns();
-  // The run-time error stop; host_error is the errno value behind code, when known.
-  [[noreturn]] void Fatal(int code, std::string_view operation, const std::string& name,
-                          int host_error = 0);
   platform::FileSystem& Fs() const { return *fs_; }
   void Line(std::string_view cp437) const { console_->WriteLine(cp437); }
 
   platform::FileSystem* fs_ = nullptr;
   platform::Console* console_ = nullptr;
-  platform::ProgramEnd* end_ = nullptr;
   divers::Text header_text_;
   std::string header_extension_;
   uint16_t record_size_ = 1;

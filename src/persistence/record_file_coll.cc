@@ -20,8 +20,9 @@ constexpr int32_t kPrefetchAhead = 8;
 
 }  // namespace
 
-void RecordFile::FRead_Coll(Collection& coll) {
-  FSeek(1);
+Status RecordFile::FRead_Coll(Collection& coll) {
+  const Status status = FSeek(1);
+  if (!status.ok()) return status;
   // A collection that offers room for all records gets them read straight into it, in one
   // transfer that the file layer may share out over several threads; any other one takes them a
   // block at a time.
@@ -68,6 +69,7 @@ void RecordFile::FRead_Coll(Collection& coll) {
     if (records == 0) break;
   }
   position_ = taken + 1;
+  return Status::Ok();
 }
 
 void RecordFile::WriteItems(const Collection& coll, int failures_before) {

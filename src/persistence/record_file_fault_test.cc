@@ -104,7 +104,7 @@ class SaveUnderFaults {
     {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(kHeaderText);
-      file.Init(fs, console, catcher, kPath, kRecordSize, ReadOnlyFile::kRefuse);
+      file.Init(fs, console, kPath, kRecordSize, ReadOnlyFile::kRefuse);
       EXPECT_EQ(console.text(), "");
       fwtest::StampedRecordFile::Stamp stamp;
       stamp.fill('n');
@@ -121,10 +121,10 @@ class SaveUnderFaults {
           return;
         }
         end_on(file.Safety());
-        file.FSeek(1);
-        file.FWrite(record_bytes_.data());
-        file.WriteHeader();
-        file.FAppend(record_bytes_.data() + kRecordSize);
+        end_on(file.FSeek(1));
+        end_on(file.FWrite(record_bytes_.data()));
+        end_on(file.WriteHeader());
+        end_on(file.FAppend(record_bytes_.data() + kRecordSize));
         end_on(file.FSave());
       });
       if (operations) *operations = fs.operations();
@@ -196,10 +196,9 @@ class SaveUnderFaults {
   // A copy left behind stops the next open; otherwise the open leaves nothing but the file.
   static void CheckNextOpen(fwtest::MemFileSystem& fs, const Outcome& o) {
     fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher catcher;
     fwtest::StampedRecordFile file;
     file.SetStampedHeader(kHeaderText);
-    const Status opened = file.Init(fs, console, catcher, kPath, kRecordSize,
+    const Status opened = file.Init(fs, console, kPath, kRecordSize,
                                     ReadOnlyFile::kRefuse);
     if (o.copy) {
       EXPECT_EQ(opened, Status::Failure(Status::Kind::kLeftoverCopy, kPath, kCopy));

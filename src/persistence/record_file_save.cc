@@ -9,7 +9,6 @@
 #include "persistence/safety_copy.h"
 #include "platform/cp437.h"
 #include "platform/io_error.h"
-#include "platform/process.h"
 #include "platform/signal_hold.h"
 
 namespace persistence {
@@ -34,13 +33,16 @@ Status RecordFile::PrepareSafetyCopy() {
   // A file kept read-only is read-only again after each save. Until this save is complete it must
   // open for writing, also when a failure leaves the old file in place.
   if (keep_read_only_) SetAttributesForWriting();
-  if (!is_open_) FNew();
+  if (!is_open_) {
+    const Status status = FNew();
+    if (!status.ok()) return status;
+  }
   const int code = SeekByte(0);
   if (code != 0) return Stopped(Status::IoError(code, "Safety", file_name_));
   return Status::Ok();
 }
 
-bool RecordFile::RebuildFrom(const Collection& coll, SafetyCopy& copy) {
+Status RecordFile::RebuildFrom(const Collection& coll, SafetyCopy& copy, bool* replaced_out) {
   const int failures_before = failures_;
   data_ = -1;
   is_open_ = false;
@@ -53,6 +55,7 @@ bool RecordFile::RebuildFrom(const Collection& coll, SafetyCopy& copy) {
         exists_ = true;
         is_open_ = true;
         count_ = 0;
+        // Both work on the open new file: neither has to open it, which alone could fail them.
         WriteHeader();
         FSeek(1);
         WriteItems(coll, failures_before);
@@ -82,9 +85,9 @@ bool RecordFile::RebuildFrom(const Collection& coll, SafetyCopy& copy) {
   }
   data_ = -1;
   is_open_ = false;
+  *replaced_out = replaced;
   // Open again for what a caller does next; nothing is written into the file from here on.
-  FNew();
-  return replaced;
+  return FNew();
 }
 
 Status RecordFile::CommitSafetyCopy(SafetyCopy& copy) {
@@ -131,15 +134,18 @@ Status RecordFile::Save(const Collection& coll, FailedRebuild on_failure) {
     // The data file was only read: a copy or second name that stands under the copy's name
     // holds its contents and may go. Should it not go, it would stop the next save; it stops now.
     if (give_back && copy.Discard()) {
-      FNew();
-      return Status::GivenBack(file_name_);
+      status = FNew();
+      return status.ok() ? Status::GivenBack(file_name_) : status;
     }
     return CopyFailure(made);
   }
 
   const int failures_before = failures_;
   const bool intact_before = intact_;
-  const bool replaced = RebuildFrom(coll, copy);
+  bool replaced = false;
+  status = RebuildFrom(coll, copy, &replaced);
+  // The file could not be opened again: the copy stays, whatever the rebuild did.
+  if (!status.ok()) return status;
   const bool given_back = !replaced && give_back && failures_ != failures_before;
   // The data file was never touched: it holds what the copy holds, and the records are still in
   // the caller's hands.
@@ -179,7 +185,8 @@ Status RecordFile::FSave() {
     code = CloseData();
     if (code != 0) ReportFailure("FSave-Fehler IOResult=", code);
     is_open_ = false;
-    FNew();
+    const Status reopened = FNew();
+    if (!reopened.ok()) return reopened;
   }
   if (in_place_copy_) {
     const Status status = CommitSafetyCopy(*in_place_copy_);

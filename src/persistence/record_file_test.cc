@@ -58,7 +58,7 @@ class RecordFileTest : public ::testing::Test {
  protected:
   Status Open(int record_size = 10, ReadOnlyFile read_only = ReadOnlyFile::kRefuse) {
     file_.SetHeader("Test V1");
-    return file_.Init(fs_, console_, catcher_, kPath, static_cast<uint16_t>(record_size),
+    return file_.Init(fs_, console_, kPath, static_cast<uint16_t>(record_size),
                       read_only);
   }
   std::vector<std::string> Lines() const { return console_.Lines(); }
@@ -135,12 +135,11 @@ TEST(SafetyCopy, LinksOrCopiesAndStopsOnlyWhenNoCompleteCopyIsSure) {
     SCOPED_TRACE(c.what);
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher catcher;
     fs.SetFile(kPath, old_file);
     fs.set_links_refused(c.links_refused);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     fs.ResetCounter();
     if (c.failing > 0) fs.FailAt(c.failing, EIO);
     const Status status = file.Safety();
@@ -178,11 +177,10 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
     SCOPED_TRACE(c.what);
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher end;
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, end, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.Safety();
     ASSERT_EQ(fs.LinkCount(kPath), 2);
     c.change(file);
@@ -199,11 +197,10 @@ TEST(SafetyCopy, AChangeInPlaceFirstTurnsTheLinkIntoACopy) {
   }
   fwtest::MemFileSystem fs;
   fwtest::RecordingConsole console;
-  fwtest::ProgramEndCatcher end;
   fs.SetFile(kPath, old_file);
   RecordFile file;
   file.SetHeader("Test V1");
-  file.Init(fs, console, end, kPath, 10, ReadOnlyFile::kRefuse);
+  file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
   file.Safety();
   file.FAppend(bytes);
   file.FSave();
@@ -227,7 +224,7 @@ TEST(SafetyCopy, AFailedCopyBeforeAChangeInPlaceStopsWithoutTheChange) {
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.Safety();
     fs.ResetCounter();
     fs.FailAt(failing, EIO);
@@ -448,7 +445,7 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
     fs.SetFile(kPath, old_file);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     fs.ResetCounter();
     file.Save(CollectionOf(5, 3, 10));
     log = fs.log();
@@ -475,7 +472,7 @@ TEST(RecordFileRebuild, AFullDiskIsGivenBackWhereTheCallerAsksForIt) {
       fs.SetFile(kPath, old_file);
       RecordFile file;
       file.SetHeader("Test V1");
-      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
       fs.ResetCounter();
       fs.FailAt(static_cast<int64_t>(n), ENOSPC);
       Status result;
@@ -534,7 +531,7 @@ TEST(RecordFileRebuild, ASafetyCopyThatCannotBeMadeIsGivenBack) {
       fs.SetFile(kPath, old_file);
       RecordFile file;
       file.SetHeader("Test V1");
-      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
       fs.ResetCounter();
       file.Safety();
       log = fs.log();
@@ -554,7 +551,7 @@ TEST(RecordFileRebuild, ASafetyCopyThatCannotBeMadeIsGivenBack) {
       fs.SetFile(kPath, old_file);
       RecordFile file;
       file.SetHeader("Test V1");
-      file.Init(fs, console, catcher, kPath, 10, ReadOnlyFile::kRefuse);
+      file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
       fs.ResetCounter();
       fs.FailAt(static_cast<int64_t>(n), ENOSPC);
       Status result;
@@ -593,7 +590,7 @@ TEST_F(RecordFileTest, ReadOnlyRules) {
     fs.SetFile(kPath, kHeader, c.read_only ? 0444 : 0664);
     RecordFile file;
     file.SetHeader("Test V1");
-    const Status opened = file.Init(fs, console, catcher_, kPath, 10, c.given);
+    const Status opened = file.Init(fs, console, kPath, 10, c.given);
     if (c.stops) {
       EXPECT_EQ(opened, Status::Failure(Status::Kind::kReadOnly, kPath));
       EXPECT_EQ(console.text(), "");
@@ -638,7 +635,7 @@ TEST_F(RecordFileTest, AFileKeptReadOnlyIsReadOnlyAgainAfterEverySave) {
     fs.SetFile(kPath, kHeader + Records(0, 2, 10), keep_read_only ? 0444 : 0664);
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, catcher_, kPath, 10, read_only);
+    file.Init(fs, console, kPath, 10, read_only);
     EXPECT_EQ(fs.Mode(kPath) & 0200, 0200u) << "writable until the first save";
     for (const Save& save : kSaves) {
       SCOPED_TRACE(save.name);
@@ -693,7 +690,7 @@ TEST_F(RecordFileTest, SavesAndSafetyCopiesKeepTheFilesPermissionBits) {
       fs.SetFile(kPath, kHeader + Records(0, 2, 10), c.mode);
       RecordFile file;
       file.SetHeader("Test V1");
-      file.Init(fs, console, catcher_, kPath, 10, c.read_only);
+      file.Init(fs, console, kPath, 10, c.read_only);
       // The copy's mode is seen where the first record is read for the new contents.
       WatchingMode coll(fs, kCopy);
       coll.InsertRecord(Record(5, 10));
@@ -836,13 +833,6 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
        kError,
        {"Done-Fehler IOResult=162", Cp("Ursache: Ein-/Ausgabefehler des Datenträgers")},
        std::nullopt},
-      {"FCalcSize",
-       [&](RecordFile& f) { f.FCalcSize(); },
-       1,
-       EIO,
-       kError,
-       {"Runtime error 162 at FCalcSize /d/KUNDEN.KDB: Ein-/Ausgabefehler des Datentr\x84gers"},
-       162},
   };
   for (const Case& c : kCases) {
     fwtest::MemFileSystem fs;
@@ -850,7 +840,7 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
     fs.SetFile(kPath, kHeader + Records(0, 1, 10));
     RecordFile file;
     file.SetHeader("Test V1");
-    file.Init(fs, console, catcher_, kPath, 10, ReadOnlyFile::kRefuse);
+    file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse);
     file.FSeek(1);
     fs.ResetCounter();
     fs.FailAt(c.failing, c.error, c.kind);
@@ -860,6 +850,134 @@ TEST_F(RecordFileTest, EachOperationReportsItsFailureWithItsCode) {
       EXPECT_FALSE(file.intact()) << c.what;
     }
   }
+}
+
+// An operation on a file that is closed opens it again first. Should that fail, the operation
+// fails with the status of the opening, writes nothing on the console and changes nothing, and a
+// file kept read-only is read-only again; the caller decides to stop.
+TEST(RecordFileReopen, AnOperationThatCannotOpenTheFileAgainFailsWithItsStatus) {
+  const std::string old_file = kHeader + Records(0, 2, 10);
+  const std::string r = Record(7, 10);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(r.data());
+  uint8_t rec[10];
+  PlainCollection loaded;
+  struct Case {
+    const char* what;
+    std::function<Status(RecordFile&)> action;
+    int error;
+    ReadOnlyFile read_only;
+    Status want;
+  };
+  const Status io_error = Status::IoError(162, "FNew", kPath, EIO);
+  const Status not_regular = Status::Failure(Status::Kind::kNotRegularFile, kPath, {}, EISDIR);
+  const Case kCases[] = {
+      {"FSeek", [&](RecordFile& f) { return f.FSeek(1); }, EIO, ReadOnlyFile::kRefuse, io_error},
+      {"FRead", [&](RecordFile& f) { return f.FRead(rec); }, EIO, ReadOnlyFile::kRefuse,
+       io_error},
+      {"FWrite", [&](RecordFile& f) { return f.FWrite(bytes); }, EIO, ReadOnlyFile::kRefuse,
+       io_error},
+      {"FAppend", [&](RecordFile& f) { return f.FAppend(bytes); }, EIO, ReadOnlyFile::kRefuse,
+       io_error},
+      {"ReadHeader", [&](RecordFile& f) { return f.ReadHeader(); }, EIO, ReadOnlyFile::kRefuse,
+       io_error},
+      {"FRead_Coll", [&](RecordFile& f) { return f.FRead_Coll(loaded); }, EIO,
+       ReadOnlyFile::kRefuse, io_error},
+      {"FNew kept read-only", [&](RecordFile& f) { return f.FNew(); }, EIO, ReadOnlyFile::kKeep,
+       io_error},
+      {"FNew no regular file", [&](RecordFile& f) { return f.FNew(); }, EISDIR,
+       ReadOnlyFile::kKeep, not_regular},
+      // The save makes a file kept read-only writable first: it is read-only again.
+      {"Safety kept read-only", [&](RecordFile& f) { return f.Safety(); }, EIO,
+       ReadOnlyFile::kKeep, io_error},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fwtest::MemFileSystem fs;
+    fwtest::RecordingConsole console;
+    fs.SetFile(kPath, old_file, c.read_only == ReadOnlyFile::kKeep ? 0444 : 0644);
+    RecordFile file;
+    file.SetHeader("Test V1");
+    ASSERT_TRUE(file.Init(fs, console, kPath, 10, c.read_only).ok());
+    file.Done();
+    const uint32_t mode = fs.Mode(kPath);
+    // The opening is the first Open of the file the operation makes.
+    int64_t open = 0;
+    {
+      fwtest::MemFileSystem probe;
+      fwtest::RecordingConsole quiet;
+      probe.SetFile(kPath, old_file, c.read_only == ReadOnlyFile::kKeep ? 0444 : 0644);
+      RecordFile twin;
+      twin.SetHeader("Test V1");
+      ASSERT_TRUE(twin.Init(probe, quiet, kPath, 10, c.read_only).ok());
+      twin.Done();
+      probe.ResetCounter();
+      c.action(twin);
+      const std::vector<std::string>& log = probe.log();
+      for (size_t i = 0; i < log.size() && open == 0; ++i) {
+        if (log[i] == std::string("Open ") + kPath) open = static_cast<int64_t>(i) + 1;
+      }
+    }
+    ASSERT_GT(open, 0);
+    fs.ResetCounter();
+    fs.FailAt(open, c.error);
+    EXPECT_EQ(c.action(file), c.want);
+    EXPECT_EQ(console.text(), "");
+    EXPECT_EQ(fs.File(kPath), old_file);
+    EXPECT_EQ(fs.FileNames(), std::vector<std::string>{kPath});
+    EXPECT_EQ(fs.Mode(kPath), mode);
+  }
+}
+
+// The length of the file that cannot be had is the run-time error of the measure.
+TEST(RecordFileReopen, AMeasureWithoutTheLengthFailsWithTheRunTimeError) {
+  fwtest::MemFileSystem fs;
+  fwtest::RecordingConsole console;
+  fs.SetFile(kPath, kHeader + Records(0, 3, 10));
+  RecordFile file;
+  file.SetHeader("Test V1");
+  ASSERT_TRUE(file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse).ok());
+  int32_t count = -1;
+  EXPECT_TRUE(file.FCalcSize(&count).ok());
+  EXPECT_EQ(count, 3);
+  fs.ResetCounter();
+  fs.FailAt(1, EIO);
+  EXPECT_EQ(file.FCalcSize(&count), Status::IoError(162, "FCalcSize", kPath, EIO));
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(console.text(), "");
+}
+
+// A save whose file cannot be opened again after its new contents took the name fails with the
+// opening's status before the copy is removed: the copy stays for the next start.
+TEST(RecordFileReopen, ASaveThatCannotOpenTheNewFileKeepsTheCopy) {
+  fwtest::MemFileSystem fs;
+  fwtest::RecordingConsole console;
+  fs.SetFile(kPath, kHeader + Records(0, 2, 10));
+  RecordFile file;
+  file.SetHeader("Test V1");
+  ASSERT_TRUE(file.Init(fs, console, kPath, 10, ReadOnlyFile::kRefuse).ok());
+  // The last Open of the file in a save is the opening after the rename.
+  int64_t reopen = 0;
+  {
+    fwtest::MemFileSystem probe;
+    fwtest::RecordingConsole quiet;
+    probe.SetFile(kPath, kHeader + Records(0, 2, 10));
+    RecordFile twin;
+    twin.SetHeader("Test V1");
+    ASSERT_TRUE(twin.Init(probe, quiet, kPath, 10, ReadOnlyFile::kRefuse).ok());
+    probe.ResetCounter();
+    ASSERT_TRUE(twin.Save(CollectionOf(5, 3, 10)).ok());
+    const std::vector<std::string>& log = probe.log();
+    for (size_t i = 0; i < log.size(); ++i) {
+      if (log[i] == std::string("Open ") + kPath) reopen = static_cast<int64_t>(i) + 1;
+    }
+  }
+  ASSERT_GT(reopen, 0);
+  fs.ResetCounter();
+  fs.FailAt(reopen, EIO);
+  EXPECT_EQ(file.Save(CollectionOf(5, 3, 10)), Status::IoError(162, "FNew", kPath, EIO));
+  EXPECT_EQ(fs.File(kPath), kHeader + Records(5, 3, 10));
+  EXPECT_EQ(fs.File(kCopy), kHeader + Records(0, 2, 10));
+  EXPECT_EQ(console.text(), "");
 }
 
 // A collection that notes whether interrupts are held while the save reads it.
@@ -898,12 +1016,11 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
   for (const auto& c : kCases) {
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
-    fwtest::ProgramEndCatcher end;
     {
       fwtest::StampedRecordFile file;
       file.SetStampedHeader(c.header);
       file.set_stamp({1, 2, 3, 4, 5, 6, 7, 8});
-      file.Init(fs, console, end, kPath, 175, ReadOnlyFile::kRefuse);
+      file.Init(fs, console, kPath, 175, ReadOnlyFile::kRefuse);
       EXPECT_EQ(fs.File(kPath)->size(), c.header_size);
       EXPECT_EQ(file.header_size(), c.header_size);
       file.set_stamp({9, 9, 9, 9, 0, 0, 0, 1});
@@ -914,7 +1031,7 @@ TEST(StampedRecordFile, TheHeaderExtensionTakesPartInOpenAndRebuild) {
     EXPECT_EQ(fs.File(kPath), std::string(c.header) + "\x1A" + stamp + Records(0, 2, 175));
     fwtest::StampedRecordFile again;
     again.SetStampedHeader(c.header);
-    again.Init(fs, console, end, kPath, 175, ReadOnlyFile::kRefuse);
+    again.Init(fs, console, kPath, 175, ReadOnlyFile::kRefuse);
     const fwtest::StampedRecordFile::Stamp read = again.stamp();
     EXPECT_EQ(std::string(read.begin(), read.end()), stamp);
     EXPECT_EQ(again.FSize(), 2);

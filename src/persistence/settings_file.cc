@@ -9,10 +9,8 @@
 #include "persistence/heap_reserve.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/end_signals.h"
 #include "platform/file_system.h"
 #include "platform/io_error.h"
-#include "platform/process.h"
 
 namespace persistence {
 namespace {
@@ -38,6 +36,8 @@ std::string SettingsNewContentsName(const std::string& file_name, const std::str
 // few seconds, not for ever: any user who may read the lock file can hold it.
 class SettingsFile::ChangeLock {
  public:
+  // Takes the lock; status() says when it is held by another program all the same (nothing has
+  // been changed then).
   explicit ChangeLock(const SettingsFile& file) : fs_(*file.fs_) {
     const std::string lock = SettingsLockName(file.file_name_);
     int error = fs_.LockExclusive(lock, file.file_name_, kSettingsLockQuietMs, &handle_);
@@ -53,13 +53,14 @@ class SettingsFile::ChangeLock {
       }
       error = fs_.LockExclusive(lock, file.file_name_,
                                 kSettingsLockWaitSeconds * 1000 - kSettingsLockQuietMs, &handle_);
-      if (error == EWOULDBLOCK) StopForHeldLock(file, lock);
     }
-    // An ending signal came while the lock was waited for: the program ends by it, as at any
-    // other safe point.
-    if (error == EINTR) {
-      platform::EndIfSignalled(*file.end_);
-      StopForHeldLock(file, lock);
+    // An ending signal that came while the lock was waited for is said with EINTR: the program
+    // ends by it, as at any other safe point.
+    if (error == EWOULDBLOCK || error == EINTR) {
+      handle_ = -1;
+      status_ = Status::Failure(Status::Kind::kSettingsLockHeld, file.file_name_, lock,
+                                error == EINTR ? EINTR : 0);
+      return;
     }
     if (error != 0) {
       handle_ = -1;
@@ -91,20 +92,14 @@ class SettingsFile::ChangeLock {
     Record(fs_.UniqueTag());
     recorded_ = true;
   }
+  // The replacement failed: its temporary file may still be there, so the lock file keeps
+  // naming it for the next holder to remove.
+  void KeepRecord() { recorded_ = false; }
+  const Status& status() const { return status_; }
   ChangeLock(const ChangeLock&) = delete;
   ChangeLock& operator=(const ChangeLock&) = delete;
 
  private:
-  // Nothing has been changed yet: the settings file is as it was.
-  [[noreturn]] static void StopForHeldLock(const SettingsFile& file, const std::string& lock) {
-    platform::Console& console = *file.console_;
-    console.WriteLine("\aDie Sperre " + DisplayName(lock) + " der Einstellungsdatei");
-    console.WriteLine("wird seit " + std::to_string(kSettingsLockWaitSeconds) +
-                      platform::Cp(" Sekunden von einem anderen Programm gehalten. Bitte beenden"));
-    console.WriteLine("Sie es (fuser nennt es) und starten Sie Fristwarte erneut.");
-    console.WriteLine("----- stelle Arbeit ohne Zugriff auf die Einstellungen ein -----");
-    file.end_->End(1);
-  }
 
   void Record(const std::string& tag) {
     std::string field = tag.size() < kTagField ? tag : std::string();
@@ -116,18 +111,17 @@ class SettingsFile::ChangeLock {
   platform::FileSystem& fs_;
   int handle_ = -1;
   bool recorded_ = false;
+  Status status_;
 };
 
-void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
-                        const divers::Text& header_text, HeapReserve& heap,
-                        platform::Console& console, platform::ProgramEnd& end,
-                        platform::TerminalProbe* errors) {
+Status SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
+                          const divers::Text& header_text, HeapReserve& heap,
+                          platform::Console& console, platform::TerminalProbe* errors) {
   fs_ = &fs;
   errors_ = errors;
   heap.Reserve(kSettingsReserve, kSettingsLargestBlock);
   heap_ = &heap;
   console_ = &console;
-  end_ = &end;
   entries_.clear();
   current_ = -1;
   file_name_ = file_name;
@@ -138,16 +132,20 @@ void SettingsFile::Init(platform::FileSystem& fs, const std::string& file_name,
   if (fs.Stat(file_name_, &info) == 0 && info.kind != platform::FileKind::kRegular) {
     int handle = -1;
     const int error = fs.Open(file_name_, platform::OpenMode::kReadOnly, &handle);
-    if (platform::IsNotRegularFile(error)) StopForNotRegularFile(console, end, file_name_);
+    if (platform::IsNotRegularFile(error)) {
+      return Status::Failure(Status::Kind::kNotRegularFile, file_name_, {}, error);
+    }
     if (error == 0) fs.Close(handle);
   }
   ChangeLock lock(*this);
+  if (!lock.status().ok()) return lock.status();
   // Left by a program that named its temporary file as every program did.
   RemoveLeftoverNewContents(fs, file_name_);
-  if (!FileExists(fs, file_name_)) {
-    lock.Replacing();
-    CreateHeaderFile(fs, console, end, file_name_, NewContentsName(), header_text_);
-  }
+  if (FileExists(fs, file_name_)) return Status::Ok();
+  lock.Replacing();
+  const Status created = CreateHeaderFile(fs, file_name_, NewContentsName(), header_text_);
+  if (!created.ok()) lock.KeepRecord();
+  return created;
 }
 
 std::string SettingsFile::NewContentsName() const {
@@ -172,45 +170,47 @@ int SettingsFile::Find(const void* addr) const {
   return -1;
 }
 
-std::string SettingsFile::ReadImage(const char* operation) {
+Status SettingsFile::ReadImage(const char* operation, std::string* image) {
   platform::FileSystem& fs = *fs_;
-  auto stop = [&](int error) {
-    platform::RuntimeErrorStop(*end_, *console_, platform::IoErrorCode(error), operation,
-                               DisplayName(file_name_), error);
+  image->clear();
+  const auto failed = [&](int error) {
+    image->clear();
+    return Status::IoError(platform::IoErrorCode(error), operation, file_name_, error);
   };
   int handle = -1;
   int error = fs.Open(file_name_, platform::OpenMode::kReadWrite, &handle);
-  if (platform::IsNotRegularFile(error)) StopForNotRegularFile(*console_, *end_, file_name_);
-  if (error != 0) stop(error);
+  if (platform::IsNotRegularFile(error)) {
+    return Status::Failure(Status::Kind::kNotRegularFile, file_name_, {}, error);
+  }
+  if (error != 0) return failed(error);
   int64_t length = 0;
   error = fs.Length(handle, &length);
-  std::string image;
   if (error == 0) {
-    image.resize(static_cast<size_t>(length));
+    image->resize(static_cast<size_t>(length));
     size_t got = 0;
-    error = fs.Read(handle, image.data(), image.size(), &got);
-    if (error == 0 && got != image.size()) {
+    error = fs.Read(handle, image->data(), image->size(), &got);
+    if (error == 0 && got != image->size()) {
       fs.Close(handle);
-      platform::RuntimeErrorStop(*end_, *console_, platform::kShortRead, operation,
-                                 DisplayName(file_name_));
+      image->clear();
+      return Status::IoError(platform::kShortRead, operation, file_name_);
     }
   }
   const int close_error = fs.Close(handle);
-  if (error != 0) stop(error);
-  if (close_error != 0) stop(close_error);
-  return image;
+  if (error != 0) return failed(error);
+  if (close_error != 0) return failed(close_error);
+  return Status::Ok();
 }
 
-void SettingsFile::WriteImage(const std::string& image, const char* operation, ChangeLock& lock) {
+Status SettingsFile::WriteImage(const std::string& image, const char* operation,
+                                ChangeLock& lock) {
   lock.Replacing();
   const char* step = "";
   int host_error = 0;
   const int code =
       ReplaceFileContents(*fs_, file_name_, NewContentsName(), image, &step, &host_error);
-  if (code != 0) {
-    platform::RuntimeErrorStop(*end_, *console_, code, std::string(operation) + " " + step,
-                               DisplayName(file_name_), host_error);
-  }
+  if (code == 0) return Status::Ok();
+  lock.KeepRecord();
+  return Status::IoError(code, std::string(operation) + " " + step, file_name_, host_error);
 }
 
 bool SettingsFile::ValidIn(const std::string& image, int index) {
@@ -246,15 +246,22 @@ void SettingsFile::MarkDamagedUnwritten(std::string* image, size_t old_size, int
   }
 }
 
-bool SettingsFile::EntryValid(const void* addr) {
+Status SettingsFile::EntryValid(const void* addr, bool* valid) {
+  *valid = false;
   current_ = Find(addr);
-  if (current_ < 0) return false;
-  return ValidIn(ReadImage("Setup.EntryValid"), current_);
+  if (current_ < 0) return Status::Ok();
+  std::string image;
+  const Status status = ReadImage("Setup.EntryValid", &image);
+  if (!status.ok()) return status;
+  *valid = ValidIn(image, current_);
+  return status;
 }
 
-void SettingsFile::LoadAll() {
-  if (entries_.empty()) return;
-  const std::string image = ReadImage("Setup.LoadAll");
+Status SettingsFile::LoadAll() {
+  if (entries_.empty()) return Status::Ok();
+  std::string image;
+  const Status status = ReadImage("Setup.LoadAll", &image);
+  if (!status.ok()) return status;
   for (size_t i = 0; i < entries_.size(); ++i) {
     current_ = static_cast<int>(i);
     if (!ValidIn(image, current_)) continue;
@@ -262,6 +269,7 @@ void SettingsFile::LoadAll() {
     std::memcpy(entry.addr, image.data() + kSettingsHeaderSize + entry.seek + kInfoblockSize,
                 entry.size);
   }
+  return status;
 }
 
 void SettingsFile::SaveInto(std::string* image, int index) {
@@ -279,24 +287,30 @@ void SettingsFile::SaveInto(std::string* image, int index) {
   std::memcpy(image->data() + at + kInfoblockSize, entry.addr, entry.size);
 }
 
-void SettingsFile::SaveAll() {
-  if (entries_.empty()) return;
+Status SettingsFile::SaveAll() {
+  if (entries_.empty()) return Status::Ok();
   ChangeLock lock(*this);
-  std::string image = ReadImage("Setup.SaveAll");
+  if (!lock.status().ok()) return lock.status();
+  std::string image;
+  const Status status = ReadImage("Setup.SaveAll", &image);
+  if (!status.ok()) return status;
   for (size_t i = 0; i < entries_.size(); ++i) SaveInto(&image, static_cast<int>(i));
-  WriteImage(image, "Setup.SaveAll", lock);
+  return WriteImage(image, "Setup.SaveAll", lock);
 }
 
-void SettingsFile::Save(const void* addr) {
+Status SettingsFile::Save(const void* addr) {
   const int index = Find(addr);
   current_ = index;
-  if (index < 0) return;
+  if (index < 0) return Status::Ok();
   ChangeLock lock(*this);
-  std::string image = ReadImage("Setup.Save");
+  if (!lock.status().ok()) return lock.status();
+  std::string image;
+  const Status status = ReadImage("Setup.Save", &image);
+  if (!status.ok()) return status;
   const size_t old_size = image.size();
   SaveInto(&image, index);
   MarkDamagedUnwritten(&image, old_size, index);
-  WriteImage(image, "Setup.Save", lock);
+  return WriteImage(image, "Setup.Save", lock);
 }
 
 void SettingsFile::Done() {

@@ -9,7 +9,8 @@
 //   256 + Seek + 3 Size bytes the block, a copy of its memory
 // The first entry has Seek 0; each further one previous Seek + previous Size + 3.
 //
-// Every file operation is fatal (the run-time error stop). A block is replaced by writing the
+// Every failed file operation fails the call with its Status (the run-time error) for the
+// caller to stop on; nothing is reported on the console then. A block is replaced by writing the
 // whole file image beside the file, under a temporary name of this program's own, and renaming
 // it over the file, so a torn write cannot damage the other blocks. Programs on different
 // databases share the file: each change (read, change of one's blocks, replace) is made holding
@@ -27,7 +28,7 @@
 #include "persistence/heap_reserve.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
-#include "platform/process.h"
+#include "persistence/status.h"
 #include "platform/terminal_probe.h"
 
 namespace persistence {
@@ -54,17 +55,19 @@ std::string SettingsNewContentsName(const std::string& file_name, const std::str
 class SettingsFile {
  public:
   // Reserves heap for the entry list with heap, stores the names and creates the file on fs
-  // with its header block when it does not exist. Messages go to console, stops to end, the line
-  // that says the program waits for the lock to errors (standard error; the console when none
-  // is given). None of them is owned; they outlive the object or its Done.
+  // with its header block when it does not exist. Messages go to console, the line that says
+  // the program waits for the lock to errors (standard error; the console when none is given).
+  // None of them is owned; they outlive the object or its Done. Fails with kNotRegularFile when
+  // the name is no regular file (nothing written), with the lock's failure, and with kIoError
+  // when the file cannot be created.
   //
   // Every change waits for the lock (see kSettingsLockWaitSeconds), saying so in one line once
-  // the quiet part of the wait (kSettingsLockQuietMs) is over;
-  // a lock still held then stops the program with exit code 1 and a message naming the lock
-  // file, and an ending signal that arrives meanwhile ends it by that signal.
-  void Init(platform::FileSystem& fs, const std::string& file_name, const divers::Text& header_text,
-            HeapReserve& heap, platform::Console& console, platform::ProgramEnd& end,
-            platform::TerminalProbe* errors = nullptr);
+  // the quiet part of the wait (kSettingsLockQuietMs) is over; a lock still held then fails the
+  // change with kSettingsLockHeld, nothing changed, as does an ending signal that arrives
+  // meanwhile (with EINTR: the caller ends by that signal).
+  Status Init(platform::FileSystem& fs, const std::string& file_name,
+              const divers::Text& header_text, HeapReserve& heap, platform::Console& console,
+              platform::TerminalProbe* errors = nullptr);
   // Where the line that says the program waits for the lock goes from now on: errors, or the
   // console when it is nullptr (while a full-screen picture holds the terminal, a line on
   // standard error would land in the picture; the console shows it properly).
@@ -73,21 +76,25 @@ class SettingsFile {
   // address while this object lives.
   void Register(void* addr, uint16_t size);
   bool Exists() const;
-  // Loads every valid stored block into its memory; the others keep their values.
-  void LoadAll();
-  // Saves every registered block.
-  void SaveAll();
+  // Loads every valid stored block into its memory; the others keep their values. Fails with
+  // kNotRegularFile or kIoError when the file cannot be read; no block is loaded then.
+  Status LoadAll();
+  // Saves every registered block. Fails as LoadAll, with the lock's failure, or with kIoError
+  // when the new contents cannot replace the file (which keeps its old contents).
+  Status SaveAll();
   // Saves the block of the first entry registered with addr; nothing when there is none. Any
   // other entry whose stored copy has the wrong size, or did not lie wholly in the file, is
-  // marked as never written, so that the file loads without a report afterwards.
-  void Save(const void* addr);
+  // marked as never written, so that the file loads without a report afterwards. Fails as
+  // SaveAll.
+  Status Save(const void* addr);
   // Forgets the entries and the name and gives the reservation back.
   void Done();
 
   // Whether the stored copy of the entry with addr lies wholly in the file, is marked valid and
-  // has the registered size. A size mismatch is reported with BEL "Setupdatei korrupt !" and
-  // two lines naming the entry and the stored size. The entry found becomes the current one.
-  bool EntryValid(const void* addr);
+  // has the registered size, into *valid. A size mismatch is reported with BEL "Setupdatei
+  // korrupt !" and two lines naming the entry and the stored size. The entry found becomes the
+  // current one. Fails as LoadAll (*valid false).
+  Status EntryValid(const void* addr, bool* valid);
 
   const std::string& file_name() const { return file_name_; }
   int entry_count() const { return static_cast<int>(entries_.size()); }
@@ -112,8 +119,10 @@ class SettingsFile {
   void MarkDamagedUnwritten(std::string* image, size_t old_size, int saved) const;
   std::string NewContentsName() const;
   void SaveInto(std::string* image, int index);
-  std::string ReadImage(const char* operation);
-  void WriteImage(const std::string& image, const char* operation, ChangeLock& lock);
+  // The whole file into *image; fails with kNotRegularFile or kIoError (operation).
+  Status ReadImage(const char* operation, std::string* image);
+  // Replaces the file by image; fails with kIoError (operation and the failed step).
+  Status WriteImage(const std::string& image, const char* operation, ChangeLock& lock);
 
   std::vector<Entry> entries_;
   int current_ = -1;
@@ -122,7 +131,6 @@ class SettingsFile {
   platform::FileSystem* fs_ = nullptr;
   HeapReserve* heap_ = nullptr;  // set while the reservation is held
   platform::Console* console_ = nullptr;
-  platform::ProgramEnd* end_ = nullptr;
   platform::TerminalProbe* errors_ = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/end_signals.h"
 #include "testing/fake_memory_info.h"
 #include "testing/fake_terminal_probe.h"
+#include "testing/file_status_end.h"
 #include "testing/file_damage.h"
 #include "testing/mem_file_system.h"
 #include "testing/program_end.h"
@@ -42,7 +43,7 @@ class SettingsFileTest : public ::testing::Test {
  protected:
   void Open(SettingsFile& file, Blocks& blocks) { Open(fs_, file, blocks); }
   void Open(fwtest::MemFileSystem& fs, SettingsFile& file, Blocks& blocks) {
-    file.Init(fs, kPath, "Fristwarte", heap_, console_, catcher_);
+    file.Init(fs, kPath, "Fristwarte", heap_, console_);
     for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
   }
   // The file after a SaveAll of blocks filled with base.
@@ -144,7 +145,9 @@ TEST_F(SettingsFileTest, AStoredSizeOffByOneIsReportedNotLoadedAndRewrittenOnSav
   file.Save(blocks.data[0].data());
   EXPECT_EQ(console_.Lines(), report) << "reported once more on saving";
   console_.Clear();
-  EXPECT_TRUE(file.EntryValid(blocks.data[0].data()));
+  bool valid = false;
+  EXPECT_TRUE(file.EntryValid(blocks.data[0].data(), &valid).ok());
+  EXPECT_TRUE(valid);
   EXPECT_EQ(console_.text(), "");
 }
 
@@ -158,7 +161,9 @@ TEST_F(SettingsFileTest, SavingAnUnregisteredAddressChangesNothing) {
   file.Save(&other);
   EXPECT_EQ(fs_.operations(), 0);
   EXPECT_EQ(fs_.File(kPath), before);
-  EXPECT_FALSE(file.EntryValid(&other));
+  bool valid = true;
+  EXPECT_TRUE(file.EntryValid(&other, &valid).ok());
+  EXPECT_FALSE(valid);
   EXPECT_EQ(file.current(), -1);
 }
 
@@ -186,28 +191,73 @@ TEST_F(SettingsFileTest, InitAndDoneReserveAndReleaseTheEntryHeap) {
   EXPECT_EQ(file.entry_count(), 0);
 }
 
-TEST_F(SettingsFileTest, AFailingFileOperationIsARunTimeErrorStop) {
+// A failed file operation is the run-time error with its code: each call that reads the file
+// fails with it, reports nothing and leaves the blocks as they were.
+TEST_F(SettingsFileTest, AFailingFileOperationFailsWithTheRunTimeError) {
   Blocks blocks;
+  blocks.Fill(7);
   SettingsFile file;
   Open(file, blocks);
+  file.SaveAll();
   struct {
     int error;
     int code;
-    const char* reason;
-  } kCases[] = {{EACCES, 5, "Zugriff verweigert"},
-                {ENOSPC, 101, "kein Platz auf dem Datentr\x84ger"},
-                {EIO, 162, "Ein-/Ausgabefehler des Datentr\x84gers"},
-                {ENOENT, 2, "Datei nicht gefunden"}};
+  } kCases[] = {{EACCES, 5}, {ENOSPC, 101}, {EIO, 162}, {ENOENT, 2}};
   for (const auto& c : kCases) {
+    SCOPED_TRACE(c.error);
+    Blocks loaded;
+    loaded.Fill(50);
+    SettingsFile other;
+    Open(other, loaded);
+    console_.Clear();
     fs_.ResetCounter();
     fs_.FailAt(1, c.error);
-    console_.Clear();
-    EXPECT_EQ(catcher_.Run([&] { file.LoadAll(); }), c.code);
-    EXPECT_EQ(console_.text(),
-              "Runtime error " + std::to_string(c.code) + " at Setup.LoadAll /p/FW.INI: " +
-                  c.reason + "\n");
+    EXPECT_EQ(other.LoadAll(), Status::IoError(c.code, "Setup.LoadAll", kPath, c.error));
+    EXPECT_EQ(loaded.data[0], std::string(39, 51)) << "no block is loaded";
+    fs_.ResetCounter();
+    fs_.FailAt(1, c.error);
+    bool valid = true;
+    EXPECT_EQ(other.EntryValid(loaded.data[0].data(), &valid),
+              Status::IoError(c.code, "Setup.EntryValid", kPath, c.error));
+    EXPECT_FALSE(valid);
+    EXPECT_EQ(console_.text(), "");
   }
   fs_.ClearFaults();
+}
+
+// A settings file that is no regular file fails every call that would read or create it,
+// before anything is written.
+TEST_F(SettingsFileTest, ANameThatIsNoRegularFileFailsTheOpeningAndTheLoad) {
+  Blocks blocks;
+  SettingsFile file;
+  Open(file, blocks);
+  fs_.ResetCounter();
+  fs_.FailAt(1, EISDIR);
+  EXPECT_EQ(file.LoadAll(), Status::Failure(Status::Kind::kNotRegularFile, kPath, {}, EISDIR));
+  fwtest::MemFileSystem fs;
+  fs.AddDirectory(kPath);
+  SettingsFile refused;
+  EXPECT_EQ(refused.Init(fs, kPath, "Fristwarte", heap_, console_),
+            Status::Failure(Status::Kind::kNotRegularFile, kPath, {}, EISDIR));
+  EXPECT_EQ(fs.FileNames(), std::vector<std::string>{});
+  EXPECT_EQ(console_.text(), "");
+  refused.Done();
+}
+
+// The header file that cannot be created fails the opening with the failed step.
+TEST_F(SettingsFileTest, AFileThatCannotBeCreatedFailsTheOpening) {
+  SettingsFile file;
+  fs_.FailAt(1, ENOSPC, fwtest::FaultKind::kError, fwtest::FaultDuration::kFromThenOn);
+  // The lock comes first; a lock that cannot be had is done without.
+  const Status opened = file.Init(fs_, kPath, "Fristwarte", heap_, console_);
+  fs_.ClearFaults();
+  EXPECT_EQ(opened.kind(), Status::Kind::kIoError) << opened.ToString();
+  EXPECT_EQ(opened.code(), 101);
+  EXPECT_EQ(opened.operation().rfind("CreateHeaderFile ", 0), 0u) << opened.operation();
+  EXPECT_EQ(opened.file(), kPath);
+  EXPECT_FALSE(fs_.HasFile(kPath));
+  EXPECT_EQ(console_.text(), "");
+  file.Done();
 }
 
 TEST_F(SettingsFileTest, ABlockSaveFailingAnywhereLeavesTheWholeOldFileOrTheNewOne) {
@@ -234,7 +284,8 @@ TEST_F(SettingsFileTest, ABlockSaveFailingAnywhereLeavesTheWholeOldFileOrTheNewO
       Open(fs, file, blocks);
       fs.ResetCounter();
       fs.FailAt(n, EIO, fwtest::FaultKind::kError, fwtest::FaultDuration::kFromThenOn);
-      const std::optional<int> exit = catcher_.Run([&] { file.Save(blocks.data[2].data()); });
+      const std::optional<int> exit =
+          catcher_.Run([&] { fwtest::EndOnFailure(file.Save(blocks.data[2].data()), catcher_); });
       if (cut) fs.PowerCut();
       std::string new_image = old_image;
       new_image.replace(256 + 39 + 3 + 1288 + 3 + 3, 258, blocks.data[2]);
@@ -386,8 +437,10 @@ TEST_F(SettingsFileTest, TheTemporaryFileOfAProgramEndedInASaveIsRemovedByTheNex
   ASSERT_GT(rename_at, 0);
   fs_.ResetCounter();
   fs_.FailAt(rename_at, EIO);
-  EXPECT_EQ(catcher_.Run([&] { file.Save(blocks.data[0].data()); }), 162);
+  EXPECT_EQ(file.Save(blocks.data[0].data()).code(), 162);
   fs_.ClearFaults();
+  // The lock file still names the temporary file that the failed replacement may have left.
+  EXPECT_EQ(fs_.File(SettingsLockName(kPath)), "4711" + std::string(28, ' '));
   // A program ended by a kill leaves its file and its tag; the system gives the lock up.
   fs_.SetFile("/p/FW.INI~4711~neu", "half a settings file");
   fs_.SetFile(SettingsLockName(kPath), "4711" + std::string(28, ' '));
@@ -407,7 +460,7 @@ TEST_F(SettingsFileTest, TheTemporaryFileOfAProgramEndedInASaveIsRemovedByTheNex
 
 // Anyone who may read the lock file can hold it: a change waits a few seconds, says so on
 // standard error once the quiet part of the wait is over, and then gives up without touching the
-// file; an ending signal during the wait ends the program by it.
+// file; an ending signal during the wait gives up at once, saying so with EINTR.
 TEST_F(SettingsFileTest, ALockHeldElsewhereIsWaitedForAFewSecondsOnly) {
   const std::string lock = SettingsLockName(kPath);
   const std::string waiting = platform::Cp(
@@ -415,8 +468,8 @@ TEST_F(SettingsFileTest, ALockHeldElsewhereIsWaitedForAFewSecondsOnly) {
       "Sekunden)...");
   struct {
     int signal;  // noted before the save; 0 for none
-    int want_code;
-  } const kCases[] = {{0, 1}, {SIGTERM, 128 + SIGTERM}, {SIGINT, 128 + SIGINT}};
+    int want_error;
+  } const kCases[] = {{0, 0}, {SIGTERM, EINTR}, {SIGINT, EINTR}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.signal);
     fwtest::MemFileSystem fs;
@@ -424,31 +477,25 @@ TEST_F(SettingsFileTest, ALockHeldElsewhereIsWaitedForAFewSecondsOnly) {
     fwtest::FakeTerminalProbe errors(false);
     Blocks blocks;
     SettingsFile file;
-    file.Init(fs, kPath, "Fristwarte", heap_, console, catcher_, &errors);
+    file.Init(fs, kPath, "Fristwarte", heap_, console, &errors);
     for (auto& b : blocks.data) file.Register(b.data(), static_cast<uint16_t>(b.size()));
     const std::string before = *fs.File(kPath);
     fs.SetHeldElsewhere(lock, true);
     if (c.signal != 0) platform::NoteEndSignal(c.signal);
-    EXPECT_EQ(catcher_.Run([&] { file.Save(blocks.data[0].data()); }), c.want_code);
+    EXPECT_EQ(file.Save(blocks.data[0].data()),
+              Status::Failure(Status::Kind::kSettingsLockHeld, kPath, lock, c.want_error));
     platform::ClearEndSignal();
     EXPECT_EQ(fs.File(kPath), before);
+    EXPECT_EQ(console.text(), "");
     if (c.signal == 0) {
       // The first wait is the opening's, which found the lock free.
       EXPECT_EQ(fs.lock_waits(), (std::vector<int>{kSettingsLockQuietMs, kSettingsLockQuietMs,
                                                    5000 - kSettingsLockQuietMs}));
       EXPECT_EQ(errors.error_lines(), std::vector<std::string>{waiting});
-      EXPECT_EQ(console.Lines(),
-                (std::vector<std::string>{
-                    "\aDie Sperre /p/FW.INI.LCK der Einstellungsdatei",
-                    "wird seit 5 Sekunden von einem anderen Programm gehalten. Bitte beenden",
-                    "Sie es (fuser nennt es) und starten Sie Fristwarte erneut.",
-                    "----- stelle Arbeit ohne Zugriff auf die Einstellungen ein -----"}));
-    } else {
-      EXPECT_EQ(console.text(), "");
     }
     // Given up, the lock is had again at once.
     fs.SetHeldElsewhere(lock, false);
-    EXPECT_EQ(catcher_.Run([&] { file.Save(blocks.data[0].data()); }), std::nullopt);
+    EXPECT_TRUE(file.Save(blocks.data[0].data()).ok());
     EXPECT_NE(fs.File(kPath), before);
   }
 }
@@ -497,15 +544,13 @@ TEST_F(SettingsFileTest, ALockThatCannotBeHadLeavesTheSaveToItsOwnName) {
 
 TEST(CreateHeaderFile, WritesTheTextTheEndMarksAndZeros) {
   fwtest::MemFileSystem fs;
-  fwtest::RecordingConsole console;
-  fwtest::ProgramEndCatcher end;
   struct {
     std::string text;
   } kCases[] = {{""}, {"0123456789"}, {std::string(255, 'x')}};
   for (const auto& c : kCases) {
     fs.SetFile(kPath, "old contents that are longer than two hundred and fifty six bytes" +
                           std::string(300, 'o'));
-    CreateHeaderFile(fs, console, end, kPath, std::string(kPath) + "~neu", divers::Text(c.text));
+    EXPECT_TRUE(CreateHeaderFile(fs, kPath, std::string(kPath) + "~neu", divers::Text(c.text)).ok());
     std::string want(256, '\0');
     want.replace(0, c.text.size(), c.text);
     want[c.text.size()] = 0x1A;

@@ -39,6 +39,9 @@ std::string Status::ToString() const {
     case Kind::kIoError:
       name = "I/O error";
       break;
+    case Kind::kSettingsLockHeld:
+      name = "settings lock held";
+      break;
   }
   std::string text(name);
   if (!operation_.empty()) text += " at " + operation_;

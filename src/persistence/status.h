@@ -36,6 +36,9 @@ class Status {
     kLockFailed,
     // An operation failed with the I/O result code: the run-time error.
     kIoError,
+    // Another program held the lock (other_file) of the settings file (file) for the whole
+    // wait; host_error is EINTR when an ending signal came while it was waited for.
+    kSettingsLockHeld,
   };
 
   Status() = default;

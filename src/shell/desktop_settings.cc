@@ -42,8 +42,8 @@ void ApplyDesktopSettings(tui::Program& app, const DesktopSettings& s, platform:
   app.Redraw();
 }
 
-void CaptureDesktopSettings(const tui::Program& app, DesktopSettings& s,
-                            persistence::SettingsFile& file) {
+persistence::Status CaptureDesktopSettings(const tui::Program& app, DesktopSettings& s,
+                                           persistence::SettingsFile& file) {
   s.SetMouseSwapped(app.mouse_buttons_swapped());
   s.SetDoubleClickTicks(static_cast<uint16_t>(app.double_click_ticks()));
   s.SetPalette(divers::Text(app.palette()));
@@ -53,7 +53,7 @@ void CaptureDesktopSettings(const tui::Program& app, DesktopSettings& s,
     }
   }
   s.SetStored(true);
-  file.Save(&s);
+  return file.Save(&s);
 }
 
 }  // namespace shell

@@ -18,9 +18,10 @@ namespace shell {
 void ApplyDesktopSettings(tui::Program& app, const DesktopSettings& s, platform::Console& console);
 
 // Copies the mouse settings, the palette and the background pattern into the desktop settings,
-// marks them stored and saves the block to file. The screen mode word is left alone.
-void CaptureDesktopSettings(const tui::Program& app, DesktopSettings& s,
-                            persistence::SettingsFile& file);
+// marks them stored and saves the block to file. The screen mode word is left alone. The save's
+// status (persistence::SettingsFile::Save).
+persistence::Status CaptureDesktopSettings(const tui::Program& app, DesktopSettings& s,
+                                           persistence::SettingsFile& file);
 
 // Puts a new pattern background with the extent of the current one in its place.
 void ReplacePattern(tui::Program& app, std::string_view pattern);

@@ -30,8 +30,7 @@ class DesktopSettingsTest : public ::testing::Test {
   ~DesktopSettingsTest() override { file_.Done(); }
   // The settings file as the start-up opens it: the six blocks registered and loaded.
   void OpenSettings() {
-    file_.Init(fs_, kIni, "Fristwarte INI-File", state_.program.heap, state_.console_,
-               state_.fake_.end);
+    file_.Init(fs_, kIni, "Fristwarte INI-File", state_.program.heap, state_.console_);
     RegisterAndLoadSettings(state_.program);
   }
   // A new start: the blocks back to their defaults, then loaded from the file.

@@ -1,10 +1,13 @@
 #include "shell/file_stops.h"
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "persistence/file_access.h"
+#include "persistence/settings_file.h"
 #include "platform/cp437.h"
+#include "platform/end_signals.h"
 #include "platform/io_error.h"
 
 namespace shell {
@@ -66,8 +69,23 @@ std::vector<std::string> FileStopLines(const persistence::Status& status) {
                   "Ohne sie wäre die Datenbank vor einem zweiten Programm nicht sicher."),
               "----- stelle Arbeit ohne Zugriff auf die Datenbank ein -----"};
     case Kind::kNotRegularFile:
+      // Nothing has been read from it or written to it.
+      return {Bell(file + platform::Cp(
+                              " ist keine gewöhnliche Datei (sondern ein Verzeichnis, ein")),
+              platform::Cp(
+                  "Gerät, eine benannte Pipe oder ein Verweis darauf). Das Programm liest und"),
+              "schreibt sie nicht. Bitte entfernen Sie sie oder ersetzen Sie sie durch die "
+              "richtige Datei !",
+              "----- stelle Arbeit ohne Zugriff auf die Datei ein -----"};
+    case Kind::kSettingsLockHeld:
+      // Nothing has been changed: the settings file is as it was.
+      return {Bell("Die Sperre " + other + " der Einstellungsdatei"),
+              "wird seit " + std::to_string(persistence::kSettingsLockWaitSeconds) +
+                  platform::Cp(" Sekunden von einem anderen Programm gehalten. Bitte beenden"),
+              "Sie es (fuser nennt es) und starten Sie Fristwarte erneut.",
+              "----- stelle Arbeit ohne Zugriff auf die Einstellungen ein -----"};
     case Kind::kIoError:
-      // Their wording is shared with the stops inside the file layer (StopForFile).
+      // The run-time error has one wording for every part of the program (StopForFile).
       break;
   }
   return {};
@@ -86,9 +104,10 @@ void StopForFile(const persistence::Status& status, platform::Console& console,
     platform::RuntimeErrorStop(end, console, status.code(), status.operation(),
                                DisplayName(status.file()), status.host_error());
   }
-  // The settings file stops the same way by itself.
-  if (status.kind() == Kind::kNotRegularFile) {
-    persistence::StopForNotRegularFile(console, end, status.file());
+  // An ending signal that came while the settings lock was waited for ends the program by that
+  // signal, as at any other safe point; the lock's stop is for a signal that is not one of them.
+  if (status.kind() == Kind::kSettingsLockHeld && status.host_error() == EINTR) {
+    platform::EndIfSignalled(end);
   }
   for (const std::string& line : FileStopLines(status)) console.WriteLine(line);
   end.End(FileStopExitCode(status));
@@ -97,6 +116,15 @@ void StopForFile(const persistence::Status& status, platform::Console& console,
 void EndIfFailed(const persistence::Status& status, platform::Console& console,
                  platform::ProgramEnd& end) {
   if (status.failed()) StopForFile(status, console, end);
+}
+
+void EndIfFailed(const divers::DirFailure& failure, platform::Console& console,
+                 platform::ProgramEnd& end) {
+  // The directory is a program text already: it is shown as it is.
+  if (failure.failed()) {
+    platform::RuntimeErrorStop(end, console, failure.code, failure.operation, failure.directory,
+                               failure.host_error);
+  }
 }
 
 }  // namespace shell

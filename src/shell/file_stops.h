@@ -5,6 +5,7 @@
 #ifndef FRISTWARTE_SHELL_FILE_STOPS_H_
 #define FRISTWARTE_SHELL_FILE_STOPS_H_
 
+#include "divers/dir_failure.h"
 #include "persistence/status.h"
 #include "platform/console.h"
 #include "platform/process.h"
@@ -19,6 +20,9 @@ int FileStopExitCode(const persistence::Status& status);
                               platform::ProgramEnd& end);
 // Ends the program when the status failed; nothing when it is ok or given back.
 void EndIfFailed(const persistence::Status& status, platform::Console& console,
+                 platform::ProgramEnd& end);
+// The same for a failed step of the helpers' start-up: its run-time error.
+void EndIfFailed(const divers::DirFailure& failure, platform::Console& console,
                  platform::ProgramEnd& end);
 
 }  // namespace shell

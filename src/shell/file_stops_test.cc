@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "persistence/status.h"
 #include "platform/cp437.h"
+#include "platform/end_signals.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
 
@@ -94,6 +96,24 @@ TEST(FileStops, EachFailureStopsWithItsTextAndExitCode) {
        Status::IoError(162, "FCalcSize", "/d/KUNDEN.KDB"),
        {Cp("Runtime error 162 at FCalcSize /d/KUNDEN.KDB: Ein-/Ausgabefehler des Datenträgers")},
        162},
+      {"run-time error of the settings file",
+       Status::IoError(5, "Setup.LoadAll", "/p/FW.INI", EACCES),
+       {"Runtime error 5 at Setup.LoadAll /p/FW.INI: Zugriff verweigert"},
+       5},
+      {"settings lock held",
+       Status::Failure(Kind::kSettingsLockHeld, "/p/FW.INI", "/p/FW.INI.LCK"),
+       {"\aDie Sperre /p/FW.INI.LCK der Einstellungsdatei",
+        "wird seit 5 Sekunden von einem anderen Programm gehalten. Bitte beenden",
+        "Sie es (fuser nennt es) und starten Sie Fristwarte erneut.",
+        "----- stelle Arbeit ohne Zugriff auf die Einstellungen ein -----"},
+       1},
+      {"settings lock interrupted by no ending signal",
+       Status::Failure(Kind::kSettingsLockHeld, "/p/FW.INI", "/p/FW.INI.LCK", EINTR),
+       {"\aDie Sperre /p/FW.INI.LCK der Einstellungsdatei",
+        "wird seit 5 Sekunden von einem anderen Programm gehalten. Bitte beenden",
+        "Sie es (fuser nennt es) und starten Sie Fristwarte erneut.",
+        "----- stelle Arbeit ohne Zugriff auf die Einstellungen ein -----"},
+       1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -103,6 +123,51 @@ TEST(FileStops, EachFailureStopsWithItsTextAndExitCode) {
     EXPECT_EQ(console.Lines(), c.lines);
     EXPECT_EQ(FileStopExitCode(c.status), c.exit);
   }
+}
+
+// An ending signal that came while the settings lock was waited for ends the program by it,
+// without the lock's text; the same status without the signal noted is the lock's stop.
+TEST(FileStops, ASignalDuringTheSettingsLockWaitEndsByTheSignal) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher end;
+    platform::NoteEndSignal(signal);
+    const std::optional<int> exit = end.Run([&] {
+      StopForFile(Status::Failure(Kind::kSettingsLockHeld, "/p/FW.INI", "/p/FW.INI.LCK", EINTR),
+                  console, end);
+    });
+    platform::ClearEndSignal();
+    EXPECT_EQ(exit, 128 + signal);
+    EXPECT_EQ(console.text(), "");
+  }
+}
+
+// A failed step of the helpers' start-up stops with its run-time error; the directory is shown
+// as the start-up gave it.
+TEST(FileStops, AFailedStartUpStepStopsWithItsRunTimeError) {
+  struct Case {
+    divers::DirFailure failure;
+    std::string line;
+  };
+  const Case kCases[] = {
+      {{3, "GetDir", "", 0}, "Runtime error 3 at GetDir: Pfad nicht gefunden"},
+      {{5, "ChDir", "/home/u", 0}, "Runtime error 5 at ChDir /home/u: Zugriff verweigert"},
+      {{3, "MkDir", Cp("/home/Jürgen/.local/share/fristwarte/"), ENOTDIR},
+       Cp("Runtime error 3 at MkDir /home/Jürgen/.local/share/fristwarte/: ein Teil des Pfades "
+          "ist kein Verzeichnis")},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.failure.operation);
+    fwtest::RecordingConsole console;
+    fwtest::ProgramEndCatcher end;
+    EXPECT_EQ(end.Run([&] { EndIfFailed(c.failure, console, end); }), c.failure.code);
+    EXPECT_EQ(console.Lines(), std::vector<std::string>{c.line});
+  }
+  fwtest::RecordingConsole console;
+  fwtest::ProgramEndCatcher end;
+  EXPECT_EQ(end.Run([&] { EndIfFailed(divers::DirFailure{}, console, end); }), std::nullopt);
+  EXPECT_EQ(console.text(), "");
 }
 
 TEST(FileStops, AStatusThatIsOkOrGivenBackGoesOn) {

@@ -299,12 +299,12 @@ void MainApplication::HandleEvent(tui::Event& event) {
       break;  // the printer blocks are kept, never edited
     case kCmMouse:
       if (dialogs::EditMouseOptions(*this))
-        CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
+        SaveDesktopSettings();
       break;
     case kCmColors:
       if (dialogs::EditColors(*this, &palette())) {
         Redraw();
-        CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
+        SaveDesktopSettings();
       }
       break;
     case kCmBackground:
@@ -392,13 +392,18 @@ void MainApplication::EditPattern() {
   }
   if (!dialogs::EditBackgroundPattern(*this, &pattern, *host_.console)) return;
   ReplacePattern(*this, pattern);
-  CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
+  SaveDesktopSettings();
+}
+
+void MainApplication::SaveDesktopSettings() {
+  EndIfFailed(CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file),
+              *host_.console, *host_.end);
 }
 
 void MainApplication::SwitchScreenLines() {
   const uint16_t mode = static_cast<uint16_t>(screen_mode() ^ tui::kSmFont8x8);
   state_.settings.desktop.SetScreenMode(mode);
-  CaptureDesktopSettings(*this, state_.settings.desktop, state_.settings_file);
+  SaveDesktopSettings();
   SetScreenMode(mode);
   LayoutIndicators();
   Redraw();
@@ -416,7 +421,8 @@ bool DatabaseUsable(const customers::Database& db) {
 
 void UseDatabaseName(ProgramState& state, const divers::Text& name) {
   state.settings.database_name.SetName(name);
-  state.settings_file.Save(&state.settings.database_name);
+  EndIfFailed(state.settings_file.Save(&state.settings.database_name), *state.console,
+              *state.end);
 }
 
 // Why the lock of a database to switch to could not be had, for a message box.

@@ -90,6 +90,8 @@ class MainApplication : public tui::Program, public customers::CheckUi {
   void ShowHelp();
   void DosShell();
   void SwitchScreenLines();
+  // Captures the desktop settings and saves them; a failed save ends the program.
+  void SaveDesktopSettings();
   void SwitchDatabase();
   void EditPattern();
   void UpdateIndicators();

@@ -1,5 +1,6 @@
 #include "shell/program_state.h"
 
+#include "shell/file_stops.h"
 #include "shell/settings_blocks.h"
 
 namespace shell {
@@ -23,7 +24,8 @@ void TimingBlockSettings::RecordCheck(dates::DayNumber day, const customers::Cha
   TimingSettings& t = *block_;
   t.SetLastCheck(day);
   t.SetStampAtLastCheck(stamp.day, stamp.ticks);
-  file_->Save(t.bytes.data());
+  // The check cannot go on without its record: the program stops here, as the start-up would.
+  EndIfFailed(file_->Save(t.bytes.data()), *console_, *end_);
 }
 
 }  // namespace shell

@@ -24,15 +24,19 @@ namespace shell {
 // stamp saved to the settings file.
 class TimingBlockSettings : public customers::CheckSettings {
  public:
-  // The block and the file it is saved to; neither is owned.
-  TimingBlockSettings(TimingSettings& block, persistence::SettingsFile& file)
-      : block_(&block), file_(&file) {}
+  // The block, the file it is saved to, and where a failed save is told and the end it takes;
+  // none is owned.
+  TimingBlockSettings(TimingSettings& block, persistence::SettingsFile& file,
+                      platform::Console& console, platform::ProgramEnd& end)
+      : block_(&block), file_(&file), console_(&console), end_(&end) {}
   customers::CheckTiming Timing() override;
   void RecordCheck(dates::DayNumber day, const customers::ChangeStamp& stamp) override;
 
  private:
   TimingSettings* block_;
   persistence::SettingsFile* file_;
+  platform::Console* console_;
+  platform::ProgramEnd* end_;
 };
 
 struct ProgramState {
@@ -47,7 +51,7 @@ struct ProgramState {
         heap(*host.memory, *host.console),
         clock(*host.clock),
         today(clock),
-        timing(settings.timing, settings_file),
+        timing(settings.timing, settings_file, *host.console, *host.end),
         check(database, check_settings, today, *host.console) {}
   ProgramState(const ProgramState&) = delete;
   ProgramState& operator=(const ProgramState&) = delete;

@@ -43,7 +43,7 @@ void RegisterAndLoadSettings(ProgramState& state) {
   file.Register(s.printer_definition.bytes.data(), PrinterDefinition::kSize);
   file.Register(s.print_options.bytes.data(), PrintOptions::kSize);
   file.Register(s.database_name.bytes.data(), DatabaseNameBlock::kSize);
-  file.LoadAll();
+  EndIfFailed(file.LoadAll(), *state.console, *state.end);
 }
 
 void ReplaceUnusableDatabaseName(ProgramState& state, platform::Console& console) {
@@ -61,7 +61,7 @@ void ReplaceUnusableDatabaseName(ProgramState& state, platform::Console& console
                     (collides ? divers::SettingsCollisionText() : divers::NameFaultText(fault)) +
                     "), es gilt \"" + name.str() + "\".");
   block.SetName(name);
-  state.settings_file.Save(block.bytes.data());
+  EndIfFailed(state.settings_file.Save(block.bytes.data()), *state.console, *state.end);
 }
 
 void EvaluateCommandLine(ProgramState& state, platform::FileSystem& fs,
@@ -105,7 +105,7 @@ void DeriveDatabaseName(ProgramState& state, platform::Console& console) {
   DatabaseNameBlock& block = state.settings.database_name;
   if (!block.Name().empty()) return;
   block.SetName(divers::DefaultDatabaseName(state.files));
-  state.settings_file.Save(block.bytes.data());
+  EndIfFailed(state.settings_file.Save(block.bytes.data()), *state.console, *state.end);
   if (state.command_line.info_mode()) console.WriteLine("Datenbankname " + block.Name().str());
 }
 
@@ -165,8 +165,9 @@ void LoadTheSettings(const platform::Host& host, ProgramState& state) {
   EndIfFailed(persistence::CheckWritableDirectory(*host.files, settings_name), *host.console,
               *host.end);
   state.settings_file_found = persistence::FileExists(*host.files, settings_name);
-  state.settings_file.Init(*host.files, settings_name, divers::Text(kSettingsHeader), state.heap,
-                           *host.console, *host.end, host.probe);
+  EndIfFailed(state.settings_file.Init(*host.files, settings_name, divers::Text(kSettingsHeader),
+                                       state.heap, *host.console, host.probe),
+              *host.console, *host.end);
   RegisterAndLoadSettings(state);
   state.today.SetDefaultDeadline(state.settings.timing.StandardDeadline());
 }
@@ -209,7 +210,7 @@ void CheckAndReport(const platform::Host& host, ProgramState& state) {
     con.WriteLine(platform::Cp("Datenbank wird geprüft..."));
     EndIfFailed(check.RunCheck(), con, *host.end);
   } else {
-    customers::LoadPendingLists(state.database);
+    EndIfFailed(customers::LoadPendingLists(state.database), con, *host.end);
     check.Recount();
   }
   platform::EndIfSignalled(*host.end);

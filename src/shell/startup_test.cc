@@ -225,7 +225,7 @@ TEST(Startup, AStoredNameThatCannotNameFilesFallsBackToTheDefaultAndIsReplaced) 
     const std::string ini = *p.fs.File("/fw/fristwarte.INI");
     ProgramState state(p.host.host());
     state.settings_file.Init(p.fs, "/fw/fristwarte.INI", divers::Text("Fristwarte INI-File"),
-                             state.heap, p.console, p.host.end);
+                             state.heap, p.console);
     RegisterAndLoadSettings(state);
     state.settings.database_name.SetName(divers::Text(c.stored));
     state.settings_file.Save(state.settings.database_name.bytes.data());

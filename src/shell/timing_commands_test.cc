@@ -70,7 +70,7 @@ class TimingCommandsTest : public ::testing::Test {
   SettingsBlocks& Settings() { return state_.program.settings; }
   void OpenSettings() {
     file_.Init(fs_, "/fw/fristwarte.INI", "Fristwarte INI-File", state_.program.heap,
-               state_.console_, state_.fake_.end);
+               state_.console_);
     RegisterAndLoadSettings(state_.program);
   }
   void AddCustomer(const std::string& name, dates::DayNumber next) {

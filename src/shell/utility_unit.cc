@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/free_memory.h"
 #include "platform/process.h"
+#include "shell/file_stops.h"
 
 namespace shell {
 namespace {
@@ -225,8 +226,8 @@ void StartUtilityUnit(const platform::Host& host, int argc, const char* const* a
                       divers::ProgramFiles* files, UtilityState& state) {
   platform::Console& con = *host.console;
   state.heap_at_start = host.memory->AvailableBytes();
-  divers::StartHelpers(*host.files, *host.env, *host.console, *host.end, argc, argv, command_line,
-                       files);
+  EndIfFailed(divers::StartHelpers(*host.files, *host.env, argc, argv, command_line, files), con,
+              *host.end);
   const bool info_mode = command_line->info_mode();
   if (info_mode) {
     con.WriteLine(

@@ -39,10 +39,9 @@ void BM_SaveCollection(benchmark::State& state) {
   const persistence::PlainCollection coll = Records(static_cast<int>(state.range(0)));
   platform::RealFileSystem files;
   platform::RealConsole console;
-  platform::ProgramEnd end;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(files, console, end, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
+  file.Init(files, console, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   for (auto _ : state) {
     file.Save(coll);
   }
@@ -53,10 +52,9 @@ void BM_SaveCollection(benchmark::State& state) {
 void BM_LoadCollection(benchmark::State& state) {
   platform::RealFileSystem files;
   platform::RealConsole console;
-  platform::ProgramEnd end;
   persistence::RecordFile file;
   file.SetHeader("Kundendatenbank V1");
-  file.Init(files, console, end, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
+  file.Init(files, console, ScratchFile(), 175, persistence::ReadOnlyFile::kRefuse);
   file.Save(Records(static_cast<int>(state.range(0))));
   for (auto _ : state) {
     persistence::PlainCollection loaded;

@@ -32,10 +32,10 @@ int main(int argc, char** argv) {
   file.SetHeader("Kundendatenbank V1");
   // The program's own stops, so that a run after a crash stops as the program does.
   shell::EndIfFailed(
-      file.Init(files, console, end, name, kRecordSize, persistence::ReadOnlyFile::kRefuse),
+      file.Init(files, console, name, kRecordSize, persistence::ReadOnlyFile::kRefuse),
       console, end);
   persistence::PlainCollection loaded;
-  file.FRead_Coll(loaded);
+  shell::EndIfFailed(file.FRead_Coll(loaded), console, end);
   console.WriteLine("geladen: " + std::to_string(loaded.ItemCount()));
 
   persistence::PlainCollection coll;

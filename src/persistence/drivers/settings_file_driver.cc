@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "platform/free_memory.h"
 #include "platform/process.h"
+#include "shell/file_stops.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 && argc != 4) {
@@ -30,18 +31,21 @@ int main(int argc, char** argv) {
   persistence::HeapReserve heap(memory, console);
   persistence::SettingsFile file;
   platform::RealFileSystem files;
-  file.Init(files, argv[1], "Fristwarte Einstellungen", heap, console, end);
+  // The program's own stops, so that a run that finds the file locked or damaged stops as the
+  // program does.
+  shell::EndIfFailed(file.Init(files, argv[1], "Fristwarte Einstellungen", heap, console),
+                     console, end);
   for (auto& block : blocks) file.Register(block.data(), static_cast<uint16_t>(block.size()));
-  file.LoadAll();
+  shell::EndIfFailed(file.LoadAll(), console, end);
   for (size_t i = 0; i < blocks.size(); ++i) {
     for (size_t b = 0; b < blocks[i].size(); ++b) {
       blocks[i][b] = static_cast<char>(generation * 7 + i + b);
     }
   }
   if (only >= 1 && only <= 6) {
-    file.Save(blocks[only - 1].data());
+    shell::EndIfFailed(file.Save(blocks[only - 1].data()), console, end);
   } else {
-    file.SaveAll();
+    shell::EndIfFailed(file.SaveAll(), console, end);
   }
   file.Done();
   console.WriteLine("gespeichert");
