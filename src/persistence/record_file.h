@@ -209,6 +209,9 @@ class RecordFile {
   // The failure of a copy that could not be made or broken: the run-time error for a failed
   // transfer, kSafetyCopyFailed otherwise.
   Status CopyFailure(const SafetyCopy::Outcome& outcome);
+  // Makes the safety copy of the open data file and closes the file; a failed close makes the
+  // outcome a reported failure. A fatal outcome leaves the file open.
+  SafetyCopy::Outcome CopyAndClose(SafetyCopy& copy, bool give_back);
   // The attributes of the file while it is written (archive alone: writable), and between runs
   // and saves (read-only plus archive when it is kept read-only, archive alone otherwise). A
   // failure is not reported: the attributes guard the file against other programs, and its

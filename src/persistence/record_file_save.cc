@@ -102,6 +102,18 @@ Status RecordFile::CommitSafetyCopy(SafetyCopy& copy) {
   return Status::Ok();
 }
 
+SafetyCopy::Outcome RecordFile::CopyAndClose(SafetyCopy& copy, bool give_back) {
+  SafetyCopy::Outcome made = copy.Make(data_, give_back);
+  if (made.kind == SafetyCopy::Outcome::kFatal) return made;
+  const int closed = CloseData();
+  is_open_ = false;
+  if (closed != 0) {
+    made.kind = SafetyCopy::Outcome::kReported;
+    Line("Safety-Fehler 3 IOResult=" + std::to_string(closed));
+  }
+  return made;
+}
+
 namespace {
 
 // The question before a save of a file that had problems since it was opened.
@@ -122,14 +134,8 @@ Status RecordFile::Save(const Collection& coll, FailedRebuild on_failure) {
   SafetyCopy copy(Fs(), *console_, file_name_, temp_name_);
   Status status = PrepareSafetyCopy();
   if (!status.ok()) return status;
-  SafetyCopy::Outcome made = copy.Make(data_, give_back);
+  const SafetyCopy::Outcome made = CopyAndClose(copy, give_back);
   if (made.kind == SafetyCopy::Outcome::kFatal) return CopyFailure(made);
-  const int closed = CloseData();
-  is_open_ = false;
-  if (closed != 0) {
-    made.kind = SafetyCopy::Outcome::kReported;
-    Line("Safety-Fehler 3 IOResult=" + std::to_string(closed));
-  }
   if (!made.ok()) {
     // The data file was only read: a copy or second name that stands under the copy's name
     // holds its contents and may go. Should it not go, it would stop the next save; it stops now.
@@ -161,14 +167,7 @@ Status RecordFile::Safety() {
   in_place_copy_.emplace(Fs(), *console_, file_name_, temp_name_);
   const Status status = PrepareSafetyCopy();
   if (!status.ok()) return status;
-  SafetyCopy::Outcome made = in_place_copy_->Make(data_, false);
-  if (made.kind == SafetyCopy::Outcome::kFatal) return CopyFailure(made);
-  const int closed = CloseData();
-  is_open_ = false;
-  if (closed != 0) {
-    made.kind = SafetyCopy::Outcome::kReported;
-    Line("Safety-Fehler 3 IOResult=" + std::to_string(closed));
-  }
+  const SafetyCopy::Outcome made = CopyAndClose(*in_place_copy_, false);
   if (!made.ok()) return CopyFailure(made);
   return Status::Ok();
 }
