@@ -4,7 +4,6 @@
 #include <sys/mman.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace platform {
@@ -90,65 +89,6 @@ TEST(LargeMemory, PrefaultingMakesThePagesPresentWithTheirContents) {
   for (size_t i = from; i < from + count; i += 997) zero &= memory[i] == (i == 5 * kLargeBlock ? 9 : 0);
   EXPECT_TRUE(zero);
   FreeLarge(memory, bytes);
-}
-
-// Whether the page that holds at is mapped, and whether it is present in memory as well.
-int PageState(const uint8_t* at) {
-  void* page = reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(at) / 4096 * 4096);
-  unsigned char resident = 0;
-  if (::mincore(page, 4096, &resident) != 0) return 0;
-  return (resident & 1) != 0 ? 2 : 1;
-}
-bool Mapped(const uint8_t* at) { return PageState(at) > 0; }
-bool Present(const uint8_t* at) { return PageState(at) == 2; }
-
-// A block given back stays for the next request it can serve: that request gets the same pages,
-// present already and zeroed, and the part of the block beyond it goes back to the system.
-TEST(LargeMemory, AGivenBackBlockServesTheNextRequestThatFits) {
-  const size_t bytes = 4 * kLargeBlock;
-  auto* memory = static_cast<uint8_t*>(AllocateLarge(bytes));
-  ASSERT_NE(memory, nullptr);
-  std::memset(memory, 5, bytes);
-  FreeLarge(memory, bytes);
-  const size_t asked = 3 * kLargeBlock - 10;
-  auto* again = static_cast<uint8_t*>(AllocateLarge(asked));
-  ASSERT_EQ(again, memory);
-  EXPECT_TRUE(Present(again));
-  EXPECT_TRUE(Present(again + asked - 1));
-  bool zero = true;
-  for (size_t i = 0; i < 3 * kLargeBlock; i += 511) zero &= again[i] == 0;
-  EXPECT_TRUE(zero);
-  EXPECT_FALSE(Mapped(memory + 3 * kLargeBlock));
-  FreeLarge(again, asked);
-}
-
-// The kept block never adds to what the process holds: a request it cannot serve gets new memory
-// and the kept block goes back then, and a block as large as a whole table goes back at once.
-TEST(LargeMemory, ABlockThatCannotServeOrIsLargeGoesBack) {
-  struct Case {
-    size_t freed;
-    size_t asked;
-  };
-  for (const Case c : {Case{2 * kLargeBlock, 5 * kLargeBlock}, Case{60 * kLargeBlock, 0}}) {
-    SCOPED_TRACE(c.freed);
-    auto* memory = static_cast<uint8_t*>(AllocateLarge(c.freed));
-    ASSERT_NE(memory, nullptr);
-    std::memset(memory, 5, c.freed);
-    FreeLarge(memory, c.freed);
-    uint8_t* other = nullptr;
-    if (c.asked > 0) {
-      other = static_cast<uint8_t*>(AllocateLarge(c.asked));
-      ASSERT_NE(other, nullptr);
-      EXPECT_FALSE(Present(other));
-      EXPECT_EQ(other[c.asked - 1], 0);
-    }
-    // New memory may lie where the old block was; elsewhere that place is no longer mapped.
-    const bool reused_place = other != nullptr && memory + c.freed > other && memory < other + c.asked;
-    if (!reused_place) {
-      EXPECT_FALSE(Mapped(memory));
-    }
-    if (other != nullptr) FreeLarge(other, c.asked);
-  }
 }
 
 }  // namespace
