@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-#include <mutex>
 
 #include "platform/parallel_work.h"
 
@@ -21,41 +19,10 @@ constexpr uintptr_t kPage = 4096;
 constexpr size_t kPrefaultShare = size_t{16} << 20;
 constexpr int kPrefaultThreads = 4;
 
-// The last block given back, up to kSpareLimit bytes, stays with the process for the next
-// request it can serve: a load that sorts gives back its sort keys just before the next file's
-// table asks for about as much, and memory the process has written already costs a fraction of
-// what new pages cost. A request it cannot serve gives it back first, so that the spare never
-// adds to the memory the process held before; larger blocks (a whole table) go back at once.
-constexpr size_t kSpareLimit = size_t{64} << 20;
-std::mutex g_spare_mutex;
-void* g_spare = nullptr;
-size_t g_spare_size = 0;
-
-// The spare block when it holds at least size bytes, its tail beyond them given back; nullptr
-// otherwise, the spare then given back.
-void* TakeSpare(size_t size) {
-  std::lock_guard<std::mutex> lock(g_spare_mutex);
-  void* spare = g_spare;
-  const size_t spare_size = g_spare_size;
-  g_spare = nullptr;
-  g_spare_size = 0;
-  if (spare == nullptr) return nullptr;
-  if (spare_size < size) {
-    ::munmap(spare, spare_size);
-    return nullptr;
-  }
-  if (spare_size > size) ::munmap(static_cast<char*>(spare) + size, spare_size - size);
-  return spare;
-}
-
 }  // namespace
 
 void* AllocateLarge(size_t bytes) {
   const size_t size = RoundedUp(bytes);
-  if (void* spare = TakeSpare(size)) {
-    std::memset(spare, 0, size);
-    return spare;
-  }
   // One block more than needed, so that an aligned start lies inside; the ends are given back.
   const size_t mapped = size + kLargeBlock;
   void* area = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -115,16 +82,7 @@ void PrefaultLarge(void* memory, size_t bytes) {
 }
 
 void FreeLarge(void* memory, size_t bytes) {
-  if (memory == nullptr) return;
-  const size_t size = RoundedUp(bytes);
-  void* given_back = memory;
-  size_t given_back_size = size;
-  if (size <= kSpareLimit) {
-    std::lock_guard<std::mutex> lock(g_spare_mutex);
-    std::swap(given_back, g_spare);
-    std::swap(given_back_size, g_spare_size);
-  }
-  if (given_back != nullptr) ::munmap(given_back, given_back_size);
+  if (memory != nullptr) ::munmap(memory, RoundedUp(bytes));
 }
 
 }  // namespace platform

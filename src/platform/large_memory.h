@@ -16,9 +16,7 @@ inline constexpr size_t kLargeBlock = size_t{2} << 20;
 // Zeroed memory of at least bytes bytes, aligned to kLargeBlock; nullptr when the system has
 // none. REQUIRES: bytes > 0.
 void* AllocateLarge(size_t bytes);
-// Gives back what AllocateLarge gave for the same bytes. The last block given back of up to 64 MB
-// stays with the process for the next AllocateLarge it can serve (its pages are present already,
-// which costs a fraction of new ones); a request it cannot serve gives it back to the system.
+// Gives back what AllocateLarge gave for the same bytes.
 void FreeLarge(void* memory, size_t bytes);
 
 // Memory of at least new_bytes bytes from AllocateLarge that begins with the first old_bytes of
