@@ -50,19 +50,28 @@ int KeyByte(const NameSortKey& key, int depth) {
   return static_cast<int>((key.word[depth / 8] >> (56 - 8 * (depth % 8))) & 0xFF);
 }
 
-// How many bytes from depth on, up to the end of depth's word, all keys share.
+// How many bytes from depth on all keys share, up to the end of the inline bytes: one look at
+// each key for all its words, since names that share a byte tend to share many (a surname and
+// the words after it).
 int SharedBytes(const NameSortKey* first, const NameSortKey* last, int depth) {
   const int word = depth / 8;
-  const int skip = depth % 8;
-  uint64_t differ = 0;
-  for (const NameSortKey* k = first; k != last; ++k) differ |= k->word[word] ^ first->word[word];
-  differ &= ~uint64_t{0} >> (8 * skip);
-  return (differ == 0 ? 8 : std::countl_zero(differ) / 8) - skip;
+  uint64_t differ[3] = {};
+  for (const NameSortKey* k = first; k != last; ++k) {
+    for (int w = word; w < 3; ++w) differ[w] |= k->word[w] ^ first->word[w];
+  }
+  differ[word] &= ~uint64_t{0} >> (8 * (depth % 8));
+  for (int w = word; w < 3; ++w) {
+    if (differ[w] != 0) return 8 * w + std::countl_zero(differ[w]) / 8 - depth;
+  }
+  return kKeyInline - depth;
 }
 
 // The keys are built in parts of this many records, each on whichever thread is free: small
 // parts, so that a thread slowed by other work on the machine holds up little.
 constexpr size_t kKeysPerPart = 16384;
+
+// How many records ahead the passes over the table ask for a record's name.
+constexpr size_t kReadAhead = 16;
 
 // Below this many keys a comparison sort is quicker than another radix pass.
 constexpr ptrdiff_t kSmallSort = 64;
@@ -225,7 +234,9 @@ NameOrder::NameOrder(const StoredNames& names, size_t count)
   platform::RunInParallel(parts, count, [&](int part) {
     std::array<size_t, 256>& counts = next[static_cast<size_t>(part)];
     counts.fill(0);
-    for (size_t i = part_begin(part); i < part_begin(part + 1); ++i) {
+    const size_t end = part_begin(part + 1);
+    for (size_t i = part_begin(part); i < end; ++i) {
+      if (i + kReadAhead < end) __builtin_prefetch(names(static_cast<uint32_t>(i + kReadAhead)));
       ++counts[FirstFormByte(names(static_cast<uint32_t>(i)))];
     }
   });
@@ -242,7 +253,9 @@ NameOrder::NameOrder(const StoredNames& names, size_t count)
   }
   platform::RunInParallel(parts, count, [&](int part) {
     std::array<size_t, 256>& to = next[static_cast<size_t>(part)];
-    for (size_t i = part_begin(part); i < part_begin(part + 1); ++i) {
+    const size_t end = part_begin(part + 1);
+    for (size_t i = part_begin(part); i < end; ++i) {
+      if (i + kReadAhead < end) __builtin_prefetch(names(static_cast<uint32_t>(i + kReadAhead)));
       const NameSortKey key =
           MakeNameSortKey(names(static_cast<uint32_t>(i)), static_cast<uint32_t>(i));
       keys[to[static_cast<size_t>(KeyByte(key, 0))]++] = key;
