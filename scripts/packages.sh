@@ -2,7 +2,7 @@
 # As root it installs the missing ones; otherwise it names them and fails.
 fw_packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev faketime
              tmux strace clang-14 libclang-rt-14-dev libvterm-dev cups cups-client python3 groff-base
-             man-db libical-dev python3-icalendar libxlsxwriter-dev libcurl4-openssl-dev curl radicale
+             man-db libical-dev python3-icalendar libxlsxwriter-dev zlib1g-dev libcurl4-openssl-dev curl radicale
              calcurse cups-ipp-utils procps)
 # Packages installed without their recommendations: the spreadsheet the exchange tests open
 # headless needs none of the desktop it would bring.
