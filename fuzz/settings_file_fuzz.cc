@@ -12,7 +12,6 @@
 #include "persistence/settings_file.h"
 #include "testing/fake_memory_info.h"
 #include "testing/mem_file_system.h"
-#include "testing/program_end.h"
 #include "testing/recording_console.h"
 
 namespace {
@@ -23,6 +22,9 @@ constexpr uint16_t kSizes[] = {39, 1288, 258, 1848, 26, 256};
 void Require(bool condition) {
   if (!condition) std::abort();
 }
+
+// On the in-memory file system nothing can fail: every operation's status must be ok.
+void RequireOk(const persistence::Status& status) { Require(status.ok()); }
 
 struct Blocks {
   explicit Blocks(char base) {
@@ -40,16 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   fwtest::MemFileSystem fs;
   fwtest::RecordingConsole console;
-  fwtest::ProgramEndCatcher catcher;
   fwtest::FakeMemoryInfo memory(int64_t{1} << 40);
   persistence::HeapReserve heap(memory, console);
   fs.SetFile(kPath, bytes);
 
   Blocks blocks('a');
   persistence::SettingsFile file;
-  file.Init(fs, kPath, "Fristwarte Setup", heap, console, catcher);
+  RequireOk(file.Init(fs, kPath, "Fristwarte Setup", heap, console));
   blocks.RegisterWith(file);
-  file.LoadAll();
+  RequireOk(file.LoadAll());
   for (size_t i = 0; i < blocks.data.size(); ++i) {
     const std::string untouched(kSizes[i], static_cast<char>('a' + i));
     const size_t at = 256 + static_cast<size_t>(file.SeekOf(static_cast<int>(i))) + 3;
@@ -58,18 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::array<bool, 6> loaded{};
   for (size_t i = 0; i < blocks.data.size(); ++i) {
-    loaded[i] = file.EntryValid(blocks.data[i].data());
+    RequireOk(file.EntryValid(blocks.data[i].data(), &loaded[i]));
   }
   // One block, chosen by the input, the way the program saves.
   const size_t saved = size > 0 ? data[0] % blocks.data.size() : 0;
   blocks.data[saved].assign(kSizes[saved], 'S');
-  file.Save(blocks.data[saved].data());
+  RequireOk(file.Save(blocks.data[saved].data()));
   console.Clear();
   Blocks after('0');
   persistence::SettingsFile one;
-  one.Init(fs, kPath, "Fristwarte Setup", heap, console, catcher);
+  RequireOk(one.Init(fs, kPath, "Fristwarte Setup", heap, console));
   after.RegisterWith(one);
-  one.LoadAll();
+  RequireOk(one.LoadAll());
   Require(console.text().empty());
   for (size_t i = 0; i < blocks.data.size(); ++i) {
     const std::string unloaded(kSizes[i], static_cast<char>('0' + i));
@@ -77,15 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   one.Done();
 
-  file.SaveAll();
+  RequireOk(file.SaveAll());
   file.Done();
 
   console.Clear();
   Blocks again('A');
   persistence::SettingsFile reread;
-  reread.Init(fs, kPath, "Fristwarte Setup", heap, console, catcher);
+  RequireOk(reread.Init(fs, kPath, "Fristwarte Setup", heap, console));
   again.RegisterWith(reread);
-  reread.LoadAll();
+  RequireOk(reread.LoadAll());
   Require(again.data == blocks.data);
   Require(console.text().empty());
   reread.Done();
