@@ -86,14 +86,16 @@ cat > "$dir/get-jobs.test" <<'IPP'
 IPP
 if command -v ipptool > /dev/null; then
   socket_uri="ipp://$(printf %s "$CUPS_SERVER" | sed 's|/|%2F|g')/printers/fwraw"
-  # The scheduler may be busy with the job a moment longer: ask again for up to 5 s.
-  for _ in $(seq 50); do
+  # The scheduler may be busy with the job a while longer on a loaded machine (the list came
+  # back empty for 5 s once): ask again for up to 20 s.
+  for _ in $(seq 200); do
     ipptool -tv "$socket_uri" "$dir/get-jobs.test" > "$dir/get-jobs.out" 2>&1 || true
     grep -q "job-name (nameWithoutLanguage) = " "$dir/get-jobs.out" && break
     sleep 0.1
   done
   grep -qx " *job-name (nameWithoutLanguage) = Kundendatenbank" "$dir/get-jobs.out" ||
-    fail "the job is not titled with the list's heading: $(cat "$dir/get-jobs.out")"
+    fail "the job is not titled with the list's heading: $(cat "$dir/get-jobs.out")
+$(lpstat -W all -o 2>&1)"
 fi
 
 # No scheduler any more: the job is refused, and the prompt says that the print service is not
