@@ -15,18 +15,11 @@
 #include "customers/appointment_check.h"
 #include "customers/record_collection.h"
 #include "divers/text_helpers.h"
+#include "testing/record_bytes.h"
 #include "testing/test_database.h"
 
 namespace customers {
 namespace {
-
-std::vector<std::string> AllBytes(const RecordCollection& coll) {
-  std::vector<std::string> out;
-  for (int32_t i = 0; i < coll.ItemCount(); ++i) {
-    out.emplace_back(reinterpret_cast<const char*>(coll.At(i).bytes.data()), CustomerRecord::kSize);
-  }
-  return out;
-}
 
 TEST(CollectionOrder, ALoadIntoACollectionThatHoldsRecordsMatchesInsertingOneByOne) {
   struct {
@@ -54,18 +47,6 @@ TEST(CollectionOrder, ALoadIntoACollectionThatHoldsRecordsMatchesInsertingOneByO
     bulk.EndLoad();
     EXPECT_EQ(Names(bulk), Names(one_by_one)) << c.loaded[0].first;
   }
-}
-
-std::vector<std::string> AllBytes(const std::vector<CustomerRecord>& records) {
-  std::vector<std::string> out;
-  for (const CustomerRecord& r : records) {
-    out.emplace_back(reinterpret_cast<const char*>(r.bytes.data()), CustomerRecord::kSize);
-  }
-  return out;
-}
-
-std::string FormOf(const CustomerRecord& r) {
-  return divers::ComparisonForm(r.GetName().view()).str();
 }
 
 // A customer file written by another program or imported may hold its customers in any order.

@@ -11,31 +11,12 @@
 #include <vector>
 
 #include "customers/record_collection.h"
-#include "testing/test_database.h"
 #include "divers/text_helpers.h"
+#include "testing/record_bytes.h"
+#include "testing/test_database.h"
 
 namespace customers {
 namespace {
-
-std::vector<std::string> AllBytes(const RecordCollection& coll) {
-  std::vector<std::string> out;
-  for (int32_t i = 0; i < coll.ItemCount(); ++i) {
-    out.emplace_back(reinterpret_cast<const char*>(coll.At(i).bytes.data()), CustomerRecord::kSize);
-  }
-  return out;
-}
-
-std::vector<std::string> AllBytes(const std::vector<CustomerRecord>& records) {
-  std::vector<std::string> out;
-  for (const CustomerRecord& r : records) {
-    out.emplace_back(reinterpret_cast<const char*>(r.bytes.data()), CustomerRecord::kSize);
-  }
-  return out;
-}
-
-std::string FormOf(const CustomerRecord& r) {
-  return divers::ComparisonForm(r.GetName().view()).str();
-}
 
 TEST(NameOrder, NamesSortByTheirWholeComparisonFormAcrossTheInlineKey) {
   // Umlauts and sharp s become two letters, blanks and punctuation vanish: names of up to 40
