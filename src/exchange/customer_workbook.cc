@@ -171,7 +171,8 @@ bool IsDateCellDay(dates::DayNumber day) {
   return !(m == 2 && d == 29 && !IsRealLeapYear(y));
 }
 
-void ExportWorkbook(const customers::RecordCollection& table, OutputFile& out) {
+void ExportWorkbook(const customers::RecordCollection& table, std::time_t created,
+                    OutputFile& out) {
   platform::MemoryFile file;
   if (file.error() != 0) {
     out.Fail(file.error());
@@ -188,6 +189,10 @@ void ExportWorkbook(const customers::RecordCollection& table, OutputFile& out) {
     out.Fail(ENOMEM);
     return;
   }
+  // Without it the library stamps the workbook with the host's time of the export.
+  lxw_doc_properties properties = {};
+  properties.created = created;
+  workbook_set_properties(book, &properties);
   lxw_worksheet* worksheet = workbook_add_worksheet(book, "Kunden");
   // Nothing has been written to the stream yet, as its buffer must be set first.
   if (worksheet != nullptr && worksheet->optimize_tmpfile != nullptr) {

@@ -7,6 +7,7 @@
 #ifndef FRISTWARTE_EXCHANGE_CUSTOMER_WORKBOOK_H_
 #define FRISTWARTE_EXCHANGE_CUSTOMER_WORKBOOK_H_
 
+#include <ctime>
 #include <string>
 
 #include "customers/record_collection.h"
@@ -24,8 +25,11 @@ bool IsDateCellDay(dates::DayNumber day);
 // columns as wide as their longest text, a row for every record in table order. The text cells
 // hold the CSV export's texts (with its apostrophe before a beginning a spreadsheet runs as a
 // formula, so that a CSV saved from the sheet comes back unchanged; a text cell itself never
-// runs). Failures of the library or of the writes stay in out (see OutputFile::Finish).
-void ExportWorkbook(const customers::RecordCollection& table, OutputFile& out);
+// runs). The workbook says it was made at created (the program clock's moment, not the host's,
+// so that the same table and clock give the same bytes). Failures of the library or of the
+// writes stay in out (see OutputFile::Finish).
+void ExportWorkbook(const customers::RecordCollection& table, std::time_t created,
+                    OutputFile& out);
 
 }  // namespace exchange
 

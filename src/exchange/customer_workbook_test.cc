@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 
 namespace exchange {
 namespace {
+
+// 5.3.1994 10:00:05 UTC, the moment the test workbooks are made at.
+constexpr std::time_t kCreated = 762861605;
 
 // The text of the part name in a zip container, inflated; empty when it is not there.
 std::string ZipPart(const std::string& zip, const std::string& name) {
@@ -73,12 +77,16 @@ TEST(CustomerWorkbook, WritesAWorkbookForTheTable) {
   r.SetEditDate(dates::EncodeDate(5, 3, 1994));
   ASSERT_TRUE(table.InsertCopy(r));
   fwtest::MemFileSystem files;
-  ASSERT_EQ(WriteExport(files, "/k.xlsx", [&](OutputFile& out) { ExportWorkbook(table, out); }),
+  ASSERT_EQ(WriteExport(files, "/k.xlsx", [&](OutputFile& out) { ExportWorkbook(table, kCreated, out); }),
             0);
   const std::string book = files.File("/k.xlsx").value_or("");
   // A zip container whose parts name the sheet.
   EXPECT_TRUE(book.starts_with("PK\x03\x04")) << book.size();
   EXPECT_NE(book.find("xl/worksheets/sheet1.xml"), std::string::npos);
+  // Made at the moment it is given, whatever the host's clock says.
+  EXPECT_NE(ZipPart(book, "docProps/core.xml").find("<dcterms:created xsi:type=\"dcterms:W3CDTF\">"
+                                                    "1994-03-05T10:00:05Z</dcterms:created>"),
+            std::string::npos);
 }
 
 // The rows are made in runs ahead of the library's writing: a table of many runs keeps every
@@ -98,7 +106,7 @@ TEST(CustomerWorkbook, ALargeTableKeepsEveryRowInOrderAndItsColumnsFitTheLastRow
     ASSERT_TRUE(table.InsertCopy(r));
   }
   fwtest::MemFileSystem files;
-  ASSERT_EQ(WriteExport(files, "/k.xlsx", [&](OutputFile& out) { ExportWorkbook(table, out); }),
+  ASSERT_EQ(WriteExport(files, "/k.xlsx", [&](OutputFile& out) { ExportWorkbook(table, kCreated, out); }),
             0);
   const std::string sheet = ZipPart(files.File("/k.xlsx").value_or(""), "xl/worksheets/sheet1.xml");
   ASSERT_FALSE(sheet.empty());

@@ -1,11 +1,12 @@
 #include "shell/exchange_commands.h"
 
 #include <cerrno>
+#include <ctime>
 #include <functional>
-#include <vector>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "caldav/calendar_address.h"
 #include "caldav/calendar_sync.h"
@@ -169,10 +170,28 @@ int ExportCsv(const platform::Host& host, const LongOptions& options, ProgramSta
   });
 }
 
+// The program clock's moment as the host counts time; 0 (the library then takes the host's) when
+// the clock cannot be read.
+std::time_t ProgramMoment(const divers::ProgramClock& clock) {
+  platform::CivilTime now;
+  if (!clock.Read(&now)) return 0;
+  std::tm local = {};
+  local.tm_year = now.year - 1900;
+  local.tm_mon = now.month - 1;
+  local.tm_mday = now.day;
+  local.tm_hour = now.hour;
+  local.tm_min = now.minute;
+  local.tm_sec = now.second;
+  local.tm_isdst = -1;
+  const std::time_t moment = std::mktime(&local);
+  return moment == static_cast<std::time_t>(-1) ? 0 : moment;
+}
+
 int ExportXlsx(const platform::Host& host, const LongOptions& options, ProgramState& state) {
   const customers::RecordCollection& table = state.database.customer_table;
-  return Export(host, options, state, " Kunden", [&table](exchange::OutputFile& out) {
-    exchange::ExportWorkbook(table, out);
+  const std::time_t created = ProgramMoment(state.clock);
+  return Export(host, options, state, " Kunden", [&table, created](exchange::OutputFile& out) {
+    exchange::ExportWorkbook(table, created, out);
     return table.ItemCount();
   });
 }
