@@ -2,7 +2,7 @@
 # Where the program waits for Enter on a terminal, a line says so: "/?" in tmux shows its
 # information lines and the report, then the line asking for Enter; Enter brings the full
 # screen, Alt-X ends with exit code 0. Without a terminal the same start writes no such line
-# (special_files_test.sh runs "/?" on a pipe). $1 is the built fristwarte.
+# (irregular_files_test.sh runs "/?" on a pipe). $1 is the built fristwarte.
 set -euo pipefail
 program="$1"
 session=fw-enter

@@ -10,7 +10,7 @@
 #    names the directory and says what to do, exit code 1, nothing created;
 #  - the run-time error stops and the lock's stop say the reason in German words.
 #
-# Usage: special_files_test.sh PROGRAM
+# Usage: irregular_files_test.sh PROGRAM
 set -u
 . "$(dirname "$0")/console_lib.sh"
 chmod 755 "$scratch"
@@ -57,7 +57,7 @@ fresh_database() {
   [ "$rc" == 0 ] || fail "the first start failed: $rc $out"
 }
 
-# --- Special files in place of each data file and of the settings file.
+# --- A FIFO, a directory or a device in place of each data file and of the settings file.
 kinds="fifo directory dev-zero dev-null"
 cases=0
 for ext in INI KDB KMT KET KHT; do
@@ -232,6 +232,6 @@ if command -v strace >/dev/null; then
     "Runtime error 101 at CreateHeaderFile Flush $dir/fristwarte.INI: kein Platz auf dem Datenträger"
 fi
 
-echo "special files: $cases cases ($kinds × INI KDB KMT KET KHT)"
+echo "files that are no regular files: $cases cases ($kinds × INI KDB KMT KET KHT)"
 [ "$failures" == 0 ] || { echo "$failures failures"; exit 1; }
 echo "all passed"
