@@ -147,14 +147,17 @@ TEST(DependentSave, AStopAtAnyOperationLeavesListsThatMatchOrACheck) {
 
 TEST(DependentSave, ACheckStoppedAtAnyOperationLeavesListsThatMatchOrACheck) {
   // The check after longer deadlines: Zahn becomes a reminder, and Ernst is no notice any more.
-  int64_t operations = 0;
-  {
-    TestDatabase db;
+  const auto open_with_longer_deadlines = [](TestDatabase& db) {
     PutCheckedDatabase(db.fs);
     db.Open();
     db.settings.timing.reminder_lead = 60;
     db.settings.timing.notice_deadline = 80;
     db.fs.ResetCounter();
+  };
+  int64_t operations = 0;
+  {
+    TestDatabase db;
+    open_with_longer_deadlines(db);
     db.check.RunCheck();
     operations = db.fs.operations();
     ASSERT_EQ(Names(db.ReminderList()), (std::vector<std::string>{"Dorn", "Zahn"}));
@@ -165,11 +168,7 @@ TEST(DependentSave, ACheckStoppedAtAnyOperationLeavesListsThatMatchOrACheck) {
     for (int64_t n = 1; n <= operations; ++n) {
       SCOPED_TRACE(testing::Message() << n << (end_saves ? " once, then the end" : " disk gone"));
       TestDatabase db;
-      PutCheckedDatabase(db.fs);
-      db.Open();
-      db.settings.timing.reminder_lead = 60;
-      db.settings.timing.notice_deadline = 80;
-      db.fs.ResetCounter();
+      open_with_longer_deadlines(db);
       db.fs.FailAt(n, EIO, fwtest::FaultKind::kError,
                    end_saves ? fwtest::FaultDuration::kOnce : fwtest::FaultDuration::kFromThenOn);
       db.catcher.Run([&] { fwtest::EndOnFailure(db.check.RunCheck(), db.catcher); });

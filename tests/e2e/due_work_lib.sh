@@ -26,7 +26,6 @@ reset_work() {
 }
 # Adler's next appointment in the customer file (the first record, name order).
 adler_next() { od -An -t d4 -j $((27 + 53)) -N 4 "$1/fristwarte.KDB" | tr -d ' '; }
-console_report() { sed -n '/^Fristwarte hat/,$p'; }
 
 # Starts the program in the work directory with its full screen; the dunning window opens by
 # itself. The pid of the program lands in $pid.
@@ -81,7 +80,7 @@ finish_work() {
 # judge WHAT ORDERLY WANT: the files in the work directory after an end. ORDERLY 1: the edit
 # must be in the customer file. WANT: Adler's next appointment after the edit. Counts cases,
 # lost edits and broken lists.
-cases=0 lost=0 broken=0
+cases=0 lost=0
 judge() {
   local what=$1 orderly=$2 want=$3
   cases=$((cases + 1))
@@ -92,19 +91,7 @@ judge() {
     lost=$((lost + 1))
     report_failure "$what: the confirmed edit is not in the customer file ($have, not $want)"
   fi
-  # The user deletes a safety copy that a kill left, as the next start's message says.
-  (cd "$work" && rm -f $copies)
-  rm -rf "$dir/fresh"
-  cp -a "$work" "$dir/fresh"
-  rm -f "$dir/fresh/fristwarte.KMT" "$dir/fresh/fristwarte.KET" "$dir/fresh/fristwarte.KHT"
-  local next fresh
-  next=$(cd "$work" && eval "$day ./fristwarte /CHECK" </dev/null 2>/dev/null | console_report)
-  fresh=$(cd "$dir/fresh" && eval "$day ./fristwarte /CHECK" </dev/null 2>/dev/null |
-          console_report)
-  if [ -z "$fresh" ] || [ "$next" != "$fresh" ]; then
-    broken=$((broken + 1))
-    report_failure "$what: the next start reports [$(echo $next)], a fresh check [$(echo $fresh)]"
-  fi
+  judge_next_start "$what"
 }
 
 far=$((today + 365))
@@ -121,7 +108,7 @@ count_calls() {  # CALLS: the number of each call after the edit, as "count call
   finish_work
   ended || fail "the traced run did not end"
   wait $tracer 2>/dev/null
-  sed -E 's/^[0-9]+ +//' "$dir/trace" | grep -oE '^[a-z0-9_]+\(' | tr -d '(' | sort | uniq -c
+  call_counts "$dir/trace"
 }
 # fault_run CALL N INJECTION: the edit, then the fault at the N-th CALL after it.
 fault_run() {

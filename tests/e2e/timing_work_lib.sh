@@ -18,7 +18,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/first_start_lib.sh" "$1"
 } >"$old/fristwarte.KDB"
 timing_settings 0 >"$old/fristwarte.INI"
 first_start
-console_report() { sed -n '/^Fristwarte hat/,$p'; }
 
 # The program in the work directory with its full screen, the timing dialog filled in and not
 # yet confirmed; the pid of the program lands in $pid.
@@ -65,30 +64,19 @@ finish_timing() {
     sleep 0.25
   done
 }
-cases=0 broken=0
+cases=0
 judge() {
   cases=$((cases + 1))
   tmux -S "$sock" kill-server 2>/dev/null || true
-  (cd "$work" && rm -f $copies)
-  rm -rf "$dir/fresh"
-  cp -a "$work" "$dir/fresh"
-  rm -f "$dir/fresh/fristwarte.KMT" "$dir/fresh/fristwarte.KET" "$dir/fresh/fristwarte.KHT"
-  local next fresh
-  next=$(cd "$work" && eval "$day ./fristwarte /CHECK" </dev/null 2>/dev/null | console_report)
-  fresh=$(cd "$dir/fresh" && eval "$day ./fristwarte /CHECK" </dev/null 2>/dev/null |
-          console_report)
-  if [ -z "$fresh" ] || [ "$next" != "$fresh" ]; then
-    broken=$((broken + 1))
-    report_failure "$1: the next start reports [$(echo $next)], a fresh check [$(echo $fresh)]"
-  fi
+  judge_next_start "$1"
 }
 
 # The run without a fault gives other lists than the old ones.
 start_timing
 finish_timing
 ended && grep -qx "exit=0" "$work/status" || fail "the run without a fault did not end with 0"
-before=$(cd "$old" && eval "$day ./fristwarte /CHECK" </dev/null 2>/dev/null | console_report)
-after=$(cd "$work" && eval "$day ./fristwarte /CHECK" </dev/null 2>/dev/null | console_report)
+before=$(check_report "$old")
+after=$(check_report "$work")
 [ "$before" != "$after" ] || fail "the new timing gives the same lists: [$(echo $after)]"
 
 # count_calls CALLS [STRACE OPTIONS]: the number of each call after OK, as "count call" lines.
@@ -100,7 +88,7 @@ count_calls() {
   finish_timing
   ended || fail "the traced run did not end"
   wait $tracer 2>/dev/null
-  sed -E 's/^[0-9]+ +//' "$dir/trace" | grep -oE '^[a-z0-9_]+\(' | tr -d '(' | sort | uniq -c
+  call_counts "$dir/trace"
 }
 fault_run() {  # CALL N INJECTION [STRACE OPTIONS]
   start_timing
