@@ -227,8 +227,16 @@ void SortByWord(KeyRange range, const StoredNames& names, std::vector<WordAt>& s
   }
 }
 
+// The most keys sorted by their words at once: more are split by a byte first, so that the
+// room for the pairs stays small beside the keys on any number of threads.
+constexpr size_t kMostByWord = size_t{1} << 17;
+
 // Sorts keys that agree before range.depth: bytes they all share are passed over at once.
 void SortRange(KeyRange range, const StoredNames& names, std::vector<WordAt>& scratch) {
+  if (range.size() > kMostByWord) {
+    SplitRange(range, names, [&](KeyRange bucket) { SortRange(bucket, names, scratch); });
+    return;
+  }
   NameSortKey* const first = range.first;
   NameSortKey* const last = range.last;
   int depth = range.depth;
