@@ -109,10 +109,9 @@ TEST(NameOrder, NamesThatAgreeAgainAfterADifferingLetterSortByTheBytesAfterThat)
     for (const char x : std::string("AB")) {
       for (int y = 0; y < 12; ++y) {
         for (int z = 0; z < 12; ++z) {
-          std::string name = std::string(family.stem) + x + family.again + char('a' + y);
-          name += char('A' + z);
-          if (z == 0)
-            name = std::string(family.stem) + x + std::string(family.again).substr(0, y % 7);
+          std::string name = std::string(family.stem) + x;
+          name += z == 0 ? std::string(family.again).substr(0, y % 7)  // ends inside the eight
+                         : family.again + std::string{char('a' + y), char('A' + z)};
           if (random() % 3 == 0) name = divers::UpperCase(name).str() + " .";  // the same form
           CustomerRecord r = MakeRecord(name, 728000 + n % 40);
           r.SetComment(Comment("Nr. " + std::to_string(n++)));
