@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "customers/name_comparison.h"
@@ -16,10 +18,12 @@ namespace {
 
 // The first byte of a stored name's comparison form; 0 when the form is empty.
 int FirstFormByte(const uint8_t* stored) {
+  // A form's first byte is never zero, so the table's zero marks a byte that vanishes.
   const FormTable& t = Forms();
   const int n = StoredNameLength(stored);
   for (int i = 1; i <= n; ++i) {
-    if (t.length[stored[i]] != 0) return static_cast<uint8_t>(t.text[stored[i]][0]);
+    const uint8_t first = static_cast<uint8_t>(t.text[stored[i]][0]);
+    if (first != 0) return first;
   }
   return 0;
 }
@@ -147,29 +151,153 @@ void SplitRange(KeyRange range, const StoredNames& names, More more) {
   }
 }
 
-void SortRange(KeyRange range, const StoredNames& names) {
-  SplitRange(range, names, [&](KeyRange bucket) { SortRange(bucket, names); });
+// A key's place in the sort of a bucket whose keys agree before some depth: the eight form
+// bytes from there as a number, and where the key stands in the bucket.
+struct WordAt {
+  uint64_t word;
+  uint32_t at;
+};
+
+// The eight form bytes of a key from depth on, zeros after the inline bytes.
+uint64_t WordFrom(const NameSortKey& key, int depth) {
+  const int w = depth / 8;
+  const int shift = 8 * (depth % 8);
+  if (shift == 0) return key.word[w];
+  const uint64_t low = w + 1 < 3 ? key.word[w + 1] >> (64 - shift) : 0;
+  return (key.word[w] << shift) | low;
+}
+
+void SortRange(KeyRange range, const StoredNames& names, std::vector<WordAt>& scratch);
+
+// Sorts keys that agree before depth, more than kSmallSort of them, by the eight form bytes
+// from there: names that share their beginning (a surname and the words after it) tend to
+// differ in few bytes after it, and a stable counting pass for each byte where they differ,
+// from the last one to the first, moves pairs of half a key's size. The keys then move to their
+// places once, through the pairs' room; those that agree in all eight bytes are sorted further.
+void SortByWord(KeyRange range, const StoredNames& names, std::vector<WordAt>& scratch) {
+  static_assert(sizeof(NameSortKey) == 2 * sizeof(WordAt));
+  NameSortKey* const first = range.first;
+  const size_t n = range.size();
+  if (scratch.size() < 2 * n) scratch.resize(2 * n);
+  WordAt* const low = scratch.data();
+  WordAt* const high = low + n;
+  uint32_t count[8][256] = {};
+  for (size_t k = 0; k < n; ++k) {
+    const uint64_t word = WordFrom(first[k], range.depth);
+    low[k] = {word, static_cast<uint32_t>(k)};
+    for (int p = 0; p < 8; ++p) ++count[p][(word >> (56 - 8 * p)) & 0xFF];
+  }
+  WordAt* from = low;
+  WordAt* to = high;
+  for (int p = 7; p >= 0; --p) {
+    const int shift = 56 - 8 * p;
+    uint32_t* const c = count[p];
+    if (c[(from[0].word >> shift) & 0xFF] == n) continue;
+    uint32_t at = 0;
+    for (int b = 0; b < 256; ++b) {
+      const uint32_t m = c[b];
+      c[b] = at;
+      at += m;
+    }
+    for (size_t k = 0; k < n; ++k) to[c[(from[k].word >> shift) & 0xFF]++] = from[k];
+    std::swap(from, to);
+  }
+  // The keys are gathered in their order over the room of both halves, from the sorted pairs
+  // in the upper half: key k covers pairs 2k - n and 2k - n + 1 of it, none after pair k, which
+  // is read first. Runs of equal words are noted on the way.
+  if (from == low) std::memcpy(high, low, n * sizeof(WordAt));
+  uint8_t* const gathered = reinterpret_cast<uint8_t*>(low);
+  std::vector<std::pair<size_t, size_t>> runs;
+  uint64_t run_word = high[0].word;
+  size_t run = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const WordAt pair = high[k];
+    if (pair.word != run_word) {
+      if (k - run > 1) runs.emplace_back(run, k);
+      run_word = pair.word;
+      run = k;
+    }
+    std::memcpy(gathered + k * sizeof(NameSortKey), &first[pair.at], sizeof(NameSortKey));
+  }
+  if (n - run > 1) runs.emplace_back(run, n);
+  std::memcpy(first, gathered, n * sizeof(NameSortKey));
+  const int next_depth = std::min(range.depth + 8, kKeyInline);
+  for (const auto& [begin, end] : runs) {
+    SortRange(KeyRange{first + begin, first + end, next_depth}, names, scratch);
+  }
+}
+
+// The most keys sorted by their words at once: more are split by a byte first, so that the
+// room for the pairs stays small beside the keys on any number of threads.
+constexpr size_t kMostByWord = size_t{1} << 17;
+
+// Sorts keys that agree before range.depth: bytes they all share are passed over at once.
+void SortRange(KeyRange range, const StoredNames& names, std::vector<WordAt>& scratch) {
+  if (range.size() > kMostByWord) {
+    SplitRange(range, names, [&](KeyRange bucket) { SortRange(bucket, names, scratch); });
+    return;
+  }
+  NameSortKey* const first = range.first;
+  NameSortKey* const last = range.last;
+  int depth = range.depth;
+  if (range.size() > static_cast<size_t>(kSmallSort) && depth < kKeyInline) {
+    const int shared = SharedBytes(first, last, depth);
+    bool ended = false;
+    for (int i = 0; i < shared && !ended; ++i) ended = KeyByte(*first, depth + i) == 0;
+    if (ended) {
+      std::sort(first, last,
+                [](const NameSortKey& a, const NameSortKey& b) { return a.index < b.index; });
+      return;
+    }
+    depth += shared;
+    if (depth < kKeyInline) {
+      SortByWord(KeyRange{first, last, depth}, names, scratch);
+      return;
+    }
+  }
+  std::sort(first, last, [&](const NameSortKey& a, const NameSortKey& b) {
+    const int c = CompareNames(a, b, names);
+    return c != 0 ? c < 0 : a.index < b.index;
+  });
+}
+
+// What the comparison form makes of each stored byte, in one word for one look per byte: its
+// bytes in the low two (zeros after a shorter form), its length above them.
+const uint32_t* FormWords() {
+  static const std::array<uint32_t, 256> words = [] {
+    const FormTable& t = Forms();
+    std::array<uint32_t, 256> w{};
+    for (int b = 0; b < 256; ++b) {
+      w[static_cast<size_t>(b)] = uint32_t{static_cast<uint8_t>(t.text[b][0])} |
+                                  uint32_t{static_cast<uint8_t>(t.text[b][1])} << 8 |
+                                  uint32_t{t.length[b]} << 16;
+    }
+    return w;
+  }();
+  return words.data();
 }
 
 NameSortKey MakeNameSortKey(const uint8_t* stored, uint32_t index) {
-  // Only the inline part of the form is written; the rest of the name only adds to its length.
-  // The table holds zeros after a form shorter than two bytes, so the key ends in zeros.
-  const FormTable& t = Forms();
+  // Each byte's form is written where the form has got to, two bytes at a time: a shorter form
+  // writes zeros after it. So only bytes below the end of the form ever get other than zeros,
+  // and the inline bytes after its end keep the zeros they start with; what is written after
+  // the inline bytes is not read.
+  const uint32_t* const words = FormWords();
   const int n = StoredNameLength(stored);
-  uint8_t key[kKeyInline + 2] = {};
-  int length = 0;
-  int i = 1;
-  for (; i <= n && length < kKeyInline; ++i) {
-    const uint8_t b = stored[i];
-    std::memcpy(key + length, t.text[b], 2);
-    length += t.length[b];
+  uint8_t form[2 * Name::kCapacity + 2];
+  std::memset(form, 0, kKeyInline);
+  size_t length = 0;
+  for (int i = 1; i <= n; ++i) {
+    const uint32_t word = words[stored[i]];
+    const uint16_t bytes = static_cast<uint16_t>(word);
+    std::memcpy(form + length, &bytes, 2);
+    length += word >> 16;
   }
-  for (; i <= n; ++i) length += t.length[stored[i]];
   NameSortKey out;
   static_assert(std::endian::native == std::endian::little);
   for (int w = 0; w < 3; ++w) {
     uint64_t bytes;
-    std::memcpy(&bytes, key + 8 * w, 8);
+    std::memcpy(&bytes, form + 8 * w, 8);
     out.word[w] = __builtin_bswap64(bytes);
   }
   out.index = index;
@@ -208,8 +336,15 @@ void SortBuckets(const std::vector<KeyRange>& buckets, size_t total, const Store
   // The largest first, so that no thread is left with a large one at the end.
   std::sort(ready.begin(), ready.end(),
             [](const KeyRange& a, const KeyRange& b) { return a.size() > b.size(); });
-  platform::RunInParallel(static_cast<int>(ready.size()), total,
-                          [&](int i) { SortRange(ready[static_cast<size_t>(i)], names); });
+  // One part for each thread, each taking the next bucket as it is free, so that each keeps
+  // its room for the pairs from one bucket to the next.
+  std::atomic<size_t> taken{0};
+  const int threads = static_cast<int>(
+      std::min<size_t>(ready.size(), static_cast<size_t>(platform::WorkerCount())));
+  platform::RunInParallel(threads, total, [&](int) {
+    std::vector<WordAt> scratch;
+    for (size_t i = taken++; i < ready.size(); i = taken++) SortRange(ready[i], names, scratch);
+  });
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ struct StoredNames {
 // form's length and the record's index; a radix sort on the bytes of the keys then looks at each
 // key a few times instead of once per comparison, and names themselves are compared only where
 // two agree in those 24 bytes and are longer. The keys' memory then holds the order, so that a
-// million records need 32 MB besides the table. Throws std::bad_alloc when the memory is not
-// there.
+// million records need 32 MB besides the table (and each thread of the sort at most 4 MB more
+// while it works). Throws std::bad_alloc when the memory is not there.
 class NameOrder {
  public:
   NameOrder(const StoredNames& names, size_t count);

@@ -84,5 +84,61 @@ TEST(NameOrder, ALargeFileOutOfOrderLoadsLikeAModel) {
   EXPECT_TRUE(AllBytes(table) == AllBytes(model));
 }
 
+// Names that all begin alike and then agree again for a while after one differing letter: the
+// sort takes the bytes after a shared beginning eight at a time, and those that agree in all
+// eight must still be sorted by the bytes after them, wherever the eight fall against the 24
+// inline bytes. Among them names whose forms end inside those eight, and forms spelled in
+// several ways, of which the first read is kept.
+TEST(NameOrder, NamesThatAgreeAgainAfterADifferingLetterSortByTheBytesAfterThat) {
+  struct Family {
+    const char* stem;   // its form's length puts the differing letter at a byte of the key
+    const char* again;  // seven form bytes all names of the family share after that letter
+  };
+  const Family kFamilies[] = {
+      {"Qu", "GGGGGGG"},                    // letter at form byte 2, inside the first word
+      {"Quelle Vertrieb", "HHH-HHHH"},      // at byte 14, eight bytes across two words
+      {"Quelle Vertrieb Nord", "JJJJJJJ"},  // at byte 18: the eight reach past the inline 24
+      {"Quelle Vertrieb S\x81"
+       "d Osten",
+       "K KKKKKK"},  // at 23, the last inline byte
+  };
+  std::mt19937 random(23);
+  std::vector<CustomerRecord> file;
+  int n = 0;
+  for (const Family& family : kFamilies) {
+    for (const char x : std::string("AB")) {
+      for (int y = 0; y < 12; ++y) {
+        for (int z = 0; z < 12; ++z) {
+          std::string name = std::string(family.stem) + x;
+          name += z == 0 ? std::string(family.again).substr(0, y % 7)  // ends inside the eight
+                         : family.again + std::string{char('a' + y), char('A' + z)};
+          if (random() % 3 == 0) name = divers::UpperCase(name).str() + " .";  // the same form
+          CustomerRecord r = MakeRecord(name, 728000 + n % 40);
+          r.SetComment(Comment("Nr. " + std::to_string(n++)));
+          file.push_back(r);
+        }
+      }
+    }
+  }
+  // Other customers make the file large enough that the sort gives such a family to one thread
+  // whole, however many there are.
+  for (int i = 0; i < 50000; ++i) {
+    CustomerRecord r = MakeRecord("Zeile " + std::to_string(i), 728000 + i % 40);
+    file.push_back(r);
+  }
+  std::shuffle(file.begin(), file.end(), random);
+  std::map<std::string, CustomerRecord> first_of_name;
+  for (const CustomerRecord& r : file) first_of_name.emplace(FormOf(r), r);
+  std::vector<CustomerRecord> model;
+  for (const auto& [form, r] : first_of_name) model.push_back(r);
+
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
+  table.BeginLoad(static_cast<int32_t>(file.size()));
+  for (const CustomerRecord& r : file) table.InsertRecord(r.bytes);
+  table.EndLoad();
+  ASSERT_EQ(table.ItemCount(), static_cast<int32_t>(model.size()));
+  EXPECT_TRUE(AllBytes(table) == AllBytes(model));
+}
+
 }  // namespace
 }  // namespace customers
