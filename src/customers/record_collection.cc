@@ -27,7 +27,8 @@ constexpr size_t kSharedPart = 8192;
 
 int Parts(size_t records) { return static_cast<int>((records + kSharedPart - 1) / kSharedPart); }
 
-// Where a record's stored name lies in it, and its length (count byte and characters).
+// Where a record's stored name lies in it (as NameBytes gives it), and its length (count byte
+// and characters).
 constexpr size_t kNameAt = 2;
 constexpr size_t kStoredName = 1 + Name::kCapacity;
 
@@ -42,6 +43,29 @@ void Prefetch(const CustomerRecord& record) {
   const char* at = reinterpret_cast<const char*>(record.bytes.data());
   for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) __builtin_prefetch(at + line);
   __builtin_prefetch(at + sizeof(CustomerRecord) - 1);
+}
+
+// Reads the n records of reader in file order, in parts on several threads and a block at a
+// time, and hands each to visit(index, record, end of its part). False when a read failed;
+// the records of that block and after it in its part are not visited then.
+template <typename Visit>
+bool ReadInBlocks(platform::SharedReader& reader, size_t n, const Visit& visit) {
+  std::atomic<bool> failed{false};
+  platform::RunInParallel(Parts(n), n, [&](int part) {
+    const size_t first = static_cast<size_t>(part) * kSharedPart;
+    const size_t end = std::min(n, first + kSharedPart);
+    std::unique_ptr<CustomerRecord[]> block(new CustomerRecord[kReadBlock]);
+    for (size_t at = first; at < end; at += kReadBlock) {
+      const size_t block_end = std::min(end, at + kReadBlock);
+      if (!reader.Read(at * CustomerRecord::kSize, (block_end - at) * CustomerRecord::kSize,
+                       block[0].bytes.data())) {
+        failed.store(true);
+        return;
+      }
+      for (size_t i = at; i < block_end; ++i) visit(i, block[i - at], end);
+    }
+  });
+  return !failed.load();
 }
 
 // Asks for every cache line of a record's place before it is written.
@@ -209,34 +233,23 @@ bool RecordCollection::TakeInNameOrder(platform::SharedReader& reader, size_t n)
   // Out of order. The table's memory holds what the sort needs until the records arrive: the
   // names side by side at its start, the sort keys at its end, so that neither costs memory of
   // its own, and the names are read for the keys and compared without the rest of the records.
+  // The two take 41 and 32 of each record's 175 bytes: they never meet.
   uint8_t* const table = into->bytes.data();
   const size_t table_bytes = n * CustomerRecord::kSize;
   platform::PrefaultLarge(table, table_bytes);
   uint8_t* const names = table;
-  platform::RunInParallel(parts, n, [&](int part) {
-    const size_t first = static_cast<size_t>(part) * kSharedPart;
-    const size_t end = std::min(n, first + kSharedPart);
-    std::unique_ptr<CustomerRecord[]> block(new CustomerRecord[kReadBlock]);
-    for (size_t at = first; at < end; at += kReadBlock) {
-      const size_t block_end = std::min(end, at + kReadBlock);
-      if (!reader.Read(at * CustomerRecord::kSize, (block_end - at) * CustomerRecord::kSize,
-                       block[0].bytes.data())) {
-        failed.store(true);
-        return;
-      }
-      for (size_t i = at; i < block_end; ++i) {
-        std::memcpy(names + i * kStoredName, block[i - at].NameBytes(), kStoredName);
-      }
-    }
-  });
-  if (failed.load()) return false;
+  const bool names_read =
+      ReadInBlocks(reader, n, [&](size_t i, const CustomerRecord& record, size_t) {
+        std::memcpy(names + i * kStoredName, record.NameBytes(), kStoredName);
+      });
+  if (!names_read) return false;
   const size_t key_bytes = NameOrder::RoomFor(n);
   size_t kept = 0;
   std::unique_ptr<uint32_t[]> place(new uint32_t[n]);
   {
     NameOrder order({names, kStoredName}, n, {table + table_bytes - key_bytes, key_bytes});
     kept = order.kept();
-      const std::span<const uint32_t> record_at = order.order();
+    const std::span<const uint32_t> record_at = order.order();
     platform::RunInParallel(parts, n, [&](int part) {
       const size_t first = static_cast<size_t>(part) * kSharedPart;
       const size_t end = std::min(n, first + kSharedPart);
@@ -245,24 +258,12 @@ bool RecordCollection::TakeInNameOrder(platform::SharedReader& reader, size_t n)
   }
   // Each record is read once more, in file order, and goes straight to its place; the names
   // and keys are written over.
-  platform::RunInParallel(parts, n, [&](int part) {
-    const size_t first = static_cast<size_t>(part) * kSharedPart;
-    const size_t end = std::min(n, first + kSharedPart);
-    std::unique_ptr<CustomerRecord[]> block(new CustomerRecord[kReadBlock]);
-    for (size_t at = first; at < end; at += kReadBlock) {
-      const size_t block_end = std::min(end, at + kReadBlock);
-      if (!reader.Read(at * CustomerRecord::kSize, (block_end - at) * CustomerRecord::kSize,
-                       block[0].bytes.data())) {
-        failed.store(true);
-        return;
-      }
-      for (size_t i = at; i < block_end; ++i) {
+  const bool records_read =
+      ReadInBlocks(reader, n, [&](size_t i, const CustomerRecord& record, size_t end) {
         if (i + kPlaceAhead < end) PrefetchForWrite(into[place[i + kPlaceAhead]]);
-        std::memcpy(into + place[i], block.get() + (i - at), sizeof(CustomerRecord));
-      }
-    }
-  });
-  if (failed.load()) return false;
+        std::memcpy(into + place[i], &record, sizeof(CustomerRecord));
+      });
+  if (!records_read) return false;
   records_.Extend(n);
   records_.truncate(kept);
   return true;

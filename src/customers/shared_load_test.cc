@@ -2,19 +2,18 @@
 // that reads the whole file into the collection first, whatever the order of the file; a read
 // that fails takes nothing, so that the file can still be read the other way.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <memory>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "customers/name_comparison.h"
 #include "customers/record_collection.h"
@@ -255,13 +254,15 @@ TEST(SharedLoad, ACustomerFileCutDuringTheLoadIsReportedAsShortAndKeepsWhatRemai
   const std::string path = dir.Path("KUNDEN.KDB");
   std::mt19937 random(5);
   std::vector<CustomerRecord> records;
-  for (int i = 0; i < kRecords; ++i) records.push_back(MakeRecord(NameOf(static_cast<int>(random() % 100000))));
+  for (int i = 0; i < kRecords; ++i)
+    records.push_back(MakeRecord(NameOf(static_cast<int>(random() % 100000))));
   for (bool in_order : {false, true}) {
     SCOPED_TRACE(in_order ? "in name order" : "out of order");
     if (in_order) {
-      std::sort(records.begin(), records.end(), [](const CustomerRecord& a, const CustomerRecord& b) {
-        return CompareStoredNames(a.NameBytes(), b.NameBytes()) < 0;
-      });
+      std::sort(records.begin(), records.end(),
+                [](const CustomerRecord& a, const CustomerRecord& b) {
+                  return CompareStoredNames(a.NameBytes(), b.NameBytes()) < 0;
+                });
     }
     const std::string header = "Test V1\x1A";
     std::string contents = header;
@@ -272,12 +273,14 @@ TEST(SharedLoad, ACustomerFileCutDuringTheLoadIsReportedAsShortAndKeepsWhatRemai
       ASSERT_EQ(std::fwrite(contents.data(), 1, contents.size(), out), contents.size());
       std::fclose(out);
     }
-    CuttingFileSystem fs(path, static_cast<off_t>(header.size() + kRemaining * CustomerRecord::kSize));
+    CuttingFileSystem fs(path,
+                         static_cast<off_t>(header.size() + kRemaining * CustomerRecord::kSize));
     fwtest::RecordingConsole console;
     fwtest::ProgramEndCatcher catcher;
     persistence::RecordFile file;
     file.SetHeader("Test V1");
-    ASSERT_TRUE(file.Init(fs, console, path, CustomerRecord::kSize, persistence::ReadOnlyFile::kKeep).ok());
+    ASSERT_TRUE(
+        file.Init(fs, console, path, CustomerRecord::kSize, persistence::ReadOnlyFile::kKeep).ok());
     ASSERT_EQ(file.FSize(), kRecords);
     RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
     table.BeginLoad(file.FSize());

@@ -40,7 +40,8 @@ Status RecordFile::FRead_Coll(Collection& coll) {
     if (Fs().ShareForReading(data_, header_size(), all_bytes, &reader) == 0 &&
         coll.TakeShared(*reader, FSize(), record_size_)) {
       // The handle stands after the records, as after a read of them.
-      const int code = SeekByte(static_cast<int64_t>(header_size()) + int64_t{FSize()} * record_size_);
+      const int code =
+          SeekByte(static_cast<int64_t>(header_size()) + int64_t{FSize()} * record_size_);
       if (code != 0) ReportFailure("FRead_Coll-Fehler IOResult=", code, 0);
       position_ = FSize() + 1;
       return Status::Ok();

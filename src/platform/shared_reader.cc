@@ -17,8 +17,8 @@ class PositionalReader : public SharedReader {
   bool Read(size_t offset, size_t size, uint8_t* into) override {
     size_t done = 0;
     while (done < size) {
-      const ssize_t n = ::pread(fd_, into + done, size - done,
-                                offset_ + static_cast<int64_t>(offset + done));
+      const ssize_t n =
+          ::pread(fd_, into + done, size - done, offset_ + static_cast<int64_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         std::memset(into + done, 0, size - done);

@@ -26,8 +26,7 @@ class SharedReader {
 // pread: the descriptor's offset is left alone. 0 or an errno value: EINVAL for a descriptor
 // that is no regular file, EIO when the file is shorter than the range. The descriptor must
 // stay open as long as the reader is used.
-int ShareFileForReading(int fd, int64_t offset, size_t size,
-                        std::unique_ptr<SharedReader>* reader);
+int ShareFileForReading(int fd, int64_t offset, size_t size, std::unique_ptr<SharedReader>* reader);
 
 }  // namespace platform
 
