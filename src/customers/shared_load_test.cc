@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/shared_reader.h"
+#include "testing/mem_file_system.h"
 #include "testing/program_end.h"
 #include "testing/recording_console.h"
 #include "testing/scratch_dir.h"
@@ -95,10 +97,10 @@ std::vector<CustomerRecord> InNameOrder() {
   return records;
 }
 
-std::vector<CustomerRecord> Shuffled() {
+std::vector<CustomerRecord> Shuffled(int count = kCount) {
   std::mt19937 random(11);
   std::vector<CustomerRecord> records;
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < count; ++i) {
     // Few names, so that many are taken by an earlier record; some share far more than the
     // bytes a sort key holds, some are empty or differ only in case and spelling.
     const unsigned pick = random() % 5000;
@@ -133,8 +135,8 @@ const LoadCase kLoadCases[] = {
        r[kPartEnd].SetName(r[kPartEnd - 1].GetName());
        return r;
      }},
-    {"a table out of order", KeyKind::kName, Shuffled},
-    {"a list out of order", KeyKind::kNextAppointment, Shuffled},
+    {"a table out of order", KeyKind::kName, [] { return Shuffled(); }},
+    {"a list out of order", KeyKind::kNextAppointment, [] { return Shuffled(); }},
 };
 
 TEST(SharedLoad, GivesWhatReadingTheWholeFileFirstGives) {
@@ -204,6 +206,71 @@ TEST(SharedLoad, OnlyAnEmptyCollectionInABulkLoadTakesRecordsThisWay) {
   ASSERT_FALSE(other_size.AppendRoom(kCount, CustomerRecord::kSize).empty());
   EXPECT_FALSE(other_size.TakeShared(reader, kCount, CustomerRecord::kSize - 1));
   EXPECT_EQ(reader.reads(), 0);
+}
+
+// A customer file on the in-memory file system, loaded through the record file as the program
+// loads it.
+struct MemLoad {
+  fwtest::MemFileSystem fs;
+  fwtest::RecordingConsole console;
+  fwtest::ProgramEndCatcher catcher;
+  persistence::RecordFile file;
+  RecordCollection table{KeyKind::kName, CollectionRole::kCustomerTable};
+
+  explicit MemLoad(const std::vector<uint8_t>& bytes) {
+    fs.SetFile("/d/KUNDEN.KDB", "Test V1\x1A" + std::string(bytes.begin(), bytes.end()));
+    file.SetHeader("Test V1");
+    EXPECT_TRUE(file.Init(fs, console, "/d/KUNDEN.KDB", CustomerRecord::kSize,
+                          persistence::ReadOnlyFile::kKeep)
+                    .ok());
+    fs.ResetCounter();
+  }
+  void Load() {
+    table.BeginLoad(file.FSize());
+    file.FRead_Coll(table);
+    table.EndLoad();
+  }
+  int64_t OperationNamed(const std::string& name) const {
+    for (size_t i = 0; i < fs.log().size(); ++i) {
+      if (fs.log()[i].rfind(name, 0) == 0) return static_cast<int64_t>(i) + 1;
+    }
+    return 0;
+  }
+};
+
+TEST(SharedLoad, ARecordFileThatCannotShareItsReadsIsReadThroughTheHandle) {
+  // Large enough for the file to offer a shared reader.
+  constexpr int kLarge = 50000;
+  const std::vector<uint8_t> bytes = Bytes(Shuffled(kLarge));
+  RecordCollection want(KeyKind::kName, CollectionRole::kCustomerTable);
+  want.BeginLoad(kLarge);
+  LoadByReading(want, bytes);
+  want.EndLoad();
+
+  MemLoad shared(bytes);
+  shared.Load();
+  ExpectSameRecords(shared.table, want);
+  const int64_t share = shared.OperationNamed("Share");
+  ASSERT_GT(share, 0);
+  EXPECT_EQ(shared.OperationNamed("Read"), 0) << "the records come through the shared reader";
+
+  const struct {
+    const char* what;
+    std::function<void(MemLoad&)> fault;
+  } kFaults[] = {
+      {"no shared reader", [&](MemLoad& m) { m.fs.FailAt(share, EIO); }},
+      {"its reads fail", [](MemLoad& m) { m.fs.set_shared_reads_fail(true); }},
+  };
+  for (const auto& c : kFaults) {
+    SCOPED_TRACE(c.what);
+    MemLoad load(bytes);
+    c.fault(load);
+    load.Load();
+    ExpectSameRecords(load.table, want);
+    EXPECT_GT(load.OperationNamed("Read"), 0);
+    EXPECT_TRUE(load.file.intact());
+    EXPECT_EQ(load.console.text(), "");
+  }
 }
 
 // The real file system, where another program cuts the customer file to its first records at
