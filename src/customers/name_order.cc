@@ -349,14 +349,27 @@ void SortBuckets(const std::vector<KeyRange>& buckets, size_t total, const Store
 
 }  // namespace
 
-NameOrder::NameOrder(const StoredNames& names, size_t count)
+// Keys in lent memory start at this alignment.
+constexpr size_t kRoomAlignment = 64;
+
+size_t NameOrder::RoomFor(size_t count) {
+  return std::max<size_t>(count, 1) * sizeof(NameSortKey) + kRoomAlignment;
+}
+
+NameOrder::NameOrder(const StoredNames& names, size_t count, std::span<uint8_t> room)
     : count_(count), bytes_(std::max<size_t>(count, 1) * sizeof(NameSortKey)) {
   static_assert(sizeof(NameSortKey) >= sizeof(uint32_t));
-  memory_ = platform::AllocateLarge(bytes_);
-  if (memory_ == nullptr) throw std::bad_alloc();
+  if (room.size() >= RoomFor(count)) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(room.data());
+    memory_ = reinterpret_cast<void*>((at + kRoomAlignment - 1) / kRoomAlignment * kRoomAlignment);
+    own_memory_ = false;
+  } else {
+    memory_ = platform::AllocateLarge(bytes_);
+    if (memory_ == nullptr) throw std::bad_alloc();
+  }
   // The keys go to their buckets all over this memory: its pages are made beforehand, side by
   // side, instead of one at a time as the keys reach them.
-  platform::PrefaultLarge(memory_, bytes_);
+  if (own_memory_) platform::PrefaultLarge(memory_, bytes_);
   NameSortKey* const keys = static_cast<NameSortKey*>(memory_);
   // Each key goes straight into the bucket of its form's first byte: the parts count their
   // first bytes, so that each knows where its keys of each byte go. Within a bucket the keys
@@ -420,6 +433,8 @@ NameOrder::NameOrder(const StoredNames& names, size_t count)
   }
 }
 
-NameOrder::~NameOrder() { platform::FreeLarge(memory_, bytes_); }
+NameOrder::~NameOrder() {
+  if (own_memory_) platform::FreeLarge(memory_, bytes_);
+}
 
 }  // namespace customers

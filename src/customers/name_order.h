@@ -22,11 +22,17 @@ struct StoredNames {
 // form's length and the record's index; a radix sort on the bytes of the keys then looks at each
 // key a few times instead of once per comparison, and names themselves are compared only where
 // two agree in those 24 bytes and are longer. The keys' memory then holds the order, so that a
-// million records need 32 MB besides the table (and each thread of the sort at most 4 MB more
-// while it works). Throws std::bad_alloc when the memory is not there.
+// million records need 32 MB besides the table, or none where the caller lends memory it fills
+// only afterwards (and each thread of the sort at most 4 MB more while it works). Throws
+// std::bad_alloc when the memory is not there.
 class NameOrder {
  public:
-  NameOrder(const StoredNames& names, size_t count);
+  // The keys and the order go into room when it is large enough for them (RoomFor), else into
+  // memory of their own, whose pages are made present first (room's already are, as a rule: the
+  // caller's memory that it fills afterwards). room must stay untouched by others for as long as
+  // the order is used; its bytes are lost.
+  NameOrder(const StoredNames& names, size_t count, std::span<uint8_t> room = {});
+  static size_t RoomFor(size_t count);
   ~NameOrder();
   NameOrder(const NameOrder&) = delete;
   NameOrder& operator=(const NameOrder&) = delete;
@@ -41,6 +47,7 @@ class NameOrder {
   size_t count_;
   size_t bytes_;
   void* memory_;
+  bool own_memory_ = true;
   size_t kept_ = 0;
 };
 

@@ -1,13 +1,17 @@
 #include "customers/record_collection.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <memory>
 
 #include "customers/form_pattern.h"
 #include "customers/name_comparison.h"
 #include "customers/name_order.h"
 #include "customers/table_order.h"
 #include "divers/text_helpers.h"
+#include "platform/large_memory.h"
+#include "platform/parallel_work.h"
 
 namespace customers {
 namespace {
@@ -17,11 +21,58 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 // How many records ahead a search fetches the fields it will test.
 constexpr int32_t kSearchAhead = 24;
 
+// A load through a shared reader goes through the records in parts of this many, each on
+// whichever thread is free.
+constexpr size_t kSharedPart = 8192;
+
+int Parts(size_t records) { return static_cast<int>((records + kSharedPart - 1) / kSharedPart); }
+
+// Where a record's stored name lies in it (as NameBytes gives it), and its length (count byte
+// and characters).
+constexpr size_t kNameAt = 2;
+constexpr size_t kStoredName = 1 + Name::kCapacity;
+
+// The records that the copy into name order reads at a time.
+constexpr size_t kReadBlock = 1024;
+
+// How many records ahead the copy into name order asks for the places it writes.
+constexpr size_t kPlaceAhead = 32;
+
 // Asks for every cache line of a record.
 void Prefetch(const CustomerRecord& record) {
   const char* at = reinterpret_cast<const char*>(record.bytes.data());
   for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) __builtin_prefetch(at + line);
   __builtin_prefetch(at + sizeof(CustomerRecord) - 1);
+}
+
+// Reads the n records of reader in file order, in parts on several threads and a block at a
+// time, and hands each to visit(index, record, end of its part). False when a read failed;
+// the records of that block and after it in its part are not visited then.
+template <typename Visit>
+bool ReadInBlocks(platform::SharedReader& reader, size_t n, const Visit& visit) {
+  std::atomic<bool> failed{false};
+  platform::RunInParallel(Parts(n), n, [&](int part) {
+    const size_t first = static_cast<size_t>(part) * kSharedPart;
+    const size_t end = std::min(n, first + kSharedPart);
+    std::unique_ptr<CustomerRecord[]> block(new CustomerRecord[kReadBlock]);
+    for (size_t at = first; at < end; at += kReadBlock) {
+      const size_t block_end = std::min(end, at + kReadBlock);
+      if (!reader.Read(at * CustomerRecord::kSize, (block_end - at) * CustomerRecord::kSize,
+                       block[0].bytes.data())) {
+        failed.store(true);
+        return;
+      }
+      for (size_t i = at; i < block_end; ++i) visit(i, block[i - at], end);
+    }
+  });
+  return !failed.load();
+}
+
+// Asks for every cache line of a record's place before it is written.
+void PrefetchForWrite(const CustomerRecord& record) {
+  const char* at = reinterpret_cast<const char*>(record.bytes.data());
+  for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) __builtin_prefetch(at + line, 1);
+  __builtin_prefetch(at + sizeof(CustomerRecord) - 1, 1);
 }
 
 }  // namespace
@@ -101,6 +152,121 @@ void RecordCollection::TakeAppended(int32_t count) {
   const size_t first = records_.size();
   records_.Extend(static_cast<size_t>(count));
   NoteLoadOrder(first);
+}
+
+bool RecordCollection::TakeShared(platform::SharedReader& reader, int32_t count,
+                                  size_t record_size) {
+  const size_t n = static_cast<size_t>(std::max(count, 0));
+  if (!loading_ || source_ != nullptr || record_size != CustomerRecord::kSize || n == 0 ||
+      !records_.empty() || records_.capacity() < n || reader.size() < n * CustomerRecord::kSize) {
+    return false;
+  }
+  const bool taken =
+      key_kind_ == KeyKind::kName ? TakeInNameOrder(reader, n) : TakeAsStored(reader, n);
+  load_sorted_ = true;
+  load_strict_ = true;
+  if (!taken) {
+    records_.truncate(0);
+    return false;
+  }
+  if (key_kind_ != KeyKind::kName) NoteLoadOrder(0);
+  return true;
+}
+
+bool RecordCollection::TakeAsStored(platform::SharedReader& reader, size_t n) {
+  CustomerRecord* const into = records_.Tail();
+  std::atomic<bool> failed{false};
+  platform::RunInParallel(Parts(n), n, [&](int part) {
+    const size_t first = static_cast<size_t>(part) * kSharedPart;
+    const size_t size = (std::min(n, first + kSharedPart) - first) * CustomerRecord::kSize;
+    platform::PrefaultLarge(into + first, size);
+    if (!reader.Read(first * CustomerRecord::kSize, size, into[first].bytes.data())) {
+      failed.store(true);
+    }
+  });
+  if (failed.load()) return false;
+  records_.Extend(n);
+  return true;
+}
+
+bool RecordCollection::TakeInNameOrder(platform::SharedReader& reader, size_t n) {
+  CustomerRecord* const into = records_.Tail();
+  const int parts = Parts(n);
+  std::atomic<bool> failed{false};
+  // A file in name order, as the program writes it, is read part by part to its place, each
+  // part's order checked while it is at hand; the first part out of order stops the reads.
+  std::atomic<bool> out_of_order{false};
+  platform::RunInParallel(parts, n, [&](int part) {
+    const size_t first = static_cast<size_t>(part) * kSharedPart;
+    const size_t end = std::min(n, first + kSharedPart);
+    if (out_of_order.load(std::memory_order_relaxed)) return;
+    const size_t size = (end - first) * CustomerRecord::kSize;
+    platform::PrefaultLarge(into + first, size);
+    if (!reader.Read(first * CustomerRecord::kSize, size, into[first].bytes.data())) {
+      failed.store(true);
+      return;
+    }
+    // The record before the part need not have arrived yet: its name is read on its own.
+    if (first > 0) {
+      uint8_t before[kStoredName];
+      if (!reader.Read((first - 1) * CustomerRecord::kSize + kNameAt, kStoredName, before)) {
+        failed.store(true);
+        return;
+      }
+      if (CompareStoredNames(before, into[first].NameBytes()) >= 0) {
+        out_of_order.store(true, std::memory_order_relaxed);
+        return;
+      }
+    }
+    for (size_t i = first + 1; i < end; ++i) {
+      if (CompareStoredNames(into[i - 1].NameBytes(), into[i].NameBytes()) >= 0) {
+        out_of_order.store(true, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  if (failed.load()) return false;
+  if (!out_of_order.load()) {
+    records_.Extend(n);
+    return true;
+  }
+  // Out of order. The table's memory holds what the sort needs until the records arrive: the
+  // names side by side at its start, the sort keys at its end, so that neither costs memory of
+  // its own, and the names are read for the keys and compared without the rest of the records.
+  // The two take 41 and 32 of each record's 175 bytes: they never meet.
+  uint8_t* const table = into->bytes.data();
+  const size_t table_bytes = n * CustomerRecord::kSize;
+  platform::PrefaultLarge(table, table_bytes);
+  uint8_t* const names = table;
+  const bool names_read =
+      ReadInBlocks(reader, n, [&](size_t i, const CustomerRecord& record, size_t) {
+        std::memcpy(names + i * kStoredName, record.NameBytes(), kStoredName);
+      });
+  if (!names_read) return false;
+  const size_t key_bytes = NameOrder::RoomFor(n);
+  size_t kept = 0;
+  std::unique_ptr<uint32_t[]> place(new uint32_t[n]);
+  {
+    NameOrder order({names, kStoredName}, n, {table + table_bytes - key_bytes, key_bytes});
+    kept = order.kept();
+    const std::span<const uint32_t> record_at = order.order();
+    platform::RunInParallel(parts, n, [&](int part) {
+      const size_t first = static_cast<size_t>(part) * kSharedPart;
+      const size_t end = std::min(n, first + kSharedPart);
+      for (size_t k = first; k < end; ++k) place[record_at[k]] = static_cast<uint32_t>(k);
+    });
+  }
+  // Each record is read once more, in file order, and goes straight to its place; the names
+  // and keys are written over.
+  const bool records_read =
+      ReadInBlocks(reader, n, [&](size_t i, const CustomerRecord& record, size_t end) {
+        if (i + kPlaceAhead < end) PrefetchForWrite(into[place[i + kPlaceAhead]]);
+        std::memcpy(into + place[i], &record, sizeof(CustomerRecord));
+      });
+  if (!records_read) return false;
+  records_.Extend(n);
+  records_.truncate(kept);
+  return true;
 }
 
 void RecordCollection::PrefetchItem(int32_t index) const { Prefetch(At(index)); }

@@ -55,6 +55,9 @@ class RecordCollection : public persistence::Collection {
   void InsertRecord(std::span<const uint8_t> record) override;
   std::span<uint8_t> AppendRoom(int32_t count, size_t record_size) override;
   void TakeAppended(int32_t count) override;
+  // During a bulk load into an empty collection: a table's records are read straight to their
+  // places in name order (see TakeInNameOrder); a list's as they stand, for EndLoad.
+  bool TakeShared(platform::SharedReader& reader, int32_t count, size_t record_size) override;
   void PrefetchItem(int32_t index) const override;
   // The records as they stand in memory, unless this collection refers to another one's.
   std::span<const uint8_t> StoredItems(size_t record_size) const override;
@@ -140,6 +143,13 @@ class RecordCollection : public persistence::Collection {
   // What the load has seen of the order of the records appended from first on.
   void NoteLoadOrder(size_t first);
 
+  // The n records of a customer file through reader, for a table: a file in name order is
+  // read part by part, each part's order checked; otherwise each record is read to its place in
+  // name order, the first of each name kept and the others dropped, as EndLoad would. False
+  // when a read failed. REQUIRES: room for n records at the store's end.
+  bool TakeInNameOrder(platform::SharedReader& reader, size_t n);
+  // The n records of a list file through reader, as they stand. False when a read failed.
+  bool TakeAsStored(platform::SharedReader& reader, size_t n);
   // The steps of EndLoad.
   struct LoadOrder {
     bool sorted;  // no record's key is less than the one before it

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/shared_reader.h"
+
 namespace persistence {
 
 class Collection {
@@ -26,6 +28,15 @@ class Collection {
   virtual std::span<uint8_t> AppendRoom(int32_t /*count*/, size_t /*record_size*/) { return {}; }
   // The first count records of the room are items now; the rest of the room is not.
   virtual void TakeAppended(int32_t /*count*/) {}
+  // A load in one piece through a reader of the file's records (count of record_size bytes,
+  // one after another from the reader's start) that several threads may use at once: they
+  // become items behind the last one, in the room that AppendRoom gave, in an order the
+  // collection may choose. False, with nothing taken, when the collection does not take its
+  // records this way or a read failed; the caller then reads them through the file itself.
+  virtual bool TakeShared(platform::SharedReader& /*reader*/, int32_t /*count*/,
+                          size_t /*record_size*/) {
+    return false;
+  }
   // A hint that the item at index is wanted soon.
   virtual void PrefetchItem(int32_t /*index*/) const {}
   // All items in one piece of memory, one after another in collection order and record_size

@@ -2,6 +2,7 @@
 // and the records of the new contents at a save.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,11 @@ namespace {
 // How many items a save asks for before it copies them.
 constexpr int32_t kPrefetchAhead = 8;
 
+// From this many bytes of records on a load hands the collection a reader that its threads
+// share, where the file system offers one: the collection then reads each record once, in
+// parts, straight to its place (a table out of order: to its place in name order).
+constexpr size_t kSharedFrom = size_t{8} << 20;
+
 }  // namespace
 
 Status RecordFile::FRead_Coll(Collection& coll) {
@@ -28,6 +34,19 @@ Status RecordFile::FRead_Coll(Collection& coll) {
   // block at a time.
   const std::span<uint8_t> room = coll.AppendRoom(FSize(), record_size_);
   const bool direct = !room.empty();
+  const size_t all_bytes = static_cast<size_t>(FSize()) * record_size_;
+  if (direct && all_bytes >= kSharedFrom && data_ >= 0) {
+    std::unique_ptr<platform::SharedReader> reader;
+    if (Fs().ShareForReading(data_, header_size(), all_bytes, &reader) == 0 &&
+        coll.TakeShared(*reader, FSize(), record_size_)) {
+      // The handle stands after the records, as after a read of them.
+      const int code =
+          SeekByte(static_cast<int64_t>(header_size()) + int64_t{FSize()} * record_size_);
+      if (code != 0) ReportFailure("FRead_Coll-Fehler IOResult=", code, 0);
+      position_ = FSize() + 1;
+      return Status::Ok();
+    }
+  }
   const int32_t per_block = std::max(1, kTransferBlock / record_size_);
   int32_t per_transfer =
       direct ? std::max({per_block, kBulkTransfer / record_size_, FSize()}) : per_block;

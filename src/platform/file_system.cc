@@ -418,6 +418,15 @@ int RealFileSystem::Length(int handle, int64_t* length) {
   return 0;
 }
 
+int RealFileSystem::ShareForReading(int handle, int64_t offset, size_t size,
+                                    std::unique_ptr<SharedReader>* reader) {
+  if (Handle* h = Find(handle)) {
+    if (int error = TakeDeferred(&h->deferred_error)) return error;
+    if (int error = FlushWrites(handle, *h)) return error;
+  }
+  return ShareFileForReading(handle, offset, size, reader);
+}
+
 int RealFileSystem::Sync(int handle) {
   if (Handle* h = Find(handle)) {
     if (int error = TakeDeferred(&h->deferred_error)) return error;

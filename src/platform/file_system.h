@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/descriptor_closer.h"
+#include "platform/shared_reader.h"
 
 namespace platform {
 
@@ -88,6 +89,15 @@ class FileSystem {
   virtual int Seek(int handle, int64_t offset) = 0;
   // The file's length in bytes.
   virtual int Length(int handle, int64_t* length) = 0;
+  // A reader of the bytes [offset, offset + size) of the regular file open as handle for
+  // several threads at once (see shared_reader.h), with the bytes this program wrote through
+  // the handle; the handle's position is unchanged, and the handle must stay open while the
+  // reader is used. EIO when the file is shorter, ENOTSUP where the file system offers no such
+  // reader (the caller reads through the handle instead).
+  virtual int ShareForReading(int /*handle*/, int64_t /*offset*/, size_t /*size*/,
+                              std::unique_ptr<SharedReader>* /*reader*/) {
+    return ENOTSUP;
+  }
   // Flushes the file's contents to the disk. A failure is final: the data may be lost, and
   // calling again proves nothing.
   virtual int Sync(int handle) = 0;
@@ -193,6 +203,10 @@ class RealFileSystem : public FileSystem {
   int Write(int handle, const void* data, size_t size, size_t* done) override;
   int Seek(int handle, int64_t offset) override;
   int Length(int handle, int64_t* length) override;
+  // Reads with pread (see shared_reader.h), for descriptors opened here and passed through
+  // alike.
+  int ShareForReading(int handle, int64_t offset, size_t size,
+                      std::unique_ptr<SharedReader>* reader) override;
   int Sync(int handle) override;
   // Asks the pipe how many bytes it holds (FIONREAD) every few milliseconds; its last reader
   // gone shows as an error condition of the write end.

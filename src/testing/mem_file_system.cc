@@ -235,6 +235,43 @@ int MemFileSystem::Length(int handle, int64_t* length) {
   return 0;
 }
 
+namespace {
+
+class CopiedReader : public platform::SharedReader {
+ public:
+  CopiedReader(std::vector<uint8_t> bytes, bool fail) : bytes_(std::move(bytes)), fail_(fail) {}
+  size_t size() const override { return bytes_.size(); }
+  bool Read(size_t offset, size_t size, uint8_t* into) override {
+    if (fail_) {
+      std::memset(into, 0, size);
+      return false;
+    }
+    std::memcpy(into, bytes_.data() + offset, size);
+    return true;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  bool fail_;
+};
+
+}  // namespace
+
+int MemFileSystem::ShareForReading(int handle, int64_t offset, size_t size,
+                                   std::unique_ptr<platform::SharedReader>* reader) {
+  if (auto fault = Count("Share", std::to_string(size))) {
+    return fault == FaultKind::kShort ? EIO : fault_error_;
+  }
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return EBADF;
+  const auto& data = it->second.node->data;
+  if (offset < 0 || static_cast<uint64_t>(offset) + size > data.size()) return EIO;
+  std::vector<uint8_t> bytes(size);
+  std::memcpy(bytes.data(), data.data() + offset, size);
+  *reader = std::make_unique<CopiedReader>(std::move(bytes), shared_reads_fail_);
+  return 0;
+}
+
 int MemFileSystem::Sync(int handle) {
   if (auto fault = Count("Sync", "")) return fault == FaultKind::kShort ? EIO : fault_error_;
   auto it = handles_.find(handle);

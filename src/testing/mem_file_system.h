@@ -82,6 +82,12 @@ class MemFileSystem : public platform::FileSystem {
   int Write(int handle, const void* data, size_t size, size_t* done) override;
   int Seek(int handle, int64_t offset) override;
   int Length(int handle, int64_t* length) override;
+  // Counted and logged as "Share" and its size; a fault fails it. The reader reads the bytes as
+  // they are now, not counted. With set_shared_reads_fail(true) every read of a reader made
+  // afterwards fails, as for a file that another program cut during the load.
+  int ShareForReading(int handle, int64_t offset, size_t size,
+                      std::unique_ptr<platform::SharedReader>* reader) override;
+  void set_shared_reads_fail(bool fail) { shared_reads_fail_ = fail; }
   int Sync(int handle) override;
   // Every file here is a regular file: drained at once.
   int Drain(int handle) override;
@@ -157,6 +163,7 @@ class MemFileSystem : public platform::FileSystem {
   int64_t operations_ = 0;
   std::vector<std::string> log_;
   std::vector<bool> transfer_;
+  bool shared_reads_fail_ = false;
   bool links_refused_ = false;
   std::string unique_tag_ = "4711";
   int64_t fault_at_ = 0;
