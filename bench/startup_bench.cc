@@ -7,7 +7,7 @@
 // the processors the benchmark may use and pinned to two of them; and each of them warm (one
 // run right after the other) and cold (after the machine sat idle for a pause, as a user's
 // morning start meets it; the fsync'ed floor is then taken after a pause as well). Figures, not
-// a test; each is the median of three rounds.
+// a test; each is the median of three rounds (FW_BENCH_ROUNDS=n for n).
 //
 // Usage: startup_bench [PROGRAM] [N ...]   (default: the built fristwarte; 10000 100000 1000000)
 // FW_BENCH_PAUSE=seconds sets the pause before a cold run (default 4; 0 leaves the cold runs
@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
   }
   const char* pause_text = std::getenv("FW_BENCH_PAUSE");
   const int pause_s = pause_text != nullptr ? std::atoi(pause_text) : 4;
+  // More rounds give steadier medians on a machine that other work disturbs.
+  const char* rounds_text = std::getenv("FW_BENCH_ROUNDS");
+  const int rounds = rounds_text != nullptr ? std::max(1, std::atoi(rounds_text)) : 3;
   platform::RealHostClock host_clock;
   const divers::ProgramClock clock(host_clock);
   dates::Today today_unit(clock);
@@ -148,7 +151,7 @@ int main(int argc, char** argv) {
           if (fd >= 0) close(fd);
         }
 
-        // The first start creates the settings and list files and checks; then three rounds,
+        // The first start creates the settings and list files and checks; then the rounds,
         // each start after the customer file's stamp was changed, so that each runs the full
         // check. The customer file itself is not rewritten by a start, so it keeps its order.
         const std::string output = dir + "/out.txt";
@@ -158,7 +161,7 @@ int main(int argc, char** argv) {
         int status = 0;
         int stamp = 0;
         const std::string load = LoadAverage();
-        for (int round = 1; round <= 3; ++round) {
+        for (int round = 1; round <= rounds; ++round) {
           cache_floors.push_back(CopyFloor(kdb, dir + "/copy.KDB", false));
           floors.push_back(CopyFloor(kdb, dir + "/copy.KDB", true));
           ChangeStamp(kdb, ++stamp);
