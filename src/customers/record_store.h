@@ -1,7 +1,7 @@
 // RecordStore: customer records one after another, as a customer file holds them, in memory that
 // grows without being cleared first (a file read into it writes every byte anyway). Large stores
-// take whole blocks of huge pages and grow by moving their pages, not by copying the records
-// (see large_memory.h).
+// take whole blocks of memory straight from the system and grow by moving their pages, not by
+// copying the records (see large_memory.h).
 #ifndef FRISTWARTE_CUSTOMERS_RECORD_STORE_H_
 #define FRISTWARTE_CUSTOMERS_RECORD_STORE_H_
 

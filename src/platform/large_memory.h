@@ -1,7 +1,7 @@
 // Memory for the large tables (a million customer records take 175 MB): taken straight from the
-// system in whole blocks of kLargeBlock bytes, aligned to them and marked for huge pages where
-// the system offers them, so that filling a table costs a few hundred page faults instead of
-// tens of thousands. Smaller requests stay with the ordinary allocator (LargeTableAllocator).
+// system in whole blocks of kLargeBlock bytes, aligned to them, in ordinary pages (see
+// AllocateLarge for why not huge ones), so that a table can grow by moving its pages and give
+// them back at once. Smaller requests stay with the ordinary allocator (LargeTableAllocator).
 #ifndef FRISTWARTE_PLATFORM_LARGE_MEMORY_H_
 #define FRISTWARTE_PLATFORM_LARGE_MEMORY_H_
 
