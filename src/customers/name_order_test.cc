@@ -18,6 +18,22 @@
 namespace customers {
 namespace {
 
+// A load of file into a table keeps the first record read of each comparison form, in the
+// forms' order.
+void ExpectLoadKeepsTheFirstOfEachForm(const std::vector<CustomerRecord>& file) {
+  std::map<std::string, CustomerRecord> first_of_name;
+  for (const CustomerRecord& r : file) first_of_name.emplace(FormOf(r), r);
+  std::vector<CustomerRecord> model;
+  for (const auto& [form, r] : first_of_name) model.push_back(r);
+
+  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
+  table.BeginLoad(static_cast<int32_t>(file.size()));
+  for (const CustomerRecord& r : file) table.InsertRecord(r.bytes);
+  table.EndLoad();
+  ASSERT_EQ(table.ItemCount(), static_cast<int32_t>(model.size()));
+  EXPECT_TRUE(AllBytes(table) == AllBytes(model));
+}
+
 TEST(NameOrder, NamesSortByTheirWholeComparisonFormAcrossTheInlineKey) {
   // Umlauts and sharp s become two letters, blanks and punctuation vanish: names of up to 40
   // characters give forms of 0 to 80 bytes that end on either side of the 24 bytes the sort of
@@ -71,17 +87,7 @@ TEST(NameOrder, ALargeFileOutOfOrderLoadsLikeAModel) {
     r.SetComment(Comment("Nr. " + std::to_string(i)));
     file.push_back(r);
   }
-  std::map<std::string, CustomerRecord> first_of_name;
-  for (const CustomerRecord& r : file) first_of_name.emplace(FormOf(r), r);
-  std::vector<CustomerRecord> model;
-  for (const auto& [form, r] : first_of_name) model.push_back(r);
-
-  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
-  table.BeginLoad(static_cast<int32_t>(file.size()));
-  for (const CustomerRecord& r : file) table.InsertRecord(r.bytes);
-  table.EndLoad();
-  ASSERT_EQ(table.ItemCount(), static_cast<int32_t>(model.size()));
-  EXPECT_TRUE(AllBytes(table) == AllBytes(model));
+  ExpectLoadKeepsTheFirstOfEachForm(file);
 }
 
 // Names that all begin alike and then agree again for a while after one differing letter: the
@@ -127,17 +133,7 @@ TEST(NameOrder, NamesThatAgreeAgainAfterADifferingLetterSortByTheBytesAfterThat)
     file.push_back(r);
   }
   std::shuffle(file.begin(), file.end(), random);
-  std::map<std::string, CustomerRecord> first_of_name;
-  for (const CustomerRecord& r : file) first_of_name.emplace(FormOf(r), r);
-  std::vector<CustomerRecord> model;
-  for (const auto& [form, r] : first_of_name) model.push_back(r);
-
-  RecordCollection table(KeyKind::kName, CollectionRole::kCustomerTable);
-  table.BeginLoad(static_cast<int32_t>(file.size()));
-  for (const CustomerRecord& r : file) table.InsertRecord(r.bytes);
-  table.EndLoad();
-  ASSERT_EQ(table.ItemCount(), static_cast<int32_t>(model.size()));
-  EXPECT_TRUE(AllBytes(table) == AllBytes(model));
+  ExpectLoadKeepsTheFirstOfEachForm(file);
 }
 
 }  // namespace

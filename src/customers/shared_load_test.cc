@@ -73,6 +73,19 @@ void LoadByReading(RecordCollection& coll, const std::vector<uint8_t>& bytes) {
   coll.TakeAppended(n);
 }
 
+// A whole bulk load that way, for the collection to compare with.
+void LoadWholeByReading(RecordCollection& coll, const std::vector<uint8_t>& bytes) {
+  coll.BeginLoad(kCount);
+  LoadByReading(coll, bytes);
+  coll.EndLoad();
+}
+
+// A bulk load of kCount records begun as the record file begins it before a shared load.
+void BeginLoadWithRoom(RecordCollection& coll) {
+  coll.BeginLoad(kCount);
+  ASSERT_FALSE(coll.AppendRoom(kCount, CustomerRecord::kSize).empty());
+}
+
 void ExpectSameRecords(const RecordCollection& got, const RecordCollection& want) {
   ASSERT_EQ(got.ItemCount(), want.ItemCount());
   for (int32_t i = 0; i < got.ItemCount(); ++i) {
@@ -144,13 +157,10 @@ TEST(SharedLoad, GivesWhatReadingTheWholeFileFirstGives) {
     SCOPED_TRACE(c.what);
     const std::vector<uint8_t> bytes = Bytes(c.records());
     RecordCollection read(c.kind, CollectionRole::kCustomerTable);
-    read.BeginLoad(kCount);
-    LoadByReading(read, bytes);
-    read.EndLoad();
+    LoadWholeByReading(read, bytes);
 
     RecordCollection shared(c.kind, CollectionRole::kCustomerTable);
-    shared.BeginLoad(kCount);
-    ASSERT_FALSE(shared.AppendRoom(kCount, CustomerRecord::kSize).empty());
+    ASSERT_NO_FATAL_FAILURE(BeginLoadWithRoom(shared));
     BytesReader reader(bytes);
     ASSERT_TRUE(shared.TakeShared(reader, kCount, CustomerRecord::kSize));
     shared.EndLoad();
@@ -167,13 +177,10 @@ TEST(SharedLoad, AFailedReadTakesNothingAndTheFileCanStillBeRead) {
       SCOPED_TRACE(std::string(c.what) + ", read " + std::to_string(fail_at) + " fails");
       const std::vector<uint8_t> bytes = Bytes(c.records());
       RecordCollection read(c.kind, CollectionRole::kCustomerTable);
-      read.BeginLoad(kCount);
-      LoadByReading(read, bytes);
-      read.EndLoad();
+      LoadWholeByReading(read, bytes);
 
       RecordCollection shared(c.kind, CollectionRole::kCustomerTable);
-      shared.BeginLoad(kCount);
-      ASSERT_FALSE(shared.AppendRoom(kCount, CustomerRecord::kSize).empty());
+      ASSERT_NO_FATAL_FAILURE(BeginLoadWithRoom(shared));
       BytesReader reader(bytes, fail_at);
       if (shared.TakeShared(reader, kCount, CustomerRecord::kSize)) {
         // Fewer reads than that: the load went through.
