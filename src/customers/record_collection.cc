@@ -27,6 +27,16 @@ constexpr size_t kSharedPart = 8192;
 
 int Parts(size_t records) { return static_cast<int>((records + kSharedPart - 1) / kSharedPart); }
 
+// The records [first, end) of part of n records.
+struct PartBounds {
+  size_t first;
+  size_t end;
+};
+PartBounds Part(int part, size_t n) {
+  const size_t first = static_cast<size_t>(part) * kSharedPart;
+  return {first, std::min(n, first + kSharedPart)};
+}
+
 // Where a record's stored name lies in it (as NameBytes gives it), and its length (count byte
 // and characters).
 constexpr size_t kNameAt = 2;
@@ -52,8 +62,7 @@ template <typename Visit>
 bool ReadInBlocks(platform::SharedReader& reader, size_t n, const Visit& visit) {
   std::atomic<bool> failed{false};
   platform::RunInParallel(Parts(n), n, [&](int part) {
-    const size_t first = static_cast<size_t>(part) * kSharedPart;
-    const size_t end = std::min(n, first + kSharedPart);
+    const auto [first, end] = Part(part, n);
     std::unique_ptr<CustomerRecord[]> block(new CustomerRecord[kReadBlock]);
     for (size_t at = first; at < end; at += kReadBlock) {
       const size_t block_end = std::min(end, at + kReadBlock);
@@ -177,8 +186,8 @@ bool RecordCollection::TakeAsStored(platform::SharedReader& reader, size_t n) {
   CustomerRecord* const into = records_.Tail();
   std::atomic<bool> failed{false};
   platform::RunInParallel(Parts(n), n, [&](int part) {
-    const size_t first = static_cast<size_t>(part) * kSharedPart;
-    const size_t size = (std::min(n, first + kSharedPart) - first) * CustomerRecord::kSize;
+    const auto [first, end] = Part(part, n);
+    const size_t size = (end - first) * CustomerRecord::kSize;
     platform::PrefaultLarge(into + first, size);
     if (!reader.Read(first * CustomerRecord::kSize, size, into[first].bytes.data())) {
       failed.store(true);
@@ -197,8 +206,7 @@ bool RecordCollection::TakeInNameOrder(platform::SharedReader& reader, size_t n)
   // part's order checked while it is at hand; the first part out of order stops the reads.
   std::atomic<bool> out_of_order{false};
   platform::RunInParallel(parts, n, [&](int part) {
-    const size_t first = static_cast<size_t>(part) * kSharedPart;
-    const size_t end = std::min(n, first + kSharedPart);
+    const auto [first, end] = Part(part, n);
     if (out_of_order.load(std::memory_order_relaxed)) return;
     const size_t size = (end - first) * CustomerRecord::kSize;
     platform::PrefaultLarge(into + first, size);
@@ -251,8 +259,7 @@ bool RecordCollection::TakeInNameOrder(platform::SharedReader& reader, size_t n)
     kept = order.kept();
     const std::span<const uint32_t> record_at = order.order();
     platform::RunInParallel(parts, n, [&](int part) {
-      const size_t first = static_cast<size_t>(part) * kSharedPart;
-      const size_t end = std::min(n, first + kSharedPart);
+      const auto [first, end] = Part(part, n);
       for (size_t k = first; k < end; ++k) place[record_at[k]] = static_cast<uint32_t>(k);
     });
   }

@@ -892,24 +892,25 @@ TEST(RecordFileReopen, AnOperationThatCannotOpenTheFileAgainFailsWithItsStatus) 
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
+    // The old file, its record file initialised and closed again.
+    auto set_up = [&](fwtest::MemFileSystem& on, fwtest::RecordingConsole& to, RecordFile& f) {
+      on.SetFile(kPath, old_file, c.read_only == ReadOnlyFile::kKeep ? 0444 : 0644);
+      f.SetHeader("Test V1");
+      ASSERT_TRUE(f.Init(on, to, kPath, 10, c.read_only).ok());
+      f.Done();
+    };
     fwtest::MemFileSystem fs;
     fwtest::RecordingConsole console;
-    fs.SetFile(kPath, old_file, c.read_only == ReadOnlyFile::kKeep ? 0444 : 0644);
     RecordFile file;
-    file.SetHeader("Test V1");
-    ASSERT_TRUE(file.Init(fs, console, kPath, 10, c.read_only).ok());
-    file.Done();
+    ASSERT_NO_FATAL_FAILURE(set_up(fs, console, file));
     const uint32_t mode = fs.Mode(kPath);
     // The opening is the first Open of the file the operation makes.
     int64_t open = 0;
     {
       fwtest::MemFileSystem probe;
       fwtest::RecordingConsole quiet;
-      probe.SetFile(kPath, old_file, c.read_only == ReadOnlyFile::kKeep ? 0444 : 0644);
       RecordFile twin;
-      twin.SetHeader("Test V1");
-      ASSERT_TRUE(twin.Init(probe, quiet, kPath, 10, c.read_only).ok());
-      twin.Done();
+      ASSERT_NO_FATAL_FAILURE(set_up(probe, quiet, twin));
       probe.ResetCounter();
       c.action(twin);
       const std::vector<std::string>& log = probe.log();
