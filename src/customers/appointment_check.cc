@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "customers/customer_files.h"
@@ -11,6 +12,7 @@
 #include "divers/text_helpers.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/parallel_work.h"
 
 namespace customers {
 namespace {
@@ -98,6 +100,10 @@ void SortDateKeys(std::vector<uint64_t>& keys) {
   keys.swap(sorted);
 }
 
+// The check classifies the table in parts of this many customers, each on whichever thread is
+// free.
+constexpr int32_t kClassifyPart = 65536;
+
 // The same result built directly. In a table in strict name order every lookup finds the
 // customer at hand and the lists never hold an equal name, so each customer only lands in its
 // list: the name-ordered notice list in table order, the date-ordered lists with a later
@@ -112,26 +118,50 @@ void ClassifyAll(Database& db, const CheckTiming& timing, dates::DayNumber today
     const auto date = static_cast<uint32_t>(r.NextAppointment()) ^ 0x80000000u;
     return (static_cast<uint64_t>(date) << 32) | ~static_cast<uint32_t>(i);
   };
-  std::vector<uint64_t> dunning;
-  std::vector<uint64_t> reminders;
-  std::vector<int32_t> notices;
+  // The parts of the table are classified side by side, each into lists of its own, which are
+  // then joined in table order.
+  struct Found {
+    std::vector<uint64_t> dunning;
+    std::vector<uint64_t> reminders;
+    std::vector<int32_t> notices;
+  };
   const dates::DayNumber horizon = ReminderHorizon(timing, today);
-  for (int32_t i = 0; i < count; ++i) {
-    const CustomerRecord& r = table.At(i);
-    switch (ClassifyUpTo(r, timing, today, horizon)) {
-      case kDunning:
-        dunning.push_back(date_key(r, i));
-        break;
-      case kReminder:
-        reminders.push_back(date_key(r, i));
-        break;
-      case kNotice:
-        notices.push_back(i);
-        break;
-      default:
-        break;
+  const int parts = static_cast<int>((count + kClassifyPart - 1) / kClassifyPart);
+  std::vector<Found> found(static_cast<size_t>(parts));
+  platform::RunInParallel(parts, static_cast<size_t>(count), [&](int part) {
+    Found& f = found[static_cast<size_t>(part)];
+    const int32_t end = std::min(count, (part + 1) * kClassifyPart);
+    for (int32_t i = part * kClassifyPart; i < end; ++i) {
+      const CustomerRecord& r = table.At(i);
+      switch (ClassifyUpTo(r, timing, today, horizon)) {
+        case kDunning:
+          f.dunning.push_back(date_key(r, i));
+          break;
+        case kReminder:
+          f.reminders.push_back(date_key(r, i));
+          break;
+        case kNotice:
+          f.notices.push_back(i);
+          break;
+        default:
+          break;
+      }
     }
-  }
+  });
+  auto joined = [&found](auto member) {
+    size_t total = 0;
+    for (const Found& f : found) total += (f.*member).size();
+    std::remove_reference_t<decltype(found[0].*member)> all;
+    all.reserve(total);
+    for (Found& f : found) {
+      all.insert(all.end(), (f.*member).begin(), (f.*member).end());
+      (f.*member) = {};
+    }
+    return all;
+  };
+  std::vector<uint64_t> dunning = joined(&Found::dunning);
+  std::vector<uint64_t> reminders = joined(&Found::reminders);
+  std::vector<int32_t> notices = joined(&Found::notices);
   // The lists refer to the table's records until one of them changes: the check copies no
   // record, and saving the lists reads them from the table.
   auto fill = [&table](RecordCollection& list, std::vector<uint64_t>& keys) {

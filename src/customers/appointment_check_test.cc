@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
 #include <random>
@@ -289,6 +290,44 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
   EXPECT_EQ(Contents(db.NoticeList()), lists[2]);
   EXPECT_FALSE(db.CustomerTable().modified());
   EXPECT_TRUE(db.console.text().empty()) << db.console.text();
+}
+
+// A table of more customers than the check classifies in one part is classified in several
+// side by side; the lists are those of one pass in table order: the date-ordered ones by date,
+// a later customer before earlier ones of its date, the notices in table order.
+TEST(RunCheck, ALargeTableIsClassifiedInPartsIntoTheSameLists) {
+  TestDatabase db;
+  db.fs.SetFile(TestDatabase::Path(kCustomerPart),
+                FileImage(kCustomerPart, {12345, 678}, RandomCustomers(140000, db.today.Number(), 5)));
+  db.Open();
+  db.check.RunCheck();
+  const RecordCollection& table = db.CustomerTable();
+  std::vector<std::pair<int32_t, int32_t>> dated[2];  // (date, -index) of dunnings, reminders
+  std::vector<std::string> notices;
+  const CheckTiming timing = db.settings.Timing();
+  for (int32_t i = 0; i < table.ItemCount(); ++i) {
+    const CustomerRecord& r = table.At(i);
+    const DueKind kind = Classify(r, timing, db.today.Number());
+    if (kind == kDunning || kind == kReminder) {
+      dated[kind == kDunning ? 0 : 1].emplace_back(r.NextAppointment(), -i);
+    } else if (kind == kNotice) {
+      notices.emplace_back(reinterpret_cast<const char*>(r.bytes.data()), 175);
+    }
+  }
+  std::vector<std::string> expected[2];
+  for (int k = 0; k < 2; ++k) {
+    std::sort(dated[k].begin(), dated[k].end());
+    for (const auto& [date, minus_index] : dated[k]) {
+      expected[k].emplace_back(reinterpret_cast<const char*>(table.At(-minus_index).bytes.data()),
+                               175);
+    }
+  }
+  EXPECT_GT(expected[0].size(), 10000u);
+  EXPECT_GT(expected[1].size(), 10000u);
+  EXPECT_GT(notices.size(), 10000u);
+  EXPECT_EQ(Contents(db.DunningList()), expected[0]);
+  EXPECT_EQ(Contents(db.ReminderList()), expected[1]);
+  EXPECT_EQ(Contents(db.NoticeList()), notices);
 }
 
 // The check counts as done only once the three lists are saved: a save that fails at any step

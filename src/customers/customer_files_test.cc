@@ -189,6 +189,67 @@ TEST(CustomerFiles, ATableAndAListReferringToItAreWrittenInTheSameBlocks) {
   }
 }
 
+// A list that copies the table's records gathers each block beside the write of the one
+// before; a block that fails stops the save there, whatever the gathering has done ahead, and
+// the list's file keeps its old contents.
+TEST(CustomerFiles, AListWhoseBlockFailsStopsThereAndKeepsItsFile) {
+  std::vector<CustomerRecord> records;
+  char name[16];
+  for (int i = 0; i < 13000; ++i) {
+    std::snprintf(name, sizeof name, "Kunde %05d", i);
+    records.push_back(MakeRecord(name, 100 + i));
+  }
+  struct {
+    int block;  // the failing write among the list's whole blocks, from 1
+    fwtest::FaultKind kind;
+    const char* line;
+  } const kCases[] = {
+      {1, fwtest::FaultKind::kError, "FWrite_Coll-Fehler IOResult=101"},
+      {2, fwtest::FaultKind::kShort, "FWrite_Coll-Fehler in Datenmenge"},
+      {3, fwtest::FaultKind::kError, "FWrite_Coll-Fehler IOResult=101"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.block);
+    TestDatabase db;
+    db.Open();
+    RecordCollection& table = db.CustomerTable();
+    table.BeginLoad(13000);
+    for (const CustomerRecord& r : records) table.InsertRecord(r.bytes);
+    table.EndLoad();
+    std::vector<int32_t> members(13000);
+    for (int32_t i = 0; i < 13000; ++i) members[static_cast<size_t>(i)] = 12999 - i;
+    db.DunningList().ReferTo(table, members);
+    const std::string old_list = *db.fs.File(TestDatabase::Path(kDunningPart));
+    // A dry run counts the operations up to the failing block.
+    db.fs.ResetCounter();
+    SaveCollection(db.DunningList(), db.File(kDunningPart), db.today);
+    int64_t failing = 0;
+    int blocks = 0;
+    for (size_t k = 0; k < db.fs.log().size() && failing == 0; ++k) {
+      if (db.fs.log()[k].rfind("Write ", 0) == 0 && db.fs.log()[k].size() > 10 &&
+          ++blocks == c.block) {
+        failing = static_cast<int64_t>(k) + 1;
+      }
+    }
+    ASSERT_NE(failing, 0);
+    db.fs.SetFile(TestDatabase::Path(kDunningPart), old_list);
+    db.DunningList().set_modified(true);
+    db.fs.ResetCounter();
+    db.fs.FailAt(failing, ENOSPC, c.kind);
+    db.catcher.Run([&] { SaveCollection(db.DunningList(), db.File(kDunningPart), db.today); });
+    EXPECT_EQ(db.console.Lines().at(0), c.line);
+    EXPECT_EQ(*db.fs.File(TestDatabase::Path(kDunningPart)), old_list);
+    int written_after = 0;
+    for (size_t k = static_cast<size_t>(failing); k < db.fs.log().size(); ++k) {
+      if (db.fs.log()[k].rfind("Write ", 0) == 0 && db.fs.log()[k].size() > 10) ++written_after;
+    }
+    EXPECT_EQ(written_after, 0);
+    // The program has stopped: nothing is saved at the close.
+    table.set_modified(false);
+    db.DunningList().set_modified(false);
+  }
+}
+
 TEST(CustomerFiles, SavingAChangedTableStampsItWithNow) {
   TestDatabase db;
   db.clock_.Set(1994, 3, 7, 1, 0, 0);  // one hour after midnight

@@ -59,6 +59,8 @@ class RecordCollection : public persistence::Collection {
   // places in name order (see TakeInNameOrder); a list's as they stand, for EndLoad.
   bool TakeShared(platform::SharedReader& reader, int32_t count, size_t record_size) override;
   void PrefetchItem(int32_t index) const override;
+  // Its records are only read while it is saved.
+  bool ItemsReadableAside() const override { return true; }
   // The records as they stand in memory, unless this collection refers to another one's.
   std::span<const uint8_t> StoredItems(size_t record_size) const override;
 

@@ -39,6 +39,9 @@ class Collection {
   }
   // A hint that the item at index is wanted soon.
   virtual void PrefetchItem(int32_t /*index*/) const {}
+  // Whether ItemBytes and PrefetchItem may be called from another thread while a save of the
+  // collection runs, so that the save copies its items on a thread of their own.
+  virtual bool ItemsReadableAside() const { return false; }
   // All items in one piece of memory, one after another in collection order and record_size
   // bytes each, exactly as the file holds them, so that a save writes straight from it. Empty
   // when they are not stored so; a save then copies them item by item.

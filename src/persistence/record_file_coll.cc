@@ -1,10 +1,14 @@
 // The transfer of all records of a record file to and from a collection: the load at the open
 // and the records of the new contents at a save.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <semaphore>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "persistence/file_access.h"
@@ -12,12 +16,88 @@
 #include "persistence/record_file_internal.h"
 #include "platform/cp437.h"
 #include "platform/io_error.h"
+#include "platform/parallel_work.h"
 
 namespace persistence {
 namespace {
 
 // How many items a save asks for before it copies them.
 constexpr int32_t kPrefetchAhead = 8;
+
+// Copies the items [first, first + k) into a block, each one record long: an item shorter than
+// a record is written with zeros after it.
+void GatherItems(const Collection& coll, int32_t first, int32_t k, size_t record_size,
+                 uint8_t* into) {
+  const int32_t total = coll.ItemCount();
+  for (int32_t i = 0; i < k; ++i) {
+    const int32_t index = first + i;
+    // The items may lie anywhere in memory: a few are asked for ahead of use.
+    if (index + kPrefetchAhead < total) coll.PrefetchItem(index + kPrefetchAhead);
+    const std::span<const uint8_t> item = coll.ItemBytes(index);
+    uint8_t* slot = into + static_cast<size_t>(i) * record_size;
+    const size_t n = std::min(item.size(), record_size);
+    std::memcpy(slot, item.data(), n);
+    if (n < record_size) std::memset(slot + n, 0, record_size - n);
+  }
+}
+
+// The blocks of a save that copies its items, gathered by a thread of their own while the
+// caller writes the block before: the copies wait on the memory the items lie in, the writes on
+// the system, and so the two overlap. Blocks come in order, per_block items each (the last one
+// fewer), at most two ahead of the writes.
+class BlocksAhead {
+ public:
+  BlocksAhead(const Collection& coll, int32_t per_block, size_t record_size)
+      : coll_(coll), per_block_(per_block), record_size_(record_size) {
+    for (std::vector<uint8_t>& block : blocks_) {
+      block.resize(static_cast<size_t>(per_block) * record_size);
+    }
+    thread_ = std::thread([this] { Gather(); });
+  }
+  // Stops the gathering, also half way when a write failed.
+  ~BlocksAhead() {
+    stopping_.store(true);
+    free_.release();
+    thread_.join();
+  }
+  BlocksAhead(const BlocksAhead&) = delete;
+  BlocksAhead& operator=(const BlocksAhead&) = delete;
+
+  // The next block, once it is gathered; it stays as it is until Written.
+  const uint8_t* Next() {
+    filled_.acquire();
+    return blocks_[taken_ % 2].data();
+  }
+  // The block from Next is no longer needed.
+  void Written() {
+    ++taken_;
+    free_.release();
+  }
+
+ private:
+  void Gather() {
+    const int32_t total = coll_.ItemCount();
+    size_t slot = 0;
+    for (int32_t first = 0; first < total; first += per_block_) {
+      free_.acquire();
+      if (stopping_.load()) return;
+      GatherItems(coll_, first, std::min(per_block_, total - first), record_size_,
+                  blocks_[slot].data());
+      slot ^= 1;
+      filled_.release();
+    }
+  }
+
+  const Collection& coll_;
+  const int32_t per_block_;
+  const size_t record_size_;
+  std::vector<uint8_t> blocks_[2];
+  size_t taken_ = 0;
+  std::counting_semaphore<> free_{2};
+  std::counting_semaphore<> filled_{0};
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
 
 // From this many bytes of records on a load hands the collection a reader that its threads
 // share, where the file system offers one: the collection then reads each record once, in
@@ -100,8 +180,16 @@ void RecordFile::WriteItems(const Collection& coll, int failures_before) {
   // Items that stand in memory as the file holds them are written from where they are, in the
   // same blocks as copied ones.
   const std::span<const uint8_t> stored = coll.StoredItems(record_size_);
-  std::vector<uint8_t> buffer(stored.empty() ? static_cast<size_t>(per_block) * record_size_ : 0);
   const int32_t total = coll.ItemCount();
+  std::optional<BlocksAhead> ahead;
+  std::vector<uint8_t> buffer;
+  if (stored.empty()) {
+    if (total > per_block && coll.ItemsReadableAside() && platform::WorkerCount() > 1) {
+      ahead.emplace(coll, per_block, record_size_);
+    } else {
+      buffer.resize(static_cast<size_t>(per_block) * record_size_);
+    }
+  }
   int32_t written = 0;
   int32_t next = 0;
   while (failures_ == failures_before && written < total) {
@@ -110,21 +198,15 @@ void RecordFile::WriteItems(const Collection& coll, int failures_before) {
     const uint8_t* from = buffer.data();
     if (!stored.empty()) {
       from = stored.data() + static_cast<size_t>(next) * record_size_;
-      next += k;
+    } else if (ahead) {
+      from = ahead->Next();
     } else {
-      for (int32_t i = 0; i < k; ++i, ++next) {
-        // The items may lie anywhere in memory: a few are asked for ahead of use.
-        if (next + kPrefetchAhead < total) coll.PrefetchItem(next + kPrefetchAhead);
-        std::span<const uint8_t> item = coll.ItemBytes(next);
-        uint8_t* slot = buffer.data() + static_cast<size_t>(i) * record_size_;
-        const size_t n = std::min<size_t>(item.size(), record_size_);
-        std::memcpy(slot, item.data(), n);
-        // An item shorter than a record is written with zeros after it.
-        if (n < record_size_) std::memset(slot + n, 0, record_size_ - n);
-      }
+      GatherItems(coll, next, k, record_size_, buffer.data());
     }
+    next += k;
     size_t put = 0;
     const int error = Write(from, wanted, &put);
+    if (ahead) ahead->Written();
     if (error != 0) {
       ReportFailure("FWrite_Coll-Fehler IOResult=", platform::IoErrorCode(error), error);
     }
