@@ -82,7 +82,21 @@ void PrefaultLarge(void* memory, size_t bytes) {
 }
 
 void FreeLarge(void* memory, size_t bytes) {
-  if (memory != nullptr) ::munmap(memory, RoundedUp(bytes));
+  if (memory == nullptr) return;
+  const size_t size = RoundedUp(bytes);
+  // Giving pages back costs the system about as much as making them: a large block is emptied
+  // in parts side by side first (175 MB: 17 ms on one processor, 11 on two), then unmapped.
+  const int parts =
+      static_cast<int>(std::clamp<size_t>(size / kPrefaultShare, 1, kPrefaultThreads));
+  if (parts > 1) {
+    const size_t share = (size / static_cast<size_t>(parts) + kPage - 1) / kPage * kPage;
+    RunInParallel(parts, static_cast<size_t>(parts) * kWorthThreads, [&](int part) {
+      const size_t from = std::min(size, static_cast<size_t>(part) * share);
+      const size_t to = std::min(size, from + share);
+      if (from < to) ::madvise(static_cast<char*>(memory) + from, to - from, MADV_DONTNEED);
+    });
+  }
+  ::munmap(memory, size);
 }
 
 }  // namespace platform

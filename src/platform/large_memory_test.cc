@@ -91,5 +91,33 @@ TEST(LargeMemory, PrefaultingMakesThePagesPresentWithTheirContents) {
   FreeLarge(memory, bytes);
 }
 
+// Giving a block back, also a large one that is emptied in parts side by side, unmaps all of it
+// and nothing of the blocks beside it.
+TEST(LargeMemory, GivingBackUnmapsTheBlockAndLeavesItsNeighbours) {
+  for (const size_t bytes : {kLargeBlock, 40 * kLargeBlock + 5, 77 * kLargeBlock}) {
+    SCOPED_TRACE(bytes);
+    std::vector<uint8_t*> blocks;
+    for (int i = 0; i < 3; ++i) {
+      auto* memory = static_cast<uint8_t*>(AllocateLarge(bytes));
+      ASSERT_NE(memory, nullptr);
+      PrefaultLarge(memory, bytes);
+      for (size_t at = 0; at < bytes; at += 4096) memory[at] = static_cast<uint8_t>(i + 1);
+      memory[bytes - 1] = static_cast<uint8_t>(i + 1);
+      blocks.push_back(memory);
+    }
+    FreeLarge(blocks[1], bytes);
+    unsigned char resident = 0;
+    for (size_t at = 0; at < bytes; at += kLargeBlock) {
+      EXPECT_NE(::mincore(blocks[1] + at, 4096, &resident), 0) << at;
+    }
+    for (const int i : {0, 2}) {
+      bool kept = blocks[static_cast<size_t>(i)][bytes - 1] == i + 1;
+      for (size_t at = 0; at < bytes; at += 4096) kept &= blocks[static_cast<size_t>(i)][at] == i + 1;
+      EXPECT_TRUE(kept) << i;
+      FreeLarge(blocks[static_cast<size_t>(i)], bytes);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform
