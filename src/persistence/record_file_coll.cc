@@ -52,13 +52,15 @@ class BlocksAhead {
     for (std::vector<uint8_t>& block : blocks_) {
       block.resize(static_cast<size_t>(per_block) * record_size);
     }
-    thread_ = std::thread([this] { Gather(); });
+    thread_ = platform::StartHelperThread([this] { Gather(); });
   }
+  // Whether the gathering thread runs; without it there are no blocks.
+  bool running() const { return thread_.joinable(); }
   // Stops the gathering, also half way when a write failed.
   ~BlocksAhead() {
     stopping_.store(true);
     free_.release();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
   }
   BlocksAhead(const BlocksAhead&) = delete;
   BlocksAhead& operator=(const BlocksAhead&) = delete;
@@ -186,9 +188,9 @@ void RecordFile::WriteItems(const Collection& coll, int failures_before) {
   if (stored.empty()) {
     if (total > per_block && coll.ItemsReadableAside() && platform::WorkerCount() > 1) {
       ahead.emplace(coll, per_block, record_size_);
-    } else {
-      buffer.resize(static_cast<size_t>(per_block) * record_size_);
+      if (!ahead->running()) ahead.reset();
     }
+    if (!ahead) buffer.resize(static_cast<size_t>(per_block) * record_size_);
   }
   int32_t written = 0;
   int32_t next = 0;

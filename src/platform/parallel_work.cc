@@ -45,26 +45,33 @@ void RunInParallel(int parts, size_t total, const std::function<void(int)>& work
       std::min<size_t>({static_cast<size_t>(parts), static_cast<size_t>(WorkerCount()), worth}));
   const int helpers = std::max(workers, 1) - 1;
   std::vector<std::thread> threads;
-  if (helpers > 0) {
-    // The helpers start with every signal blocked, so that the program's signal handling sees
-    // signals on the thread it always ran on.
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
-    try {
-      threads.reserve(static_cast<size_t>(helpers));
-      for (int i = 0; i < helpers; ++i) threads.emplace_back(take_parts);
-    } catch (const std::exception&) {
-      // Fewer threads (none at worst) take the same parts.
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  threads.reserve(static_cast<size_t>(helpers));
+  for (int i = 0; i < helpers; ++i) {
+    std::thread helper = StartHelperThread(take_parts);
+    // Fewer threads (none at worst) take the same parts.
+    if (!helper.joinable()) break;
+    threads.push_back(std::move(helper));
   }
   take_parts();
   for (std::thread& t : threads) t.join();
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+}
+
+std::thread StartHelperThread(std::function<void()> work) {
+  // The program's signal handling sees signals on the thread it always ran on.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
+  std::thread thread;
+  try {
+    thread = std::thread(std::move(work));
+  } catch (const std::exception&) {
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return thread;
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <thread>
 
 namespace platform {
 
@@ -25,6 +26,10 @@ int WorkerCount();
 // comes out of this call once all threads are back (the first one by part, when several throw).
 inline constexpr size_t kWorthThreads = 32768;
 void RunInParallel(int parts, size_t total, const std::function<void(int)>& work);
+
+// A thread that runs work beside the calling one, started with every signal blocked, so that
+// signals stay with the calling thread; a thread that is not joinable when none can be started.
+std::thread StartHelperThread(std::function<void()> work);
 
 }  // namespace platform
 
