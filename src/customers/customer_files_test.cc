@@ -124,16 +124,28 @@ TEST(CustomerFiles, ALargeFileLoadsInLargeTransfersAndAFailedOneIsRepeatedInBloc
   }
 }
 
-// A save writes a table from where its records stand and a list that refers to the table's
-// records by copying them: the same bytes in the same blocks either way, and a short block is
-// reported without touching the file.
-TEST(CustomerFiles, ATableAndAListReferringToItAreWrittenInTheSameBlocks) {
+// Customers in name order, more than two blocks of a large save.
+std::vector<CustomerRecord> ThirteenThousandCustomers() {
   std::vector<CustomerRecord> records;
   char name[16];
   for (int i = 0; i < 13000; ++i) {
     std::snprintf(name, sizeof name, "Kunde %05d", i);
     records.push_back(MakeRecord(name, 100 + i));
   }
+  return records;
+}
+
+void LoadTable(RecordCollection& table, const std::vector<CustomerRecord>& records) {
+  table.BeginLoad(static_cast<int32_t>(records.size()));
+  for (const CustomerRecord& r : records) table.InsertRecord(r.bytes);
+  table.EndLoad();
+}
+
+// A save writes a table from where its records stand and a list that refers to the table's
+// records by copying them: the same bytes in the same blocks either way, and a short block is
+// reported without touching the file.
+TEST(CustomerFiles, ATableAndAListReferringToItAreWrittenInTheSameBlocks) {
+  const std::vector<CustomerRecord> records = ThirteenThousandCustomers();
   // The sizes of the writes of whole blocks, and the operation number of the second one.
   int64_t second_block = 0;
   auto writes = [&second_block](const fwtest::MemFileSystem& fs) {
@@ -151,9 +163,7 @@ TEST(CustomerFiles, ATableAndAListReferringToItAreWrittenInTheSameBlocks) {
     TestDatabase db;
     db.Open();
     RecordCollection& table = db.CustomerTable();
-    table.BeginLoad(13000);
-    for (const CustomerRecord& r : records) table.InsertRecord(r.bytes);
-    table.EndLoad();
+    LoadTable(table, records);
     std::vector<int32_t> members;
     std::vector<CustomerRecord> listed;
     for (int32_t i = 0; i < 13000; i += 2) {
@@ -193,12 +203,7 @@ TEST(CustomerFiles, ATableAndAListReferringToItAreWrittenInTheSameBlocks) {
 // before; a block that fails stops the save there, whatever the gathering has done ahead, and
 // the list's file keeps its old contents.
 TEST(CustomerFiles, AListWhoseBlockFailsStopsThereAndKeepsItsFile) {
-  std::vector<CustomerRecord> records;
-  char name[16];
-  for (int i = 0; i < 13000; ++i) {
-    std::snprintf(name, sizeof name, "Kunde %05d", i);
-    records.push_back(MakeRecord(name, 100 + i));
-  }
+  const std::vector<CustomerRecord> records = ThirteenThousandCustomers();
   struct {
     int block;  // the failing write among the list's whole blocks, from 1
     fwtest::FaultKind kind;
@@ -213,9 +218,7 @@ TEST(CustomerFiles, AListWhoseBlockFailsStopsThereAndKeepsItsFile) {
     TestDatabase db;
     db.Open();
     RecordCollection& table = db.CustomerTable();
-    table.BeginLoad(13000);
-    for (const CustomerRecord& r : records) table.InsertRecord(r.bytes);
-    table.EndLoad();
+    LoadTable(table, records);
     std::vector<int32_t> members(13000);
     for (int32_t i = 0; i < 13000; ++i) members[static_cast<size_t>(i)] = 12999 - i;
     db.DunningList().ReferTo(table, members);
