@@ -126,11 +126,12 @@ void ClassifyAll(Database& db, const CheckTiming& timing, dates::DayNumber today
     std::vector<int32_t> notices;
   };
   const dates::DayNumber horizon = ReminderHorizon(timing, today);
-  const int parts = static_cast<int>((count + kClassifyPart - 1) / kClassifyPart);
+  const int parts = static_cast<int>((int64_t{count} + kClassifyPart - 1) / kClassifyPart);
   std::vector<Found> found(static_cast<size_t>(parts));
   platform::RunInParallel(parts, static_cast<size_t>(count), [&](int part) {
     Found& f = found[static_cast<size_t>(part)];
-    const int32_t end = std::min(count, (part + 1) * kClassifyPart);
+    const auto end =
+        static_cast<int32_t>(std::min<int64_t>(count, int64_t{part + 1} * kClassifyPart));
     for (int32_t i = part * kClassifyPart; i < end; ++i) {
       const CustomerRecord& r = table.At(i);
       switch (ClassifyUpTo(r, timing, today, horizon)) {
