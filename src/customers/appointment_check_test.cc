@@ -297,8 +297,9 @@ TEST(RunCheck, GivesWhatReclassifyingEveryCustomerGives) {
 // a later customer before earlier ones of its date, the notices in table order.
 TEST(RunCheck, ALargeTableIsClassifiedInPartsIntoTheSameLists) {
   TestDatabase db;
-  db.fs.SetFile(TestDatabase::Path(kCustomerPart),
-                FileImage(kCustomerPart, {12345, 678}, RandomCustomers(140000, db.today.Number(), 5)));
+  db.fs.SetFile(
+      TestDatabase::Path(kCustomerPart),
+      FileImage(kCustomerPart, {12345, 678}, RandomCustomers(140000, db.today.Number(), 5)));
   db.Open();
   db.check.RunCheck();
   const RecordCollection& table = db.CustomerTable();

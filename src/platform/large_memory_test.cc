@@ -110,11 +110,12 @@ TEST(LargeMemory, GivingBackUnmapsTheBlockAndLeavesItsNeighbours) {
     for (size_t at = 0; at < bytes; at += kLargeBlock) {
       EXPECT_NE(::mincore(blocks[1] + at, 4096, &resident), 0) << at;
     }
-    for (const int i : {0, 2}) {
-      bool kept = blocks[static_cast<size_t>(i)][bytes - 1] == i + 1;
-      for (size_t at = 0; at < bytes; at += 4096) kept &= blocks[static_cast<size_t>(i)][at] == i + 1;
+    for (const size_t i : {0, 2}) {
+      const uint8_t* block = blocks[i];
+      bool kept = block[bytes - 1] == i + 1;
+      for (size_t at = 0; at < bytes; at += 4096) kept &= block[at] == i + 1;
       EXPECT_TRUE(kept) << i;
-      FreeLarge(blocks[static_cast<size_t>(i)], bytes);
+      FreeLarge(blocks[i], bytes);
     }
   }
 }
