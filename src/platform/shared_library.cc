@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <optional>
+#include <utility>
 
 #include "platform/cp437.h"
 
