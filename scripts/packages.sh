@@ -1,9 +1,11 @@
 # Shared by the run and test scripts: makes sure the Debian packages the project needs are there.
-# As root it installs the missing ones; otherwise it names them and fails.
+# As root it installs the missing ones; otherwise it names them and fails. libical3,
+# libxlsxwriter4 and libcurl4 are named of their own: the program is not linked with them but
+# loads them when an export or the calendar publishing runs.
 fw_packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev faketime
              tmux strace clang-14 libclang-rt-14-dev libvterm-dev cups cups-client python3 groff-base
              man-db libical-dev python3-icalendar libxlsxwriter-dev zlib1g-dev libcurl4-openssl-dev curl radicale
-             calcurse cups-ipp-utils procps)
+             calcurse cups-ipp-utils procps libical3 libxlsxwriter4 libcurl4)
 # Packages installed without their recommendations: the spreadsheet the exchange tests open
 # headless needs none of the desktop it would bring.
 fw_packages_lean=(libreoffice-calc)

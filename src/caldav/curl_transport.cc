@@ -1,9 +1,9 @@
 #include "caldav/curl_transport.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <string_view>
+
+#include "caldav/curl_library.h"
 
 namespace caldav {
 namespace {
@@ -59,53 +59,57 @@ TransportFailure FailureOf(CURLcode code) {
 }  // namespace
 
 CurlTransport::CurlTransport(std::string netrc_file)
-    : netrc_file_(std::move(netrc_file)), handle_(nullptr) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  handle_ = curl_easy_init();
+    : netrc_file_(std::move(netrc_file)), library_(Curl()), handle_(nullptr) {
+  // Without the library the transport reaches nothing; the sync's caller names what is missing.
+  if (library_ == nullptr) return;
+  library_->curl_global_init(CURL_GLOBAL_DEFAULT);
+  handle_ = library_->curl_easy_init();
 }
 
 CurlTransport::~CurlTransport() {
-  if (handle_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(handle_));
-  curl_global_cleanup();
+  if (library_ == nullptr) return;
+  if (handle_ != nullptr) library_->curl_easy_cleanup(static_cast<CURL*>(handle_));
+  library_->curl_global_cleanup();
 }
 
 TransportFailure CurlTransport::Send(const HttpRequest& request, HttpResponse* response) {
   *response = HttpResponse();
   CURL* curl = static_cast<CURL*>(handle_);
   if (curl == nullptr) return TransportFailure::kUnreachable;
+  const CurlLibrary& lib = *library_;
   // A reset forgets the last request's options but keeps the open connection.
-  curl_easy_reset(curl);
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  lib.curl_easy_reset(curl);
+  lib.curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  lib.curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   if (!request.body.empty()) {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+    lib.curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+    lib.curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(request.body.size()));
   }
   curl_slist* headers = nullptr;
   for (const std::string& header : request.headers) {
-    headers = curl_slist_append(headers, header.c_str());
+    headers = lib.curl_slist_append(headers, header.c_str());
   }
   // A request waits for no "100 Continue": every body here is small.
-  headers = curl_slist_append(headers, "Expect:");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  headers = lib.curl_slist_append(headers, "Expect:");
+  lib.curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   // The login only from the netrc file, sent with the first request of each kind, so that
   // every request is one round; the password never passes through the program's own texts.
-  curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
-  if (!netrc_file_.empty()) curl_easy_setopt(curl, CURLOPT_NETRC_FILE, netrc_file_.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kRequestSeconds);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Fristwarte/0.70");
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response->body);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, response);
-  const CURLcode code = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
+  lib.curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+  if (!netrc_file_.empty()) lib.curl_easy_setopt(curl, CURLOPT_NETRC_FILE, netrc_file_.c_str());
+  lib.curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+  lib.curl_easy_setopt(curl, CURLOPT_TIMEOUT, kRequestSeconds);
+  lib.curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.curl_easy_setopt(curl, CURLOPT_USERAGENT, "Fristwarte/0.70");
+  lib.curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
+  lib.curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response->body);
+  lib.curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, CollectHeader);
+  lib.curl_easy_setopt(curl, CURLOPT_HEADERDATA, response);
+  const CURLcode code = lib.curl_easy_perform(curl);
+  lib.curl_slist_free_all(headers);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   response->status = static_cast<int>(status);
   return FailureOf(code);
 }

@@ -1,7 +1,8 @@
 // The transport to a real calendar server through libcurl. One handle serves every request of a
 // sync, so that the connection stays open between them (HTTP keep-alive). The login comes from
 // ~/.netrc, or from the file the environment variable NETRC names; TLS is verified against the
-// system's certificate store; each request has 30 seconds.
+// system's certificate store; each request has 30 seconds. Without libcurl (see curl_library.h)
+// every request fails as kUnreachable.
 #ifndef FRISTWARTE_CALDAV_CURL_TRANSPORT_H_
 #define FRISTWARTE_CALDAV_CURL_TRANSPORT_H_
 
@@ -10,6 +11,8 @@
 #include "caldav/transport.h"
 
 namespace caldav {
+
+struct CurlLibrary;
 
 inline constexpr long kRequestSeconds = 30;
 
@@ -25,6 +28,7 @@ class CurlTransport : public Transport {
 
  private:
   std::string netrc_file_;
+  const CurlLibrary* library_;
   void* handle_;
 };
 

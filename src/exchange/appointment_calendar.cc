@@ -1,13 +1,13 @@
 #include "exchange/appointment_calendar.h"
 
-#include <libical/ical.h>
-
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
 #include "dates/calendar.h"
 #include "dates/date_reading.h"
 #include "divers/text_helpers.h"
+#include "exchange/ical_library.h"
 #include "platform/cp437.h"
 
 namespace exchange {
@@ -16,13 +16,13 @@ namespace {
 constexpr char kCalendarEnd[] = "END:VCALENDAR";
 
 struct ComponentFree {
-  void operator()(icalcomponent* c) const { icalcomponent_free(c); }
+  void operator()(icalcomponent* c) const { Ical()->icalcomponent_free(c); }
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
 // The text libical writes for a component; the library hands over a string of its own.
 std::string Serialised(icalcomponent* component) {
-  char* text = icalcomponent_as_ical_string_r(component);
+  char* text = Ical()->icalcomponent_as_ical_string_r(component);
   std::string result = text != nullptr ? text : "";
   std::free(text);
   return result;
@@ -37,7 +37,7 @@ bool IsRealLeapYear(int32_t year) {
   return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-icaltimetype DateOf(dates::DayNumber day) {
+icaltimetype DateOf(const IcalLibrary& ical, dates::DayNumber day) {
   int32_t d = 0, m = 0, y = 0;
   dates::DecodeDayNumber(day, &d, &m, &y);
   // A 29 February that only the program's calendar has is the next real day.
@@ -45,7 +45,7 @@ icaltimetype DateOf(dates::DayNumber day) {
     m = 3;
     d = 1;
   }
-  icaltimetype t = icaltime_null_date();
+  icaltimetype t = ical.icaltime_null_date();
   t.year = y;
   t.month = m;
   t.day = d;
@@ -84,28 +84,34 @@ std::string EventUid(const customers::CustomerRecord& record, std::string_view d
 
 std::string AppointmentEvent(const customers::CustomerRecord& record,
                              std::string_view database_name, dates::DayNumber today) {
-  Component event(icalcomponent_new(ICAL_VEVENT_COMPONENT));
-  icalcomponent_add_property(event.get(),
-                             icalproperty_new_uid(EventUid(record, database_name).c_str()));
+  const IcalLibrary* library = Ical();
+  if (library == nullptr) return "";
+  const IcalLibrary& ical = *library;
+  Component event(ical.icalcomponent_new(ICAL_VEVENT_COMPONENT));
+  ical.icalcomponent_add_property(
+      event.get(), ical.icalproperty_new_uid(EventUid(record, database_name).c_str()));
   // Without a method, DTSTAMP is when the event's information was last changed.
-  icaltimetype stamp = DateOf(FitsTheCalendarFile(record.EditDate()) ? record.EditDate() : today);
+  icaltimetype stamp =
+      DateOf(ical, FitsTheCalendarFile(record.EditDate()) ? record.EditDate() : today);
   stamp.is_date = 0;
   stamp.hour = stamp.minute = stamp.second = 0;
-  stamp.zone = icaltimezone_get_utc_timezone();
-  icalcomponent_add_property(event.get(), icalproperty_new_dtstamp(stamp));
-  icalcomponent_add_property(event.get(),
-                             icalproperty_new_dtstart(DateOf(record.NextAppointment())));
+  stamp.zone = ical.icaltimezone_get_utc_timezone();
+  ical.icalcomponent_add_property(event.get(), ical.icalproperty_new_dtstamp(stamp));
+  ical.icalcomponent_add_property(
+      event.get(), ical.icalproperty_new_dtstart(DateOf(ical, record.NextAppointment())));
   // A follow-up is a reminder for the day, not time the clerk is busy.
-  icalcomponent_add_property(event.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
-  icalcomponent_add_property(event.get(),
-                             icalproperty_new_summary(Utf8(record.GetName().view()).c_str()));
+  ical.icalcomponent_add_property(event.get(),
+                                  ical.icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+  ical.icalcomponent_add_property(
+      event.get(), ical.icalproperty_new_summary(Utf8(record.GetName().view()).c_str()));
   std::string description = Utf8(record.GetComment().view());
   if (!description.empty()) description += '\n';
   description += "Ergebnis: " + Utf8(customers::KindsText(record.Kinds()).view());
   if (record.State() != customers::kScheduled) {
     description += "\nZustand: " + Utf8(customers::StateText(record.State()).view());
   }
-  icalcomponent_add_property(event.get(), icalproperty_new_description(description.c_str()));
+  ical.icalcomponent_add_property(event.get(),
+                                  ical.icalproperty_new_description(description.c_str()));
   return Serialised(event.get());
 }
 
@@ -117,11 +123,14 @@ bool HasCalendarEvent(const customers::CustomerRecord& record) {
 
 std::string SingleEventCalendar(const customers::CustomerRecord& record,
                                 std::string_view database_name, dates::DayNumber today) {
-  Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-  icalcomponent_add_property(calendar.get(),
-                             icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  const IcalLibrary* library = Ical();
+  if (library == nullptr) return "";
+  const IcalLibrary& ical = *library;
+  Component calendar(ical.icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+  ical.icalcomponent_add_property(calendar.get(),
+                                  ical.icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
+  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_version("2.0"));
+  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_calscale("GREGORIAN"));
   const std::string frame = Serialised(calendar.get());
   const size_t end = frame.rfind(kCalendarEnd);
   return frame.substr(0, end) + AppointmentEvent(record, database_name, today) +
@@ -131,17 +140,23 @@ std::string SingleEventCalendar(const customers::CustomerRecord& record,
 int32_t ExportAppointments(const customers::RecordCollection& table, std::string_view database_name,
                            dates::DayNumber today, OutputFile& out,
                            std::vector<std::string>* moved) {
-  Component calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-  icalcomponent_add_property(calendar.get(),
-                             icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-  icalcomponent_add_property(calendar.get(), icalproperty_new_calscale("GREGORIAN"));
+  const IcalLibrary* library = Ical();
+  if (library == nullptr) {
+    out.Fail(ELIBACC);
+    return 0;
+  }
+  const IcalLibrary& ical = *library;
+  Component calendar(ical.icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+  ical.icalcomponent_add_property(calendar.get(),
+                                  ical.icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
+  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_version("2.0"));
+  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_calscale("GREGORIAN"));
   // The calendar's name, once as the standard has it and once as the older clients read it.
   const std::string name = Utf8(database_name);
-  icalcomponent_add_property(calendar.get(), icalproperty_new_name(name.c_str()));
-  icalproperty* wr_name = icalproperty_new_x(name.c_str());
-  icalproperty_set_x_name(wr_name, "X-WR-CALNAME");
-  icalcomponent_add_property(calendar.get(), wr_name);
+  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_name(name.c_str()));
+  icalproperty* wr_name = ical.icalproperty_new_x(name.c_str());
+  ical.icalproperty_set_x_name(wr_name, "X-WR-CALNAME");
+  ical.icalcomponent_add_property(calendar.get(), wr_name);
   // The calendar's frame as libical writes it, with the events put in before its end.
   const std::string frame = Serialised(calendar.get());
   const size_t end = frame.rfind(kCalendarEnd);

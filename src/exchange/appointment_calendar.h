@@ -1,7 +1,10 @@
 // The next appointments of the customer table as an iCalendar file (RFC 5545) that any calendar
 // program shows: one all-day event per customer with an appointment. libical builds and writes
 // each event; the events are written one after another, so that a table of a million customers
-// never stands in memory a second time as a calendar. The command-line export uses it.
+// never stands in memory a second time as a calendar. The command-line export uses it. libical
+// is loaded at the first event (ical_library.h); without it AppointmentEvent and
+// SingleEventCalendar give an empty text and ExportAppointments fails out with ELIBACC, so the
+// callers ask Ical() first to say what is missing.
 #ifndef FRISTWARTE_EXCHANGE_APPOINTMENT_CALENDAR_H_
 #define FRISTWARTE_EXCHANGE_APPOINTMENT_CALENDAR_H_
 

@@ -1,7 +1,5 @@
 #include "exchange/customer_workbook.h"
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "dates/calendar.h"
 #include "exchange/csv.h"
 #include "exchange/customer_csv.h"
+#include "exchange/xlsx_library.h"
 #include "platform/cp437.h"
 #include "platform/memory_file.h"
 
@@ -62,7 +61,7 @@ DayCell DayCellOf(dates::DayNumber day) {
   dates::DecodeDayNumber(day, &d, &m, &y);
   cell.kind = DayCell::kDate;
   lxw_datetime when = {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d), 0, 0, 0};
-  cell.serial = lxw_datetime_to_excel_datetime(&when);
+  cell.serial = Xlsx()->lxw_datetime_to_excel_datetime(&when);
   return cell;
 }
 
@@ -134,14 +133,16 @@ class Sheet {
 
   void Text(lxw_row_t row, lxw_col_t col, const std::string& text, lxw_format* format = nullptr) {
     // An empty text cell would be a cell holding "": a spreadsheet keeps none.
-    if (!text.empty()) Check(worksheet_write_string(sheet_, row, col, text.c_str(), format));
+    if (!text.empty()) {
+      Check(Xlsx()->worksheet_write_string(sheet_, row, col, text.c_str(), format));
+    }
   }
   void Day(lxw_row_t row, lxw_col_t col, const DayCell& day) {
     if (day.kind == DayCell::kText) Text(row, col, day.text);
     // A date cell is the day's number shown in the date format, as the library's own date
     // writing makes it; the number is worked out with the row's texts, beside the writing.
     if (day.kind == DayCell::kDate) {
-      Check(worksheet_write_number(sheet_, row, col, day.serial, date_format_));
+      Check(Xlsx()->worksheet_write_number(sheet_, row, col, day.serial, date_format_));
     }
   }
   void Check(lxw_error error) {
@@ -173,6 +174,12 @@ bool IsDateCellDay(dates::DayNumber day) {
 
 void ExportWorkbook(const customers::RecordCollection& table, std::time_t created,
                     OutputFile& out) {
+  const XlsxLibrary* library = Xlsx();
+  if (library == nullptr) {
+    out.Fail(ELIBACC);
+    return;
+  }
+  const XlsxLibrary& xlsx = *library;
   platform::MemoryFile file;
   if (file.error() != 0) {
     out.Fail(file.error());
@@ -184,7 +191,7 @@ void ExportWorkbook(const customers::RecordCollection& table, std::time_t create
   std::vector<char> row_buffer(kRowBufferBytes);
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
-  lxw_workbook* book = workbook_new_opt(file.path().c_str(), &options);
+  lxw_workbook* book = xlsx.workbook_new_opt(file.path().c_str(), &options);
   if (book == nullptr) {
     out.Fail(ENOMEM);
     return;
@@ -192,20 +199,20 @@ void ExportWorkbook(const customers::RecordCollection& table, std::time_t create
   // Without it the library stamps the workbook with the host's time of the export.
   lxw_doc_properties properties = {};
   properties.created = created;
-  workbook_set_properties(book, &properties);
-  lxw_worksheet* worksheet = workbook_add_worksheet(book, "Kunden");
+  xlsx.workbook_set_properties(book, &properties);
+  lxw_worksheet* worksheet = xlsx.workbook_add_worksheet(book, "Kunden");
   // Nothing has been written to the stream yet, as its buffer must be set first.
   if (worksheet != nullptr && worksheet->optimize_tmpfile != nullptr) {
     std::setvbuf(worksheet->optimize_tmpfile, row_buffer.data(), _IOFBF, row_buffer.size());
   }
-  lxw_format* bold = workbook_add_format(book);
-  format_set_bold(bold);
-  lxw_format* date_format = workbook_add_format(book);
-  format_set_num_format(date_format, "DD.MM.YYYY");
+  lxw_format* bold = xlsx.workbook_add_format(book);
+  xlsx.format_set_bold(bold);
+  lxw_format* date_format = xlsx.workbook_add_format(book);
+  xlsx.format_set_num_format(date_format, "DD.MM.YYYY");
   Sheet sheet(worksheet, date_format);
-  worksheet_freeze_panes(worksheet, 1, 0);
-  sheet.Check(worksheet_autofilter(worksheet, 0, 0, static_cast<lxw_row_t>(table.ItemCount()),
-                                   kCsvColumns - 1));
+  xlsx.worksheet_freeze_panes(worksheet, 1, 0);
+  sheet.Check(xlsx.worksheet_autofilter(worksheet, 0, 0, static_cast<lxw_row_t>(table.ItemCount()),
+                                        kCsvColumns - 1));
   const std::vector<std::string>& names = CsvColumnNames();
   double width[kCsvColumns];
   for (int c = 0; c < kCsvColumns; ++c) {
@@ -237,10 +244,11 @@ void ExportWorkbook(const customers::RecordCollection& table, std::time_t create
   // widths can follow the rows they fit.
   for (int c = 0; c < kCsvColumns; ++c) {
     // Two characters more for the autofilter's button in the header.
-    sheet.Check(worksheet_set_column(worksheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                                     std::min(width[c] + 2, kMostWidth), nullptr));
+    sheet.Check(xlsx.worksheet_set_column(worksheet, static_cast<lxw_col_t>(c),
+                                          static_cast<lxw_col_t>(c),
+                                          std::min(width[c] + 2, kMostWidth), nullptr));
   }
-  const lxw_error closed = workbook_close(book);
+  const lxw_error closed = xlsx.workbook_close(book);
   if (sheet.error() != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
     out.Fail(closed == LXW_ERROR_MEMORY_MALLOC_FAILED ? ENOMEM : EIO);
     return;

@@ -3,7 +3,9 @@
 // «TT.MM.JJJJ», so that the spreadsheet neither turns «00123» into a number nor a date into
 // another century; saved from there as CSV, the file imports back unchanged. libxlsxwriter writes
 // it row by row (its constant-memory mode), so a large table never stands in memory a second
-// time. The command-line export uses it.
+// time. The command-line export uses it. libxlsxwriter is loaded at the first workbook
+// (xlsx_library.h); without it the export fails out with ELIBACC, so the caller asks Xlsx()
+// first to say what is missing.
 #ifndef FRISTWARTE_EXCHANGE_CUSTOMER_WORKBOOK_H_
 #define FRISTWARTE_EXCHANGE_CUSTOMER_WORKBOOK_H_
 

@@ -10,6 +10,7 @@
 
 #include "caldav/calendar_address.h"
 #include "caldav/calendar_sync.h"
+#include "caldav/curl_library.h"
 #include "caldav/curl_transport.h"
 #include "caldav/progress_line.h"
 #include "customers/customer_files.h"
@@ -18,9 +19,11 @@
 #include "exchange/appointment_calendar.h"
 #include "exchange/customer_csv.h"
 #include "exchange/customer_workbook.h"
+#include "exchange/ical_library.h"
 #include "exchange/input_file.h"
 #include "exchange/output_file.h"
 #include "exchange/own_files.h"
+#include "exchange/xlsx_library.h"
 #include "persistence/file_access.h"
 #include "persistence/record_file.h"
 #include "persistence/settings_file.h"
@@ -138,6 +141,16 @@ std::string ExportRefusal(const std::string& path, int error, const std::string&
   }
 }
 
+// The libraries an export writes with are loaded when it runs: one that cannot be loaded is a
+// failure of the export, said before its file is touched.
+bool LibraryLoaded(const platform::Host& host, const LongOptions& options, bool loaded,
+                   const std::string& problem) {
+  if (loaded) return true;
+  host.probe->WriteErrorLine("fristwarte: kein Export nach " +
+                             Shown(options.file, Direction::kOut) + ": " + problem + ".");
+  return false;
+}
+
 // Writes the export that fill makes to the option's file; after an export to a file a line
 // says how many of what (" Kunden", " Termine") were written.
 int Export(const platform::Host& host, const LongOptions& options, const ProgramState& state,
@@ -188,6 +201,8 @@ std::time_t ProgramMoment(const divers::ProgramClock& clock) {
 }
 
 int ExportXlsx(const platform::Host& host, const LongOptions& options, ProgramState& state) {
+  std::string problem;
+  if (!LibraryLoaded(host, options, exchange::Xlsx(&problem) != nullptr, problem)) return kFailed;
   const customers::RecordCollection& table = state.database.customer_table;
   const std::time_t created = ProgramMoment(state.clock);
   return Export(host, options, state, " Kunden", [&table, created](exchange::OutputFile& out) {
@@ -197,6 +212,8 @@ int ExportXlsx(const platform::Host& host, const LongOptions& options, ProgramSt
 }
 
 int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramState& state) {
+  std::string problem;
+  if (!LibraryLoaded(host, options, exchange::Ical(&problem) != nullptr, problem)) return kFailed;
   std::vector<std::string> moved;
   const int code = Export(host, options, state, " Termine", [&](exchange::OutputFile& out) {
     moved.clear();
@@ -210,6 +227,15 @@ int ExportIcs(const platform::Host& host, const LongOptions& options, ProgramSta
 
 int SyncCaldav(const platform::Host& host, const caldav::CalendarAddress& address,
                ProgramState& state) {
+  // The events are built with libical and sent with libcurl; without either nothing is sent and
+  // the state file stays as it was.
+  std::string problem;
+  if (exchange::Ical(&problem) == nullptr || caldav::Curl(&problem) == nullptr) {
+    host.probe->WriteErrorLine(
+        platform::Cp("fristwarte: Kalender-Veröffentlichung nicht möglich: ") + problem +
+        platform::Cp("; nichts übertragen."));
+    return kFailed;
+  }
   std::string netrc;
   host.env->GetEnv("NETRC", &netrc);
   caldav::CurlTransport transport(netrc);
