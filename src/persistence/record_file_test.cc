@@ -659,6 +659,7 @@ class WatchingMode : public PlainCollection {
     if (mode_seen == 0) mode_seen = fs_.Mode(name_);
     return PlainCollection::ItemBytes(index);
   }
+  using PlainCollection::InsertRecord;
   void InsertRecord(const std::string& r) {
     PlainCollection::InsertRecord({reinterpret_cast<const uint8_t*>(r.data()), r.size()});
   }
