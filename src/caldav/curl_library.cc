@@ -25,15 +25,7 @@ bool LoadCurlLibrary(const char* soname, CurlLibrary* table, std::string* proble
 }
 
 const CurlLibrary* Curl(std::string* problem) {
-  struct Loaded {
-    CurlLibrary table;
-    std::string problem;
-    bool ok = LoadCurlLibrary(kCurlSoname, &table, &problem);
-  };
-  // A function-local static is loaded once; a second thread that asks meanwhile waits for it.
-  static const Loaded loaded;
-  if (!loaded.ok && problem != nullptr) *problem = loaded.problem;
-  return loaded.ok ? &loaded.table : nullptr;
+  return platform::LoadedOnce(&LoadCurlLibrary, kCurlSoname, problem);
 }
 
 }  // namespace caldav

@@ -28,6 +28,16 @@ std::string Serialised(icalcomponent* component) {
   return result;
 }
 
+// A calendar with the properties every file of the program's has, and no events yet.
+Component NewCalendar(const IcalLibrary& ical) {
+  Component calendar(ical.icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+  ical.icalcomponent_add_property(calendar.get(),
+                                  ical.icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
+  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_version("2.0"));
+  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_calscale("GREGORIAN"));
+  return calendar;
+}
+
 std::string Utf8(std::string_view cp437) {
   return platform::Cp437ToUtf8(cp437, platform::ControlBytes::kAsSymbols);
 }
@@ -126,11 +136,7 @@ std::string SingleEventCalendar(const customers::CustomerRecord& record,
   const IcalLibrary* library = Ical();
   if (library == nullptr) return "";
   const IcalLibrary& ical = *library;
-  Component calendar(ical.icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-  ical.icalcomponent_add_property(calendar.get(),
-                                  ical.icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
-  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_version("2.0"));
-  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_calscale("GREGORIAN"));
+  Component calendar = NewCalendar(ical);
   const std::string frame = Serialised(calendar.get());
   const size_t end = frame.rfind(kCalendarEnd);
   return frame.substr(0, end) + AppointmentEvent(record, database_name, today) +
@@ -146,11 +152,7 @@ int32_t ExportAppointments(const customers::RecordCollection& table, std::string
     return 0;
   }
   const IcalLibrary& ical = *library;
-  Component calendar(ical.icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-  ical.icalcomponent_add_property(calendar.get(),
-                                  ical.icalproperty_new_prodid("-//Fristwarte//Termine 0.70//DE"));
-  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_version("2.0"));
-  ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_calscale("GREGORIAN"));
+  Component calendar = NewCalendar(ical);
   // The calendar's name, once as the standard has it and once as the older clients read it.
   const std::string name = Utf8(database_name);
   ical.icalcomponent_add_property(calendar.get(), ical.icalproperty_new_name(name.c_str()));

@@ -33,15 +33,7 @@ bool LoadIcalLibrary(const char* soname, IcalLibrary* table, std::string* proble
 }
 
 const IcalLibrary* Ical(std::string* problem) {
-  struct Loaded {
-    IcalLibrary table;
-    std::string problem;
-    bool ok = LoadIcalLibrary(kIcalSoname, &table, &problem);
-  };
-  // A function-local static is loaded once; a second thread that asks meanwhile waits for it.
-  static const Loaded loaded;
-  if (!loaded.ok && problem != nullptr) *problem = loaded.problem;
-  return loaded.ok ? &loaded.table : nullptr;
+  return platform::LoadedOnce(&LoadIcalLibrary, kIcalSoname, problem);
 }
 
 }  // namespace exchange

@@ -28,15 +28,7 @@ bool LoadXlsxLibrary(const char* soname, XlsxLibrary* table, std::string* proble
 }
 
 const XlsxLibrary* Xlsx(std::string* problem) {
-  struct Loaded {
-    XlsxLibrary table;
-    std::string problem;
-    bool ok = LoadXlsxLibrary(kXlsxSoname, &table, &problem);
-  };
-  // A function-local static is loaded once; a second thread that asks meanwhile waits for it.
-  static const Loaded loaded;
-  if (!loaded.ok && problem != nullptr) *problem = loaded.problem;
-  return loaded.ok ? &loaded.table : nullptr;
+  return platform::LoadedOnce(&LoadXlsxLibrary, kXlsxSoname, problem);
 }
 
 }  // namespace exchange

@@ -48,6 +48,27 @@ class SharedLibrary {
   std::string failure_;
 };
 
+// The table of a library's functions that load fills from the library of soname, on the first
+// call for its type, on any thread (a second thread that asks meanwhile waits for it), and kept
+// for the program's life; nullptr, with *problem (when given) the loader's text, when it cannot
+// be had. load: bool(const char* soname, Table* table, std::string* problem).
+template <typename Table>
+const Table* LoadedOnce(bool (*load)(const char*, Table*, std::string*), const char* soname,
+                        std::string* problem) {
+  struct Loaded {
+    Table table{};
+    std::string problem;
+    bool ok = false;
+  };
+  static const Loaded loaded = [&] {
+    Loaded l;
+    l.ok = load(soname, &l.table, &l.problem);
+    return l;
+  }();
+  if (!loaded.ok && problem != nullptr) *problem = loaded.problem;
+  return loaded.ok ? &loaded.table : nullptr;
+}
+
 }  // namespace platform
 
 #endif  // FRISTWARTE_PLATFORM_SHARED_LIBRARY_H_
