@@ -70,6 +70,28 @@ int SharedBytes(const NameSortKey* first, const NameSortKey* last, int depth) {
   return kKeyInline - depth;
 }
 
+// Whether a key's form ends (a zero byte) among the count bytes from depth on.
+bool FormEndsWithin(const NameSortKey& key, int depth, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (KeyByte(key, depth + i) == 0) return true;
+  }
+  return false;
+}
+
+// Keys of equal names, in the order of their records.
+void SortByIndex(NameSortKey* first, NameSortKey* last) {
+  std::sort(first, last,
+            [](const NameSortKey& a, const NameSortKey& b) { return a.index < b.index; });
+}
+
+// Keys by their names, equal ones in the order of their records.
+void SortByNames(NameSortKey* first, NameSortKey* last, const StoredNames& names) {
+  std::sort(first, last, [&](const NameSortKey& a, const NameSortKey& b) {
+    const int c = CompareNames(a, b, names);
+    return c != 0 ? c < 0 : a.index < b.index;
+  });
+}
+
 // The keys are built in parts of this many records, each on whichever thread is free: small
 // parts, so that a thread slowed by other work on the machine holds up little.
 constexpr size_t kKeysPerPart = 16384;
@@ -94,17 +116,13 @@ struct KeyRange {
 // index. Each bucket that still needs sorting goes to more(range).
 template <typename More>
 void SplitRange(KeyRange range, const StoredNames& names, More more) {
-  auto by_index = [](const NameSortKey& a, const NameSortKey& b) { return a.index < b.index; };
   NameSortKey* const first = range.first;
   NameSortKey* const last = range.last;
   int depth = range.depth;
   for (;;) {
     const ptrdiff_t n = last - first;
     if (n <= kSmallSort || depth == kKeyInline) {
-      std::sort(first, last, [&](const NameSortKey& a, const NameSortKey& b) {
-        const int c = CompareNames(a, b, names);
-        return c != 0 ? c < 0 : a.index < b.index;
-      });
+      SortByNames(first, last, names);
       return;
     }
     size_t count[256] = {};
@@ -113,11 +131,9 @@ void SplitRange(KeyRange range, const StoredNames& names, More more) {
       // A byte that all keys share needs no pass, nor do those after it that they share too; a
       // zero among them means that all forms end there and are equal.
       const int shared = SharedBytes(first, last, depth);
-      for (int i = 0; i < shared; ++i) {
-        if (KeyByte(*first, depth + i) == 0) {
-          std::sort(first, last, by_index);
-          return;
-        }
+      if (FormEndsWithin(*first, depth, shared)) {
+        SortByIndex(first, last);
+        return;
       }
       depth += shared;
       continue;
@@ -143,7 +159,7 @@ void SplitRange(KeyRange range, const StoredNames& names, More more) {
         ++next[b];
       }
     }
-    if (low == 0) std::sort(first, first + count[0], by_index);
+    if (low == 0) SortByIndex(first, first + count[0]);
     for (int b = std::max(low, 1); b <= high; ++b) {
       if (count[b] > 1) more(KeyRange{first + (end[b] - count[b]), first + end[b], depth + 1});
     }
@@ -242,11 +258,8 @@ void SortRange(KeyRange range, const StoredNames& names, std::vector<WordAt>& sc
   int depth = range.depth;
   if (range.size() > static_cast<size_t>(kSmallSort) && depth < kKeyInline) {
     const int shared = SharedBytes(first, last, depth);
-    bool ended = false;
-    for (int i = 0; i < shared && !ended; ++i) ended = KeyByte(*first, depth + i) == 0;
-    if (ended) {
-      std::sort(first, last,
-                [](const NameSortKey& a, const NameSortKey& b) { return a.index < b.index; });
+    if (FormEndsWithin(*first, depth, shared)) {
+      SortByIndex(first, last);
       return;
     }
     depth += shared;
@@ -255,10 +268,7 @@ void SortRange(KeyRange range, const StoredNames& names, std::vector<WordAt>& sc
       return;
     }
   }
-  std::sort(first, last, [&](const NameSortKey& a, const NameSortKey& b) {
-    const int c = CompareNames(a, b, names);
-    return c != 0 ? c < 0 : a.index < b.index;
-  });
+  SortByNames(first, last, names);
 }
 
 // What the comparison form makes of each stored byte, in one word for one look per byte: its

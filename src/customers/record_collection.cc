@@ -48,11 +48,14 @@ constexpr size_t kReadBlock = 1024;
 // How many records ahead the copy into name order asks for the places it writes.
 constexpr size_t kPlaceAhead = 32;
 
-// Asks for every cache line of a record.
+// Asks for every cache line of a record, or with for_write of a place about to be written.
+template <bool for_write = false>
 void Prefetch(const CustomerRecord& record) {
   const char* at = reinterpret_cast<const char*>(record.bytes.data());
-  for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) __builtin_prefetch(at + line);
-  __builtin_prefetch(at + sizeof(CustomerRecord) - 1);
+  for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) {
+    __builtin_prefetch(at + line, for_write);
+  }
+  __builtin_prefetch(at + sizeof(CustomerRecord) - 1, for_write);
 }
 
 // Reads the n records of reader in file order, in parts on several threads and a block at a
@@ -77,11 +80,12 @@ bool ReadInBlocks(platform::SharedReader& reader, size_t n, const Visit& visit) 
   return !failed.load();
 }
 
-// Asks for every cache line of a record's place before it is written.
-void PrefetchForWrite(const CustomerRecord& record) {
-  const char* at = reinterpret_cast<const char*>(record.bytes.data());
-  for (size_t line = 0; line < sizeof(CustomerRecord); line += 64) __builtin_prefetch(at + line, 1);
-  __builtin_prefetch(at + sizeof(CustomerRecord) - 1, 1);
+// Reads the records of a part straight to their places at into, which are made present first.
+// False when the read failed.
+bool ReadPartToPlace(platform::SharedReader& reader, PartBounds part, CustomerRecord* into) {
+  const size_t size = (part.end - part.first) * CustomerRecord::kSize;
+  platform::PrefaultLarge(into + part.first, size);
+  return reader.Read(part.first * CustomerRecord::kSize, size, into[part.first].bytes.data());
 }
 
 }  // namespace
@@ -186,12 +190,7 @@ bool RecordCollection::TakeAsStored(platform::SharedReader& reader, size_t n) {
   CustomerRecord* const into = records_.Tail();
   std::atomic<bool> failed{false};
   platform::RunInParallel(Parts(n), n, [&](int part) {
-    const auto [first, end] = Part(part, n);
-    const size_t size = (end - first) * CustomerRecord::kSize;
-    platform::PrefaultLarge(into + first, size);
-    if (!reader.Read(first * CustomerRecord::kSize, size, into[first].bytes.data())) {
-      failed.store(true);
-    }
+    if (!ReadPartToPlace(reader, Part(part, n), into)) failed.store(true);
   });
   if (failed.load()) return false;
   records_.Extend(n);
@@ -206,11 +205,10 @@ bool RecordCollection::TakeInNameOrder(platform::SharedReader& reader, size_t n)
   // part's order checked while it is at hand; the first part out of order stops the reads.
   std::atomic<bool> out_of_order{false};
   platform::RunInParallel(parts, n, [&](int part) {
-    const auto [first, end] = Part(part, n);
     if (out_of_order.load(std::memory_order_relaxed)) return;
-    const size_t size = (end - first) * CustomerRecord::kSize;
-    platform::PrefaultLarge(into + first, size);
-    if (!reader.Read(first * CustomerRecord::kSize, size, into[first].bytes.data())) {
+    const PartBounds bounds = Part(part, n);
+    const auto [first, end] = bounds;
+    if (!ReadPartToPlace(reader, bounds, into)) {
       failed.store(true);
       return;
     }
@@ -267,7 +265,7 @@ bool RecordCollection::TakeInNameOrder(platform::SharedReader& reader, size_t n)
   // and keys are written over.
   const bool records_read =
       ReadInBlocks(reader, n, [&](size_t i, const CustomerRecord& record, size_t end) {
-        if (i + kPlaceAhead < end) PrefetchForWrite(into[place[i + kPlaceAhead]]);
+        if (i + kPlaceAhead < end) Prefetch<true>(into[place[i + kPlaceAhead]]);
         std::memcpy(into + place[i], &record, sizeof(CustomerRecord));
       });
   if (!records_read) return false;

@@ -87,14 +87,8 @@ int ParallelRead(int fd, char* data, size_t size, int64_t offset, size_t* done) 
     const size_t index = static_cast<size_t>(part);
     const size_t begin = index * kPart;
     const size_t wanted = std::min(kPart, size - begin);
-    while (got[index] < wanted) {
-      const ssize_t n = ::pread(fd, data + begin + got[index], wanted - got[index],
-                                offset + static_cast<int64_t>(begin + got[index]));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) failed[index] = errno;
-      if (n <= 0) return;
-      got[index] += static_cast<size_t>(n);
-    }
+    failed[index] = ReadAt(fd, offset + static_cast<int64_t>(begin), wanted,
+                           reinterpret_cast<uint8_t*>(data + begin), &got[index]);
   });
   *done = 0;
   for (size_t i = 0; i < parts; ++i) {

@@ -16,17 +16,12 @@ class PositionalReader : public SharedReader {
   size_t size() const override { return size_; }
   bool Read(size_t offset, size_t size, uint8_t* into) override {
     size_t done = 0;
-    while (done < size) {
-      const ssize_t n =
-          ::pread(fd_, into + done, size - done, offset_ + static_cast<int64_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        std::memset(into + done, 0, size - done);
-        return false;
-      }
-      done += static_cast<size_t>(n);
+    if (ReadAt(fd_, offset_ + static_cast<int64_t>(offset), size, into, &done) == 0 &&
+        done == size) {
+      return true;
     }
-    return true;
+    std::memset(into + done, 0, size - done);
+    return false;
   }
 
  private:
@@ -36,6 +31,18 @@ class PositionalReader : public SharedReader {
 };
 
 }  // namespace
+
+int ReadAt(int fd, int64_t offset, size_t size, uint8_t* into, size_t* done) {
+  *done = 0;
+  while (*done < size) {
+    const ssize_t n = ::pread(fd, into + *done, size - *done, offset + static_cast<int64_t>(*done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    *done += static_cast<size_t>(n);
+  }
+  return 0;
+}
 
 int ShareFileForReading(int fd, int64_t offset, size_t size,
                         std::unique_ptr<SharedReader>* reader) {

@@ -22,6 +22,11 @@ class SharedReader {
   virtual bool Read(size_t offset, size_t size, uint8_t* into) = 0;
 };
 
+// Reads size bytes at offset of fd into into with pread, again after EINTR and short reads, as
+// far as the file goes; the descriptor's offset is left alone. 0 or an errno value; *done the
+// bytes read (fewer than size at the end of the file).
+int ReadAt(int fd, int64_t offset, size_t size, uint8_t* into, size_t* done);
+
 // A SharedReader of the bytes [offset, offset + size) of the regular file open as fd, with
 // pread: the descriptor's offset is left alone. 0 or an errno value: EINVAL for a descriptor
 // that is no regular file, EIO when the file is shorter than the range. The descriptor must
